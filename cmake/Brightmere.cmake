@@ -1,0 +1,32 @@
+# brightmere_library(NAME LINKS dep...): one static library from every source
+# under the calling folder, leaving out subfolders that are libraries of their own.
+function(brightmere_library name)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB_RECURSE nested CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(n ${nested})
+    get_filename_component(dir ${n} DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${dir}/")
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+endfunction()
+
+# brightmere_test(NAME [GUI] LINKS dep...): one test program from every source
+# of the calling folder, its cases discovered by ctest. GUI gives it a
+# QGuiApplication (offscreen) instead of a QCoreApplication.
+function(brightmere_test name)
+  cmake_parse_arguments(ARG "GUI" "" "LINKS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(ARG_GUI)
+    set(main testmain_gui)
+  else()
+    set(main testmain)
+  endif()
+  add_executable(${name} ${sources} $<TARGET_OBJECTS:${main}>)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} testsupport ${main})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()

@@ -1,0 +1,76 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <optional>
+#include <type_traits>
+
+#include "core/Enums/PageKey.h"
+#include "platform/Exception.h"
+
+namespace Quorvel::BrightmereApp::Core::Extensions {
+
+// The text form used by the write rule; none for a value that is none.
+inline std::optional<QString> TextForm(const QString& v) {
+    if (v.isNull()) return std::nullopt;
+    return v;
+}
+inline std::optional<QString> TextForm(const char* v) {
+    if (!v) return std::nullopt;
+    return QString::fromUtf8(v);
+}
+inline std::optional<QString> TextForm(const QVariant& v) {
+    if (v.isNull() || !v.isValid()) return std::nullopt;
+    if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    return v.toString();
+}
+inline std::optional<QString> TextForm(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
+template <typename T>
+    requires std::is_arithmetic_v<T>
+std::optional<QString> TextForm(T v) {
+    return QString::number(v);
+}
+inline std::optional<QString> TextForm(const QDateTime& v) {
+    if (!v.isValid()) return std::nullopt;
+    return v.toString(Qt::ISODateWithMs);
+}
+template <typename T>
+std::optional<QString> TextForm(const std::optional<T>& v) {
+    if (!v) return std::nullopt;
+    return TextForm(*v);
+}
+
+// The write rule of reports and settings: a value that is none, or whose text
+// (trimmed first when asked) is empty, removes the key; anything else is stored
+// unchanged.
+template <typename K, typename Stored, typename V>
+void AddOrUpdate(Platform::OrderedMap<K, Stored>* dictionary, const K& key, const V& value, bool trim) {
+    if (!dictionary) throw Platform::ArgumentNullException(QStringLiteral("dictionary"));
+    if constexpr (std::is_arithmetic_v<V>) {
+        // A number or a Boolean always has a text: always stored.
+        dictionary->set(key, Stored(value));
+    } else {
+        auto text = TextForm(value);
+        bool empty = !text || (trim ? text->trimmed().isEmpty() : text->isEmpty());
+        if (empty) dictionary->remove(key);
+        else if constexpr (std::is_constructible_v<Stored, const V&>) dictionary->set(key, Stored(value));
+        else dictionary->set(key, Stored(*text));
+    }
+}
+
+// The secondary-tile id of a page; None and unknown keys throw NotSupportedException.
+QString ToSecondaryTileId(Enums::PageKey key);
+
+// HTTP success: 200 <= code <= 299.
+inline bool IsSuccess(int statusCode) { return statusCode >= 200 && statusCode <= 299; }
+
+// time + seconds without leaving the representable range: past the top it
+// gives the greatest time less a second, below the bottom one second after
+// midnight of 1 January 1970 local time.
+QDateTime SafeAddSeconds(const QDateTime& time, double seconds);
+
+// The greatest and least times the program represents (.NET's DateTimeOffset range).
+QDateTime MaxDateTime();
+QDateTime MinDateTime();
+
+} // namespace Quorvel::BrightmereApp::Core::Extensions

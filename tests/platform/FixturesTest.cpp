@@ -1,0 +1,96 @@
+#include <QCoroNetworkReply>
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <gtest/gtest.h>
+
+#include "tests/support/HttpFixtureServer.h"
+#include "tests/support/PrivateBus.h"
+
+using namespace Brightmere::Test;
+
+namespace {
+struct Got {
+    int status = 0;
+    QByteArray body;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QByteArray location;
+};
+
+Got Fetch(QNetworkAccessManager& nam, const QString& url, const QByteArray& method = "GET",
+          const QByteArray& body = {}, int timeoutMs = 0) {
+    QNetworkRequest req{QUrl(url)};
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    if (timeoutMs) req.setTransferTimeout(timeoutMs);
+    if (!body.isEmpty()) req.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    QNetworkReply* reply = nam.sendCustomRequest(req, method, body);
+    QCoro::waitFor(qCoro(reply).waitForFinished());
+    Got g{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(), reply->error(),
+          reply->rawHeader("Location")};
+    reply->deleteLater();
+    return g;
+}
+} // namespace
+
+TEST(HttpFixtureServerTest, ServesRoutesSequencesAndRecordsRequests) {
+    HttpFixtureServer server;
+    server.Route("GET", "/a", FixtureResponse::Json(R"({"x":1})"));
+    server.RouteSequence("POST", "/s", {FixtureResponse::Status(503), FixtureResponse::Json("{}", 201)});
+    server.Route("GET", "/r", FixtureResponse::Redirect("/a", 307));
+    QNetworkAccessManager nam;
+    EXPECT_EQ(Fetch(nam, server.BaseUrl() + "/a?q=1").body, R"({"x":1})");
+    EXPECT_EQ(Fetch(nam, server.BaseUrl() + "/s", "POST", "{\"n\":1}").status, 503);
+    EXPECT_EQ(Fetch(nam, server.BaseUrl() + "/s", "POST", "{\"n\":2}").status, 201);
+    EXPECT_EQ(Fetch(nam, server.BaseUrl() + "/s", "POST", "{\"n\":3}").status, 201); // last repeats
+    Got redirect = Fetch(nam, server.BaseUrl() + "/r");
+    EXPECT_EQ(redirect.status, 307);
+    EXPECT_EQ(redirect.location, "/a");
+    EXPECT_EQ(Fetch(nam, server.BaseUrl() + "/nothing").status, 404);
+
+    auto posts = server.RequestsTo("/s");
+    ASSERT_EQ(posts.size(), 3u);
+    EXPECT_EQ(posts[1].body, "{\"n\":2}");
+    EXPECT_EQ(posts[1].Header("content-type"), "application/json");
+    EXPECT_EQ(server.Requests().front().query, "q=1");
+}
+
+TEST(HttpFixtureServerTest, DelaysDropsAndCutsConnections) {
+    HttpFixtureServer server;
+    FixtureResponse slow = FixtureResponse::Json("{}");
+    slow.delayMs = 2000;
+    server.Route("GET", "/slow", slow);
+    FixtureResponse drop;
+    drop.drop = true;
+    server.Route("GET", "/drop", drop);
+    FixtureResponse cut = FixtureResponse::Bytes(QByteArray(10000, 'p'), "image/jpeg");
+    cut.cutAfterBytes = 100;
+    server.Route("GET", "/cut", cut);
+
+    QNetworkAccessManager nam;
+    EXPECT_EQ(Fetch(nam, server.BaseUrl() + "/slow", "GET", {}, 200).error, QNetworkReply::OperationCanceledError);
+    EXPECT_NE(Fetch(nam, server.BaseUrl() + "/drop").error, QNetworkReply::NoError);
+    Got c = Fetch(nam, server.BaseUrl() + "/cut");
+    EXPECT_NE(c.error, QNetworkReply::NoError);
+    EXPECT_LT(c.body.size(), 10000);
+}
+
+TEST(HttpFixtureServerTest, HandlerSeesTheRequest) {
+    HttpFixtureServer server;
+    server.RouteHandler("PUT", "/echo", [](const RecordedRequest& r) { return FixtureResponse::Json(r.body); });
+    QNetworkAccessManager nam;
+    EXPECT_EQ(Fetch(nam, server.BaseUrl() + "/echo", "PUT", "{\"a\":true}").body, "{\"a\":true}");
+}
+
+TEST(PrivateBusTest, StartsATestServiceOnAPrivateBus) {
+    PrivateBus bus;
+    EXPECT_EQ(qgetenv("DBUS_SESSION_BUS_ADDRESS"), bus.Address().toUtf8());
+    bus.StartTemplate("notification_daemon", "org.freedesktop.Notifications", false);
+    QDBusInterface notifications("org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+                                 "org.freedesktop.Notifications", QDBusConnection::sessionBus());
+    QDBusReply<uint> id = notifications.call("Notify", "brightmere-test", uint(0), "", "Summary", "Body",
+                                             QStringList{}, QVariantMap{}, int(-1));
+    ASSERT_TRUE(id.isValid()) << id.error().message().toStdString();
+    EXPECT_GT(id.value(), 0u);
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace Brightmere::Test {
+
+// A private dbus-daemon for one test. Both DBUS_SESSION_BUS_ADDRESS and
+// DBUS_SYSTEM_BUS_ADDRESS point at it, so services that normally live on the
+// system bus (NetworkManager, logind, UPower) can be stood in for here too.
+// Create it before the first use of a D-Bus connection in the process.
+class PrivateBus {
+public:
+    PrivateBus();
+    ~PrivateBus();
+    PrivateBus(const PrivateBus&) = delete;
+    PrivateBus& operator=(const PrivateBus&) = delete;
+
+    QString Address() const { return address_; }
+
+    // Starts a python3-dbusmock template (networkmanager, upower, logind,
+    // notification_daemon, …) and waits until its bus name is owned.
+    // `parameters` is the template's JSON parameter text, if any.
+    QProcess* StartTemplate(const QString& templateName, const QString& busName, bool systemBus,
+                            const QString& parameters = {});
+    // Starts any program on the bus and waits until `busName` is owned.
+    QProcess* StartService(const QString& program, const QStringList& arguments, const QString& busName);
+    // Calls a method with dbus-send style arguments through `gdbus`-free Qt: use
+    // the returned connection name with QDBusConnection when more is needed.
+    static bool WaitForName(const QString& busName, int timeoutMs = 10000);
+
+private:
+    QProcess daemon_;
+    QString address_;
+    std::vector<std::unique_ptr<QProcess>> services_;
+};
+
+} // namespace Brightmere::Test

@@ -1,0 +1,42 @@
+#include "tests/support/TempHome.h"
+
+#include <QDir>
+#include <cstdlib>
+
+namespace Brightmere::Test {
+
+namespace {
+constexpr const char* kVars[] = {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "HOME"};
+}
+
+TempHome::TempHome() {
+    if (!dir_.isValid()) throw std::runtime_error("cannot create a temporary folder");
+    for (const char* v : kVars) {
+        const char* old = std::getenv(v);
+        saved_[v] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    const std::pair<const char*, QString> values[] = {
+        {"XDG_DATA_HOME", DataHome()},   {"XDG_CONFIG_HOME", ConfigHome()}, {"XDG_CACHE_HOME", CacheHome()},
+        {"XDG_RUNTIME_DIR", RuntimeDir()}, {"HOME", Home()},
+    };
+    for (const auto& [name, path] : values) {
+        QDir().mkpath(path);
+        setenv(name, path.toLocal8Bit().constData(), 1);
+    }
+    QFile::setPermissions(RuntimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TempHome::~TempHome() {
+    for (const auto& [name, value] : saved_) {
+        if (value) setenv(name.c_str(), value->c_str(), 1);
+        else unsetenv(name.c_str());
+    }
+}
+
+QString TempHome::MakeDir(const QString& relative) const {
+    QString path = QDir(Root()).filePath(relative);
+    QDir().mkpath(path);
+    return path;
+}
+
+} // namespace Brightmere::Test
