@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/Extensions.h"
+#include "core/NetworkStatisticsReport.h"
 #include "platform/Locale.h"
 
 // First cut of the facade: the privacy gate, the report properties and the
@@ -112,7 +113,9 @@ void Telemetry::TrackException(std::exception_ptr error, ExceptionCode code, con
 void Telemetry::TrackPageView(const QString&) {}
 void Telemetry::TrackAction(const QString&, const QString&) {}
 void Telemetry::TrackHyperlinkClick(const QString&) {}
-void Telemetry::TrackNetworkStatistics(bool, const QString&, const QString&) {}
+void Telemetry::TrackNetworkStatistics(bool success, const QString& status, const QString& uri) {
+    NetworkStatisticsReport::Track(success, status, uri);
+}
 void Telemetry::Flush() {}
 
 } // namespace Quorvel::BrightmereApp::Core
