@@ -21,7 +21,9 @@ namespace {
 constexpr int kMaxLogsPerBatch = 50;
 
 struct State {
-    std::mutex mutex; // guards the fields below up to the upload part
+    // Start writes secret, install id, queue and lock once, before `started`;
+    // the mutex guards them while it does, and the endpoint and country code.
+    std::mutex mutex;
     std::atomic<bool> started{false};
     QString secret;
     QString countryCode;
@@ -38,7 +40,7 @@ struct State {
     std::condition_variable uploadDone;
     std::uint64_t requested = 0;
     std::uint64_t completed = 0;
-    bool running = false; // worker thread only
+    bool running = false; // an upload loop is on the worker
 };
 
 State& S() {
@@ -173,9 +175,9 @@ void AnalyticsClient::SetCountryCode(const QString& code) {
 
 void AnalyticsClient::SetEnabled(Service service, bool enabled) {
     if (!S().started) return;
-    bool was = Flag(service).exchange(enabled);
-    if (enabled && !was) RequestUpload(); // what earlier runs left
-    if (!enabled && S().queue) S().queue->Clear(service);
+    Flag(service) = enabled;
+    if (enabled) RequestUpload(); // what earlier runs left
+    else if (S().queue) S().queue->Clear(service);
 }
 
 bool AnalyticsClient::IsEnabled(Service service) { return S().started && Flag(service); }
