@@ -33,6 +33,9 @@ std::mutex reportMutex;
 std::function<void(const Exception&)> reportHandler;
 std::vector<std::shared_ptr<const Exception>> pendingReports;
 constexpr std::size_t kMaxPendingReports = 16;
+thread_local bool holdReports = false;
+
+void DeliverHeldReports();
 
 const QString kVersionKey = QStringLiteral("DataVersion");
 
@@ -84,9 +87,22 @@ QString ClearFolder(const QString& path) {
 } // namespace
 
 ApplicationData& ApplicationData::Current() {
-    std::lock_guard lock(currentMutex);
-    if (!current) current.reset(new ApplicationData());
-    return *current;
+    ApplicationData* data = nullptr;
+    bool opened = false;
+    {
+        std::lock_guard lock(currentMutex);
+        if (!current) {
+            holdReports = true; // a handler may itself reach for the stores: not while they open
+            struct Release {
+                ~Release() { holdReports = false; }
+            } release;
+            current.reset(new ApplicationData());
+            opened = true;
+        }
+        data = current.get();
+    }
+    if (opened) DeliverHeldReports();
+    return *data;
 }
 
 void ApplicationData::CloseCurrent() {
@@ -98,21 +114,38 @@ void ApplicationData::CloseCurrent() {
 }
 
 void ApplicationData::SetReportHandler(std::function<void(const Exception&)> handler) {
-    std::vector<std::shared_ptr<const Exception>> pending;
     {
         std::lock_guard lock(reportMutex);
         reportHandler = std::move(handler);
-        if (reportHandler) pending.swap(pendingReports);
     }
-    for (const auto& e : pending) Report(*e);
+    DeliverHeldReports();
 }
+
+namespace {
+void DeliverHeldReports() {
+    std::vector<std::shared_ptr<const Exception>> pending;
+    std::function<void(const Exception&)> handler;
+    {
+        std::lock_guard lock(reportMutex);
+        if (!reportHandler) return;
+        handler = reportHandler;
+        pending.swap(pendingReports);
+    }
+    for (const auto& e : pending) {
+        try {
+            handler(*e);
+        } catch (...) {
+        }
+    }
+}
+} // namespace
 
 void ApplicationData::Report(const Exception& incident) {
     qCritical("%s", qPrintable(incident.Message()));
     std::function<void(const Exception&)> handler;
     {
         std::lock_guard lock(reportMutex);
-        handler = reportHandler;
+        handler = holdReports ? nullptr : reportHandler;
         if (!handler) {
             if (pendingReports.size() < kMaxPendingReports) {
                 auto copy = std::make_shared<IOException>(incident.Message(), incident.InnerException(), incident.HResult());

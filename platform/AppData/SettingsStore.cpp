@@ -155,9 +155,12 @@ void SettingsStore::Open() {
         if (!QFile::rename(path_, aside))
             throw IOException(QStringLiteral("The damaged settings database %1 cannot be moved aside (%2).")
                                   .arg(path_, e.Message()));
+        // The journal goes with it: left behind, it would be replayed into the new file.
         for (const char* suffix : {"-wal", "-shm"}) {
             const QString companion = path_ + QLatin1String(suffix);
-            if (QFile::exists(companion)) QFile::rename(companion, aside + QLatin1String(suffix));
+            if (QFile::exists(companion) && !QFile::rename(companion, aside + QLatin1String(suffix)))
+                throw IOException(QStringLiteral("The journal %1 of a damaged settings database cannot be moved aside.")
+                                      .arg(companion));
         }
         if (report_) report_(path_, aside, e.Message());
     }
