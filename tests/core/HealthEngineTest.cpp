@@ -55,7 +55,8 @@ public:
 private:
     QCoro::Task<HealthStateCheckResult> Run(bool force) {
         flags_.push_back(force);
-        auto result = co_await promise_.future();
+        QFuture<HealthStateCheckResult> answer = promise_.future();
+        auto result = co_await answer;
         if (otherThread_) co_await ResumeOnAnotherThread{};
         co_return result;
     }
@@ -77,7 +78,8 @@ public:
             waits_.push_back(duration);
             pending_.push_back(promise);
         }
-        co_await promise->future();
+        QFuture<void> released = promise->future();
+        co_await released;
     }
     // Ends the i-th wait begun so far.
     void Release(std::size_t i) {
