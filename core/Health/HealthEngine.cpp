@@ -168,8 +168,11 @@ QCoro::Task<HealthState> HealthEngine::TryValidateRuleAsync(HealthRule rule, boo
 QCoro::Task<HealthState> HealthEngine::ValidateBackgroundTasksAsync(bool force) {
     Announce(HealthRule::BackgroundTasks, HealthState::InProgress);
     HealthState state = HealthState::Unknown;
-    if (auto check = ValidateBackgroundTasksAction)
-        state = (co_await WithinTimeLimit(HealthRule::BackgroundTasks, check(force))).first;
+    if (auto check = ValidateBackgroundTasksAction) {
+        QCoro::Task<HealthStateCheckResult> running = check(force);
+        HealthStateCheckResult outcome = co_await WithinTimeLimit(HealthRule::BackgroundTasks, std::move(running));
+        state = outcome.first;
+    }
     Announce(HealthRule::BackgroundTasks, state);
     co_return state;
 }
@@ -177,8 +180,11 @@ QCoro::Task<HealthState> HealthEngine::ValidateBackgroundTasksAsync(bool force) 
 QCoro::Task<HealthState> HealthEngine::ValidateFileSystemAccessAsync() {
     Announce(HealthRule::FileSystemAccess, HealthState::InProgress);
     HealthState state = HealthState::Unknown;
-    if (auto check = ValidateFileSystemAccessAction)
-        state = (co_await WithinTimeLimit(HealthRule::FileSystemAccess, check())).first;
+    if (auto check = ValidateFileSystemAccessAction) {
+        QCoro::Task<HealthStateCheckResult> running = check();
+        HealthStateCheckResult outcome = co_await WithinTimeLimit(HealthRule::FileSystemAccess, std::move(running));
+        state = outcome.first;
+    }
     Announce(HealthRule::FileSystemAccess, state);
     co_return state;
 }
@@ -186,8 +192,10 @@ QCoro::Task<HealthState> HealthEngine::ValidateFileSystemAccessAsync() {
 QCoro::Task<HealthState> HealthEngine::ValidateNetworkConnectionAsync(bool forceNetworkAvailability) {
     Announce(HealthRule::NetworkConnection, HealthState::InProgress);
     HealthStateCheckResult outcome{HealthState::Unknown, std::nullopt};
-    if (auto check = ValidateNetworkConnectionAction)
-        outcome = co_await WithinTimeLimit(HealthRule::NetworkConnection, check(forceNetworkAvailability));
+    if (auto check = ValidateNetworkConnectionAction) {
+        QCoro::Task<HealthStateCheckResult> running = check(forceNetworkAvailability);
+        outcome = co_await WithinTimeLimit(HealthRule::NetworkConnection, std::move(running));
+    }
     // Only this rule passes its sub-checks on.
     Announce(HealthRule::NetworkConnection, outcome.first, std::move(outcome.second));
     co_return outcome.first;
