@@ -116,7 +116,7 @@ VImage ScaleTo(VImage image, int width, int height) {
     const VipsBandFormat format = image.format();
     if (alpha) image = image.premultiply();
     image = image.resize(h, VImage::option()->set("vscale", v)->set("kernel", VIPS_KERNEL_LANCZOS3));
-    if (alpha) image = image.unpremultiply().cast(format);
+    if (alpha) image = image.unpremultiply().rint().cast(format);
     if (image.width() != width || image.height() != height)
         image = image.embed(0, 0, width, height, VImage::option()->set("extend", VIPS_EXTEND_COPY));
     return image;
@@ -137,8 +137,10 @@ VImage ApplyTransform(const EncodedPicture& picture, const BitmapTransform& t) {
                 break;
             }
     VImage image = picture.Decode(shrink);
+    // The decoded picture is held whole before it is scaled: libvips' resize
+    // loses a decoding failure (a truncated file) on the way.
     if (std::uint64_t(image.width()) != sw || std::uint64_t(image.height()) != sh)
-        image = ScaleTo(image, int(sw), int(sh));
+        image = ScaleTo(image.copy_memory(), int(sw), int(sh));
     // Turning needs the whole picture: the decoder reads front to back only.
     if (t.Rotation != BitmapRotation::None || t.Flip == BitmapFlip::Vertical) image = image.copy_memory();
     if (t.Flip == BitmapFlip::Horizontal) image = image.flip(VIPS_DIRECTION_HORIZONTAL);
