@@ -82,6 +82,74 @@ bool StartsWith(const QByteArray& head, const char* magic, int offset = 0) {
     return head.size() >= offset + n && std::memcmp(head.constData() + offset, magic, size_t(n)) == 0;
 }
 
+std::uint32_t BigEndian(const unsigned char* p, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+// Walks the markers of a JPEG to its end-of-image marker. libjpeg makes up
+// the rows of a cut file in grey, and libvips does not always pass on that it
+// did: a file that stops early is refused here instead.
+bool JpegIsComplete(const unsigned char* data, size_t size) {
+    size_t i = 2;
+    while (i + 1 < size) {
+        if (data[i] != 0xFF) { // stray bytes before a marker: decoders skip them
+            const void* next = std::memchr(data + i, 0xFF, size - i);
+            if (!next) return false;
+            i = size_t(static_cast<const unsigned char*>(next) - data);
+            continue;
+        }
+        const unsigned char marker = data[i + 1];
+        if (marker == 0xFF) { // fill byte
+            ++i;
+            continue;
+        }
+        if (marker == 0xD9) return true;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            i += 2;
+            continue;
+        }
+        if (i + 4 > size) return false;
+        const size_t length = BigEndian(data + i + 2, 2);
+        if (length < 2) return false;
+        i += 2 + length;
+        if (marker != 0xDA) continue;
+        // Entropy-coded data runs to the next marker that is not a stuffed
+        // zero or a restart.
+        while (i + 1 < size) {
+            const void* next = std::memchr(data + i, 0xFF, size - i - 1);
+            if (!next) return false;
+            i = size_t(static_cast<const unsigned char*>(next) - data);
+            const unsigned char after = data[i + 1];
+            if (after == 0x00 || (after >= 0xD0 && after <= 0xD7) || after == 0xFF) {
+                i += after == 0xFF ? 1 : 2;
+                continue;
+            }
+            break;
+        }
+    }
+    return false;
+}
+
+// Walks the chunks of a PNG to its end chunk.
+bool PngIsComplete(const unsigned char* data, size_t size) {
+    size_t i = 8;
+    while (i + 8 <= size) {
+        const size_t length = BigEndian(data + i, 4);
+        if (std::memcmp(data + i + 4, "IEND", 4) == 0) return true;
+        i += 12 + length;
+    }
+    return false;
+}
+
+void RequireComplete(PictureCodec codec, const unsigned char* data, size_t size) {
+    const bool complete = codec == PictureCodec::Jpeg ? JpegIsComplete(data, size)
+                          : codec == PictureCodec::Png ? PngIsComplete(data, size)
+                                                       : true;
+    if (!complete) throw FormatException(QStringLiteral("The %1 picture is cut short.").arg(CodecName(codec)));
+}
+
 } // namespace
 
 QString CodecName(PictureCodec codec) {
@@ -171,6 +239,24 @@ void EncodedPicture::ReadHeader() {
     codec_ = DetectCodec(head);
     if (codec_ == PictureCodec::JpegXr)
         throw NotSupportedException(QStringLiteral("JPEG XR pictures cannot be decoded on this system."));
+    if (codec_ == PictureCodec::Jpeg || codec_ == PictureCodec::Png) {
+        if (const auto* path = std::get_if<QString>(&origin_)) {
+            QFile file(*path);
+            if (!file.open(QIODevice::ReadOnly)) throw IOException(file.errorString());
+            const qint64 size = file.size();
+            const uchar* data = size > 0 ? file.map(0, size) : nullptr;
+            if (data) {
+                RequireComplete(codec_, data, size_t(size));
+                file.unmap(const_cast<uchar*>(data));
+            } else {
+                const QByteArray bytes = file.readAll();
+                RequireComplete(codec_, reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()));
+            }
+        } else {
+            const auto& bytes = std::get<QByteArray>(origin_);
+            RequireComplete(codec_, reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()));
+        }
+    }
     if (codec_ == PictureCodec::Bmp) {
         QByteArray bytes;
         if (const auto* path = std::get_if<QString>(&origin_)) {
