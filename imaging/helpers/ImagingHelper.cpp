@@ -11,6 +11,9 @@
 #include <cmath>
 #include <limits>
 
+#include "core/Device/Device.h"
+#include "core/Http/HttpDownloadException.h"
+#include "core/Http/HttpHelper.h"
 #include "core/Rounding.h"
 #include "core/Telemetry.h"
 #include "imaging/helpers/ImagingCodec.h"
@@ -353,6 +356,37 @@ QByteArray BitmapToJpeg(const QImage& bitmap, bool thumbnail) {
     return EncodePicture(image, PictureCodec::Jpeg, false, 100);
 }
 
+// Decodes a downloaded picture into a bitmap of the size: blue, green, red
+// and alpha bytes, alpha premultiplied, as shown bitmaps hold them.
+QImage DecodeToBitmap(const QByteArray& bytes, int width, int height, std::optional<QSize> first) {
+    EnsureImagingLibrary();
+    if (width <= 0 || height <= 0)
+        throw Platform::ArgumentOutOfRangeException(QStringLiteral("size"), QStringLiteral("The bitmap is empty."));
+    const EncodedPicture picture = EncodedPicture::FromBytes(bytes);
+    const QSize goal = first.value_or(QSize(width, height));
+    int shrink = 1;
+    if (picture.Codec() == PictureCodec::Jpeg)
+        for (int s : {8, 4, 2})
+            if (picture.StoredWidth() >= goal.width() * s && picture.StoredHeight() >= goal.height() * s) {
+                shrink = s;
+                break;
+            }
+    VImage image = picture.Decode(shrink).copy_memory();
+    image = image.has_alpha() ? image.colourspace(VIPS_INTERPRETATION_sRGB) : ToRgb8(image, Qt::black);
+    if (image.format() != VIPS_FORMAT_UCHAR) image = image.cast(VIPS_FORMAT_UCHAR);
+    if (image.width() != goal.width() || image.height() != goal.height())
+        image = ScaleTo(image, goal.width(), goal.height());
+    if (image.width() != width || image.height() != height) image = ScaleTo(image, width, height);
+    const int bands = image.bands();
+    size_t size = 0;
+    void* pixels = image.write_to_memory(&size);
+    const QImage view(static_cast<const uchar*>(pixels), width, height, width * bands,
+                      bands == 4 ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    QImage bitmap = view.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    g_free(pixels);
+    return bitmap;
+}
+
 } // namespace
 
 QSizeF ImagingHelper::EmptySize() {
@@ -548,6 +582,32 @@ QCoro::Task<QByteArray> ImagingHelper::CreateThumbnailAsync(QImage image) {
     auto work = [image] { return BitmapToJpeg(image, true); };
     auto task = RunOnPool(std::move(work));
     co_return co_await task;
+}
+
+QCoro::Task<std::optional<QImage>> ImagingHelper::LoadImageAsync(QUrl uri, QSizeF size, bool resize,
+                                                                 Core::Enums::NetworkConstraint networkConstraint) {
+    if (!Core::Device::IsNetworkAvailable(networkConstraint)) co_return std::nullopt;
+    const bool largeFormat = size == QSizeF(3840, 2160) || size == QSizeF(1920, 1200);
+    StringProperties properties;
+    properties.set(QStringLiteral("ImageUri"), uri.toString());
+    properties.set(QStringLiteral("Size"), FormatNumber(size.width()) + QLatin1Char('x') + FormatNumber(size.height()));
+    properties.set(QStringLiteral("Resize"), resize ? QStringLiteral("True") : QStringLiteral("False"));
+    try {
+        auto download = Core::Helpers::HttpHelper::GetPictureStreamAsync(uri, largeFormat, 3, networkConstraint);
+        const QByteArray bytes = co_await download;
+        const int width = int(std::trunc(size.width())), height = int(std::trunc(size.height()));
+        std::optional<QSize> first;
+        if (resize) first = QSize(int(RoundToUInt32(size.width())), int(RoundToUInt32(size.height())));
+        auto work = [bytes, width, height, first] { return DecodeToBitmap(bytes, width, height, first); };
+        auto decoding = RunOnPool(std::move(work));
+        co_return co_await decoding;
+    } catch (const Core::Exceptions::HttpDownloadException& e) {
+        const bool found = e.StatusCode() == Platform::Http::HttpStatusCode::Found;
+        if (!largeFormat && !found) Telemetry::TrackException(e, ExceptionCode::IHP005, &properties);
+    } catch (...) {
+        Telemetry::TrackException(std::current_exception(), ExceptionCode::IHP002, QString(), &properties);
+    }
+    co_return std::nullopt;
 }
 
 QCoro::Task<QByteArray> ImagingHelper::GetStreamOfWriteableImageAsync(QImage image) {

@@ -4,10 +4,12 @@
 #include <QImage>
 #include <QSizeF>
 #include <QString>
+#include <QUrl>
 #include <QCoroTask>
 #include <cstdint>
 #include <optional>
 
+#include "core/Device/DeviceEnums.h"
 #include "data/Pictures/PictureEnums.h"
 #include "imaging/PictureOptimizeOptions.h"
 #include "imaging/PictureTextOverlayOptions.h"
@@ -120,6 +122,14 @@ public:
     static QCoro::Task<QByteArray> CreateThumbnailAsync(QImage image);
     // A JPEG of the bitmap at its own size, at the highest quality.
     static QCoro::Task<QByteArray> GetStreamOfWriteableImageAsync(QImage image);
+
+    // The picture at the address as a bitmap of `size` (each side truncated to
+    // a whole number); with `resize`, it is first brought to the rounded size.
+    // None without a usable network (nothing is asked) and on any failure
+    // (reported, but for a missing large format or a redirect). Call it from
+    // a thread with an event loop.
+    static QCoro::Task<std::optional<QImage>> LoadImageAsync(QUrl uri, QSizeF size, bool resize,
+                                                            Core::Enums::NetworkConstraint networkConstraint);
 };
 
 } // namespace Quorvel::BrightmereApp::Imaging::Helpers

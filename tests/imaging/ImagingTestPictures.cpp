@@ -141,6 +141,7 @@ void ImagingTest::SetUp() {
     Core::Telemetry::SetPrivacyMode(Core::Enums::PrivacyMode::Full);
     Core::Telemetry::Initialize(Core::Enums::TelemetrySource::Application, QStringLiteral("imaging_tests"));
     subscription_ = Core::Telemetry::CustomEventLogged().Subscribe([this](const Core::TelemetryEventArgs& e) {
+        if (!e.Name.startsWith(QLatin1String("Exception_"))) return; // usage events
         std::lock_guard lock(mutex_);
         reports_.push_back(e.Name);
     });

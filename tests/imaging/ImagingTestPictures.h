@@ -56,7 +56,8 @@ protected:
     QString Folder() const { return folder_; }
     QString PathOf(const QString& name) const;
 
-    // Names of the failure reports raised so far ("Exception_IHP001", …).
+    // Names of the failure reports raised so far ("Exception_IHP001", …),
+    // whoever raised them.
     std::vector<QString> Reports();
     // Properties of the reports sent, each with its "Code".
     std::vector<std::map<std::string, std::string>> SentReports();
