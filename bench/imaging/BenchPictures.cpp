@@ -24,7 +24,7 @@ QString PhotoLikeJpeg(const QString& folder, int width, int height) {
     VImage image = r.bandjoin(g).bandjoin(b);
     const VImage cx = x - width * 0.6, cy = y - height * 0.4;
     const VImage disc = ((cx * cx + cy * cy) < double(height) * height * 0.04).ifthenelse(40, 0);
-    image = image + disc + VImage::gaussnoise(width, height, VImage::option()->set("sigma", 10.0)) - 128;
+    image = image + disc + VImage::gaussnoise(width, height, VImage::option()->set("sigma", 6.0)) - 128;
     image = image.cast(VIPS_FORMAT_UCHAR).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
     image.jpegsave(QFile::encodeName(path).constData(),
                    VImage::option()->set("Q", 90)->set("subsample_mode", VIPS_FOREIGN_SUBSAMPLE_ON));

@@ -36,6 +36,9 @@ public:
     int StoredHeight() const { return height_; }
     // The orientation tag (1 to 8, as EXIF numbers them), 0 when there is none.
     std::uint32_t Orientation() const { return orientation_; }
+    // Whether the file's structure was walked to its end marker when it was
+    // opened (JPEG and PNG), so a cut file never gets this far.
+    bool CheckedWhole() const { return codec_ == PictureCodec::Jpeg || codec_ == PictureCodec::Png; }
 
     // The pixels, decoded as they are needed, front to back. A JPEG may be
     // shrunk by 2, 4 or 8 while it is decoded. A truncated or corrupt picture

@@ -140,10 +140,12 @@ VImage ApplyTransform(const EncodedPicture& picture, const BitmapTransform& t) {
                 break;
             }
     VImage image = picture.Decode(shrink);
-    // The decoded picture is held whole before it is scaled: libvips' resize
-    // loses a decoding failure (a truncated file) on the way.
-    if (std::uint64_t(image.width()) != sw || std::uint64_t(image.height()) != sh)
-        image = ScaleTo(image.copy_memory(), int(sw), int(sh));
+    if (std::uint64_t(image.width()) != sw || std::uint64_t(image.height()) != sh) {
+        // libvips' resize can lose a decoding failure on the way. A JPEG or PNG
+        // was checked whole before; any other picture is held decoded first.
+        if (!picture.CheckedWhole()) image = image.copy_memory();
+        image = ScaleTo(image, int(sw), int(sh));
+    }
     // Turning needs the whole picture: the decoder reads front to back only.
     if (t.Rotation != BitmapRotation::None || t.Flip == BitmapFlip::Vertical) image = image.copy_memory();
     if (t.Flip == BitmapFlip::Horizontal) image = image.flip(VIPS_DIRECTION_HORIZONTAL);
@@ -371,7 +373,8 @@ QImage DecodeToBitmap(const QByteArray& bytes, int width, int height, std::optio
                 shrink = s;
                 break;
             }
-    VImage image = picture.Decode(shrink).copy_memory();
+    VImage image = picture.Decode(shrink);
+    if (!picture.CheckedWhole()) image = image.copy_memory();
     image = image.has_alpha() ? image.colourspace(VIPS_INTERPRETATION_sRGB) : ToRgb8(image, Qt::black);
     if (image.format() != VIPS_FORMAT_UCHAR) image = image.cast(VIPS_FORMAT_UCHAR);
     if (image.width() != goal.width() || image.height() != goal.height())

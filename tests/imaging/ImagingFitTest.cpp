@@ -416,6 +416,12 @@ TEST_F(ImagingFitFileTest, BadInputGivesFalseAndLeavesTheDestinationAsItWas) {
     const QString good = PathOf(QStringLiteral("good.jpg"));
     Write(Gradient(400, 300), good, Format::Jpeg);
     const QByteArray goodBytes = ReadBytes(good);
+    Write(Gradient(400, 300), PathOf(QStringLiteral("good.png")), Format::Png);
+    Write(Gradient(400, 300), PathOf(QStringLiteral("good.tif")), Format::Tiff);
+    const QByteArray png = ReadBytes(PathOf(QStringLiteral("good.png")));
+    const QByteArray tiff = ReadBytes(PathOf(QStringLiteral("good.tif")));
+    QFile::remove(PathOf(QStringLiteral("good.png")));
+    QFile::remove(PathOf(QStringLiteral("good.tif")));
     struct Case {
         const char* what;
         QByteArray source; // none: the file is missing
@@ -428,6 +434,8 @@ TEST_F(ImagingFitFileTest, BadInputGivesFalseAndLeavesTheDestinationAsItWas) {
         {"truncated JPEG, scaled", goodBytes.left(goodBytes.size() / 2), false, PictureFitOption::Fill, true, ""},
         {"truncated JPEG, cut unscaled", goodBytes.left(goodBytes.size() / 2), false, PictureFitOption::Center, true,
          ""},
+        {"truncated PNG", png.left(png.size() * 2 / 3), false, PictureFitOption::Fill, true, ""},
+        {"truncated TIFF", tiff.left(tiff.size() * 2 / 3), false, PictureFitOption::Fill, true, ""},
         {"not a picture", QByteArray("this is no picture at all, just text"), false, PictureFitOption::Fill, true, ""},
         {"empty file", QByteArray(), false, PictureFitOption::Fill, false, ""},
         {"missing file", QByteArray(), true, PictureFitOption::Fill, true, ""},
