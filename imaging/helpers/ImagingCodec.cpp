@@ -188,7 +188,7 @@ PictureCodec DetectCodec(const QByteArray& head) {
         return PictureCodec::Tiff;
     if (StartsWith(head, "II\xBC")) return PictureCodec::JpegXr;
     if (StartsWith(head, "BM")) return PictureCodec::Bmp;
-    // Formats the platform of the program's origin decodes but never re-encodes.
+    // Formats that are recognised but not taken, refused by name.
     if (head.size() >= 4 && head[0] == 0 && head[1] == 0 && head[2] == 1 && head[3] == 0)
         throw NotSupportedException(QStringLiteral("Unknown Codec (ico)"));
     if (StartsWith(head, "RIFF") && StartsWith(head, "WEBP", 8))

@@ -9,6 +9,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "core/Device/Device.h"
@@ -112,7 +113,8 @@ ImageProperties PropertiesOf(const EncodedPicture& picture, bool isThumbnail) {
     return p;
 }
 
-// Area-averaging quality scaling to an exact size, alpha kept clean.
+// Scaling to an exact size: a box shrink by the whole factor, then Lanczos for
+// the rest; alpha is premultiplied meanwhile so edges stay clean.
 VImage ScaleTo(VImage image, int width, int height) {
     const double h = double(width) / image.width(), v = double(height) / image.height();
     const bool alpha = image.has_alpha();
