@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QThread>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -176,6 +178,10 @@ void EnsureImagingLibrary() {
                                     "VipsForeignLoadTiff"})
             vips_operation_block_set(allowed, FALSE);
         vips_cache_set_max(0);
+        // The decoders read front to back on one thread; a few workers for
+        // scaling and encoding beside them are as fast as many, with less
+        // memory, and leave the rest of the machine to the desktop.
+        vips_concurrency_set(std::clamp(QThread::idealThreadCount(), 1, 4));
     });
 }
 
