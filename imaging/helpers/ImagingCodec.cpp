@@ -246,21 +246,18 @@ void EncodedPicture::ReadHeader() {
     if (codec_ == PictureCodec::JpegXr)
         throw NotSupportedException(QStringLiteral("JPEG XR pictures cannot be decoded on this system."));
     if (codec_ == PictureCodec::Jpeg || codec_ == PictureCodec::Png) {
+        const auto check = [this](const QByteArray& bytes) {
+            RequireComplete(codec_, reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()));
+        };
         if (const auto* path = std::get_if<QString>(&origin_)) {
             QFile file(*path);
             if (!file.open(QIODevice::ReadOnly)) throw IOException(file.errorString());
             const qint64 size = file.size();
             const uchar* data = size > 0 ? file.map(0, size) : nullptr;
-            if (data) {
-                RequireComplete(codec_, data, size_t(size));
-                file.unmap(const_cast<uchar*>(data));
-            } else {
-                const QByteArray bytes = file.readAll();
-                RequireComplete(codec_, reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()));
-            }
+            if (data) RequireComplete(codec_, data, size_t(size));
+            else check(file.readAll());
         } else {
-            const auto& bytes = std::get<QByteArray>(origin_);
-            RequireComplete(codec_, reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()));
+            check(std::get<QByteArray>(origin_));
         }
     }
     if (codec_ == PictureCodec::Bmp) {
@@ -351,10 +348,10 @@ QByteArray EncodePicture(VImage image, PictureCodec codec, bool markUpright, int
                     image = ToRgb8(image, Qt::black);
                 }
             }
-            return BlobToBytes(image.jpegsave_buffer(Options()
-                                                         ->set("Q", jpegQuality)
-                                                         ->set("subsample_mode", jpegQuality >= 100 ? VIPS_FOREIGN_SUBSAMPLE_OFF
-                                                                                    : VIPS_FOREIGN_SUBSAMPLE_ON)));
+            // Chroma is halved, but at the highest quality.
+            const int subsample = jpegQuality >= 100 ? VIPS_FOREIGN_SUBSAMPLE_OFF : VIPS_FOREIGN_SUBSAMPLE_ON;
+            return BlobToBytes(
+                image.jpegsave_buffer(Options()->set("Q", jpegQuality)->set("subsample_mode", subsample)));
         }
         case PictureCodec::Png: return BlobToBytes(image.pngsave_buffer());
         case PictureCodec::Gif: return BlobToBytes(image.gifsave_buffer());

@@ -93,7 +93,8 @@ std::vector<float> Blur(const std::vector<float>& mask, int width, int height, d
     const int radius = int(std::ceil(3.0 * sigma));
     std::vector<float> kernel(size_t(2 * radius + 1));
     double sum = 0;
-    for (int i = -radius; i <= radius; ++i) sum += kernel[size_t(i + radius)] = float(std::exp(-i * i / (2 * sigma * sigma)));
+    for (int i = -radius; i <= radius; ++i)
+        sum += kernel[size_t(i + radius)] = float(std::exp(-i * i / (2 * sigma * sigma)));
     for (float& k : kernel) k = float(k / sum);
     std::vector<float> across(mask.size(), 0.0f), result(mask.size(), 0.0f);
     for (int y = 0; y < height; ++y) {

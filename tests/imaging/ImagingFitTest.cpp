@@ -62,9 +62,12 @@ TEST(ImagingFitGeometryTest, ScaledSizeAndCropBoundsOfEachFit) {
         BitmapBounds bounds;
     };
     const Case cases[] = {
-        {"4:3 fills by cutting top and bottom", 4000, 3000, hd, PictureFitOption::Fill, 1920, 1440, {0, 180, 1920, 1080}},
-        {"4:3 fits with bands left and right", 4000, 3000, hd, PictureFitOption::Fit, 1440, 1080, {0, 0, 1440, 1080}},
-        {"portrait fills, 3413.33 rounds down", 1080, 1920, hd, PictureFitOption::Fill, 1920, 3413, {0, 1166, 1920, 1080}},
+        {"4:3 fills by cutting top and bottom", 4000, 3000, hd, PictureFitOption::Fill, 1920, 1440,
+         {0, 180, 1920, 1080}},
+        {"4:3 fits with bands left and right", 4000, 3000, hd, PictureFitOption::Fit, 1440, 1080,
+         {0, 0, 1440, 1080}},
+        {"portrait fills, 3413.33 rounds down", 1080, 1920, hd, PictureFitOption::Fill, 1920, 3413,
+         {0, 1166, 1920, 1080}},
         {"1366x768 fits one row short", 1366, 768, hd, PictureFitOption::Fit, 1920, 1079, {0, 0, 1920, 1079}},
         {"same ratio fills without offset", 3840, 2160, hd, PictureFitOption::Fill, 1920, 1080, {0, 0, 1920, 1080}},
         {"stretch keeps no ratio", 4000, 3000, hd, PictureFitOption::Stretch, 1920, 1080, {}},

@@ -74,8 +74,9 @@ VImage Read(const QString& path) {
         QImage image(path);
         image = image.convertToFormat(QImage::Format_RGB888);
         std::vector<unsigned char> packed(size_t(image.width()) * image.height() * 3);
+        const size_t row = size_t(image.width()) * 3;
         for (int y = 0; y < image.height(); ++y)
-            std::memcpy(packed.data() + size_t(y) * image.width() * 3, image.constScanLine(y), size_t(image.width()) * 3);
+            std::memcpy(packed.data() + size_t(y) * row, image.constScanLine(y), row);
         VipsImage* raw = vips_image_new_from_memory_copy(packed.data(), packed.size(), image.width(), image.height(), 3,
                                                          VIPS_FORMAT_UCHAR);
         return AsSrgb(VImage(raw));

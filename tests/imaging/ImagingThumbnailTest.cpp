@@ -132,9 +132,8 @@ TEST_F(ImagingThumbnailTest, BitmapsBecomeJpegStreams) {
         const vips::VImage out = Read(path);
         EXPECT_EQ(out.width(), c.width);
         EXPECT_EQ(out.height(), c.height);
-        EXPECT_STREQ(vips::VImage::new_from_file(QFile::encodeName(path).constData()).get_string("jpeg-chroma-subsample"),
-                     "4:4:4")
-            << "no chroma subsampling at the highest quality";
+        const vips::VImage header = vips::VImage::new_from_file(QFile::encodeName(path).constData());
+        EXPECT_STREQ(header.get_string("jpeg-chroma-subsample"), "4:4:4") << "no chroma subsampling at the top quality";
         EXPECT_TRUE(Near(Pixel(out, c.width / 4, c.height / 2), {200, 30, 60}, 2));
         EXPECT_TRUE(Near(Pixel(out, 3 * c.width / 4, c.height / 2), {20, 220, 90}, 2));
     }
