@@ -11,6 +11,7 @@
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtGlobal>
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <mutex>
@@ -266,7 +267,7 @@ void DataChangedRelay::Start() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected())
         bus.connect(QString(), QLatin1String(kPath), QLatin1String(kInterface), QLatin1String(kSignal), this,
-                    SLOT(OnBusSignal(QString)));
+                    SLOT(OnBusSignal(QString, QString)));
     watcher_ = new QFileSystemWatcher(this);
     connect(watcher_, &QFileSystemWatcher::fileChanged, this, &DataChangedRelay::SchedulePoll);
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &DataChangedRelay::SchedulePoll);
@@ -309,7 +310,7 @@ void DataChangedRelay::Broadcast() {
     if (!bus.isConnected()) return;
     QDBusMessage signal =
         QDBusMessage::createSignal(QLatin1String(kPath), QLatin1String(kInterface), QLatin1String(kSignal));
-    signal << origin_;
+    signal << origin_ << QUuid::createUuid().toString(QUuid::WithoutBraces);
     bus.send(signal);
     // A round trip to the bus: once it answers, the signal is on its way to
     // the others, even if this process ends right after.
@@ -318,8 +319,11 @@ void DataChangedRelay::Broadcast() {
              QDBus::Block, 2000);
 }
 
-void DataChangedRelay::OnBusSignal(const QString& origin) {
+void DataChangedRelay::OnBusSignal(const QString& origin, const QString& id) {
     if (origin == origin_) return; // delivered here already
+    if (std::find(seen_.begin(), seen_.end(), id) != seen_.end()) return;
+    seen_.push_back(id);
+    if (seen_.size() > 64) seen_.pop_front();
     owner_.RaiseDataChanged();
 }
 
