@@ -512,7 +512,8 @@ QCoro::Task<std::shared_ptr<const std::vector<QString>>> FolderQuery::ListAsync(
             [root = self->root_] { return std::make_shared<const std::vector<QString>>(ListFoldersBelow(root)); });
         self->listed_ = co_await std::move(listing);
     }
-    co_return self->listed_;
+    auto listed = self->listed_; // co_return moves from an lvalue: hand out a copy
+    co_return listed;
 }
 
 QCoro::Task<std::uint32_t> FolderQuery::GetItemCountAsync() {
