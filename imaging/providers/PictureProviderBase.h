@@ -1,0 +1,33 @@
+#pragma once
+#include <QSizeF>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "data/Pictures/IPictureProvider.h"
+#include "data/Pictures/PictureEnums.h"
+#include "data/Pictures/PictureFormat.h"
+
+namespace Quorvel::BrightmereApp::Imaging::Providers {
+
+using FormatTable = std::vector<Data::Pictures::PictureFormat>;
+// A size that no table entry has, and the format that serves it.
+using FormatAlias = std::pair<Data::Pictures::PictureFormat, Data::Pictures::PictureFormat>;
+using FormatAliasTable = std::vector<FormatAlias>;
+
+// The base of the three providers. It holds no state; its static operations
+// work on the providers' format tables and may run on any thread.
+class PictureProviderBase : public Data::Pictures::IPictureProvider {
+public:
+    // The size of the format that best serves a display of the given size.
+    // Throws InvalidOperationException for an empty table or a table (or alias
+    // table) that holds the size twice.
+    static QSizeF GetOptimalSize(const FormatTable& formats, const FormatAliasTable& aliases, const QSizeF& size);
+
+    // The format of exactly that size, else the table's last one; none only
+    // for an empty table.
+    static std::optional<Data::Pictures::PictureFormat> GetFormat(const FormatTable& formats, const QSizeF& size);
+
+};
+
+} // namespace Quorvel::BrightmereApp::Imaging::Providers

@@ -1,0 +1,17 @@
+#pragma once
+#include <QSizeF>
+
+#include "imaging/providers/PictureProviderBase.h"
+
+namespace Quorvel::BrightmereApp::Imaging::Providers {
+
+// The provider of the Windows Spotlight placement service.
+class WinSpotlightPictureProvider : public PictureProviderBase {
+public:
+    static const FormatTable& Formats();
+    static const FormatAliasTable& FormatAliases();
+    // GetOptimalSize over the Spotlight tables.
+    static QSizeF GetOptimalSize(const QSizeF& displaySize);
+};
+
+} // namespace Quorvel::BrightmereApp::Imaging::Providers
