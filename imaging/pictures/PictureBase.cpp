@@ -171,7 +171,7 @@ CompositeValue PictureBase::Save() const {
     return data;
 }
 
-QCoro::Task<std::shared_ptr<Platform::StorageFile>> PictureBase::InitializeLocalCacheAsync(
+QCoro::Task<std::shared_ptr<Platform::Storage::StorageFile>> PictureBase::InitializeLocalCacheAsync(
     std::shared_ptr<Core::Storage::IFile>, bool) {
     // Not a coroutine: the failure is raised at the call.
     throw Platform::NotSupportedException(

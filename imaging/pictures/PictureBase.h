@@ -52,7 +52,7 @@ public:
     Platform::CompositeValue Save() const override;
 
     // Only a local picture is made from a user's file.
-    QCoro::Task<std::shared_ptr<Platform::StorageFile>> InitializeLocalCacheAsync(
+    QCoro::Task<std::shared_ptr<Platform::Storage::StorageFile>> InitializeLocalCacheAsync(
         std::shared_ptr<Core::Storage::IFile> file, bool force) override;
     using Data::Pictures::IPicture::InitializeLocalCacheAsync;
 

@@ -1,8 +1,23 @@
 #include "imaging/providers/BingPictureProvider.h"
 
+#include <mutex>
+
+#include "BuildConfig.h"
+#include "imaging/providers/PictureFolder.h"
+
 namespace Quorvel::BrightmereApp::Imaging::Providers {
 
 using Data::Pictures::PictureFormat;
+
+namespace {
+
+std::mutex g_hostLock;
+QString& HostValue() {
+    static QString host = QString::fromUtf8(BuildConfig::BingHost);
+    return host;
+}
+
+} // namespace
 
 const FormatTable& BingPictureProvider::Formats() {
     static const FormatTable formats{
@@ -23,5 +38,23 @@ const FormatAliasTable& BingPictureProvider::FormatAliases() {
     };
     return aliases;
 }
+
+Platform::Storage::StorageFolderPtr BingPictureProvider::StorageFolder() {
+    static PictureFolder folder(QStringLiteral("Bing"), Core::Enums::ExceptionCode::BPR003);
+    return folder.Get();
+}
+
+QString BingPictureProvider::Host() {
+    std::lock_guard lock(g_hostLock);
+    return HostValue();
+}
+
+void BingPictureProvider::SetHost(const QString& host) {
+    std::lock_guard lock(g_hostLock);
+    HostValue() = host;
+}
+
+QString BingPictureProvider::DefaultHost() { return QString::fromUtf8(BuildConfig::BingHost); }
+QString BingPictureProvider::ChinaHost() { return QString::fromUtf8(BuildConfig::BingChinaHost); }
 
 } // namespace Quorvel::BrightmereApp::Imaging::Providers

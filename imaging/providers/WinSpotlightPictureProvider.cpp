@@ -1,5 +1,7 @@
 #include "imaging/providers/WinSpotlightPictureProvider.h"
 
+#include "imaging/providers/PictureFolder.h"
+
 namespace Quorvel::BrightmereApp::Imaging::Providers {
 
 using Data::Pictures::PictureFormat;
@@ -24,6 +26,11 @@ const FormatAliasTable& WinSpotlightPictureProvider::FormatAliases() {
 
 QSizeF WinSpotlightPictureProvider::GetOptimalSize(const QSizeF& displaySize) {
     return PictureProviderBase::GetOptimalSize(Formats(), FormatAliases(), displaySize);
+}
+
+Platform::Storage::StorageFolderPtr WinSpotlightPictureProvider::StorageFolder() {
+    static PictureFolder folder(QStringLiteral("WinSpotlight"), Core::Enums::ExceptionCode::SPR004);
+    return folder.Get();
 }
 
 } // namespace Quorvel::BrightmereApp::Imaging::Providers

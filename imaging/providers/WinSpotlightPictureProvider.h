@@ -2,6 +2,7 @@
 #include <QSizeF>
 
 #include "imaging/providers/PictureProviderBase.h"
+#include "platform/Storage/StorageItems.h"
 
 namespace Quorvel::BrightmereApp::Imaging::Providers {
 
@@ -12,6 +13,9 @@ public:
     static const FormatAliasTable& FormatAliases();
     // GetOptimalSize over the Spotlight tables.
     static QSizeF GetOptimalSize(const QSizeF& displaySize);
+
+    // The "WinSpotlight" folder of the local folder, or null when it cannot be had.
+    static Platform::Storage::StorageFolderPtr StorageFolder();
 };
 
 } // namespace Quorvel::BrightmereApp::Imaging::Providers

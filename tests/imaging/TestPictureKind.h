@@ -53,10 +53,10 @@ public:
     std::shared_ptr<Quorvel::BrightmereApp::Data::Pictures::IPictureProvider> Provider() const override {
         return nullptr;
     }
-    QCoro::Task<std::shared_ptr<Quorvel::BrightmereApp::Platform::StorageFile>> GetBackgroundFileAsync() override {
+    QCoro::Task<std::shared_ptr<Quorvel::BrightmereApp::Platform::Storage::StorageFile>> GetBackgroundFileAsync() override {
         co_return {};
     }
-    QCoro::Task<std::shared_ptr<Quorvel::BrightmereApp::Platform::StorageFile>> GetLockscreenFileAsync() override {
+    QCoro::Task<std::shared_ptr<Quorvel::BrightmereApp::Platform::Storage::StorageFile>> GetLockscreenFileAsync() override {
         co_return {};
     }
     QCoro::Task<QImage> GetWriteableBitmapAsync(Quorvel::BrightmereApp::Core::Enums::NetworkConstraint) override {
@@ -67,16 +67,16 @@ public:
         data.set(QStringLiteral("FileName"), fileName);
         return data;
     }
-    QCoro::Task<std::shared_ptr<Quorvel::BrightmereApp::Platform::StorageFile>> InitializeLocalCacheAsync(
-        std::shared_ptr<Quorvel::BrightmereApp::Platform::StorageFolder>, bool, bool, bool) override {
+    QCoro::Task<std::shared_ptr<Quorvel::BrightmereApp::Platform::Storage::StorageFile>> InitializeLocalCacheAsync(
+        std::shared_ptr<Quorvel::BrightmereApp::Platform::Storage::StorageFolder>, bool, bool, bool) override {
         co_return {};
     }
     using PictureBase::InitializeLocalCacheAsync;
     void UpdateCacheIfNeeded() override {}
-    QCoro::Task<std::shared_ptr<Quorvel::BrightmereApp::Platform::StorageFile>> UpdateCacheIfNeededAsync() override {
+    QCoro::Task<std::shared_ptr<Quorvel::BrightmereApp::Platform::Storage::StorageFile>> UpdateCacheIfNeededAsync() override {
         co_return {};
     }
-    QCoro::Task<std::shared_ptr<Quorvel::BrightmereApp::Platform::StorageFile>> UpdateCacheIfNeededAsync(
+    QCoro::Task<std::shared_ptr<Quorvel::BrightmereApp::Platform::Storage::StorageFile>> UpdateCacheIfNeededAsync(
         bool, bool, bool) override {
         co_return {};
     }
@@ -84,7 +84,7 @@ public:
     QCoro::Task<bool> FindLocalFileCopyAsync() override { co_return false; }
     void ClearExportInSettings() override {}
     QCoro::Task<bool> ExportAsync() override { co_return false; }
-    QCoro::Task<bool> ExportAsync(std::shared_ptr<Quorvel::BrightmereApp::Platform::StorageFile>) override {
+    QCoro::Task<bool> ExportAsync(std::shared_ptr<Quorvel::BrightmereApp::Platform::Storage::StorageFile>) override {
         co_return false;
     }
     QString ToastTitleIdentifierName() const override { return {}; }
