@@ -3,7 +3,10 @@
 #include <mutex>
 
 #include "BuildConfig.h"
+#include "core/Device/Device.h"
+#include "imaging/providers/BingMarkets.h"
 #include "imaging/providers/PictureFolder.h"
+#include "platform/Locale.h"
 
 namespace Quorvel::BrightmereApp::Imaging::Providers {
 
@@ -52,6 +55,11 @@ QString BingPictureProvider::Host() {
 void BingPictureProvider::SetHost(const QString& host) {
     std::lock_guard lock(g_hostLock);
     HostValue() = host;
+}
+
+QString BingPictureProvider::GetRegionalCultureName(Data::Pictures::BingRegionalSource source) {
+    return BingMarkets::RegionalCultureName(source, Core::Device::ContentCulture(),
+                                            Platform::Locale::CultureName(Core::Device::CurrentCulture()));
 }
 
 QString BingPictureProvider::DefaultHost() { return QString::fromUtf8(BuildConfig::BingHost); }

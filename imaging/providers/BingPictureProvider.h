@@ -24,6 +24,9 @@ public:
     static QString DefaultHost();
     static QString ChinaHost();
 
+    // The market asked for a regional choice; Auto (and an unknown value)
+    // follows the user's content language, then the current culture.
+    static QString GetRegionalCultureName(Data::Pictures::BingRegionalSource source);
 };
 
 } // namespace Quorvel::BrightmereApp::Imaging::Providers
