@@ -89,7 +89,7 @@ FolderMap ActiveFolders(const FolderMap& map, const QStringList& disabledIds) {
     return active;
 }
 
-FolderEntry DefaultFolderEntry() { return {DefaultFolderKey, std::nullopt}; }
+FolderMapEntry DefaultFolderMapEntry() { return {DefaultFolderKey, std::nullopt}; }
 
 std::optional<QString> NormalizedAutoSaveText(const std::optional<QString>& text) {
     if (!text) return std::nullopt;
@@ -99,15 +99,15 @@ std::optional<QString> NormalizedAutoSaveText(const std::optional<QString>& text
     return mended;
 }
 
-FolderEntry ReadAutoSaveFolder(const std::optional<QString>& text) {
-    if (!text || text->trimmed().isEmpty()) return DefaultFolderEntry();
+FolderMapEntry ReadAutoSaveFolder(const std::optional<QString>& text) {
+    if (!text || text->trimmed().isEmpty()) return DefaultFolderMapEntry();
     const auto mended = NormalizedAutoSaveText(text);
-    if (!mended) return DefaultFolderEntry();
+    if (!mended) return DefaultFolderMapEntry();
     if (mended->startsWith(TokenTextPrefix)) return {mended->mid(TokenTextPrefix.size()), std::nullopt};
     return {PathKeyPrefix + QStringLiteral("1"), *mended};
 }
 
-std::optional<QString> WriteAutoSaveFolder(const FolderEntry& entry) {
+std::optional<QString> WriteAutoSaveFolder(const FolderMapEntry& entry) {
     const auto& [key, path] = entry;
     if (path) return *path;
     if (key.contains(QStringLiteral("$v1"))) return std::nullopt;

@@ -5,19 +5,13 @@
 #include <optional>
 #include <utility>
 
-#include "platform/OrderedMap.h"
+#include "data/Settings/FolderMap.h"
 #include "platform/SettingsValue.h"
 #include "platform/TextStyle.h"
 
 // The stored text forms of the target, source and overlay settings. They are
 // read by every release of the program, so each form stays exactly as it is.
 namespace Quorvel::BrightmereApp::Data::Containers {
-
-// Picture folders by key, in insertion order: a "$v1-…" key carries the folder's
-// path as value, any other key is an access token without value (nullopt).
-using FolderMap = Platform::OrderedMap<QString, std::optional<QString>>;
-// One folder: key and path (no path for a token or the default entry).
-using FolderEntry = std::pair<QString, std::optional<QString>>;
 
 namespace Encodings {
 
@@ -50,11 +44,11 @@ FolderMap ActiveFolders(const FolderMap& map, const QStringList& disabledIds);
 
 // --- Auto-save folder: one entry as one text. ---
 
-FolderEntry DefaultFolderEntry();
-FolderEntry ReadAutoSaveFolder(const std::optional<QString>& text);
+FolderMapEntry DefaultFolderMapEntry();
+FolderMapEntry ReadAutoSaveFolder(const std::optional<QString>& text);
 // None stands for the default entry (the key is deleted). Throws
 // ArgumentException for an entry with neither path nor key.
-std::optional<QString> WriteAutoSaveFolder(const FolderEntry& entry);
+std::optional<QString> WriteAutoSaveFolder(const FolderMapEntry& entry);
 // The stored text with the "$v2-$v1" of older releases mended; none for the default entry.
 std::optional<QString> NormalizedAutoSaveText(const std::optional<QString>& text);
 

@@ -14,7 +14,7 @@ namespace {
 using Opt = std::optional<QString>;
 const Opt None = std::nullopt;
 
-FolderMap Map(std::initializer_list<FolderEntry> entries) {
+FolderMap Map(std::initializer_list<FolderMapEntry> entries) {
     FolderMap m;
     for (const auto& [k, v] : entries) m.insert(k, v);
     return m;
@@ -134,7 +134,7 @@ TEST(FolderMapEncodingTest, SwitchedOffIdsText) {
 TEST(AutoSaveFolderEncodingTest, StoredTextsReadBackAsEntries) {
     struct Case {
         Opt text;
-        FolderEntry expected;
+        FolderMapEntry expected;
     };
     const Case cases[] = {
         {None, {"$v1-default", None}},
@@ -154,7 +154,7 @@ TEST(AutoSaveFolderEncodingTest, StoredTextsReadBackAsEntries) {
 
 TEST(AutoSaveFolderEncodingTest, EntriesWriteAsOneText) {
     struct Case {
-        FolderEntry entry;
+        FolderMapEntry entry;
         Opt text;
     };
     const Case cases[] = {
@@ -169,7 +169,7 @@ TEST(AutoSaveFolderEncodingTest, EntriesWriteAsOneText) {
     EXPECT_THROW(Encodings::WriteAutoSaveFolder({"", None}), Platform::ArgumentException);
     EXPECT_THROW(Encodings::WriteAutoSaveFolder({"  ", None}), Platform::ArgumentException);
 
-    for (const FolderEntry& e : {FolderEntry{"tok", None}, FolderEntry{"$v1-1", "/a;b"}, Encodings::DefaultFolderEntry()})
+    for (const FolderMapEntry& e : {FolderMapEntry{"tok", None}, FolderMapEntry{"$v1-1", "/a;b"}, Encodings::DefaultFolderMapEntry()})
         EXPECT_EQ(Encodings::ReadAutoSaveFolder(Encodings::WriteAutoSaveFolder(e)), e);
 }
 
