@@ -1,0 +1,293 @@
+#include "platform/AppData/ApplicationData.h"
+
+#include <QCoreApplication>
+#include <QCoroFuture>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+#include <QTimer>
+#include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtGlobal>
+#include <chrono>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/file.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/AppData/DataChangedRelay.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+
+namespace Quorvel::BrightmereApp::Platform::AppData {
+
+namespace {
+
+std::mutex currentMutex;
+std::unique_ptr<ApplicationData> current;
+
+std::mutex reportMutex;
+std::function<void(const Exception&)> reportHandler;
+std::vector<std::shared_ptr<const Exception>> pendingReports;
+constexpr std::size_t kMaxPendingReports = 16;
+
+const QString kVersionKey = QStringLiteral("DataVersion");
+
+// Serialises version changes and clearing across the program's processes.
+// flock: a holder that dies releases the lock.
+class VersionLock {
+public:
+    VersionLock() = default;
+    VersionLock(VersionLock&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+    VersionLock& operator=(VersionLock&&) = delete;
+    ~VersionLock() {
+        if (fd_ >= 0) {
+            ::flock(fd_, LOCK_UN);
+            ::close(fd_);
+        }
+    }
+
+    static QCoro::Task<VersionLock> AcquireAsync() {
+        const QByteArray path = QFile::encodeName(Paths::RuntimeDir() + QStringLiteral("/appdata-version.lock"));
+        VersionLock lock;
+        lock.fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (lock.fd_ < 0)
+            throw IOException(QStringLiteral("The lock file %1 cannot be opened.").arg(QFile::decodeName(path)));
+        // Poll rather than block, so the caller's event loop keeps running.
+        while (::flock(lock.fd_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                throw IOException(QStringLiteral("The lock file %1 cannot be locked.").arg(QFile::decodeName(path)));
+            co_await Delay::Wait(std::chrono::milliseconds(50));
+        }
+        co_return lock;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// Empties a folder; gives the first entry that could not be removed.
+QString ClearFolder(const QString& path) {
+    QDir dir(path);
+    QString failed;
+    for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        bool ok = entry.isDir() && !entry.isSymLink() ? QDir(entry.absoluteFilePath()).removeRecursively()
+                                                      : QFile::remove(entry.absoluteFilePath());
+        if (!ok && failed.isEmpty()) failed = entry.absoluteFilePath();
+    }
+    return failed;
+}
+
+} // namespace
+
+ApplicationData& ApplicationData::Current() {
+    std::lock_guard lock(currentMutex);
+    if (!current) current.reset(new ApplicationData());
+    return *current;
+}
+
+void ApplicationData::CloseCurrent() {
+    std::unique_ptr<ApplicationData> closing;
+    {
+        std::lock_guard lock(currentMutex);
+        closing = std::move(current);
+    }
+}
+
+void ApplicationData::SetReportHandler(std::function<void(const Exception&)> handler) {
+    std::vector<std::shared_ptr<const Exception>> pending;
+    {
+        std::lock_guard lock(reportMutex);
+        reportHandler = std::move(handler);
+        if (reportHandler) pending.swap(pendingReports);
+    }
+    for (const auto& e : pending) Report(*e);
+}
+
+void ApplicationData::Report(const Exception& incident) {
+    qCritical("%s", qPrintable(incident.Message()));
+    std::function<void(const Exception&)> handler;
+    {
+        std::lock_guard lock(reportMutex);
+        handler = reportHandler;
+        if (!handler) {
+            if (pendingReports.size() < kMaxPendingReports) {
+                auto copy = std::make_shared<IOException>(incident.Message(), incident.InnerException(), incident.HResult());
+                copy->GetData() = incident.GetData();
+                pendingReports.push_back(std::move(copy));
+            }
+            return;
+        }
+    }
+    try {
+        handler(incident);
+    } catch (...) {
+        // A reporter that fails has nowhere left to report to.
+    }
+}
+
+ApplicationData::ApplicationData() {
+    const QString dir = Paths::ConfigDir();
+    auto report = [](const QString& path, const QString& movedTo, const QString& why) {
+        IOException incident(QStringLiteral("The settings database %1 could not be used (%2); it was moved to %3 "
+                                            "and a new one was started.")
+                                 .arg(path, why, movedTo));
+        incident.GetData().set(QStringLiteral("Path"), path);
+        incident.GetData().set(QStringLiteral("MovedTo"), movedTo);
+        incident.GetData().set(QStringLiteral("Reason"), why);
+        Report(incident);
+    };
+    local_ = std::make_unique<SettingsStore>(dir + QStringLiteral("/local.db"), report);
+    roaming_ = std::make_unique<SettingsStore>(dir + QStringLiteral("/roaming.db"), report);
+}
+
+ApplicationData::~ApplicationData() {
+    if (!relay_) return;
+    if (relay_->thread() == QThread::currentThread()) delete relay_;
+    else relay_->deleteLater();
+}
+
+SettingsContainer ApplicationData::LocalContainer(const QString& name) {
+    local_->CreateContainer(name);
+    return SettingsContainer(*local_, name);
+}
+
+SettingsContainer ApplicationData::RoamingContainer(const QString& name) {
+    roaming_->CreateContainer(name);
+    return SettingsContainer(*roaming_, name);
+}
+
+std::uint32_t ApplicationData::Version() {
+    auto stored = local_->Meta(kVersionKey);
+    if (!stored || stored->type() != SettingsValueType::Int64) return 0;
+    return static_cast<std::uint32_t>(stored->toInt64());
+}
+
+QCoro::Task<> ApplicationData::SetVersionAsync(std::uint32_t desiredVersion, SetVersionHandler handler) {
+    if (!handler) throw ArgumentNullException(QStringLiteral("handler"));
+    VersionLock lock = co_await VersionLock::AcquireAsync();
+    const SetVersionRequest request{Version(), desiredVersion};
+    co_await handler(request);
+    local_->SetMeta(kVersionKey, SettingsValue(std::int64_t(desiredVersion)));
+}
+
+QCoro::Task<> ApplicationData::ClearAsync() {
+    VersionLock lock = co_await VersionLock::AcquireAsync();
+    local_->Clear();
+    roaming_->Clear();
+    const QString failed = co_await QtConcurrent::run([] {
+        QString first = ClearFolder(Paths::LocalFolder());
+        QString second = ClearFolder(Paths::CacheDir());
+        return first.isEmpty() ? second : first;
+    });
+    if (!failed.isEmpty()) throw IOException(QStringLiteral("%1 could not be removed.").arg(failed));
+}
+
+void ApplicationData::SignalDataChanged() {
+    EnsureRelay();
+    if (!relay_) {
+        RaiseDataChanged(); // no event loop to deliver it later
+        return;
+    }
+    relay_->Post();
+    relay_->Broadcast();
+}
+
+Event<>& ApplicationData::DataChanged() {
+    EnsureRelay();
+    return dataChanged_;
+}
+
+void ApplicationData::EnsureRelay() {
+    std::lock_guard lock(relayMutex_);
+    if (relay_) return;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    relay_ = new DataChangedRelay(*this, roaming_->Path());
+    if (app->thread() == QThread::currentThread()) {
+        relay_->Start();
+    } else {
+        relay_->moveToThread(app->thread());
+        QMetaObject::invokeMethod(relay_, [r = relay_] { r->Start(); }, Qt::QueuedConnection);
+    }
+}
+
+void ApplicationData::RaiseDataChanged() {
+    try {
+        dataChanged_.Raise();
+    } catch (const Exception& e) {
+        Report(e);
+    } catch (...) {
+        Report(*ToException(std::current_exception()));
+    }
+}
+
+DataChangedRelay::DataChangedRelay(ApplicationData& owner, QString roamingPath)
+    : owner_(owner), roamingPath_(std::move(roamingPath)),
+      origin_(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
+
+void DataChangedRelay::Start() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected())
+        bus.connect(QString(), QLatin1String(kPath), QLatin1String(kInterface), QLatin1String(kSignal), this,
+                    SLOT(OnBusSignal(QString)));
+    watcher_ = new QFileSystemWatcher(this);
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, &DataChangedRelay::SchedulePoll);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &DataChangedRelay::SchedulePoll);
+    Watch();
+}
+
+void DataChangedRelay::Watch() {
+    const QStringList wanted{QFileInfo(roamingPath_).absolutePath(), roamingPath_, roamingPath_ + QStringLiteral("-wal")};
+    const QStringList watched = watcher_->files() + watcher_->directories();
+    for (const QString& path : wanted)
+        if (!watched.contains(path) && QFileInfo::exists(path)) watcher_->addPath(path);
+}
+
+void DataChangedRelay::SchedulePoll() {
+    if (pollPending_) return;
+    pollPending_ = true;
+    QTimer::singleShot(0, this, &DataChangedRelay::Poll);
+}
+
+void DataChangedRelay::Poll() {
+    pollPending_ = false;
+    Watch(); // a replaced file is a new file to watch
+    bool changed = false;
+    try {
+        changed = owner_.RoamingSettings().PollOutsideChange();
+    } catch (const Exception& e) {
+        ApplicationData::Report(e);
+    } catch (...) {
+        ApplicationData::Report(*ToException(std::current_exception()));
+    }
+    if (changed) owner_.RaiseDataChanged();
+}
+
+void DataChangedRelay::Post() {
+    QMetaObject::invokeMethod(this, [this] { owner_.RaiseDataChanged(); }, Qt::QueuedConnection);
+}
+
+void DataChangedRelay::Broadcast() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return;
+    QDBusMessage signal =
+        QDBusMessage::createSignal(QLatin1String(kPath), QLatin1String(kInterface), QLatin1String(kSignal));
+    signal << origin_;
+    bus.send(signal);
+    // A round trip to the bus: once it answers, the signal is on its way to
+    // the others, even if this process ends right after.
+    bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")),
+             QDBus::Block, 2000);
+}
+
+void DataChangedRelay::OnBusSignal(const QString& origin) {
+    if (origin == origin_) return; // delivered here already
+    owner_.RaiseDataChanged();
+}
+
+} // namespace Quorvel::BrightmereApp::Platform::AppData

@@ -1,0 +1,42 @@
+#pragma once
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QString>
+
+namespace Quorvel::BrightmereApp::Platform::AppData {
+
+class ApplicationData;
+
+// Lives on the main thread: delivers DataChanged there, sends and receives the
+// session-bus signal, and watches the roaming database for outside changes.
+class DataChangedRelay : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* kPath = "/com/quorvel/Brightmere/ApplicationData";
+    static constexpr const char* kInterface = "com.quorvel.Brightmere.ApplicationData";
+    static constexpr const char* kSignal = "DataChanged";
+
+    DataChangedRelay(ApplicationData& owner, QString roamingPath);
+    // Connects to the bus and starts watching; runs on the relay's thread.
+    void Start();
+    // Delivers DataChanged on the relay's thread.
+    void Post();
+    // Sends the bus signal to the other processes; from any thread.
+    void Broadcast();
+
+private Q_SLOTS:
+    void OnBusSignal(const QString& origin);
+
+private:
+    void SchedulePoll();
+    void Poll();
+    void Watch();
+
+    ApplicationData& owner_;
+    QString roamingPath_;
+    QString origin_;
+    QFileSystemWatcher* watcher_ = nullptr;
+    bool pollPending_ = false;
+};
+
+} // namespace Quorvel::BrightmereApp::Platform::AppData

@@ -1,0 +1,385 @@
+#include "platform/AppData/SettingsStore.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include "platform/AppData/ValueCodec.h"
+#include "platform/Exception.h"
+#include "platform/Sqlite.h"
+
+namespace Quorvel::BrightmereApp::Platform::AppData {
+
+using Sqlite::Database;
+using Sqlite::SqliteException;
+using Sqlite::Statement;
+using Sqlite::Transaction;
+
+namespace {
+
+constexpr int kFormat = 1;
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS containers(name TEXT PRIMARY KEY NOT NULL);
+CREATE TABLE IF NOT EXISTS settings(
+    container TEXT NOT NULL,
+    key TEXT NOT NULL,
+    type INTEGER NOT NULL,
+    value,
+    PRIMARY KEY(container, key));
+CREATE TABLE IF NOT EXISTS counters(name TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;
+INSERT OR IGNORE INTO counters VALUES('write_seq', 0);
+)sql";
+
+// Resets a statement when leaving the scope, whatever happens.
+struct Use {
+    explicit Use(Statement& s) : s(s) {}
+    ~Use() { s.Reset(); }
+    Statement& s;
+};
+
+void BindStored(Statement& s, int index, const StoredValue& v) {
+    if (auto i = std::get_if<std::int64_t>(&v.column)) s.Bind(index, *i);
+    else if (auto t = std::get_if<QString>(&v.column)) s.Bind(index, *t);
+    else s.BindNull(index);
+}
+
+// Reads (type, value) from columns `first` and `first + 1`. Integer and text
+// columns are told apart by the type code, which says which one it wrote.
+StoredValue ReadStored(const Statement& s, int first) {
+    StoredValue v;
+    v.type = s.Int64(first);
+    if (s.IsNull(first + 1)) return v;
+    switch (v.type) {
+    case 1: case 2: case 3: case 8: v.column = s.Int64(first + 1); break;
+    default: v.column = s.Text(first + 1); break;
+    }
+    return v;
+}
+
+bool IsDamage(const SqliteException& e) {
+    const int primary = e.ResultCode() & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+struct FileId {
+    std::uint64_t device = 0, inode = 0;
+    bool exists = false;
+};
+FileId Identify(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), true};
+}
+
+} // namespace
+
+struct SettingsStore::Connection {
+    explicit Connection(const QString& path) : db(path) {}
+    void Prepare() {
+        lookup.emplace(db.Prepare("SELECT type, value FROM settings WHERE container = ?1 AND key = ?2"));
+        upsert.emplace(db.Prepare("INSERT INTO settings(container, key, type, value) VALUES(?1, ?2, ?3, ?4) "
+                                  "ON CONFLICT(container, key) DO UPDATE SET type = excluded.type, value = excluded.value"));
+        remove.emplace(db.Prepare("DELETE FROM settings WHERE container = ?1 AND key = ?2"));
+        values.emplace(db.Prepare("SELECT key, type, value FROM settings WHERE container = ?1 ORDER BY rowid"));
+        addContainer.emplace(db.Prepare("INSERT OR IGNORE INTO containers(name) VALUES(?1)"));
+        hasContainer.emplace(db.Prepare("SELECT 1 FROM containers WHERE name = ?1"));
+        bump.emplace(db.Prepare("UPDATE counters SET value = value + 1 WHERE name = 'write_seq'"));
+        writeSeq.emplace(db.Prepare("SELECT value FROM counters WHERE name = 'write_seq'"));
+        dataVersion.emplace(db.Prepare("PRAGMA data_version"));
+        metaGet.emplace(db.Prepare("SELECT type, value FROM meta WHERE key = ?1"));
+        metaSet.emplace(db.Prepare("INSERT INTO meta(key, type, value) VALUES(?1, ?2, ?3) "
+                                   "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"));
+    }
+    Database db;
+    std::optional<Statement> lookup, upsert, remove, values, addContainer, hasContainer, bump, writeSeq, dataVersion,
+        metaGet, metaSet;
+};
+
+SettingsStore::SettingsStore(QString path,
+                             std::function<void(const QString&, const QString&, const QString&)> report)
+    : path_(std::move(path)), report_(std::move(report)) {
+    std::lock_guard lock(mutex_);
+    Open();
+}
+
+SettingsStore::~SettingsStore() = default;
+
+void SettingsStore::OpenFresh() {
+    c_.reset();
+    known_.clear();
+    auto c = std::make_unique<Connection>(path_);
+    {
+        auto version = c->db.Prepare("PRAGMA user_version");
+        const int format = version.Step() ? static_cast<int>(version.Int64(0)) : 0;
+        if (format > kFormat)
+            throw SqliteException(QStringLiteral("format %1 of a newer release").arg(format), SQLITE_NOTADB);
+        if (!c->db.IsIntact()) throw SqliteException(QStringLiteral("integrity check failed"), SQLITE_CORRUPT);
+        if (format < kFormat) {
+            Transaction tx(c->db);
+            c->db.Exec(kSchema);
+            c->db.Exec("PRAGMA user_version = 1");
+            tx.Commit();
+        }
+    }
+    c->Prepare();
+    const FileId id = Identify(path_);
+    device_ = id.device;
+    inode_ = id.inode;
+    c_ = std::move(c);
+    {
+        Use u(*c_->writeSeq);
+        writeSeq_ = c_->writeSeq->Step() ? c_->writeSeq->Int64(0) : 0;
+    }
+    {
+        Use u(*c_->dataVersion);
+        dataVersion_ = c_->dataVersion->Step() ? c_->dataVersion->Int64(0) : 0;
+    }
+}
+
+void SettingsStore::Open() {
+    try {
+        OpenFresh();
+        return;
+    } catch (const SqliteException& e) {
+        if (!IsDamage(e)) throw;
+        c_.reset();
+        // Keep the damaged file and its journal under a new name; never delete it.
+        const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        QString aside = path_ + QStringLiteral(".broken-") + stamp;
+        for (int n = 2; QFile::exists(aside) || QFile::exists(aside + QStringLiteral("-wal")); ++n)
+            aside = path_ + QStringLiteral(".broken-%1-%2").arg(stamp).arg(n);
+        if (!QFile::rename(path_, aside))
+            throw IOException(QStringLiteral("The damaged settings database %1 cannot be moved aside (%2).")
+                                  .arg(path_, e.Message()));
+        for (const char* suffix : {"-wal", "-shm"}) {
+            const QString companion = path_ + QLatin1String(suffix);
+            if (QFile::exists(companion)) QFile::rename(companion, aside + QLatin1String(suffix));
+        }
+        if (report_) report_(path_, aside, e.Message());
+    }
+    OpenFresh();
+}
+
+void SettingsStore::CheckContainer(const QString& container) const {
+    if (container.isEmpty()) throw ArgumentException(QStringLiteral("A container needs a name."), QStringLiteral("container"));
+}
+
+void SettingsStore::CheckName(const QString& container, const QString& key) const {
+    CheckContainer(container);
+    if (key.isEmpty()) throw ArgumentException(QStringLiteral("A setting needs a key."), QStringLiteral("key"));
+}
+
+void SettingsStore::Write(const std::function<void()>& work) {
+    if (inTransaction_) {
+        work(); // joins the transaction the caller already runs
+        return;
+    }
+    Transaction tx(c_->db);
+    inTransaction_ = true;
+    try {
+        work();
+        Use u(*c_->bump);
+        c_->bump->Run();
+    } catch (...) {
+        inTransaction_ = false;
+        throw;
+    }
+    inTransaction_ = false;
+    tx.Commit();
+    ++writeSeq_;
+}
+
+std::optional<SettingsValue> SettingsStore::LookupLocked(const QString& container, const QString& key) {
+    auto& s = *c_->lookup;
+    Use u(s);
+    s.Bind(1, container).Bind(2, key);
+    if (!s.Step()) return std::nullopt;
+    return Decode(ReadStored(s, 0), container + QLatin1Char('/') + key);
+}
+
+void SettingsStore::SetLocked(const QString& container, const QString& key, const SettingsValue& value) {
+    const StoredValue stored = Encode(value);
+    {
+        auto& s = *c_->addContainer;
+        Use u(s);
+        s.Bind(1, container).Run();
+    }
+    auto& s = *c_->upsert;
+    Use u(s);
+    s.Bind(1, container).Bind(2, key).Bind(3, stored.type);
+    BindStored(s, 4, stored);
+    s.Run();
+}
+
+bool SettingsStore::RemoveLocked(const QString& container, const QString& key) {
+    auto& s = *c_->remove;
+    Use u(s);
+    s.Bind(1, container).Bind(2, key).Run();
+    return c_->db.Changes() > 0;
+}
+
+std::optional<SettingsValue> SettingsStore::Lookup(const QString& container, const QString& key) {
+    CheckName(container, key);
+    std::lock_guard lock(mutex_);
+    return LookupLocked(container, key);
+}
+
+bool SettingsStore::ContainsKey(const QString& container, const QString& key) {
+    CheckName(container, key);
+    std::lock_guard lock(mutex_);
+    auto& s = *c_->lookup;
+    Use u(s);
+    s.Bind(1, container).Bind(2, key);
+    return s.Step();
+}
+
+void SettingsStore::Set(const QString& container, const QString& key, const SettingsValue& value) {
+    CheckName(container, key);
+    std::lock_guard lock(mutex_);
+    Write([&] { SetLocked(container, key, value); });
+}
+
+bool SettingsStore::Remove(const QString& container, const QString& key) {
+    CheckName(container, key);
+    std::lock_guard lock(mutex_);
+    bool removed = false;
+    Write([&] { removed = RemoveLocked(container, key); });
+    return removed;
+}
+
+CompositeValue SettingsStore::Values(const QString& container) {
+    CheckContainer(container);
+    std::lock_guard lock(mutex_);
+    CompositeValue out;
+    auto& s = *c_->values;
+    Use u(s);
+    s.Bind(1, container);
+    while (s.Step()) {
+        const QString key = s.Text(0);
+        out.insert(key, Decode(ReadStored(s, 1), container + QLatin1Char('/') + key));
+    }
+    return out;
+}
+
+void SettingsStore::CreateContainer(const QString& container) {
+    CheckContainer(container);
+    std::lock_guard lock(mutex_);
+    if (known_.count(container)) return;
+    Write([&] {
+        auto& s = *c_->addContainer;
+        Use u(s);
+        s.Bind(1, container).Run();
+    });
+    known_.insert(container);
+}
+
+bool SettingsStore::HasContainer(const QString& container) {
+    std::lock_guard lock(mutex_);
+    auto& s = *c_->hasContainer;
+    Use u(s);
+    s.Bind(1, container);
+    return s.Step();
+}
+
+QStringList SettingsStore::ContainerNames() {
+    std::lock_guard lock(mutex_);
+    QStringList out;
+    auto s = c_->db.Prepare("SELECT name FROM containers ORDER BY rowid");
+    while (s.Step()) out << s.Text(0);
+    return out;
+}
+
+void SettingsStore::DeleteContainer(const QString& container) {
+    std::lock_guard lock(mutex_);
+    Write([&] {
+        auto a = c_->db.Prepare("DELETE FROM settings WHERE container = ?1");
+        a.Bind(1, container).Run();
+        auto b = c_->db.Prepare("DELETE FROM containers WHERE name = ?1");
+        b.Bind(1, container).Run();
+    });
+    known_.erase(container);
+}
+
+void SettingsStore::Clear() {
+    std::lock_guard lock(mutex_);
+    Write([&] {
+        c_->db.Exec("DELETE FROM settings");
+        c_->db.Exec("DELETE FROM containers");
+        c_->db.Exec("DELETE FROM meta");
+    });
+    known_.clear();
+}
+
+void SettingsStore::Transact(const std::function<void(SettingsBatch&)>& work) {
+    std::lock_guard lock(mutex_);
+    SettingsBatch batch(*this);
+    Write([&] { work(batch); });
+}
+
+std::optional<SettingsValue> SettingsStore::Meta(const QString& key) {
+    std::lock_guard lock(mutex_);
+    auto& s = *c_->metaGet;
+    Use u(s);
+    s.Bind(1, key);
+    if (!s.Step()) return std::nullopt;
+    return Decode(ReadStored(s, 0), QStringLiteral("(store)/") + key);
+}
+
+void SettingsStore::SetMeta(const QString& key, const SettingsValue& value) {
+    std::lock_guard lock(mutex_);
+    const StoredValue stored = Encode(value);
+    Write([&] {
+        auto& s = *c_->metaSet;
+        Use u(s);
+        s.Bind(1, key).Bind(2, stored.type);
+        BindStored(s, 3, stored);
+        s.Run();
+    });
+}
+
+bool SettingsStore::PollOutsideChange() {
+    std::lock_guard lock(mutex_);
+    const FileId id = Identify(path_);
+    if (!id.exists || id.device != device_ || id.inode != inode_) {
+        // Replaced or removed under us: our connection still reads the old file.
+        Open();
+        return true;
+    }
+    std::int64_t dataVersion = 0, writeSeq = 0;
+    {
+        Use u(*c_->dataVersion);
+        if (c_->dataVersion->Step()) dataVersion = c_->dataVersion->Int64(0);
+    }
+    {
+        Use u(*c_->writeSeq);
+        if (c_->writeSeq->Step()) writeSeq = c_->writeSeq->Int64(0);
+    }
+    // Our own commits leave data_version alone; the program's other processes
+    // move write_seq with theirs. A commit that moved only data_version came
+    // from outside.
+    const bool outside = dataVersion != dataVersion_ && writeSeq == writeSeq_;
+    dataVersion_ = dataVersion;
+    writeSeq_ = writeSeq;
+    return outside;
+}
+
+std::optional<SettingsValue> SettingsBatch::Lookup(const QString& container, const QString& key) {
+    store_.CheckName(container, key);
+    return store_.LookupLocked(container, key);
+}
+
+void SettingsBatch::Set(const QString& container, const QString& key, const SettingsValue& value) {
+    store_.CheckName(container, key);
+    store_.SetLocked(container, key, value);
+}
+
+bool SettingsBatch::Remove(const QString& container, const QString& key) {
+    store_.CheckName(container, key);
+    return store_.RemoveLocked(container, key);
+}
+
+} // namespace Quorvel::BrightmereApp::Platform::AppData

@@ -1,0 +1,167 @@
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "platform/AppData/ApplicationData.h"
+#include "platform/Paths.h"
+#include "platform/Sqlite.h"
+#include "tests/platform/AppDataTestSupport.h"
+#include "tests/support/PrivateBus.h"
+
+using namespace Quorvel::BrightmereApp::Platform;
+using namespace Quorvel::BrightmereApp::Platform::AppData;
+using Brightmere::Test::AppDataTest;
+using Brightmere::Test::FinishedWell;
+using Brightmere::Test::PrivateBus;
+using Brightmere::Test::PumpUntil;
+using Brightmere::Test::StartPeer;
+
+namespace {
+
+constexpr int kWrites = 2000;
+
+// A round trip to the bus: what was sent before has been routed.
+void BusRoundTrip() {
+    QDBusConnection::sessionBus().call(
+        QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetId"));
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+// The second process of the tests below; run only through StartPeer.
+TEST(AppDataPeer, DISABLED_Run) {
+    QFile f(qEnvironmentVariable("HOME") + "/peer-task.txt");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString task = QString::fromUtf8(f.readAll()).trimmed();
+    auto& data = ApplicationData::Current();
+    if (task == "write") {
+        auto c = data.LocalContainer("Shared");
+        c.Set("peerStarted", true);
+        for (int i = 0; i < kWrites; ++i) {
+            c.Set(QStringLiteral("peer%1").arg(i), std::int32_t(i));
+            c.Set("last", QString("peer"));
+            // What the other process wrote is whole whenever it is seen.
+            if (auto other = c.Lookup(QStringLiteral("main%1").arg(i))) {
+                ASSERT_EQ(other->toInt32(), i);
+            }
+        }
+        c.Set("record", CompositeValue{{"Name", QString("SlideshowBackgroundTask")}, {"LastRunSucceeded", true}});
+    } else if (task == "signal") {
+        data.SignalDataChanged();
+    } else {
+        FAIL() << qPrintable(task);
+    }
+}
+
+TEST_F(AppDataTest, TwoProcessesWriteAndReadTheSameContainer) {
+    auto c = ApplicationData::Current().LocalContainer("Shared");
+    std::unique_ptr<QProcess> peer(StartPeer(nullptr, "write"));
+    ASSERT_TRUE(peer && peer->waitForStarted());
+    // Start writing when the peer does, so that the two really write at once.
+    ASSERT_TRUE(PumpUntil([&] { return c.ContainsKey("peerStarted") || peer->state() == QProcess::NotRunning; }));
+    for (int i = 0; i < kWrites; ++i) {
+        c.Set(QStringLiteral("main%1").arg(i), std::int32_t(i));
+        c.Set("last", QString("main"));
+        if (auto other = c.Lookup(QStringLiteral("peer%1").arg(i))) {
+            ASSERT_EQ(other->toInt32(), i);
+        }
+    }
+    ASSERT_TRUE(FinishedWell(peer.get()));
+    // Nothing was lost on either side, and this process's open store sees the peer's writes.
+    for (int i = 0; i < kWrites; ++i) {
+        ASSERT_EQ(c.Lookup(QStringLiteral("peer%1").arg(i))->toInt32(), i);
+        ASSERT_EQ(c.Lookup(QStringLiteral("main%1").arg(i))->toInt32(), i);
+    }
+    const QString last = c.Lookup("last")->toString();
+    EXPECT_TRUE(last == "main" || last == "peer");
+    auto record = c.Lookup("record");
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->toComposite().at("Name").toString(), "SlideshowBackgroundTask");
+    EXPECT_TRUE(record->toComposite().at("LastRunSucceeded").toBool());
+}
+
+class AppDataBusTest : public AppDataTest {
+protected:
+    void SetUp() override {
+        bus_ = std::make_unique<PrivateBus>(); // before any use of the bus in this process
+        AppDataTest::SetUp();
+    }
+    void TearDown() override {
+        AppDataTest::TearDown();
+        bus_.reset();
+    }
+    std::unique_ptr<PrivateBus> bus_;
+};
+
+TEST_F(AppDataBusTest, DataChangedSignalledInOneProcessReachesTheOthers) {
+    int raised = 0;
+    auto subscription = ApplicationData::Current().DataChanged().Subscribe([&] { ++raised; });
+    BusRoundTrip(); // the subscription is known to the bus
+    std::unique_ptr<QProcess> peer(StartPeer(nullptr, "signal"));
+    ASSERT_TRUE(FinishedWell(peer.get()));
+    ASSERT_TRUE(PumpUntil([&] { return raised >= 1; }));
+    BusRoundTrip();
+    EXPECT_EQ(raised, 1);
+}
+
+TEST_F(AppDataBusTest, ASignalReachesItsOwnProcessOnce) {
+    int raised = 0;
+    auto subscription = ApplicationData::Current().DataChanged().Subscribe([&] { ++raised; });
+    BusRoundTrip();
+    ApplicationData::Current().SignalDataChanged();
+    EXPECT_EQ(raised, 0); // delivered later, on the main thread
+    ASSERT_TRUE(PumpUntil([&] { return raised >= 1; }));
+    BusRoundTrip(); // its own copy from the bus has come back by now
+    EXPECT_EQ(raised, 1);
+}
+
+TEST_F(AppDataTest, WithoutASessionBusTheProcessStillHearsItself) {
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/brightmere-test-bus");
+    int raised = 0;
+    auto subscription = ApplicationData::Current().DataChanged().Subscribe([&] { ++raised; });
+    ApplicationData::Current().SignalDataChanged();
+    ApplicationData::Current().SignalDataChanged();
+    ASSERT_TRUE(PumpUntil([&] { return raised == 2; }));
+}
+
+TEST_F(AppDataTest, AFailingHandlerIsReportedAndDoesNotStopDelivery) {
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/brightmere-test-bus");
+    std::vector<QString> reports;
+    ApplicationData::SetReportHandler([&](const Exception& e) { reports.push_back(e.Message()); });
+    int raised = 0;
+    auto failing = ApplicationData::Current().DataChanged().Subscribe([&] {
+        ++raised;
+        throw InvalidOperationException("handler failed");
+    });
+    ApplicationData::Current().SignalDataChanged();
+    ASSERT_TRUE(PumpUntil([&] { return raised == 1; }));
+    ApplicationData::Current().SignalDataChanged();
+    ASSERT_TRUE(PumpUntil([&] { return raised == 2; }));
+    ApplicationData::SetReportHandler(nullptr);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0], "handler failed");
+    // A subscription that went away is not called any more.
+    failing.Reset();
+    int later = 0;
+    auto other = ApplicationData::Current().DataChanged().Subscribe([&] { ++later; });
+    ApplicationData::Current().SignalDataChanged();
+    ASSERT_TRUE(PumpUntil([&] { return later == 1; }));
+    EXPECT_EQ(raised, 2);
+}
+
+TEST_F(AppDataTest, ARoamingDatabaseChangedFromOutsideRaisesDataChanged) {
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/brightmere-test-bus");
+    auto& data = ApplicationData::Current();
+    data.RoamingContainer("GeneralSettings").Set("IsDonationMenuActivated", true);
+    int raised = 0;
+    auto subscription = data.DataChanged().Subscribe([&] { ++raised; });
+    {
+        Sqlite::Database outside(Paths::ConfigDir() + "/roaming.db");
+        outside.Exec("UPDATE settings SET value = 0 WHERE key = 'IsDonationMenuActivated'");
+    }
+    ASSERT_TRUE(PumpUntil([&] { return raised >= 1; }));
+    EXPECT_FALSE(data.RoamingContainer("GeneralSettings").Lookup("IsDonationMenuActivated")->toBool());
+}

@@ -1,0 +1,58 @@
+#pragma once
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "platform/AppData/ApplicationData.h"
+#include "tests/support/TempHome.h"
+
+namespace Brightmere::Test {
+
+// Each test starts with the stores closed, so they open in its own home.
+class AppDataTest : public TempHomeTest {
+protected:
+    void SetUp() override {
+        TempHomeTest::SetUp();
+        Quorvel::BrightmereApp::Platform::AppData::ApplicationData::CloseCurrent();
+    }
+    void TearDown() override {
+        Quorvel::BrightmereApp::Platform::AppData::ApplicationData::CloseCurrent();
+        TempHomeTest::TearDown();
+    }
+};
+
+// Runs the event loop until `done` holds; false when it never did.
+inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 15000) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// Starts this test program again as a second process of the program, running
+// the peer test case with the task written to $HOME/peer-task.txt. The peer
+// inherits the temporary home and the bus address.
+inline QProcess* StartPeer(QObject* parent, const QString& task) {
+    QFile f(qEnvironmentVariable("HOME") + QStringLiteral("/peer-task.txt"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return nullptr;
+    f.write(task.toUtf8());
+    f.close();
+    auto* p = new QProcess(parent);
+    p->setProcessChannelMode(QProcess::ForwardedChannels);
+    p->start(QCoreApplication::applicationFilePath(),
+             {QStringLiteral("--gtest_filter=AppDataPeer.DISABLED_Run"), QStringLiteral("--gtest_also_run_disabled_tests")});
+    return p;
+}
+
+inline bool FinishedWell(QProcess* p) {
+    return p && p->waitForFinished(60000) && p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0;
+}
+
+} // namespace Brightmere::Test
