@@ -2,10 +2,10 @@
 #include <cstdint>
 
 // Types of the layers below that the picture contracts name but do not use.
-namespace Quorvel::BrightmereApp::Platform {
+namespace Quorvel::BrightmereApp::Platform::Storage {
 class StorageFile;
 class StorageFolder;
-} // namespace Quorvel::BrightmereApp::Platform
+} // namespace Quorvel::BrightmereApp::Platform::Storage
 
 namespace Quorvel::BrightmereApp::Core::Storage {
 class IFile;

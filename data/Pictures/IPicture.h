@@ -59,28 +59,28 @@ public:
     virtual std::shared_ptr<IPictureProvider> Provider() const = 0;
 
     // The fitted files of the targets; null when there is none.
-    virtual QCoro::Task<std::shared_ptr<Platform::StorageFile>> GetBackgroundFileAsync() = 0;
-    virtual QCoro::Task<std::shared_ptr<Platform::StorageFile>> GetLockscreenFileAsync() = 0;
+    virtual QCoro::Task<std::shared_ptr<Platform::Storage::StorageFile>> GetBackgroundFileAsync() = 0;
+    virtual QCoro::Task<std::shared_ptr<Platform::Storage::StorageFile>> GetLockscreenFileAsync() = 0;
     virtual void OverrideStartDate(const QDateTime& date) = 0;
     // The picture at its own pixel size; a null image when there is none.
     virtual QCoro::Task<QImage> GetWriteableBitmapAsync(Core::Enums::NetworkConstraint networkConstraint) = 0;
     // The stored form of the record; its "PictureType" key names the kind.
     virtual Platform::CompositeValue Save() const = 0;
     // Both give the cached picture file, or null when it cannot be had.
-    virtual QCoro::Task<std::shared_ptr<Platform::StorageFile>> InitializeLocalCacheAsync(
+    virtual QCoro::Task<std::shared_ptr<Platform::Storage::StorageFile>> InitializeLocalCacheAsync(
         std::shared_ptr<Core::Storage::IFile> file, bool force) = 0;
-    virtual QCoro::Task<std::shared_ptr<Platform::StorageFile>> InitializeLocalCacheAsync(
-        std::shared_ptr<Platform::StorageFolder> folder, bool force, bool throwByDisplaySizeChange,
+    virtual QCoro::Task<std::shared_ptr<Platform::Storage::StorageFile>> InitializeLocalCacheAsync(
+        std::shared_ptr<Platform::Storage::StorageFolder> folder, bool force, bool throwByDisplaySizeChange,
         bool throwByOverlayChange) = 0;
     virtual void UpdateCacheIfNeeded() = 0;
-    virtual QCoro::Task<std::shared_ptr<Platform::StorageFile>> UpdateCacheIfNeededAsync() = 0;
-    virtual QCoro::Task<std::shared_ptr<Platform::StorageFile>> UpdateCacheIfNeededAsync(
+    virtual QCoro::Task<std::shared_ptr<Platform::Storage::StorageFile>> UpdateCacheIfNeededAsync() = 0;
+    virtual QCoro::Task<std::shared_ptr<Platform::Storage::StorageFile>> UpdateCacheIfNeededAsync(
         bool throwByDisplaySizeChange, bool throwByOverlayChange, bool force) = 0;
     virtual std::shared_ptr<IPicture> Clone() const = 0;
     virtual QCoro::Task<bool> FindLocalFileCopyAsync() = 0;
     virtual void ClearExportInSettings() = 0;
     virtual QCoro::Task<bool> ExportAsync() = 0;
-    virtual QCoro::Task<bool> ExportAsync(std::shared_ptr<Platform::StorageFile> file) = 0;
+    virtual QCoro::Task<bool> ExportAsync(std::shared_ptr<Platform::Storage::StorageFile> file) = 0;
     virtual QString ToastTitleIdentifierName() const = 0;
     virtual QString SharingTitle() const = 0;
     virtual QString AltIdentifierName() const = 0;

@@ -24,7 +24,7 @@ std::shared_ptr<IPicture> PictureLoader::Load(const std::optional<Platform::Comp
     return LoadTypedPictureAction(data, type);
 }
 
-std::shared_ptr<IPicture> PictureLoader::CreateLocalPicture(std::shared_ptr<Platform::StorageFile> file,
+std::shared_ptr<IPicture> PictureLoader::CreateLocalPicture(std::shared_ptr<Platform::Storage::StorageFile> file,
                                                             const QSizeF& displaySize,
                                                             Enums::PersonalizationTarget target) {
     if (!CreateLocalPictureAction) NotInstalled("CreateLocalPictureAction");

@@ -27,7 +27,7 @@ using LoadPictureDelegate = std::function<std::shared_ptr<IPicture>(const std::o
 using LoadTypedPictureDelegate =
     std::function<std::shared_ptr<IPicture>(const std::optional<Platform::CompositeValue>&, PictureType)>;
 using CreateLocalPictureDelegate = std::function<std::shared_ptr<IPicture>(
-    std::shared_ptr<Platform::StorageFile>, const QSizeF&, Enums::PersonalizationTarget)>;
+    std::shared_ptr<Platform::Storage::StorageFile>, const QSizeF&, Enums::PersonalizationTarget)>;
 using GetFormatDelegate = std::function<PictureFormat(const QString&)>;
 
 // The data layer's way to the picture factories, which the imaging start-up
@@ -41,7 +41,7 @@ public:
 
     static std::shared_ptr<IPicture> Load(const std::optional<Platform::CompositeValue>& data);
     static std::shared_ptr<IPicture> Load(const std::optional<Platform::CompositeValue>& data, PictureType type);
-    static std::shared_ptr<IPicture> CreateLocalPicture(std::shared_ptr<Platform::StorageFile> file,
+    static std::shared_ptr<IPicture> CreateLocalPicture(std::shared_ptr<Platform::Storage::StorageFile> file,
                                                         const QSizeF& displaySize,
                                                         Enums::PersonalizationTarget target);
     static PictureFormat GetFormat(const QString& key);

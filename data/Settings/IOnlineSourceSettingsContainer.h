@@ -38,7 +38,7 @@ public:
     virtual void SwitchContextualDataContainer(bool roam) = 0;
     virtual void SendTelemetryData() = 0;
     // The usable auto-save folder, or null.
-    virtual QCoro::Task<std::shared_ptr<Platform::StorageFolder>> InitializeAutosaveDirectoryIfEmptyAsync(
+    virtual QCoro::Task<std::shared_ptr<Platform::Storage::StorageFolder>> InitializeAutosaveDirectoryIfEmptyAsync(
         bool replaceUnreachable) = 0;
 };
 

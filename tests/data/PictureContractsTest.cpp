@@ -70,7 +70,7 @@ TEST_F(PictureLoaderTest, ForwardersPassTheirArgumentsAndResultsThrough) {
     };
     QSizeF seenSize;
     PersonalizationTarget seenTarget{};
-    PictureLoader::CreateLocalPictureAction = [&](std::shared_ptr<Platform::StorageFile>, const QSizeF& size,
+    PictureLoader::CreateLocalPictureAction = [&](std::shared_ptr<Platform::Storage::StorageFile>, const QSizeF& size,
                                                   PersonalizationTarget target) {
         seenSize = size;
         seenTarget = target;

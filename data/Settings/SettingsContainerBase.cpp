@@ -1,0 +1,153 @@
+#include "data/Settings/SettingsContainerBase.h"
+
+#include <QLocale>
+#include <cmath>
+
+#include "platform/Exception.h"
+
+namespace Quorvel::BrightmereApp::Data::Containers {
+
+using Platform::SettingsValue;
+using Platform::SettingsValueType;
+using Platform::AppData::ApplicationData;
+using Platform::AppData::SettingsBatch;
+
+namespace {
+const QString kRoamingState = QStringLiteral("RoamingState");
+}
+
+Platform::AppData::SettingsContainer SettingsContainerBase::GetApplicationDataContainer(Target target) const {
+    switch (target) {
+    case Target::Local: return ApplicationData::Current().LocalContainer(containerName_);
+    case Target::Roaming: return ApplicationData::Current().RoamingContainer(containerName_);
+    }
+    throw Platform::ArgumentOutOfRangeException(QStringLiteral("target"));
+}
+
+bool SettingsContainerBase::IsRoamingEnabled() {
+    if (auto v = ReadPresent(Target::Roaming, kRoamingState)) return v->toBool();
+    SetIsRoamingEnabled(true);
+    return true;
+}
+
+void SettingsContainerBase::SetIsRoamingEnabled(bool value) {
+    SetValue(Target::Roaming, kRoamingState, SettingsValue(value), true);
+}
+
+std::optional<SettingsValue> SettingsContainerBase::GetValue(Target target, const QString& key) const {
+    return GetApplicationDataContainer(target).Lookup(key);
+}
+
+bool SettingsContainerBase::IsEmptyForWrite(const SettingsValue& value, bool trim) {
+    switch (value.type()) {
+    case SettingsValueType::None: return true;
+    case SettingsValueType::String: {
+        const QString text = value.toString();
+        return trim ? text.trimmed().isEmpty() : text.isEmpty();
+    }
+    case SettingsValueType::DateTimeOffset: return !value.toDateTime().isValid();
+    default: return false; // numbers, Booleans, sizes, lists and composites always have a text
+    }
+}
+
+void SettingsContainerBase::SetValue(Target target, const QString& key, const SettingsValue& value, bool trim) const {
+    auto container = GetApplicationDataContainer(target);
+    if (IsEmptyForWrite(value, trim)) container.Remove(key);
+    else container.Set(key, value);
+}
+
+std::optional<SettingsValue> SettingsContainerBase::ReadPresent(Target target, const QString& key) const {
+    auto v = GetValue(target, key);
+    if (!v || v->isNone()) return std::nullopt;
+    return v;
+}
+
+void SettingsContainerBase::WriteRoamingCapable(const QString& key, const SettingsValue& value, bool markChanged,
+                                                bool trim) {
+    SetValue(RoamingTarget(), key, value, trim);
+    if (markChanged) hasChanged_ = true;
+}
+
+void SettingsContainerBase::WriteLocal(const QString& key, const SettingsValue& value, bool markChanged, bool trim) {
+    SetValue(Target::Local, key, value, trim);
+    if (markChanged) hasChanged_ = true;
+}
+
+bool SettingsContainerBase::MoveRoamingValues(bool roam, const std::vector<RoamingValue>& values) {
+    const bool roaming = IsRoamingEnabled();
+    if (roam == roaming) return false;
+    isSwitching_ = true;
+    struct ClearOnExit {
+        bool& flag;
+        ~ClearOnExit() { flag = false; } // a failed switch must not silence later snapshots
+    } clear{isSwitching_};
+
+    std::vector<SettingsValue> read;
+    read.reserve(values.size());
+    for (const auto& v : values) read.push_back(v.Read());
+
+    // Both parts must exist, as after any access.
+    GetApplicationDataContainer(Target::Local);
+    GetApplicationDataContainer(Target::Roaming);
+    auto& data = ApplicationData::Current();
+    auto writeInto = [&](SettingsBatch& batch) {
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (IsEmptyForWrite(read[i], true)) batch.Remove(containerName_, values[i].Key);
+            else batch.Set(containerName_, values[i].Key, read[i]);
+        }
+    };
+    auto removeFrom = [&](SettingsBatch& batch) {
+        for (const auto& v : values) batch.Remove(containerName_, v.Key);
+    };
+
+    std::exception_ptr removalFailure;
+    if (roaming) {
+        data.LocalSettings().Transact(writeInto);
+        try {
+            data.RoamingSettings().Transact([&](SettingsBatch& batch) {
+                removeFrom(batch);
+                batch.Set(containerName_, kRoamingState, SettingsValue(false));
+            });
+        } catch (...) {
+            removalFailure = std::current_exception(); // the roaming part is whole and still in use
+        }
+    } else {
+        data.RoamingSettings().Transact([&](SettingsBatch& batch) {
+            writeInto(batch);
+            batch.Set(containerName_, kRoamingState, SettingsValue(true));
+        });
+        try {
+            data.LocalSettings().Transact(removeFrom);
+        } catch (...) {
+            removalFailure = std::current_exception(); // the moved values are in use; old copies stay behind
+        }
+    }
+
+    hasChanged_ = true;
+    for (const auto& v : values)
+        if (v.AfterWrite) v.AfterWrite();
+    if (removalFailure) std::rethrow_exception(removalFailure);
+    return true;
+}
+
+Platform::Event<const QString&, const Core::StringProperties&, const Core::Metrics&>& SettingsContainerBase::SnapshotSent() {
+    static Platform::Event<const QString&, const Core::StringProperties&, const Core::Metrics&> event;
+    return event;
+}
+
+void SettingsContainerBase::TrackSnapshot(const QString& eventName, const Core::StringProperties& properties,
+                                          const Core::Metrics* metrics) {
+    Core::Telemetry::TrackEvent(eventName, &properties, metrics);
+    hasChanged_ = false;
+    SnapshotSent().Raise(eventName, properties, metrics ? *metrics : Core::Metrics{});
+}
+
+QString SettingsContainerBase::NumberText(double value) {
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const double magnitude = std::fabs(value);
+    const bool scientific = std::isfinite(value) && value != 0 && (magnitude >= 1e15 || magnitude < 1e-5);
+    return locale.toString(value, scientific ? 'g' : 'f', QLocale::FloatingPointShortest);
+}
+
+} // namespace Quorvel::BrightmereApp::Data::Containers

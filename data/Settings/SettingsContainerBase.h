@@ -1,0 +1,152 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+#include "core/Telemetry.h"
+#include "data/Enums/DataEnums.h"
+#include "platform/AppData/ApplicationData.h"
+#include "platform/Event.h"
+#include "platform/SettingsValue.h"
+
+namespace Quorvel::BrightmereApp::Data::Containers {
+
+// How a property type is kept in the store: enumerations as their 32-bit
+// number, everything else as the value type of the same kind.
+template <typename T>
+struct SettingsEncoding {
+    static Platform::SettingsValue Box(const T& value) {
+        if constexpr (std::is_enum_v<T>) return Platform::SettingsValue(static_cast<std::int32_t>(value));
+        else return Platform::SettingsValue(value);
+    }
+    // A stored value of another type throws InvalidCastException.
+    static T Unbox(const Platform::SettingsValue& value) {
+        if constexpr (std::is_enum_v<T>) return static_cast<T>(value.toInt32());
+        else return value.as<T>();
+    }
+    static bool Holds(const Platform::SettingsValue& value) { return value.type() == Box(T{}).type(); }
+};
+
+// The base of every settings container: one container of the same name in the
+// local and in the roaming store, the roaming choice kept as "RoamingState" in
+// the roaming part, and the changed flag behind the usage snapshot. Nothing is
+// cached: every read and write goes to the store.
+class SettingsContainerBase {
+public:
+    using Target = Enums::ApplicationDataContainerTargets;
+
+    explicit SettingsContainerBase(QString containerName) : containerName_(std::move(containerName)) {}
+    virtual ~SettingsContainerBase() = default;
+    SettingsContainerBase(const SettingsContainerBase&) = delete;
+    SettingsContainerBase& operator=(const SettingsContainerBase&) = delete;
+
+    const QString& ContainerName() const { return containerName_; }
+    bool HasChanged() const { return hasChanged_; }
+    void SetHasChanged(bool value) { hasChanged_ = value; }
+    bool IsSwitching() const { return isSwitching_; }
+
+    // The part of the container in that store, created when missing. Any
+    // other target fails with ArgumentOutOfRangeException naming "target".
+    Platform::AppData::SettingsContainer GetApplicationDataContainer(Target target) const;
+
+    // The roaming choice; a missing one is stored as true.
+    bool IsRoamingEnabled();
+    // Stores the choice only; it moves no value.
+    void SetIsRoamingEnabled(bool value);
+
+    // The value under the key in that part; none when the key is missing.
+    std::optional<Platform::SettingsValue> GetValue(Target target, const QString& key) const;
+    // The write rule: a none value, or a text that is empty (trimmed first
+    // when `trim`), deletes the key; anything else is stored.
+    void SetValue(Target target, const QString& key, const Platform::SettingsValue& value, bool trim) const;
+
+    // True when that write would delete the key instead of storing it.
+    static bool IsEmptyForWrite(const Platform::SettingsValue& value, bool trim);
+
+    // Raised with every usage snapshot the containers send (event name,
+    // properties, metrics), just before it goes to Telemetry.
+    static Platform::Event<const QString&, const Core::StringProperties&, const Core::Metrics&>& SnapshotSent();
+
+protected:
+    // The part a roaming-capable key lives in now.
+    Target RoamingTarget() { return IsRoamingEnabled() ? Target::Roaming : Target::Local; }
+
+    // A present value that is not none.
+    std::optional<Platform::SettingsValue> ReadPresent(Target target, const QString& key) const;
+
+    // Getter of a roaming-capable key: a missing or none value gets the
+    // default written back into the part in use, marks the container changed
+    // and runs `afterWriteBack` (the setter's side effect, if any).
+    template <typename T>
+    T GetRoamingCapable(const QString& key, const T& fallback, const std::function<void()>& afterWriteBack = {}) {
+        if (auto v = ReadPresent(RoamingTarget(), key)) return SettingsEncoding<T>::Unbox(*v);
+        SetValue(RoamingTarget(), key, SettingsEncoding<T>::Box(fallback), true);
+        hasChanged_ = true;
+        if (afterWriteBack) afterWriteBack();
+        return fallback;
+    }
+
+    // Getter of a local-only key whose default is stored through its setter.
+    template <typename T>
+    T GetLocalStoringDefault(const QString& key, const T& fallback, const std::function<void(const T&)>& setter) {
+        if (auto v = ReadPresent(Target::Local, key)) return SettingsEncoding<T>::Unbox(*v);
+        setter(fallback);
+        return fallback;
+    }
+
+    // Getter of a local-only key without write-back.
+    template <typename T>
+    T GetLocal(const QString& key, const T& fallback) const {
+        if (auto v = ReadPresent(Target::Local, key)) return SettingsEncoding<T>::Unbox(*v);
+        return fallback;
+    }
+
+    // The same, read by type test: a value of another type counts as missing.
+    template <typename T>
+    std::optional<T> GetLocalIfType(const QString& key) const {
+        auto v = ReadPresent(Target::Local, key);
+        if (!v || !SettingsEncoding<T>::Holds(*v)) return std::nullopt;
+        return SettingsEncoding<T>::Unbox(*v);
+    }
+
+    // A setter's write into the part in use (roaming-capable) or the local part.
+    void WriteRoamingCapable(const QString& key, const Platform::SettingsValue& value, bool markChanged,
+                             bool trim = true);
+    void WriteLocal(const QString& key, const Platform::SettingsValue& value, bool markChanged, bool trim = true);
+
+    // One roaming-capable value as the roaming switch moves it.
+    struct RoamingValue {
+        QString Key;
+        // Reads the value through its getter, boxed as its setter stores it.
+        std::function<Platform::SettingsValue()> Read;
+        // The setter's side effect after writing, if any.
+        std::function<void()> AfterWrite = {};
+    };
+
+    // The roaming switch over `values` (the container then sends its snapshot
+    // when this returns true). Reads every value from the part in use, then
+    // moves them to the other part and flips "RoamingState" so that a failure
+    // at any point loses nothing: the values are first committed in the new
+    // part, and only then removed from the old one, the flip committing in the
+    // roaming store together with the roaming half of the move. Returns false,
+    // doing nothing, when `roam` is already the choice.
+    bool MoveRoamingValues(bool roam, const std::vector<RoamingValue>& values);
+
+    // Sends one usage snapshot and clears the changed flag.
+    void TrackSnapshot(const QString& eventName, const Core::StringProperties& properties,
+                       const Core::Metrics* metrics = nullptr);
+
+    // Texts of the snapshots.
+    static QString BoolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+    // A number in the current culture's form, shortest exact digits, no grouping.
+    static QString NumberText(double value);
+
+private:
+    QString containerName_;
+    bool hasChanged_ = false;
+    bool isSwitching_ = false;
+};
+
+} // namespace Quorvel::BrightmereApp::Data::Containers
