@@ -250,6 +250,15 @@ QString CopyFile(const QString& source, const QString& folder, const QString& de
     }
 }
 
+// An existing file handed out for writing must be writable now (a running
+// program's file, for one, is not).
+QString OpenForWriting(const QString& path) {
+    const int fd = ::open(Native(path).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) ThrowErrno(errno, QStringLiteral("Opening"), path);
+    ::close(fd);
+    return path;
+}
+
 QString CreateFile(const QString& folder, const QString& name, CreationCollisionOption option) {
     CheckFolder(folder);
     const QString path = Join(folder, name);
@@ -266,13 +275,13 @@ QString CreateFile(const QString& folder, const QString& name, CreationCollision
     case CreationCollisionOption::OpenIfExists: {
         for (int attempt = 0; attempt < 3; ++attempt) {
             struct stat st {};
-            if (::stat(Native(path).constData(), &st) == 0) return CheckFile(path);
+            if (::stat(Native(path).constData(), &st) == 0) return OpenForWriting(CheckFile(path));
             if (errno != ENOENT) ThrowErrno(errno, QStringLiteral("Opening"), path);
             const int e = createNew(path);
             if (e == 0) return path;
             if (e != EEXIST) ThrowErrno(e, QStringLiteral("Creating"), path);
         }
-        return CheckFile(path);
+        return OpenForWriting(CheckFile(path));
     }
     case CreationCollisionOption::ReplaceExisting: {
         struct stat st {};
