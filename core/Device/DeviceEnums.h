@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+#include <cstdint>
+
+namespace Quorvel::BrightmereApp::Core::Enums {
+
+enum class DeviceFormFactorType : std::int32_t {
+    Desktop = 0,
+    Tablet = 2,
+    IoT = 3,
+    SurfaceHub = 4,
+    Other = 99,
+};
+
+// Under which condition a network request may go out (Device::IsNetworkAvailable).
+enum class NetworkConstraint : std::int32_t {
+    Internet = 0,                   // internet access
+    InternetWithUserConstraint = 1, // some connectivity, and the user's metered and cellular choices allow it
+    NetworkAvailability = 2,        // some connectivity
+    Default = 3,                    // as InternetWithUserConstraint
+    None = 4,                       // always, while a connection exists
+};
+
+QString ToString(DeviceFormFactorType value);
+QString ToString(NetworkConstraint value);
+
+} // namespace Quorvel::BrightmereApp::Core::Enums
