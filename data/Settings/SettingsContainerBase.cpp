@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <cmath>
 
+#include "core/Device/Device.h"
 #include "platform/Exception.h"
 
 namespace Quorvel::BrightmereApp::Data::Containers {
@@ -143,7 +144,7 @@ void SettingsContainerBase::TrackSnapshot(const QString& eventName, const Core::
 }
 
 QString SettingsContainerBase::NumberText(double value) {
-    QLocale locale;
+    QLocale locale = Core::Device::CurrentCulture();
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     const double magnitude = std::fabs(value);
     const bool scientific = std::isfinite(value) && value != 0 && (magnitude >= 1e15 || magnitude < 1e-5);
