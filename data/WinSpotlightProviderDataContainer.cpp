@@ -9,6 +9,7 @@
 #include "core/Telemetry.h"
 #include "core/Threading/FireAndForget.h"
 #include "core/Threading/SafeSemaphore.h"
+#include "data/Settings.h"
 #include "platform/Exception.h"
 #include "platform/Paths.h"
 #include "platform/Storage/StorageErrors.h"
@@ -22,8 +23,6 @@ namespace {
 constexpr int LockTimeoutMs = 20000;
 const QString LockName = QStringLiteral("winspotlight-settings");
 const QString FileName = QStringLiteral("Settings.dat");
-// The local folder's Windows Spotlight folder, which also keeps the picture cache.
-const QString FolderName = QStringLiteral("WinSpotlight");
 
 using Platform::Storage::DirectoryNotFoundException;
 
@@ -72,7 +71,9 @@ QString WinSpotlightProviderDataContainer::GetDataContainer(bool replace) {
     const QString local = Platform::Paths::LocalFolder();
     if (local.isEmpty() || !QFileInfo(local).isDir())
         throw DirectoryNotFoundException(QStringLiteral("Local folder is not found."));
-    const QString folder = QDir(local).filePath(FolderName);
+    // The folder that also keeps the Windows Spotlight picture cache.
+    const QString folder =
+        QDir(local).filePath(Settings::GeneralSettingsContainer()->WinSpotlightPicturesRootDirectoryPath());
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
         throw DirectoryNotFoundException(QStringLiteral("Windows Spotlight storage folder is not found."));
     const QString path = QDir(folder).filePath(FileName);
