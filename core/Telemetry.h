@@ -24,7 +24,10 @@ using Metrics = Platform::OrderedMap<QString, double>;
 
 // The one door for usage events and failure reports, under the privacy mode.
 // No operation lets a failure of its own reach the caller, but Flush and
-// TrackNetworkStatistics.
+// TrackNetworkStatistics. The window process (source Application) hands its
+// reports to the analytics client's queue; every other process sends each one
+// at once and Flush waits for them, which is safe on any thread: the sending
+// runs on the analytics client's own thread.
 class Telemetry {
 public:
     static void Initialize(Enums::TelemetrySource source, const QString& sourceName);
@@ -32,6 +35,8 @@ public:
     static Enums::PrivacyMode PrivacyMode();
     static void SetPrivacyMode(Enums::PrivacyMode mode);
     static Enums::TelemetrySource Source();
+    // The task type name in background processes, empty in the window process.
+    static QString SourceName();
     static bool IsPreLaunched();
     static void SetIsPreLaunched(bool value);
 

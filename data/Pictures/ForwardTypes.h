@@ -1,5 +1,5 @@
 #pragma once
-#include <cstdint>
+#include "core/Device/DeviceEnums.h"
 
 // Types of the layers below that the picture contracts name but do not use.
 namespace Quorvel::BrightmereApp::Platform::Storage {
@@ -10,7 +10,3 @@ class StorageFolder;
 namespace Quorvel::BrightmereApp::Core::Storage {
 class IFile;
 } // namespace Quorvel::BrightmereApp::Core::Storage
-
-namespace Quorvel::BrightmereApp::Core::Enums {
-enum class NetworkConstraint : std::int32_t;
-} // namespace Quorvel::BrightmereApp::Core::Enums

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <cmath>
 
+#include "core/Device/Device.h"
 #include "platform/Exception.h"
 
 namespace Quorvel::BrightmereApp::Data::Containers {
@@ -78,7 +79,7 @@ bool SettingsContainerBase::MoveRoamingValues(bool roam, const std::vector<Roami
     if (roam == roaming) return false;
     isSwitching_ = true;
     struct ClearOnExit {
-        bool& flag;
+        std::atomic<bool>& flag;
         ~ClearOnExit() { flag = false; } // a failed switch must not silence later snapshots
     } clear{isSwitching_};
 
@@ -143,7 +144,7 @@ void SettingsContainerBase::TrackSnapshot(const QString& eventName, const Core::
 }
 
 QString SettingsContainerBase::NumberText(double value) {
-    QLocale locale;
+    QLocale locale = Core::Device::CurrentCulture();
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     const double magnitude = std::fabs(value);
     const bool scientific = std::isfinite(value) && value != 0 && (magnitude >= 1e15 || magnitude < 1e-5);

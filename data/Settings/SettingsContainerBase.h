@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <type_traits>
@@ -145,8 +146,9 @@ protected:
 
 private:
     QString containerName_;
-    bool hasChanged_ = false;
-    bool isSwitching_ = false;
+    // Touched by whichever thread reads or writes the container.
+    std::atomic<bool> hasChanged_{false};
+    std::atomic<bool> isSwitching_{false};
 };
 
 } // namespace Quorvel::BrightmereApp::Data::Containers

@@ -2,6 +2,7 @@
 #include <QFileSystemWatcher>
 #include <QObject>
 #include <QString>
+#include <deque>
 
 namespace Quorvel::BrightmereApp::Platform::AppData {
 
@@ -25,7 +26,9 @@ public:
     void Broadcast();
 
 private Q_SLOTS:
-    void OnBusSignal(const QString& origin);
+    // `origin` names the sending process, `id` the signal: a copy passed on
+    // by another process (the task host) is delivered once.
+    void OnBusSignal(const QString& origin, const QString& id);
 
 private:
     void SchedulePoll();
@@ -37,6 +40,7 @@ private:
     QString origin_;
     QFileSystemWatcher* watcher_ = nullptr;
     bool pollPending_ = false;
+    std::deque<QString> seen_; // ids of the last signals delivered
 };
 
 } // namespace Quorvel::BrightmereApp::Platform::AppData

@@ -16,6 +16,7 @@
 #include "core/Rounding.h"
 #include "core/Telemetry.h"
 #include "core/Threading/FireAndForget.h"
+#include "tests/support/TempHome.h"
 
 using namespace Quorvel::BrightmereApp;
 using namespace Quorvel::BrightmereApp::Core;
@@ -189,6 +190,7 @@ TEST(UIHelperTest, MessageGoesThroughTheInstalledCallbackOnly) {
 }
 
 TEST(FireAndForgetTest, FailureIsReportedAndDoneRunsEitherWay) {
+    Brightmere::Test::TempHome home; // the report is queued in the local folder
     Telemetry::SetPrivacyMode(Enums::PrivacyMode::Full);
     std::vector<QString> events;
     auto sub = Telemetry::CustomEventLogged().Subscribe([&](const TelemetryEventArgs& e) { events.push_back(e.Name); });

@@ -165,3 +165,28 @@ TEST_F(AppDataTest, ARoamingDatabaseChangedFromOutsideRaisesDataChanged) {
     ASSERT_TRUE(PumpUntil([&] { return raised >= 1; }));
     EXPECT_FALSE(data.RoamingContainer("GeneralSettings").Lookup("IsDonationMenuActivated")->toBool());
 }
+
+TEST_F(AppDataBusTest, ASignalPassedOnAgainIsDeliveredOnce) {
+    int raised = 0;
+    auto subscription = ApplicationData::Current().DataChanged().Subscribe([&] { ++raised; });
+    BusRoundTrip();
+    // Another process (the task host) passes the same signal on.
+    auto other = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "brightmere-test-relay");
+    ASSERT_TRUE(other.isConnected());
+    auto send = [&](const QString& id) {
+        auto signal = QDBusMessage::createSignal("/com/quorvel/Brightmere/ApplicationData",
+                                                 "com.quorvel.Brightmere.ApplicationData", "DataChanged");
+        signal << QString("another-process") << id;
+        ASSERT_TRUE(other.send(signal));
+        other.call(QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                  "org.freedesktop.DBus", "GetId"));
+    };
+    send("signal-1");
+    send("signal-1");
+    ASSERT_TRUE(PumpUntil([&] { return raised >= 1; }));
+    send("signal-2");
+    ASSERT_TRUE(PumpUntil([&] { return raised >= 2; }));
+    BusRoundTrip();
+    EXPECT_EQ(raised, 2);
+    QDBusConnection::disconnectFromBus("brightmere-test-relay");
+}

@@ -1,0 +1,50 @@
+#include "data/Settings/NetworkSettingsContainer.h"
+
+#include "core/Device/Device.h"
+
+namespace Quorvel::BrightmereApp::Data::Containers {
+
+using Platform::SettingsValue;
+
+namespace {
+const QString kCellular = QStringLiteral("DoNotUseCellularConnection");
+const QString kMetered = QStringLiteral("DoNotUseMeteredConnection");
+} // namespace
+
+// The gate reads the restrictions through its permission delegates: make it
+// look again now.
+void NetworkSettingsContainer::NotifyCore() { Core::Device::NetworkInformation_NetworkStatusChanged(nullptr); }
+
+bool NetworkSettingsContainer::DoNotUseCellularConnection() {
+    return GetRoamingCapable<bool>(kCellular, false, &NotifyCore);
+}
+
+void NetworkSettingsContainer::SetDoNotUseCellularConnection(bool value) {
+    WriteRoamingCapable(kCellular, value, true);
+    NotifyCore();
+}
+
+bool NetworkSettingsContainer::DoNotUseMeteredConnection() {
+    return GetRoamingCapable<bool>(kMetered, true, &NotifyCore);
+}
+
+void NetworkSettingsContainer::SetDoNotUseMeteredConnection(bool value) {
+    WriteRoamingCapable(kMetered, value, true);
+    NotifyCore();
+}
+
+void NetworkSettingsContainer::SwitchContextualDataContainer(bool roam) {
+    if (MoveRoamingValues(roam, {{kCellular, [this] { return SettingsValue(DoNotUseCellularConnection()); }, &NotifyCore},
+                                 {kMetered, [this] { return SettingsValue(DoNotUseMeteredConnection()); }, &NotifyCore}}))
+        SendTelemetryData();
+}
+
+void NetworkSettingsContainer::SendTelemetryData() {
+    if (IsSwitching() || !HasChanged()) return;
+    Core::StringProperties p;
+    p.set(QStringLiteral("IsRoamingEnabled"), BoolText(IsRoamingEnabled()));
+    p.set(QStringLiteral("UseWiFiOnly"), BoolText(DoNotUseCellularConnection()));
+    TrackSnapshot(QStringLiteral("SetSettings.Network"), p);
+}
+
+} // namespace Quorvel::BrightmereApp::Data::Containers

@@ -1,0 +1,246 @@
+#include "platform/Analytics/AnalyticsClient.h"
+
+#include <QCoroTask>
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+#include "BuildConfig.h"
+#include "platform/Analytics/AnalyticsWorker.h"
+#include "platform/Analytics/DeviceInformation.h"
+#include "platform/Analytics/IngestionAdapter.h"
+#include "platform/Analytics/UploadLock.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+
+namespace Quorvel::BrightmereApp::Platform::Analytics {
+
+namespace {
+constexpr int kMaxLogsPerBatch = 50;
+
+struct State {
+    // Start writes secret, install id, queue and lock once, before `started`;
+    // the mutex guards them while it does, and the endpoint and country code.
+    std::mutex mutex;
+    std::atomic<bool> started{false};
+    QString secret;
+    QString countryCode;
+    QString endpoint = QString::fromUtf8(BuildConfig::IngestionEndpoint);
+    QUuid installId;
+    std::atomic<bool> analyticsOn{false};
+    std::atomic<bool> crashesOn{false};
+    std::unique_ptr<LogQueue> queue;
+    std::unique_ptr<UploadLock> uploadLock;
+    IngestionAdapter adapter;
+
+    // Upload rounds: Flush waits until the round it asked for is done.
+    std::mutex uploadMutex;
+    std::condition_variable uploadDone;
+    std::uint64_t requested = 0;
+    std::uint64_t completed = 0;
+    bool running = false; // an upload loop is on the worker
+};
+
+State& S() {
+    static State* state = new State(); // lives as long as the worker may use it
+    return *state;
+}
+
+std::atomic<bool>& Flag(Service service) {
+    return service == Service::Analytics ? S().analyticsOn : S().crashesOn;
+}
+
+QString Endpoint() {
+    std::lock_guard lock(S().mutex);
+    return S().endpoint;
+}
+
+void FinishRound(std::uint64_t upTo) {
+    std::lock_guard lock(S().uploadMutex);
+    S().completed = std::max(S().completed, upTo);
+    S().uploadDone.notify_all();
+}
+
+// One round: sends the queue, oldest first, until it is empty or a request
+// fails. Only the process holding the upload lock sends.
+QCoro::Task<> UploadRound() {
+    State& s = S();
+    std::vector<Service> services;
+    if (s.analyticsOn) services.push_back(Service::Analytics);
+    if (s.crashesOn) services.push_back(Service::Crashes);
+    QUrl url = IngestionAdapter::LogsUrl(Endpoint());
+    if (services.empty() || url.isEmpty() || !s.queue || !s.uploadLock->TryAcquire()) co_return;
+    const HeaderList headers{{"Content-Type", "application/json"},
+                             {"App-Secret", s.secret.toUtf8()},
+                             {"Install-ID", s.installId.toString(QUuid::WithoutBraces).toUtf8()}};
+    try {
+        for (;;) {
+            auto entries = s.queue->Oldest(services, kMaxLogsPerBatch);
+            if (entries.empty()) break;
+            std::vector<Json> logs;
+            std::vector<std::int64_t> ids;
+            for (const auto& e : entries) {
+                ids.push_back(e.id);
+                Json log = Json::parse(e.body.constData(), e.body.constData() + e.body.size(), nullptr, false);
+                if (log.is_object()) logs.push_back(std::move(log));
+                else qWarning("analytics: dropping an unreadable queued record");
+            }
+            if (!logs.empty()) co_await s.adapter.SendAsync(url, "POST", headers, LogContainer::Serialize(logs));
+            s.queue->Remove(ids);
+        }
+    } catch (...) {
+        // Kept in the queue for the next round.
+    }
+    s.uploadLock->Release();
+}
+
+QCoro::Task<> UploadLoop() {
+    State& s = S();
+    for (;;) {
+        std::uint64_t target;
+        {
+            std::lock_guard lock(s.uploadMutex);
+            if (s.completed >= s.requested) {
+                s.running = false;
+                co_return;
+            }
+            target = s.requested;
+        }
+        co_await UploadRound();
+        FinishRound(target);
+    }
+}
+
+// Asks for an upload round; gives its number, 0 when there is nothing to wait for.
+std::uint64_t RequestUpload() {
+    State& s = S();
+    if (!s.started || IngestionAdapter::LogsUrl(Endpoint()).isEmpty()) return 0;
+    std::uint64_t round;
+    {
+        std::lock_guard lock(s.uploadMutex);
+        round = ++s.requested;
+    }
+    bool posted = AnalyticsWorker::Post([] {
+        State& st = S();
+        {
+            std::lock_guard lock(st.uploadMutex);
+            if (st.running) return;
+            st.running = true;
+        }
+        UploadLoop(); // runs on; it ends itself
+    });
+    if (!posted) FinishRound(round);
+    return round;
+}
+
+void Enqueue(Service service, const LogRecord& log) {
+    log.Validate();
+    LogQueue* queue = S().queue.get();
+    if (!queue) return;
+    queue->Enqueue(service, QByteArray::fromStdString(log.ToJson().dump()));
+    RequestUpload();
+}
+
+void FillCommon(LogRecord& log) {
+    log.Id = QUuid::createUuid();
+    log.Timestamp = Clock::Now();
+    log.UserId = AnalyticsClient::CurrentUserId();
+    log.Device = AnalyticsClient::DeviceInformation();
+}
+} // namespace
+
+void AnalyticsClient::Start(const QString& appSecret, std::initializer_list<Service> services) {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    if (s.started) return;
+    if (appSecret.trimmed().isEmpty())
+        throw ArgumentException(QStringLiteral("The application secret is empty."), QStringLiteral("appSecret"));
+    auto queue = std::make_unique<LogQueue>(QueuePath());
+    s.installId = queue->InstallId();
+    s.queue = std::move(queue);
+    s.uploadLock = std::make_unique<UploadLock>(Paths::RuntimeDir() + QStringLiteral("/analytics-upload.lock"));
+    s.secret = appSecret;
+    for (Service service : services) Flag(service) = true;
+    s.started = true;
+}
+
+bool AnalyticsClient::IsStarted() { return S().started; }
+
+void AnalyticsClient::SetCountryCode(const QString& code) {
+    std::lock_guard lock(S().mutex);
+    S().countryCode = code;
+}
+
+void AnalyticsClient::SetEnabled(Service service, bool enabled) {
+    if (!S().started) return;
+    Flag(service) = enabled;
+    if (enabled) RequestUpload(); // what earlier runs left
+    else if (S().queue) S().queue->Clear(service);
+}
+
+bool AnalyticsClient::IsEnabled(Service service) { return S().started && Flag(service); }
+
+void AnalyticsClient::TrackEvent(const QString& name, const PropertyMap& properties) {
+    if (!IsEnabled(Service::Analytics)) return;
+    EventLog log;
+    FillCommon(log);
+    log.Name = name;
+    log.Properties = properties;
+    Enqueue(Service::Analytics, log);
+}
+
+void AnalyticsClient::TrackError(const Exception& exception, const PropertyMap& properties) {
+    if (!IsEnabled(Service::Crashes)) return;
+    TrackError(BuildErrorRecord(exception), properties);
+}
+
+void AnalyticsClient::TrackError(const ErrorRecord& error, const PropertyMap& properties) {
+    if (!IsEnabled(Service::Crashes)) return;
+    HandledErrorLog log;
+    FillCommon(log);
+    log.Error = error;
+    log.Properties = properties;
+    Enqueue(Service::Crashes, log);
+}
+
+std::optional<QUuid> AnalyticsClient::InstallId() {
+    if (!S().started) return std::nullopt;
+    std::lock_guard lock(S().mutex);
+    return S().installId;
+}
+
+std::optional<QString> AnalyticsClient::CurrentUserId() { return std::nullopt; }
+
+Device AnalyticsClient::DeviceInformation() {
+    QString country;
+    {
+        std::lock_guard lock(S().mutex);
+        country = S().countryCode;
+    }
+    return Analytics::DeviceInformation::Read(country);
+}
+
+void AnalyticsClient::Flush() {
+    if (AnalyticsWorker::IsWorkerThread()) return;
+    std::uint64_t round = RequestUpload();
+    if (round == 0) return;
+    State& s = S();
+    std::unique_lock lock(s.uploadMutex);
+    s.uploadDone.wait(lock, [&] { return s.completed >= round; });
+}
+
+QString AnalyticsClient::IngestionEndpoint() { return Endpoint(); }
+
+void AnalyticsClient::SetIngestionEndpoint(const QString& endpoint) {
+    {
+        std::lock_guard lock(S().mutex);
+        S().endpoint = endpoint;
+    }
+    RequestUpload();
+}
+
+QString AnalyticsClient::QueuePath() { return Paths::LocalFolder() + QStringLiteral("/analytics.db"); }
+
+} // namespace Quorvel::BrightmereApp::Platform::Analytics
