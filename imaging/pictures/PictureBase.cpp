@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include "core/Storage/ItemName.h"
+#include "data/Settings.h"
 #include "platform/Clock.h"
 #include "platform/Exception.h"
 #include "platform/Paths.h"
@@ -209,6 +210,21 @@ QString PictureBase::FormatTargetFileName(const QString& sourceName, Personaliza
     }
     const QString fitNumber = QString::number(int(fit));
     return hasOverlay ? stem + u'.' + fitNumber + marker + extension : stem + u'.' + fitNumber + extension;
+}
+
+QString PictureBase::TargetFileName(PersonalizationTarget target, const QString& sourceName,
+                                   const QString& defaultExtension) {
+    Data::Containers::ITargetSettingsContainer* settings = nullptr;
+    switch (target) {
+    case PersonalizationTarget::Background: settings = Data::Settings::BackgroundSettingsContainer(); break;
+    case PersonalizationTarget::Lockscreen: settings = Data::Settings::LockscreenSettingsContainer(); break;
+    default: break;
+    }
+    if (!settings)
+        throw Platform::ArgumentOutOfRangeException(
+            QStringLiteral("target"), QStringLiteral("Target '%1' has no fitted file.").arg(int(target)));
+    return FormatTargetFileName(sourceName, target, settings->PictureFitOption(), settings->HasOverlayDescription(),
+                                defaultExtension);
 }
 
 } // namespace Quorvel::BrightmereApp::Imaging::Pictures

@@ -76,6 +76,10 @@ protected:
     static QString FormatTargetFileName(const QString& sourceName, Data::Enums::PersonalizationTarget target,
                                         Data::Pictures::PictureFitOption fit, bool hasOverlay,
                                         const QString& defaultExtension = {});
+    // The same with the target's present fit option and overlay choice, read
+    // from its settings at every call.
+    static QString TargetFileName(Data::Enums::PersonalizationTarget target, const QString& sourceName,
+                                  const QString& defaultExtension = {});
 
     QSizeF optimalPictureSize_;
     QString title_;

@@ -5,6 +5,7 @@
 #include "BuildConfig.h"
 #include "core/Device/Device.h"
 #include "imaging/providers/BingMarkets.h"
+#include "data/Settings.h"
 #include "imaging/providers/PictureFolder.h"
 #include "platform/Locale.h"
 
@@ -43,7 +44,8 @@ const FormatAliasTable& BingPictureProvider::FormatAliases() {
 }
 
 Platform::Storage::StorageFolderPtr BingPictureProvider::StorageFolder() {
-    static PictureFolder folder(QStringLiteral("Bing"), Core::Enums::ExceptionCode::BPR003);
+    static PictureFolder folder(Data::Settings::GeneralSettingsContainer()->BingPicturesRootDirectoryPath(),
+                                Core::Enums::ExceptionCode::BPR003);
     return folder.Get();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/Settings.h"
 #include "platform/Exception.h"
 
 namespace Quorvel::BrightmereApp::Imaging::Providers {
@@ -27,6 +28,10 @@ const typename Items::value_type* SingleOfSize(const Items& items, const QSizeF&
 
 const PictureFormat* SingleFormatOfSize(const FormatTable& formats, const QSizeF& size) {
     return SingleOfSize(formats, size, [](const PictureFormat& f) { return f.Size(); });
+}
+
+bool SameOrientation(double ratio, double other) {
+    return ratio == other || (ratio > 1.0 && other > 1.0) || (ratio < 1.0 && other < 1.0);
 }
 
 } // namespace
@@ -64,6 +69,28 @@ std::optional<PictureFormat> PictureProviderBase::GetFormat(const FormatTable& f
     if (const auto* exact = SingleFormatOfSize(formats, size)) return *exact;
     if (formats.empty()) return std::nullopt;
     return formats.back();
+}
+
+std::optional<PictureFormat> PictureProviderBase::GetPreviousFormat(const FormatTable& formats, const QSizeF& size,
+                                                                   Data::Pictures::PictureType pictureType) {
+    const double ratio = size.width() / size.height();
+    int index = -1;
+    std::optional<bool> skipHigh1200; // read from the settings only when a Bing candidate needs it
+    for (int i = int(formats.size()) - 1; i >= 1; --i) {
+        if (SameSize(formats[i].Size(), size)) index = i;
+        if (index == -1) continue;
+
+        const PictureFormat& candidate = formats[i - 1];
+        if (!SameOrientation(ratio, candidate.Size().width() / candidate.Size().height())) continue;
+        if (pictureType != Data::Pictures::PictureType::Bing) return candidate;
+
+        if (!skipHigh1200)
+            skipHigh1200 = Data::Settings::BingSettingsContainer()->PictureQualityLevelKey().compare(
+                               QLatin1String("best_nowatermark"), Qt::CaseInsensitive) == 0;
+        if (*skipHigh1200 && candidate.Size().height() == 1200) continue;
+        return candidate;
+    }
+    return std::nullopt;
 }
 
 } // namespace Quorvel::BrightmereApp::Imaging::Providers

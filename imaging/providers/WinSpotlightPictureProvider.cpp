@@ -1,5 +1,6 @@
 #include "imaging/providers/WinSpotlightPictureProvider.h"
 
+#include "data/Settings.h"
 #include "imaging/providers/PictureFolder.h"
 
 namespace Quorvel::BrightmereApp::Imaging::Providers {
@@ -29,7 +30,8 @@ QSizeF WinSpotlightPictureProvider::GetOptimalSize(const QSizeF& displaySize) {
 }
 
 Platform::Storage::StorageFolderPtr WinSpotlightPictureProvider::StorageFolder() {
-    static PictureFolder folder(QStringLiteral("WinSpotlight"), Core::Enums::ExceptionCode::SPR004);
+    static PictureFolder folder(Data::Settings::GeneralSettingsContainer()->WinSpotlightPicturesRootDirectoryPath(),
+                                Core::Enums::ExceptionCode::SPR004);
     return folder.Get();
 }
 

@@ -1,10 +1,13 @@
 #include <QSizeF>
 #include <gtest/gtest.h>
 
+#include "data/Settings.h"
 #include "imaging/providers/BingPictureProvider.h"
 #include "imaging/providers/PictureProviderBase.h"
 #include "imaging/providers/WinSpotlightPictureProvider.h"
+#include "platform/AppData/ApplicationData.h"
 #include "platform/Exception.h"
+#include "tests/support/TempHome.h"
 
 using namespace Quorvel::BrightmereApp;
 using Data::Pictures::PictureFormat;
@@ -110,4 +113,58 @@ TEST(GetFormatTest, ExactElseLastEntry) {
     EXPECT_EQ(PictureProviderBase::GetFormat(WinSpotlightPictureProvider::Formats(), QSizeF(2560, 1440))->Key(),
               QLatin1String("1920x1080"));
     EXPECT_FALSE(PictureProviderBase::GetFormat({}, QSizeF(1920, 1080)).has_value());
+}
+
+namespace {
+
+class PreviousFormatTest : public Brightmere::Test::TempHomeTest {
+protected:
+    void TearDown() override {
+        Platform::AppData::ApplicationData::CloseCurrent();
+        TempHomeTest::TearDown();
+    }
+    static QString Previous(const FormatTable& table, QSizeF size, Data::Pictures::PictureType type) {
+        const auto format = PictureProviderBase::GetPreviousFormat(table, size, type);
+        return format ? format->Key() : QStringLiteral("none");
+    }
+};
+
+} // namespace
+
+TEST_F(PreviousFormatTest, FallBackWithinTheOrientation) {
+    using Data::Pictures::PictureType;
+    const auto& bing = BingPictureProvider::Formats();
+    const auto& spotlight = WinSpotlightPictureProvider::Formats();
+    struct Case {
+        const FormatTable* table;
+        QSizeF size;
+        PictureType type;
+        const char* level; // the archive's picture quality level
+        const char* expected;
+    };
+    const Case cases[] = {
+        {&bing, {3840, 2160}, PictureType::Bing, "auto", "1920x1200"},
+        {&bing, {3840, 2160}, PictureType::Bing, "best_nowatermark", "1920x1080"},
+        {&bing, {3840, 2160}, PictureType::Bing, "BEST_NoWatermark", "1920x1080"},
+        {&bing, {3840, 2160}, PictureType::Bing, "best", "1920x1200"},
+        {&bing, {3840, 2160}, PictureType::WindowsSpotlight, "best_nowatermark", "1920x1200"},
+        {&bing, {1920, 1200}, PictureType::Bing, "auto", "1920x1080"},
+        {&bing, {1920, 1080}, PictureType::Bing, "auto", "1366x768"},
+        {&bing, {1080, 1920}, PictureType::Bing, "auto", "768x1366"},
+        {&bing, {320, 320}, PictureType::Bing, "auto", "240x240"},
+        {&bing, {176, 220}, PictureType::Bing, "auto", "none"},
+        {&bing, {220, 176}, PictureType::Bing, "auto", "none"},
+        {&bing, {240, 240}, PictureType::Bing, "auto", "none"},
+        {&bing, {2560, 1440}, PictureType::Bing, "auto", "none"},
+        {&spotlight, {1920, 1080}, PictureType::WindowsSpotlight, "auto", "1280x720"},
+        {&spotlight, {1080, 1920}, PictureType::WindowsSpotlight, "auto", "720x1280"},
+        {&spotlight, {135, 240}, PictureType::WindowsSpotlight, "auto", "none"},
+    };
+    for (const auto& c : cases) {
+        Data::Settings::BingSettingsContainer()->SetPictureQualityLevelKey(QLatin1String(c.level));
+        EXPECT_EQ(Previous(*c.table, c.size, c.type), QLatin1String(c.expected))
+            << Text(c.size) << " " << int(c.type) << " " << c.level;
+    }
+    EXPECT_EQ(Previous({}, QSizeF(1, 1), PictureType::Bing), QLatin1String("none"));
+    EXPECT_EQ(Previous({{"1x1", 1, 1}}, QSizeF(1, 1), PictureType::Bing), QLatin1String("none"));
 }

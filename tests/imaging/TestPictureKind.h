@@ -13,6 +13,7 @@ class TestPictureKind final : public Quorvel::BrightmereApp::Imaging::Pictures::
 
 public:
     using PictureBase::FormatTargetFileName;
+    using PictureBase::TargetFileName;
     using Type = Quorvel::BrightmereApp::Data::Pictures::PictureType;
     using Format_ = Quorvel::BrightmereApp::Data::Pictures::PictureFormat;
 
