@@ -61,8 +61,8 @@ PictureFormat PictureProviderSettingsHelper::GetBingFormatFromKey(const QString&
             return *it;
         }
     } else if (key == QLatin1String("auto")) {
-        return PictureFormat(key, PictureProviderBase::GetOptimalSize(formats, BingPictureProvider::FormatAliases(),
-                                                                      displaySize));
+        return PictureFormat(
+            key, PictureProviderBase::GetOptimalSize(formats, BingPictureProvider::FormatAliases(), displaySize));
     }
 
     const PictureFormat* found = nullptr;
@@ -102,8 +102,8 @@ bool PictureProviderSettingsHelper::IsThrowAlertWhenNewImageAvailableEnabled(
     const std::shared_ptr<Data::Pictures::IPicture>& picture) {
     if (!picture) throw Platform::ArgumentNullException(QStringLiteral("picture"));
     const PictureType type = picture->PictureType();
-    auto* settings = SourceSettings(type, QStringLiteral("picture"),
-                                    QStringLiteral("Unknow picture type %1!").arg(TypeName(type)));
+    auto* settings =
+        SourceSettings(type, QStringLiteral("picture"), QStringLiteral("Unknow picture type %1!").arg(TypeName(type)));
 
     const auto stored = settings->CurrentImage();
     const QString storedName = stored ? stored->FileName() : QString();
@@ -112,7 +112,8 @@ bool PictureProviderSettingsHelper::IsThrowAlertWhenNewImageAvailableEnabled(
     return same && settings->IsThrowAlertWhenNewImageAvailableEnabled();
 }
 
-Data::Containers::FolderMapEntry PictureProviderSettingsHelper::GetAutoSaveImagesDirectoryPath(PictureType pictureType) {
+Data::Containers::FolderMapEntry PictureProviderSettingsHelper::GetAutoSaveImagesDirectoryPath(
+    PictureType pictureType) {
     return SourceSettings(pictureType)->AutoSaveImagesDirectory();
 }
 

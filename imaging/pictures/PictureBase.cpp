@@ -25,8 +25,7 @@ constexpr qint64 TwoDaysMs = 2LL * 24 * 60 * 60 * 1000;
 const SettingsValue& Required(const CompositeValue& data, const QString& key) {
     auto it = data.find(key);
     if (it == data.end())
-        throw Platform::KeyNotFoundException(
-            QStringLiteral("The stored picture record has no \"%1\" value.").arg(key));
+        throw Platform::KeyNotFoundException(QStringLiteral("The stored picture record has no \"%1\" value.").arg(key));
     return it->second;
 }
 
@@ -62,9 +61,7 @@ QString NumberText(double value) {
     return locale.toString(value, 'f', QLocale::FloatingPointShortest);
 }
 
-bool IsEndPunctuation(QChar c) {
-    return c == u'.' || c == u':' || c == u',' || c == u';' || c == u'!' || c == u'?';
-}
+bool IsEndPunctuation(QChar c) { return c == u'.' || c == u':' || c == u',' || c == u';' || c == u'!' || c == u'?'; }
 
 } // namespace
 
@@ -109,7 +106,8 @@ bool PictureBase::IsExpired() const {
 
 QString PictureBase::FormattedDescription() const {
     QString title = title_.isNull() ? QString() : title_.trimmed();
-    if (PictureType() == Data::Pictures::PictureType::Bing && title.compare(QLatin1String("Info"), Qt::CaseInsensitive) == 0)
+    if (PictureType() == Data::Pictures::PictureType::Bing &&
+        title.compare(QLatin1String("Info"), Qt::CaseInsensitive) == 0)
         title = QString();
     const QString description = description_.isNull() ? QString() : description_.trimmed();
 
@@ -175,8 +173,7 @@ CompositeValue PictureBase::Save() const {
 QCoro::Task<std::shared_ptr<Platform::Storage::StorageFile>> PictureBase::InitializeLocalCacheAsync(
     std::shared_ptr<Core::Storage::IFile>, bool) {
     // Not a coroutine: the failure is raised at the call.
-    throw Platform::NotSupportedException(
-        QStringLiteral("Only a local picture is prepared from a user's file."));
+    throw Platform::NotSupportedException(QStringLiteral("Only a local picture is prepared from a user's file."));
 }
 
 QString PictureBase::GetPreviewPictureFileName(PersonalizationTarget target) const {
@@ -186,12 +183,11 @@ QString PictureBase::GetPreviewPictureFileName(PersonalizationTarget target) con
     case PersonalizationTarget::None: return PreviewFileName();
     }
     throw Platform::ArgumentOutOfRangeException(
-        QStringLiteral("target"),
-        QStringLiteral("Target '%1' is not supported for preview picture.").arg(int(target)));
+        QStringLiteral("target"), QStringLiteral("Target '%1' is not supported for preview picture.").arg(int(target)));
 }
 
-QString PictureBase::FormatTargetFileName(const QString& sourceName, PersonalizationTarget target,
-                                         PictureFitOption fit, bool hasOverlay, const QString& defaultExtension) {
+QString PictureBase::FormatTargetFileName(const QString& sourceName, PersonalizationTarget target, PictureFitOption fit,
+                                          bool hasOverlay, const QString& defaultExtension) {
     if (sourceName.isEmpty()) return QString();
     Core::Storage::ValidateItemName(sourceName, QStringLiteral("sourceName"));
 
@@ -205,15 +201,15 @@ QString PictureBase::FormatTargetFileName(const QString& sourceName, Personaliza
     case PersonalizationTarget::Background: marker = QStringLiteral(".b"); break;
     case PersonalizationTarget::Lockscreen: marker = QStringLiteral(".l"); break;
     default:
-        throw Platform::ArgumentOutOfRangeException(
-            QStringLiteral("target"), QStringLiteral("Target '%1' has no fitted file.").arg(int(target)));
+        throw Platform::ArgumentOutOfRangeException(QStringLiteral("target"),
+                                                    QStringLiteral("Target '%1' has no fitted file.").arg(int(target)));
     }
     const QString fitNumber = QString::number(int(fit));
     return hasOverlay ? stem + u'.' + fitNumber + marker + extension : stem + u'.' + fitNumber + extension;
 }
 
 QString PictureBase::TargetFileName(PersonalizationTarget target, const QString& sourceName,
-                                   const QString& defaultExtension) {
+                                    const QString& defaultExtension) {
     Data::Containers::ITargetSettingsContainer* settings = nullptr;
     switch (target) {
     case PersonalizationTarget::Background: settings = Data::Settings::BackgroundSettingsContainer(); break;
@@ -221,8 +217,8 @@ QString PictureBase::TargetFileName(PersonalizationTarget target, const QString&
     default: break;
     }
     if (!settings)
-        throw Platform::ArgumentOutOfRangeException(
-            QStringLiteral("target"), QStringLiteral("Target '%1' has no fitted file.").arg(int(target)));
+        throw Platform::ArgumentOutOfRangeException(QStringLiteral("target"),
+                                                    QStringLiteral("Target '%1' has no fitted file.").arg(int(target)));
     return FormatTargetFileName(sourceName, target, settings->PictureFitOption(), settings->HasOverlayDescription(),
                                 defaultExtension);
 }

@@ -40,7 +40,7 @@ QString RegionalCultureName(BingRegionalSource source, const QString& contentCul
     case BingRegionalSource::DE: return QStringLiteral("de-DE");
     case BingRegionalSource::CA:
         return cultureName.startsWith(QLatin1String("FR"), Qt::CaseInsensitive) ? QStringLiteral("fr-CA")
-                                                                                 : QStringLiteral("en-CA");
+                                                                                : QStringLiteral("en-CA");
     case BingRegionalSource::FR: return QStringLiteral("fr-FR");
     case BingRegionalSource::IN: return QStringLiteral("en-IN");
     case BingRegionalSource::BR: return QStringLiteral("pt-BR");

@@ -20,7 +20,9 @@ const typename Items::value_type* SingleOfSize(const Items& items, const QSizeF&
     const typename Items::value_type* found = nullptr;
     for (const auto& item : items) {
         if (!SameSize(sizeOf(item), size)) continue;
-        if (found) throw Platform::InvalidOperationException(QStringLiteral("Sequence contains more than one matching element"));
+        if (found)
+            throw Platform::InvalidOperationException(
+                QStringLiteral("Sequence contains more than one matching element"));
         found = &item;
     }
     return found;
@@ -37,7 +39,7 @@ bool SameOrientation(double ratio, double other) {
 } // namespace
 
 QSizeF PictureProviderBase::GetOptimalSize(const FormatTable& formats, const FormatAliasTable& aliases,
-                                          const QSizeF& size) {
+                                           const QSizeF& size) {
     if (const auto* exact = SingleFormatOfSize(formats, size);
         exact && exact->Size().width() > 0 && exact->Size().height() > 0)
         return exact->Size();
@@ -48,7 +50,8 @@ QSizeF PictureProviderBase::GetOptimalSize(const FormatTable& formats, const For
 
     std::vector<const PictureFormat*> fitting;
     for (const auto& format : formats)
-        if (format.Size().width() >= size.width() && format.Size().height() >= size.height()) fitting.push_back(&format);
+        if (format.Size().width() >= size.width() && format.Size().height() >= size.height())
+            fitting.push_back(&format);
 
     if (fitting.empty()) {
         if (formats.empty()) throw Platform::InvalidOperationException(QStringLiteral("Sequence contains no elements"));
@@ -72,7 +75,7 @@ std::optional<PictureFormat> PictureProviderBase::GetFormat(const FormatTable& f
 }
 
 std::optional<PictureFormat> PictureProviderBase::GetPreviousFormat(const FormatTable& formats, const QSizeF& size,
-                                                                   Data::Pictures::PictureType pictureType) {
+                                                                    Data::Pictures::PictureType pictureType) {
     const double ratio = size.width() / size.height();
     int index = -1;
     std::optional<bool> skipHigh1200; // read from the settings only when a Bing candidate needs it

@@ -33,8 +33,8 @@ public:
     // lower fits. For the daily archive, the quality level "best_nowatermark"
     // passes over the 1200-pixel-high formats.
     static std::optional<Data::Pictures::PictureFormat> GetPreviousFormat(const FormatTable& formats,
-                                                                         const QSizeF& size,
-                                                                         Data::Pictures::PictureType pictureType);
+                                                                          const QSizeF& size,
+                                                                          Data::Pictures::PictureType pictureType);
 };
 
 } // namespace Quorvel::BrightmereApp::Imaging::Providers

@@ -23,17 +23,33 @@ TEST(BingMarketsTest, EachRegionalChoice) {
     };
     using S = BingRegionalSource;
     const Case cases[] = {
-        {S::USA, "de-DE", "de-DE", "en-US"},  {S::UK, "", "", "en-GB"},          {S::AU, "", "", "en-AU"},
-        {S::JP, "", "", "ja-JP"},             {S::CN, "", "", "zh-CN"},          {S::NZ, "", "", "en-NZ"},
-        {S::DE, "", "", "de-DE"},             {S::FR, "", "", "fr-FR"},          {S::IN, "", "", "en-IN"},
-        {S::BR, "", "", "pt-BR"},             {S::EN, "en-US", "en-US", "en-WW"}, {S::ES, "", "", "es-ES"},
+        {S::USA, "de-DE", "de-DE", "en-US"},
+        {S::UK, "", "", "en-GB"},
+        {S::AU, "", "", "en-AU"},
+        {S::JP, "", "", "ja-JP"},
+        {S::CN, "", "", "zh-CN"},
+        {S::NZ, "", "", "en-NZ"},
+        {S::DE, "", "", "de-DE"},
+        {S::FR, "", "", "fr-FR"},
+        {S::IN, "", "", "en-IN"},
+        {S::BR, "", "", "pt-BR"},
+        {S::EN, "en-US", "en-US", "en-WW"},
+        {S::ES, "", "", "es-ES"},
         // Canada follows the current culture's language.
-        {S::CA, "en-CA", "fr-FR", "fr-CA"},   {S::CA, "fr-CA", "en-GB", "en-CA"}, {S::CA, "", "FR-be", "fr-CA"},
+        {S::CA, "en-CA", "fr-FR", "fr-CA"},
+        {S::CA, "fr-CA", "en-GB", "en-CA"},
+        {S::CA, "", "FR-be", "fr-CA"},
         // The automatic rule: content language first, then the current culture.
-        {S::Auto, "en-AU", "fr-FR", "en-AU"}, {S::Auto, "EN-au", "", "en-AU"},   {S::Auto, "de-AT", "fr-CH", "en-WW"},
-        {S::Auto, "de-AT", "fr-FR", "fr-FR"}, {S::Auto, "fr-CA", "", "fr-CA"},   {S::Auto, "zh-CN-x", "", "zh-CN"},
-        {S::Auto, "en", "pt-BR", "pt-BR"},    {S::Auto, "", "", "en-WW"},
-        {S(77), "ja-JP", "", "ja-JP"},        {S(-1), "", "es-ES", "es-ES"},
+        {S::Auto, "en-AU", "fr-FR", "en-AU"},
+        {S::Auto, "EN-au", "", "en-AU"},
+        {S::Auto, "de-AT", "fr-CH", "en-WW"},
+        {S::Auto, "de-AT", "fr-FR", "fr-FR"},
+        {S::Auto, "fr-CA", "", "fr-CA"},
+        {S::Auto, "zh-CN-x", "", "zh-CN"},
+        {S::Auto, "en", "pt-BR", "pt-BR"},
+        {S::Auto, "", "", "en-WW"},
+        {S(77), "ja-JP", "", "ja-JP"},
+        {S(-1), "", "es-ES", "es-ES"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BingMarkets::RegionalCultureName(c.source, QLatin1String(c.content), QLatin1String(c.culture)),

@@ -44,7 +44,8 @@ TEST_F(PictureFoldersTest, MadeInTheLocalFolderAndKept) {
     for (const auto& source : kSources) {
         const auto folder = source.get();
         ASSERT_NE(folder, nullptr) << source.folder;
-        EXPECT_EQ(QDir::cleanPath(folder->Path()), QDir::cleanPath(LocalFolder(Home()) + u'/' + QLatin1String(source.folder)));
+        EXPECT_EQ(QDir::cleanPath(folder->Path()),
+                  QDir::cleanPath(LocalFolder(Home()) + u'/' + QLatin1String(source.folder)));
         EXPECT_TRUE(QFileInfo(folder->Path()).isDir());
         EXPECT_EQ(source.get(), folder) << "the folder obtained first stays in use";
     }
@@ -64,8 +65,8 @@ TEST_F(PictureFoldersTest, AnExistingFolderIsOpenedWithWhatItHolds) {
 TEST_F(PictureFoldersTest, AFailureIsReportedAndTriedAgain) {
     Core::Telemetry::SetPrivacyMode(Core::Enums::PrivacyMode::Full);
     QStringList reports;
-    auto subscription = Core::Telemetry::CustomEventLogged().Subscribe(
-        [&](const Core::TelemetryEventArgs& e) { reports << e.Name; });
+    auto subscription =
+        Core::Telemetry::CustomEventLogged().Subscribe([&](const Core::TelemetryEventArgs& e) { reports << e.Name; });
 
     for (const auto& source : kSources) {
         // A plain file where the folder belongs.
@@ -95,7 +96,8 @@ TEST_F(PictureFoldersTest, ThreadsAskingAtOnceGetTheSameFolder) {
     constexpr int threads = 8;
     std::vector<StorageFolderPtr> seen(threads);
     std::vector<std::thread> pool;
-    for (int i = 0; i < threads; ++i) pool.emplace_back([&seen, i] { seen[i] = WinSpotlightPictureProvider::StorageFolder(); });
+    for (int i = 0; i < threads; ++i)
+        pool.emplace_back([&seen, i] { seen[i] = WinSpotlightPictureProvider::StorageFolder(); });
     for (auto& t : pool) t.join();
     ASSERT_NE(seen[0], nullptr);
     for (const auto& folder : seen) EXPECT_EQ(folder, seen[0]) << "one folder object for every thread";

@@ -16,11 +16,11 @@
 
 using namespace Quorvel::BrightmereApp;
 using Brightmere::Test::TestPictureKind;
+using Data::Settings;
 using Data::Enums::PersonalizationTarget;
 using Data::Pictures::BingRegionalSource;
 using Data::Pictures::PictureFitOption;
 using Data::Pictures::PictureType;
-using Data::Settings;
 using Imaging::Helpers::PictureProviderSettingsHelper;
 using Imaging::Pictures::PictureBase;
 
@@ -33,7 +33,8 @@ protected:
     void SetUp() override {
         TempHomeTest::SetUp();
         Data::Pictures::PictureLoader::LoadTypedPictureAction =
-            [](const std::optional<Platform::CompositeValue>& data, PictureType type) -> std::shared_ptr<Data::Pictures::IPicture> {
+            [](const std::optional<Platform::CompositeValue>& data,
+               PictureType type) -> std::shared_ptr<Data::Pictures::IPicture> {
             if (!data || PictureBase::StoredPictureType(*data) != type) return nullptr;
             return std::make_shared<TestPictureKind>(data);
         };
@@ -153,8 +154,8 @@ TEST_F(SettingsHelperTest, AutoSaveFolderOfEachSource) {
     const auto spotEntry = PictureProviderSettingsHelper::GetAutoSaveImagesDirectoryPath(PictureType::WindowsSpotlight);
     EXPECT_EQ(spotEntry.second, std::optional<QString>(spotFolder));
 
-    const auto folder =
-        Platform::WaitFor(PictureProviderSettingsHelper::GetAutoSaveImagesDirectoryAsync(PictureType::WindowsSpotlight));
+    const auto folder = Platform::WaitFor(
+        PictureProviderSettingsHelper::GetAutoSaveImagesDirectoryAsync(PictureType::WindowsSpotlight));
     ASSERT_NE(folder, nullptr);
     EXPECT_EQ(folder->Path(), spotFolder);
 
@@ -183,7 +184,10 @@ TEST_F(SettingsHelperTest, AlertOnlyForTheCurrentPicture) {
             bool expected;
         };
         const Case cases[] = {
-            {current, true, true}, {current, false, false}, {older, true, false}, {nameless, true, false},
+            {current, true, true},
+            {current, false, false},
+            {older, true, false},
+            {nameless, true, false},
         };
         for (const auto& c : cases) {
             source->SetIsThrowAlertWhenNewImageAvailableEnabled(c.alertOn);
@@ -195,8 +199,8 @@ TEST_F(SettingsHelperTest, AlertOnlyForTheCurrentPicture) {
         const PictureType other = type == PictureType::Bing ? PictureType::WindowsSpotlight : PictureType::Bing;
         Source(other)->SetIsThrowAlertWhenNewImageAvailableEnabled(true);
         Source(other)->SetCurrentImage(nullptr);
-        EXPECT_FALSE(PictureProviderSettingsHelper::IsThrowAlertWhenNewImageAvailableEnabled(
-            Picture(other, current->fileName)));
+        EXPECT_FALSE(
+            PictureProviderSettingsHelper::IsThrowAlertWhenNewImageAvailableEnabled(Picture(other, current->fileName)));
     }
 
     EXPECT_THROW(PictureProviderSettingsHelper::IsThrowAlertWhenNewImageAvailableEnabled(nullptr),
@@ -276,7 +280,8 @@ TEST(AutoMarketTest, RegionalChoiceOfTheAutomaticMarket) {
                     {QStringLiteral("--gtest_filter=AutoMarketChild.DISABLED_Print"),
                      QStringLiteral("--gtest_also_run_disabled_tests")});
         ASSERT_TRUE(child.waitForFinished(60000)) << c.lang;
-        const auto m = QRegularExpression(QStringLiteral("AUTO=(\\d+)")).match(QString::fromUtf8(child.readAllStandardOutput()));
+        const auto m =
+            QRegularExpression(QStringLiteral("AUTO=(\\d+)")).match(QString::fromUtf8(child.readAllStandardOutput()));
         ASSERT_TRUE(m.hasMatch()) << c.lang;
         EXPECT_EQ(m.captured(1).toInt(), int(c.expected)) << c.lang;
     }

@@ -53,12 +53,14 @@ TEST_F(PictureRecordStoreTest, RoundTripForEachKind) {
         if (!c.localFile.isNull()) picture.SetLocalFilePath(QUrl::fromLocalFile(c.localFile));
         picture.fileName = QStringLiteral("Harbour_UHD.jpg");
 
-        ApplicationData::Current().LocalContainer(QStringLiteral("BingSettings"))
+        ApplicationData::Current()
+            .LocalContainer(QStringLiteral("BingSettings"))
             .Set(QStringLiteral("CurrentImage"), picture.Save());
         ApplicationData::CloseCurrent();
 
-        const auto stored =
-            ApplicationData::Current().LocalContainer(QStringLiteral("BingSettings")).Lookup(QStringLiteral("CurrentImage"));
+        const auto stored = ApplicationData::Current()
+                                .LocalContainer(QStringLiteral("BingSettings"))
+                                .Lookup(QStringLiteral("CurrentImage"));
         ASSERT_TRUE(stored.has_value());
         const auto& record = stored->toComposite();
         ASSERT_EQ(PictureBase::StoredPictureType(record), c.type);

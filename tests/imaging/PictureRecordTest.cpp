@@ -112,7 +112,8 @@ TEST(PictureTextsTest, FormattedDescription) {
         TestPictureKind p(c.type);
         p.TitleField() = c.title;
         p.DescriptionField() = c.description;
-        EXPECT_EQ(p.FormattedDescription(), c.expected) << c.title.toStdString() << " | " << c.description.toStdString();
+        EXPECT_EQ(p.FormattedDescription(), c.expected)
+            << c.title.toStdString() << " | " << c.description.toStdString();
     }
 }
 
@@ -197,8 +198,8 @@ TEST(PictureFileNamesTest, UnsafeNamesAreRefused) {
     Brightmere::Test::TempHome home;
     const QString unsafe[] = {"../evil.jpg", "a/b.jpg", "/etc/passwd", "..", ".", "a\\b.jpg", "   "};
     for (const auto& name : unsafe) {
-        EXPECT_THROW(TestPictureKind::FormatTargetFileName(name, PersonalizationTarget::Background, PictureFitOption::Fill,
-                                                           false),
+        EXPECT_THROW(TestPictureKind::FormatTargetFileName(name, PersonalizationTarget::Background,
+                                                           PictureFitOption::Fill, false),
                      Platform::ArgumentException)
             << name.toStdString();
         EXPECT_THROW(PictureBase::LocalFolderUri(QStringLiteral("Bing"), name), Platform::ArgumentException)
@@ -247,8 +248,8 @@ TEST(PictureRecordMembersTest, OverrideStartDateChangesOnlyTheStart) {
 
 TEST(PictureStoredRecordTest, KeysInOrder) {
     const CompositeValue data = FullRecord();
-    const std::vector<QString> expected{"OptimalPictureSize", "PictureType", "Title",       "Description",
-                                        "DescriptionLink",    "StartDate",   "EndDate",     "HasNotificationHint",
+    const std::vector<QString> expected{"OptimalPictureSize", "PictureType", "Title",   "Description",
+                                        "DescriptionLink",    "StartDate",   "EndDate", "HasNotificationHint",
                                         "LocalFilePath",      "FileName"};
     EXPECT_EQ(data.keys(), expected);
     EXPECT_EQ(data.at("PictureType").toInt32(), 0);
@@ -284,7 +285,8 @@ TEST(PictureStoredRecordTest, OptionalAndRequiredKeys) {
     EXPECT_TRUE(p.DescriptionLink().isEmpty());
     EXPECT_TRUE(p.LocalFilePath().isEmpty());
 
-    for (const char* key : {"OptimalPictureSize", "Title", "Description", "StartDate", "EndDate", "HasNotificationHint"}) {
+    for (const char* key :
+         {"OptimalPictureSize", "Title", "Description", "StartDate", "EndDate", "HasNotificationHint"}) {
         CompositeValue broken = FullRecord();
         broken.remove(key);
         EXPECT_THROW(TestPictureKind{broken}, Platform::KeyNotFoundException) << key;

@@ -19,7 +19,8 @@ public:
 
     explicit TestPictureKind(Type type) : type_(type) {}
     explicit TestPictureKind(const std::optional<Quorvel::BrightmereApp::Platform::CompositeValue>& data)
-        : PictureBase(data), type_(StoredPictureType(*data)), fileName(data->at(QStringLiteral("FileName")).toString()) {}
+        : PictureBase(data), type_(StoredPictureType(*data)),
+          fileName(data->at(QStringLiteral("FileName")).toString()) {}
 
     // The base's fields, for the tests to fill.
     QString& TitleField() { return title_; }
@@ -54,10 +55,12 @@ public:
     std::shared_ptr<Quorvel::BrightmereApp::Data::Pictures::IPictureProvider> Provider() const override {
         return nullptr;
     }
-    QCoro::Task<std::shared_ptr<Quorvel::BrightmereApp::Platform::Storage::StorageFile>> GetBackgroundFileAsync() override {
+    QCoro::Task<std::shared_ptr<Quorvel::BrightmereApp::Platform::Storage::StorageFile>> GetBackgroundFileAsync()
+        override {
         co_return {};
     }
-    QCoro::Task<std::shared_ptr<Quorvel::BrightmereApp::Platform::Storage::StorageFile>> GetLockscreenFileAsync() override {
+    QCoro::Task<std::shared_ptr<Quorvel::BrightmereApp::Platform::Storage::StorageFile>> GetLockscreenFileAsync()
+        override {
         co_return {};
     }
     QCoro::Task<QImage> GetWriteableBitmapAsync(Quorvel::BrightmereApp::Core::Enums::NetworkConstraint) override {
@@ -74,7 +77,8 @@ public:
     }
     using PictureBase::InitializeLocalCacheAsync;
     void UpdateCacheIfNeeded() override {}
-    QCoro::Task<std::shared_ptr<Quorvel::BrightmereApp::Platform::Storage::StorageFile>> UpdateCacheIfNeededAsync() override {
+    QCoro::Task<std::shared_ptr<Quorvel::BrightmereApp::Platform::Storage::StorageFile>> UpdateCacheIfNeededAsync()
+        override {
         co_return {};
     }
     QCoro::Task<std::shared_ptr<Quorvel::BrightmereApp::Platform::Storage::StorageFile>> UpdateCacheIfNeededAsync(
@@ -91,7 +95,6 @@ public:
     QString ToastTitleIdentifierName() const override { return {}; }
     QString SharingTitle() const override { return {}; }
     QString AltIdentifierName() const override { return {}; }
-
 };
 
 } // namespace Brightmere::Test
