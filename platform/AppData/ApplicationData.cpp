@@ -259,15 +259,33 @@ void ApplicationData::RaiseDataChanged() {
     }
 }
 
+namespace {
+QDBusConnection OpenSessionBus(const QString& name) {
+    // By the address itself: the bus library keeps the first address it saw for
+    // the whole process.
+    const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    return address.isEmpty() ? QDBusConnection::connectToBus(QDBusConnection::SessionBus, name)
+                             : QDBusConnection::connectToBus(address, name);
+}
+} // namespace
+
 DataChangedRelay::DataChangedRelay(ApplicationData& owner, QString roamingPath)
     : owner_(owner), roamingPath_(std::move(roamingPath)),
-      origin_(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
+      origin_(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+      bus_(OpenSessionBus(QStringLiteral("brightmere-appdata-") + origin_)) {}
+
+DataChangedRelay::~DataChangedRelay() { QDBusConnection::disconnectFromBus(bus_.name()); }
 
 void DataChangedRelay::Start() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected())
-        bus.connect(QString(), QLatin1String(kPath), QLatin1String(kInterface), QLatin1String(kSignal), this,
+    if (bus_.isConnected())
+        bus_.connect(QString(), QLatin1String(kPath), QLatin1String(kInterface), QLatin1String(kSignal), this,
                     SLOT(OnBusSignal(QString, QString)));
+    // Once the bus has answered, the subscription is in place: every signal
+    // sent from now on arrives here.
+    if (bus_.isConnected())
+        bus_.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                 QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")),
+                  QDBus::Block, 2000);
     watcher_ = new QFileSystemWatcher(this);
     connect(watcher_, &QFileSystemWatcher::fileChanged, this, &DataChangedRelay::SchedulePoll);
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &DataChangedRelay::SchedulePoll);
@@ -306,7 +324,7 @@ void DataChangedRelay::Post() {
 }
 
 void DataChangedRelay::Broadcast() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = bus_;
     if (!bus.isConnected()) return;
     QDBusMessage signal =
         QDBusMessage::createSignal(QLatin1String(kPath), QLatin1String(kInterface), QLatin1String(kSignal));

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDBusConnection>
 #include <QFileSystemWatcher>
 #include <QObject>
 #include <QString>
@@ -18,6 +19,7 @@ public:
     static constexpr const char* kSignal = "DataChanged";
 
     DataChangedRelay(ApplicationData& owner, QString roamingPath);
+    ~DataChangedRelay() override;
     // Connects to the bus and starts watching; runs on the relay's thread.
     void Start();
     // Delivers DataChanged on the relay's thread.
@@ -38,6 +40,8 @@ private:
     ApplicationData& owner_;
     QString roamingPath_;
     QString origin_;
+    // A session-bus connection of its own, opened on the bus of the moment.
+    QDBusConnection bus_;
     QFileSystemWatcher* watcher_ = nullptr;
     bool pollPending_ = false;
     std::deque<QString> seen_; // ids of the last signals delivered
