@@ -216,7 +216,9 @@ QCoro::Task<IFilePtr> WindowsStorageProvider::WalkRootAsync(QString currentFileN
         const std::uint32_t slot = untried[pick];
         untried[pick] = untried.back();
         untried.pop_back();
-        FolderPtr folder = slot == 0 ? root : co_await GetRecursiveFolderAsync(root, slot - 1);
+        // (No co_await inside ?: — GCC 12 mishandles the copies there.)
+        FolderPtr folder = root;
+        if (slot > 0) folder = co_await GetRecursiveFolderAsync(root, slot - 1);
         if (!folder) continue;
         auto file = co_await TryGetRandomFileAsync(folder, fileTypes, currentFileName);
         if (file) co_return std::make_shared<WindowsFile>(file);

@@ -54,7 +54,8 @@ QCoro::Task<IStorageItemPtr> FutureAccessList::GetItemAsync(const QString& token
     if (path.isNull())
         throw ArgumentException(QStringLiteral("The access list holds no token \"%1\".").arg(token),
                                 QStringLiteral("token"));
-    co_return co_await RunBlocking([path] { return ItemAt(path); });
+    auto lookup = RunBlocking([path] { return ItemAt(path); }); // not built inside co_await (GCC 12)
+    co_return co_await std::move(lookup);
 }
 
 void FutureAccessList::Remove(const QString& token) {

@@ -121,7 +121,7 @@ QVariant ReadXmp(const Exiv2::XmpData& xmp, const char* key, Kind kind) {
     if (auto lang = dynamic_cast<const Exiv2::LangAltValue*>(&value)) {
         text = FromUtf8(lang->toString("x-default"));
         if (text.isEmpty() && !lang->value_.empty()) text = FromUtf8(lang->value_.begin()->second);
-    } else if (value.count() > 1 || value.typeId() == Exiv2::xmpSeq || value.typeId() == Exiv2::xmpBag) {
+    } else if (value.typeId() == Exiv2::xmpSeq || value.typeId() == Exiv2::xmpBag || value.typeId() == Exiv2::xmpAlt) {
         QStringList parts;
         for (long i = 0; i < value.count(); ++i) parts << FromUtf8(value.toString(i));
         text = parts.join(QStringLiteral("; "));
@@ -248,6 +248,15 @@ bool CanWrite(Exiv2::Image& image, Exiv2::MetadataId id) {
                       HResults::Fail);
 }
 
+// Whether exiv2 knows the format (it may throw on data too short to tell).
+bool IsKnownPicture(const Exiv2::byte* data, long size) {
+    try {
+        return Exiv2::ImageFactory::getType(data, size) != Exiv2::ImageType::none;
+    } catch (const Exiv2::AnyError&) {
+        return false;
+    }
+}
+
 } // namespace
 
 QStringList SupportedImageProperties() {
@@ -263,7 +272,7 @@ OrderedMap<QString, QVariant> ReadImageProperties(const QString& path, const QSt
     OrderedMap<QString, QVariant> out;
     try {
         const auto* data = reinterpret_cast<const Exiv2::byte*>(bytes.constData());
-        if (Exiv2::ImageFactory::getType(data, bytes.size()) == Exiv2::ImageType::none) return out;
+        if (!IsKnownPicture(data, bytes.size())) return out;
         Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(data, bytes.size());
         image->readMetadata();
         for (const QString& name : names) {
@@ -297,7 +306,7 @@ ImageMetadataEditor::ImageMetadataEditor(const QString& path) : state_(std::make
     EnsureInitialized();
     try {
         const auto* data = reinterpret_cast<const Exiv2::byte*>(bytes.constData());
-        if (Exiv2::ImageFactory::getType(data, bytes.size()) == Exiv2::ImageType::none)
+        if (!IsKnownPicture(data, bytes.size()))
             throw NotSupportedException(QStringLiteral("\"%1\" is not a picture whose metadata can be written.").arg(path),
                                         nullptr, HResults::PropertyNotSupported);
         state_->image = Exiv2::ImageFactory::open(data, bytes.size());

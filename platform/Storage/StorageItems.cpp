@@ -80,6 +80,7 @@ struct Entry {
     QString path;
     bool isFolder = false;
     bool isFile = false;
+    bool isLink = false;
 };
 
 // The entries directly in a folder, links followed (a dangling link is
@@ -93,6 +94,7 @@ std::vector<Entry> ReadFolder(const QString& folder) {
         if (name == QLatin1String(".") || name == QLatin1String("..")) continue;
         Entry e{name, Join(folder, name)};
         struct stat st {};
+        if (::lstat(Native(e.path).constData(), &st) == 0) e.isLink = S_ISLNK(st.st_mode);
         if (::stat(Native(e.path).constData(), &st) == 0) {
             e.isFolder = S_ISDIR(st.st_mode);
             e.isFile = S_ISREG(st.st_mode);
@@ -111,9 +113,10 @@ std::vector<StorageFilePtr> ToFiles(std::vector<QString> paths) {
     return files;
 }
 
-// Every folder below root, depth first; hidden folders are not entered, links
-// are followed once (a folder seen before, by device and inode, is skipped),
-// folders that cannot be read are listed but not entered.
+// Every folder below root, depth first. Hidden folders and links to folders
+// are left out, so no folder is reached twice and no loop traps the listing
+// (a folder seen before, by device and inode, as through a bind mount, is
+// skipped too); folders that cannot be read are listed but not entered.
 std::vector<QString> ListFoldersBelow(const QString& root) {
     std::vector<QString> out;
     std::set<std::pair<dev_t, ino_t>> seen;
@@ -133,7 +136,7 @@ std::vector<QString> ListFoldersBelow(const QString& root) {
         }
         first = false;
         for (const auto& e : entries) {
-            if (!e.isFolder || IsHidden(e.name)) continue;
+            if (!e.isFolder || e.isLink || IsHidden(e.name)) continue;
             struct stat st {};
             if (::stat(Native(e.path).constData(), &st) != 0) continue;
             if (!seen.insert({st.st_dev, st.st_ino}).second) continue;
@@ -437,26 +440,31 @@ QCoro::Task<> IStorageItem::DeleteAsync(StorageDeleteOption option) const {
 }
 
 // ---- StorageFolder
+//
+// The operations below hand their work, checks included, to RunBlocking
+// without being coroutines themselves: GCC 12 destroys a lambda that is
+// built inside a co_await expression twice.
 
 StorageFolderPtr StorageFolder::GetFolderFromPath(const QString& path) {
     return std::make_shared<StorageFolder>(CheckFolder(CheckedAbsolute(path)));
 }
 
 QCoro::Task<StorageFolderPtr> StorageFolder::GetFolderFromPathAsync(const QString& path) {
-    const QString checked = CheckedAbsolute(path);
-    co_return co_await RunBlocking([checked] { return std::make_shared<StorageFolder>(CheckFolder(checked)); });
+    return RunBlocking([path] { return GetFolderFromPath(path); });
 }
 
 QCoro::Task<StorageFolderPtr> StorageFolder::GetFolderAsync(const QString& name) const {
-    ValidateItemName(name, QStringLiteral("name"));
-    co_return co_await RunBlocking(
-        [path = Join(Path(), name)] { return std::make_shared<StorageFolder>(CheckFolder(path)); });
+    return RunBlocking([folder = Path(), name] {
+        ValidateItemName(name, QStringLiteral("name"));
+        return std::make_shared<StorageFolder>(CheckFolder(Join(folder, name)));
+    });
 }
 
 QCoro::Task<StorageFilePtr> StorageFolder::GetFileAsync(const QString& name) const {
-    ValidateItemName(name, QStringLiteral("name"));
-    co_return co_await RunBlocking(
-        [path = Join(Path(), name)] { return std::make_shared<StorageFile>(CheckFile(path)); });
+    return RunBlocking([folder = Path(), name] {
+        ValidateItemName(name, QStringLiteral("name"));
+        return std::make_shared<StorageFile>(CheckFile(Join(folder, name)));
+    });
 }
 
 QCoro::Task<std::vector<StorageFilePtr>> StorageFolder::GetFilesAsync() const {
@@ -470,16 +478,16 @@ QCoro::Task<std::vector<StorageFilePtr>> StorageFolder::GetFilesAsync() const {
 
 QCoro::Task<StorageFolderPtr> StorageFolder::CreateFolderAsync(const QString& desiredName,
                                                               CreationCollisionOption option) const {
-    ValidateItemName(desiredName, QStringLiteral("desiredName"));
-    co_return co_await RunBlocking([parent = Path(), desiredName = QString(desiredName), option] {
+    return RunBlocking([parent = Path(), desiredName, option] {
+        ValidateItemName(desiredName, QStringLiteral("desiredName"));
         return std::make_shared<StorageFolder>(CreateFolder(parent, desiredName, option));
     });
 }
 
 QCoro::Task<StorageFilePtr> StorageFolder::CreateFileAsync(const QString& desiredName,
                                                           CreationCollisionOption option) const {
-    ValidateItemName(desiredName, QStringLiteral("desiredName"));
-    co_return co_await RunBlocking([folder = Path(), desiredName = QString(desiredName), option] {
+    return RunBlocking([folder = Path(), desiredName, option] {
+        ValidateItemName(desiredName, QStringLiteral("desiredName"));
         return std::make_shared<StorageFile>(CreateFile(folder, desiredName, option));
     });
 }
@@ -500,12 +508,12 @@ QCoro::Task<std::vector<StorageFilePtr>> StorageFolder::QueryFilesAsync(const QS
 QCoro::Task<std::shared_ptr<const std::vector<QString>>> FolderQuery::ListAsync() {
     auto self = shared_from_this();
     if (!self->listed_) {
-        auto listed = co_await RunBlocking([root = self->root_] {
-            return std::make_shared<const std::vector<QString>>(ListFoldersBelow(root));
-        });
-        self->listed_ = std::move(listed);
+        auto listing = RunBlocking(
+            [root = self->root_] { return std::make_shared<const std::vector<QString>>(ListFoldersBelow(root)); });
+        self->listed_ = co_await std::move(listing);
     }
-    co_return self->listed_;
+    auto listed = self->listed_; // co_return moves from an lvalue: hand out a copy
+    co_return listed;
 }
 
 QCoro::Task<std::uint32_t> FolderQuery::GetItemCountAsync() {
@@ -534,8 +542,7 @@ StorageFilePtr StorageFile::GetFileFromPath(const QString& path) {
 }
 
 QCoro::Task<StorageFilePtr> StorageFile::GetFileFromPathAsync(const QString& path) {
-    const QString checked = CheckedAbsolute(path);
-    co_return co_await RunBlocking([checked] { return std::make_shared<StorageFile>(CheckFile(checked)); });
+    return RunBlocking([path] { return GetFileFromPath(path); });
 }
 
 QString StorageFile::DisplayName() const {
@@ -556,9 +563,8 @@ QCoro::Task<StorageFolderPtr> StorageFile::GetParentAsync() const {
 
 QCoro::Task<StorageFilePtr> StorageFile::CopyAsync(const StorageFolder& destination, const QString& desiredName,
                                                   NameCollisionOption option) const {
-    ValidateItemName(desiredName, QStringLiteral("desiredName"));
-    co_return co_await RunBlocking([source = Path(), folder = destination.Path(), desiredName = QString(desiredName),
-                                    option] {
+    return RunBlocking([source = Path(), folder = destination.Path(), desiredName, option] {
+        ValidateItemName(desiredName, QStringLiteral("desiredName"));
         return std::make_shared<StorageFile>(CopyFile(source, folder, desiredName, option));
     });
 }

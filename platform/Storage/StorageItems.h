@@ -87,8 +87,8 @@ public:
     QCoro::Task<StorageFilePtr> CreateFileAsync(const QString& desiredName, CreationCollisionOption option) const;
 
     // All folders below this one, at any depth, ordered by name. Hidden folders
-    // and what they hold are left out; a folder reached twice (through a link)
-    // is listed once. Listed when first asked, then kept by the query.
+    // and links to folders are left out with all they hold, so every folder is
+    // listed once. Listed when first asked, then kept by the query.
     std::shared_ptr<FolderQuery> CreateDeepFolderQuery() const;
     // The files directly in the folder whose type is one of fileTypes (".jpg",
     // any letter case; "*" for every type), hidden files left out, in natural
