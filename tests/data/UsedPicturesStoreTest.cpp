@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSet>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include "core/Telemetry.h"
@@ -199,6 +200,11 @@ TEST(UsedPicturesStoreChild, DISABLED_AddMany) {
     const int count = qEnvironmentVariableIntValue("BRIGHTMERE_TEST_IDS");
     ASSERT_FALSE(prefix.isEmpty());
     auto store = WinSpotlightProviderDataContainer::Create();
+    WaitFor(store->WaitInitializationAsync());
+    // Both children start adding together.
+    const QString home = qEnvironmentVariable("HOME");
+    QFile(home + "/ready-" + prefix).open(QIODevice::WriteOnly);
+    while (!QFile::exists(home + "/go")) QThread::msleep(1);
     for (int i = 0; i < count; ++i) {
         WaitFor(store->AddUsedPictureAsync(QStringLiteral("%1-%2").arg(prefix).arg(i)));
         if (i % 2) WaitFor(store->AddUsedPicturesAsync({QStringLiteral("%1-pair-%2").arg(prefix).arg(i)}));
@@ -220,6 +226,13 @@ TEST_F(UsedPicturesStoreTest, TwoProcessesAddingAtOnceLoseNothing) {
                      {"--gtest_also_run_disabled_tests", "--gtest_filter=UsedPicturesStoreChild.DISABLED_AddMany"});
         children.push_back(std::move(child));
     }
+    const QString home = Home().Home();
+    while (!QFile::exists(home + "/ready-first") || !QFile::exists(home + "/ready-second")) {
+        QCoreApplication::processEvents();
+        for (auto& child : children) ASSERT_NE(child->state(), QProcess::NotRunning) << child->readAll().toStdString();
+        QThread::msleep(1);
+    }
+    QFile(home + "/go").open(QIODevice::WriteOnly);
     for (auto& child : children) {
         ASSERT_TRUE(child->waitForFinished(-1));
         EXPECT_EQ(child->exitCode(), 0) << child->readAll().toStdString();
