@@ -39,10 +39,6 @@ QString TypeName(PictureType type) {
     return QString::number(int(type));
 }
 
-bool SameOrientation(double ratio, double other) {
-    return ratio == other || (ratio > 1.0 && other > 1.0) || (ratio < 1.0 && other < 1.0);
-}
-
 } // namespace
 
 PictureFormat PictureProviderSettingsHelper::GetBingFormatFromKey(const QString& key,
@@ -55,7 +51,7 @@ PictureFormat PictureProviderSettingsHelper::GetBingFormatFromKey(const QString&
     if (best || bestNoWatermark) {
         const double ratio = displaySize.width() / displaySize.height();
         for (auto it = formats.rbegin(); it != formats.rend(); ++it) {
-            if (!SameOrientation(ratio, it->Size().width() / it->Size().height())) continue;
+            if (!PictureProviderBase::IsSameOrientation(ratio, it->Size().width() / it->Size().height())) continue;
             // The 1200-pixel-high pictures of the archive carry its mark.
             if (bestNoWatermark && it->Size().height() == 1200) continue;
             return *it;

@@ -32,10 +32,6 @@ const PictureFormat* SingleFormatOfSize(const FormatTable& formats, const QSizeF
     return SingleOfSize(formats, size, [](const PictureFormat& f) { return f.Size(); });
 }
 
-bool SameOrientation(double ratio, double other) {
-    return ratio == other || (ratio > 1.0 && other > 1.0) || (ratio < 1.0 && other < 1.0);
-}
-
 } // namespace
 
 QSizeF PictureProviderBase::GetOptimalSize(const FormatTable& formats, const FormatAliasTable& aliases,
@@ -84,7 +80,7 @@ std::optional<PictureFormat> PictureProviderBase::GetPreviousFormat(const Format
         if (index == -1) continue;
 
         const PictureFormat& candidate = formats[i - 1];
-        if (!SameOrientation(ratio, candidate.Size().width() / candidate.Size().height())) continue;
+        if (!IsSameOrientation(ratio, candidate.Size().width() / candidate.Size().height())) continue;
         if (pictureType != Data::Pictures::PictureType::Bing) return candidate;
 
         if (!skipHigh1200)

@@ -19,6 +19,12 @@ using FormatAliasTable = std::vector<FormatAlias>;
 // work on the providers' format tables and may run on any thread.
 class PictureProviderBase : public Data::Pictures::IPictureProvider {
 public:
+    // Whether two width-to-height ratios describe the same orientation
+    // (landscape, portrait or square).
+    static bool IsSameOrientation(double ratio, double other) {
+        return ratio == other || (ratio > 1.0 && other > 1.0) || (ratio < 1.0 && other < 1.0);
+    }
+
     // The size of the format that best serves a display of the given size.
     // Throws InvalidOperationException for an empty table or a table (or alias
     // table) that holds the size twice.
