@@ -59,7 +59,8 @@ QCoro::Task<> DynamicSettings::EnsureInitializeAsync() {
         } else {
             Telemetry::TrackNetworkStatistics(true, ToString(message.StatusCode), QString());
             if (message.StatusCode == HttpStatusCode::Ok) {
-                auto json = Helpers::JsonHelper::Parse(co_await response.ReadContentAsync());
+                const QByteArray body = co_await response.ReadContentAsync();
+                auto json = Helpers::JsonHelper::Parse(body);
                 if (!json || !json->is_object())
                     throw Platform::FormatException(QStringLiteral("The settings answer is not a JSON object"));
                 // A dictionary of the answer's members: the key as written, a Boolean value.

@@ -60,7 +60,8 @@ QCoro::Task<std::optional<CheckUpdateResultModel>> UpdatesHelper::CheckUpdatesAv
         } else {
             Telemetry::TrackNetworkStatistics(true, QStringLiteral("Ok"), QString());
             if (message.StatusCode == HttpStatusCode::Ok) {
-                auto json = Helpers::JsonHelper::Parse(co_await response.ReadContentAsync());
+                const QByteArray body = co_await response.ReadContentAsync();
+                auto json = Helpers::JsonHelper::Parse(body);
                 if (!json || !json->is_object())
                     throw Platform::FormatException(QStringLiteral("The update check answer is not a JSON object"));
                 result = CheckUpdateResultModel::FromJson(*json);
