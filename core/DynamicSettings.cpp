@@ -40,7 +40,8 @@ QCoro::Task<> DynamicSettings::EnsureInitializeAsync() {
     const QUrl address = Updates::MakerServer::ServiceAddress(QStringLiteral("settings"));
     if (address.isEmpty()) co_return; // no maker's server in this build: nothing to fetch
 
-    if (!Device::IsNetworkAvailable(Enums::NetworkConstraint::Default)) SendStatus(QStringLiteral("No network available"));
+    if (!Device::IsNetworkAvailable(Enums::NetworkConstraint::Default))
+        SendStatus(QStringLiteral("No network available")); // the fetch goes on all the same
 
     std::exception_ptr failure;
     bool timedOut = false;
@@ -77,7 +78,8 @@ QCoro::Task<> DynamicSettings::EnsureInitializeAsync() {
     if (timedOut) {
         SendStatus(QStringLiteral("Unable to get dynamic settings (timeout)"));
     } else if (failure) {
-        if (!Updates::MakerServer::IsHttpStackFailure(failure)) Telemetry::TrackException(failure, Enums::ExceptionCode::DYS002);
+        if (!Updates::MakerServer::IsHttpStackFailure(failure))
+            Telemetry::TrackException(failure, Enums::ExceptionCode::DYS002);
         SendStatus(QStringLiteral("Unable to get dynamic settings (error)"));
     }
     ++tries_;

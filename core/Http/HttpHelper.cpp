@@ -88,7 +88,8 @@ QCoro::Task<HttpHelper::Outcome> HttpHelper::AttemptAsync(Operation operation, c
         HttpRequestException found(FoundMessage, message, attempts);
         throw HttpDownloadException(found, message, attempts);
     }
-    const bool accepted = message.IsSuccessStatusCode() || (!isGet && message.StatusCode == HttpStatusCode::NotModified);
+    const bool accepted =
+        message.IsSuccessStatusCode() || (!isGet && message.StatusCode == HttpStatusCode::NotModified);
     if (!accepted) throw HttpRequestException(message, attempts);
 
     Outcome outcome;
@@ -166,8 +167,8 @@ QCoro::Task<HttpHelper::Outcome> HttpHelper::RunAsync(Operation operation, QUrl 
 QCoro::Task<QString> HttpHelper::GetJsonStringAsync(QUrl requestUri, int maxRetry,
                                                     Enums::NetworkConstraint networkConstraint) {
     HttpStringContent noContent;
-    Outcome outcome =
-        co_await RunAsync(Operation::Json, std::move(requestUri), std::move(noContent), false, maxRetry, networkConstraint);
+    Outcome outcome = co_await RunAsync(Operation::Json, std::move(requestUri), std::move(noContent), false, maxRetry,
+                                        networkConstraint);
     co_return std::move(outcome.Text);
 }
 
@@ -188,8 +189,8 @@ QCoro::Task<HttpPostResult> HttpHelper::PutAsync(QUrl requestUri, HttpStringCont
 QCoro::Task<QByteArray> HttpHelper::GetPictureStreamAsync(QUrl requestUri, bool bypassException, int maxRetry,
                                                           Enums::NetworkConstraint networkConstraint) {
     HttpStringContent noContent;
-    Outcome outcome = co_await RunAsync(Operation::Picture, std::move(requestUri), std::move(noContent), bypassException, maxRetry,
-                                        networkConstraint);
+    Outcome outcome = co_await RunAsync(Operation::Picture, std::move(requestUri), std::move(noContent),
+                                        bypassException, maxRetry, networkConstraint);
     co_return std::move(outcome.Bytes);
 }
 

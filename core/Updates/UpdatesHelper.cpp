@@ -75,7 +75,8 @@ QCoro::Task<std::optional<CheckUpdateResultModel>> UpdatesHelper::CheckUpdatesAv
     if (timedOut) {
         SendStatus(QStringLiteral("Unable to check (timeout)"));
     } else if (failure) {
-        if (!MakerServer::IsHttpStackFailure(failure)) Telemetry::TrackException(failure, Enums::ExceptionCode::UPD007);
+        if (!MakerServer::IsHttpStackFailure(failure))
+            Telemetry::TrackException(failure, Enums::ExceptionCode::UPD007);
         SendStatus(QStringLiteral("Unable to check (error)"));
     }
     co_return result;

@@ -61,3 +61,16 @@ TEST_F(HttpReportTest, DownloadFailuresCarryTheirDataIntoTheReport) {
     EXPECT_EQ((*moved)["properties"]["Attempts"], "1");
     EXPECT_EQ((*moved)["properties"]["RedirectUri"], "https://elsewhere.test/p.jpg");
 }
+
+TEST_F(HttpReportTest, AQueryThatNamesAKeyTwiceIsReportedAndRefused) {
+    const QUrl twice("https://www.bing.test/th?id=a&id=b");
+    EXPECT_THROW(HttpHelper::QueryDictionary(twice), Platform::ArgumentException);
+    auto error = Error("error:HPH001");
+    ASSERT_TRUE(error);
+    EXPECT_EQ((*error)["properties"]["Uri"], "https://www.bing.test/th?id=a&id=b");
+    EXPECT_EQ(Errors().size(), 1u);
+    // A missing address is the caller's mistake, refused before anything is read.
+    ClearAll();
+    EXPECT_THROW(HttpHelper::QueryDictionary(QUrl()), Platform::ArgumentNullException);
+    EXPECT_TRUE(Errors().empty());
+}
