@@ -1,5 +1,10 @@
+#include <QCoreApplication>
+#include <QHash>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSysInfo>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include "core/Device/Device.h"
@@ -140,4 +145,62 @@ TEST(DeviceTest, DateAndTimePatternsComeFromTheParentCulture) {
     EXPECT_EQ(Device::LongDatePattern(), source.dateFormat(QLocale::LongFormat));
     EXPECT_EQ(Device::ShortTimePattern(), source.timeFormat(QLocale::ShortFormat));
     EXPECT_FALSE(Device::LongDatePattern().isEmpty());
+}
+
+namespace {
+// The culture state of this process, one "key=value" line each.
+void PrintCultureState() {
+    const std::pair<const char*, QString> lines[] = {
+        {"country", Device::CountryCode()},
+        {"content", Device::ContentCulture()},
+        {"culture", Platform::Locale::CultureName(Device::CurrentCulture())},
+        {"china", Device::IsInChina() ? "True" : "False"},
+        {"longdate", Device::LongDatePattern()},
+    };
+    for (const auto& [key, value] : lines) std::printf("%s=%s\n", key, value.toUtf8().constData());
+}
+} // namespace
+
+// Run by CulturesFollowTheUsersLocale in a child process under the locale it tests.
+TEST(DeviceTest, DISABLED_PrintsTheCultureState) { PrintCultureState(); }
+
+TEST(DeviceTest, CulturesFollowTheUsersLocale) {
+    const struct {
+        const char* lang;
+        const char* country;
+        const char* content;
+        const char* culture;
+        const char* china;
+        const char* longDate; // the language's own pattern, not the region's
+    } rows[] = {
+        {"fr_FR.UTF-8", "FR", "fr-FR", "fr-FR", "False", "dddd d MMMM yyyy"},
+        {"fr_CA.UTF-8", "CA", "fr-CA", "fr-CA", "False", "dddd d MMMM yyyy"},
+        {"en_GB.UTF-8", "GB", "en-GB", "en-GB", "False", "dddd, MMMM d, yyyy"},
+        {"de_AT.UTF-8", "AT", "de-AT", "de-AT", "False", "dddd, d. MMMM yyyy"},
+        {"zh_CN.UTF-8", "CN", "zh-CN", "zh-CN", "True", "yyyy年M月d日dddd"},
+        {"C.UTF-8", "ZZ", "ZZ", "", "False", "dddd, d MMMM yyyy"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lang);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : env.keys())
+            if (name.startsWith("LC_") || name == "LANGUAGE") env.remove(name);
+        env.insert("LANG", row.lang);
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_also_run_disabled_tests", "--gtest_filter=DeviceTest.DISABLED_PrintsTheCultureState"});
+        ASSERT_TRUE(child.waitForFinished(30000));
+        ASSERT_EQ(child.exitCode(), 0);
+        QHash<QString, QString> state;
+        for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+            const qsizetype eq = line.indexOf('=');
+            if (eq > 0) state.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
+        }
+        EXPECT_EQ(state.value("country"), row.country);
+        EXPECT_EQ(state.value("content"), row.content);
+        EXPECT_EQ(state.value("culture"), row.culture);
+        EXPECT_EQ(state.value("china"), row.china);
+        EXPECT_EQ(state.value("longdate"), QString::fromUtf8(row.longDate));
+    }
 }
