@@ -74,3 +74,21 @@ TEST_F(HttpReportTest, AQueryThatNamesAKeyTwiceIsReportedAndRefused) {
     EXPECT_THROW(HttpHelper::QueryDictionary(QUrl()), Platform::ArgumentNullException);
     EXPECT_TRUE(Errors().empty());
 }
+
+TEST_F(HttpReportTest, EverySuccessCountsInTheNetworkStatistics) {
+    maker.Route("GET", "/json", FixtureResponse::Json("{}"));
+    maker.Route("GET", "/picture", FixtureResponse::Bytes("jpeg", "image/jpeg"));
+    maker.Route("POST", "/post", FixtureResponse::Status(304));
+    maker.Route("GET", "/missing", FixtureResponse::Status(404));
+    const QString base = maker.BaseUrl();
+    Platform::WaitFor(HttpHelper::GetJsonStringAsync(QUrl(base + "/json"), 1, NetworkConstraint::Default));
+    Platform::WaitFor(HttpHelper::GetPictureStreamAsync(QUrl(base + "/picture"), false, 1, NetworkConstraint::Default));
+    Core::Helpers::HttpStringContent content{"{}", "application/json"};
+    Platform::WaitFor(HttpHelper::PostAsync(QUrl(base + "/post"), content, 1, NetworkConstraint::Default));
+    // A failure is counted only when a caller reports it.
+    ReportFailureOf(HttpHelper::GetJsonStringAsync(QUrl(base + "/missing"), 1, NetworkConstraint::Default),
+                    ExceptionCode::BPR002);
+
+    EXPECT_EQ(NetworkOutcomes(), (std::multiset<std::string>{"Success Ok", "Success Ok", "Success NotModified",
+                                                    "Failure NotFound"}));
+}
