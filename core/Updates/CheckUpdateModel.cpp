@@ -5,15 +5,15 @@
 namespace Quorvel::BrightmereApp::Core::Updates {
 
 nlohmann::ordered_json CheckUpdateModel::ToJson() const {
-    using Helpers::JsonHelper;
+    // Only the flight may be missing; the other members are always texts.
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
-    json["System"] = JsonHelper::TextOrNull(System);
-    json["Version"] = JsonHelper::TextOrNull(Version);
-    json["FlightId"] = JsonHelper::TextOrNull(FlightId);
-    json["Platform"] = JsonHelper::TextOrNull(Platform);
-    json["Architecture"] = JsonHelper::TextOrNull(Architecture);
-    json["OSVersion"] = JsonHelper::TextOrNull(OSVersion);
-    json["Culture"] = JsonHelper::TextOrNull(Culture);
+    json["System"] = System.toStdString();
+    json["Version"] = Version.toStdString();
+    json["FlightId"] = Helpers::JsonHelper::TextOrNull(FlightId);
+    json["Platform"] = Platform.toStdString();
+    json["Architecture"] = Architecture.toStdString();
+    json["OSVersion"] = OSVersion.toStdString();
+    json["Culture"] = Culture.toStdString();
     return json;
 }
 

@@ -5,7 +5,7 @@
 namespace Quorvel::BrightmereApp::Core::Updates {
 
 // What the update check tells the maker's server about this installation.
-// Written with every member, in this order; a null text is written as null.
+// Written with every member, in this order; a missing flight is written as null.
 struct CheckUpdateModel {
     QString System = QStringLiteral("Linux");
     QString Version;

@@ -24,8 +24,10 @@ TEST(CheckUpdateModelTest, WritesEveryMemberInOrderWithNullForNone) {
               R"("OSVersion":"6.1.0.0","Culture":"fr-FR"})");
     model.FlightId = "beta";
     model.Culture = QString::fromUtf8("fr-FR \xE2\x82\xAC\"");
+    model.OSVersion = QString(); // not read: still a text
     EXPECT_EQ(model.ToJson()["FlightId"], "beta");
     EXPECT_EQ(model.ToJson()["Culture"], "fr-FR \xE2\x82\xAC\"");
+    EXPECT_EQ(model.ToJson()["OSVersion"], "");
 }
 
 TEST(CheckUpdateResultModelTest, ReadsMembersIgnoringCaseAndKeepsDefaultsOtherwise) {
