@@ -324,7 +324,7 @@ bool CopyWhole(const QString& source, const QString& destination) {
 
 bool CreateFittedFile(const QString& folder, const QString& file, const QString& name,
                       const std::optional<PictureOptimizeOptions>& options, bool isThumbnail) {
-    if (!IsPlainFileName(name)) return false;
+    if (folder.isEmpty() || !IsPlainFileName(name)) return false;
     const QString destination = QDir(folder).filePath(name);
     if (CanCreateFileIn(folder)) return options && FitPictureFile(file, destination, *options, isThumbnail);
     if (CopyWhole(file, destination)) return true;
@@ -531,6 +531,24 @@ QCoro::Task<bool> ImagingHelper::CopyLocalAndOptimizePictureSizeAsync(QString so
     co_return co_await task;
 }
 
+QCoro::Task<bool> ImagingHelper::CopyLocalAndOptimizePictureSizeAsync(Platform::Storage::StorageFilePtr source,
+                                                                      Platform::Storage::StorageFilePtr destination,
+                                                                      QSizeF size) {
+    std::optional<PictureOptimizeOptions> options(std::in_place, size);
+    auto task = CopyLocalAndOptimizePictureSizeAsync(source, destination, options, false);
+    co_return co_await task;
+}
+
+QCoro::Task<bool> ImagingHelper::CopyLocalAndOptimizePictureSizeAsync(Platform::Storage::StorageFilePtr source,
+                                                                      Platform::Storage::StorageFilePtr destination,
+                                                                      std::optional<PictureOptimizeOptions> options,
+                                                                      bool isThumbnail) {
+    auto task = CopyLocalAndOptimizePictureSizeAsync(source ? source->Path() : QString(),
+                                                     destination ? destination->Path() : QString(), options,
+                                                     isThumbnail);
+    co_return co_await task;
+}
+
 QCoro::Task<QByteArray> ImagingHelper::ExtendImageSizeAsync(QByteArray picture, BitmapBounds bounds, QSizeF size,
                                                             QColor color) {
     auto work = [picture, bounds, size, color] {
@@ -579,6 +597,23 @@ QCoro::Task<bool> ImagingHelper::CreateThumbnailAsync(QString folder, QString fi
         return CreateFittedFile(folder, file, name, options, isThumbnail);
     };
     auto task = RunOnPool(std::move(work));
+    co_return co_await task;
+}
+
+QCoro::Task<bool> ImagingHelper::CreateThumbnailAsync(Platform::Storage::StorageFolderPtr folder,
+                                                      Platform::Storage::StorageFilePtr file, QString name,
+                                                      QSizeF size) {
+    std::optional<PictureOptimizeOptions> options(std::in_place, size);
+    auto task = CreateThumbnailAsync(folder, file, name, options, true);
+    co_return co_await task;
+}
+
+QCoro::Task<bool> ImagingHelper::CreateThumbnailAsync(Platform::Storage::StorageFolderPtr folder,
+                                                      Platform::Storage::StorageFilePtr file, QString name,
+                                                      std::optional<PictureOptimizeOptions> options,
+                                                      bool isThumbnail) {
+    auto task = CreateThumbnailAsync(folder ? folder->Path() : QString(), file ? file->Path() : QString(), name,
+                                     options, isThumbnail);
     co_return co_await task;
 }
 

@@ -14,6 +14,7 @@
 #include "imaging/PictureOptimizeOptions.h"
 #include "imaging/PictureTextOverlayOptions.h"
 #include "platform/Exception.h"
+#include "platform/Storage/StorageItems.h"
 
 namespace Quorvel::BrightmereApp::Imaging::Helpers {
 
@@ -92,6 +93,15 @@ public:
                                                                   std::optional<PictureOptimizeOptions> options,
                                                                   bool isThumbnail);
 
+    // The same over storage items (a missing one fails as a missing file).
+    static QCoro::Task<bool> CopyLocalAndOptimizePictureSizeAsync(Platform::Storage::StorageFilePtr source,
+                                                                  Platform::Storage::StorageFilePtr destination,
+                                                                  QSizeF size);
+    static QCoro::Task<bool> CopyLocalAndOptimizePictureSizeAsync(Platform::Storage::StorageFilePtr source,
+                                                                  Platform::Storage::StorageFilePtr destination,
+                                                                  std::optional<PictureOptimizeOptions> options,
+                                                                  bool isThumbnail);
+
     // The transform that brings a picture of these properties to `size`.
     static void SetBitmapTransformFromImageProperties(const ImageProperties* sourcePictureProperties,
                                                       BitmapTransform& transform, QSizeF size,
@@ -115,6 +125,13 @@ public:
     // The same with the options and thumbnail flag given; where no file can be
     // made in the folder, a plain copy of the source is tried.
     static QCoro::Task<bool> CreateThumbnailAsync(QString folder, QString file, QString name,
+                                                  std::optional<PictureOptimizeOptions> options, bool isThumbnail);
+
+    // The same over storage items.
+    static QCoro::Task<bool> CreateThumbnailAsync(Platform::Storage::StorageFolderPtr folder,
+                                                  Platform::Storage::StorageFilePtr file, QString name, QSizeF size);
+    static QCoro::Task<bool> CreateThumbnailAsync(Platform::Storage::StorageFolderPtr folder,
+                                                  Platform::Storage::StorageFilePtr file, QString name,
                                                   std::optional<PictureOptimizeOptions> options, bool isThumbnail);
 
     // A 100 x 100 JPEG of the bitmap (squeezed, not cropped), at the highest

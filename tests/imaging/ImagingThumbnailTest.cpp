@@ -70,6 +70,27 @@ TEST_F(ImagingThumbnailTest, ThumbnailsAreFillFittedToTheirSize) {
     EXPECT_NEAR(Pixel(square, 60, 30)[0], 255.0 * 349 / 399, 8);
 }
 
+// The road the picture records take: storage items of the platform.
+TEST_F(ImagingThumbnailTest, StorageItemsTakeTheSameRoad) {
+    using Platform::Storage::StorageFile;
+    using Platform::Storage::StorageFolder;
+    const auto folder = StorageFolder::GetFolderFromPath(tiles_);
+    const auto source = StorageFile::GetFileFromPath(source_);
+    ASSERT_TRUE(folder && source);
+    ASSERT_TRUE(Platform::WaitFor(ImagingHelper::CreateThumbnailAsync(folder, source, "tile.jpg", QSizeF(61, 61))));
+    EXPECT_EQ(Read(QDir(tiles_).filePath(QStringLiteral("tile.jpg"))).width(), 61);
+
+    const auto fitted = std::make_shared<StorageFile>(QDir(tiles_).filePath(QStringLiteral("fitted.jpg")));
+    ASSERT_TRUE(Platform::WaitFor(ImagingHelper::CopyLocalAndOptimizePictureSizeAsync(source, fitted, QSizeF(80, 40))));
+    EXPECT_EQ(Read(fitted->Path()).height(), 40);
+
+    // Missing items fail like missing files; nothing lands elsewhere.
+    EXPECT_FALSE(Platform::WaitFor(ImagingHelper::CreateThumbnailAsync(nullptr, source, "tile.jpg", QSizeF(61, 61))));
+    EXPECT_FALSE(Platform::WaitFor(ImagingHelper::CopyLocalAndOptimizePictureSizeAsync(nullptr, fitted, QSizeF(8, 4))));
+    EXPECT_EQ(Read(fitted->Path()).height(), 40);
+    EXPECT_FALSE(QFile::exists(QStringLiteral("tile.jpg")));
+}
+
 TEST_F(ImagingThumbnailTest, NoFileIsMadeWhereTheFolderOrNameIsUnusable) {
     const QString missing = QDir(Home().Root()).filePath(QStringLiteral("no-such-folder"));
     EXPECT_FALSE(Thumbnail(missing, QStringLiteral("tile.jpg"), QSizeF(61, 61)));
