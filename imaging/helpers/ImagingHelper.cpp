@@ -19,6 +19,7 @@
 #include "core/Telemetry.h"
 #include "imaging/helpers/ImagingCodec.h"
 #include "imaging/helpers/ImagingTextLayout.h"
+#include "platform/Storage/ItemName.h"
 
 namespace Quorvel::BrightmereApp::Imaging::Helpers {
 
@@ -299,8 +300,12 @@ bool FitPictureFile(const QString& source, const QString& destination, const Pic
 
 // A plain file name: no folder part, nothing that walks out of the folder.
 bool IsPlainFileName(const QString& name) {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+    try {
+        Platform::Storage::ValidateItemName(name);
+        return true;
+    } catch (const Platform::ArgumentException&) {
+        return false;
+    }
 }
 
 bool CanCreateFileIn(const QString& folder) {

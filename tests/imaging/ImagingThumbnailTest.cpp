@@ -95,7 +95,7 @@ TEST_F(ImagingThumbnailTest, NoFileIsMadeWhereTheFolderOrNameIsUnusable) {
     const QString missing = QDir(Home().Root()).filePath(QStringLiteral("no-such-folder"));
     EXPECT_FALSE(Thumbnail(missing, QStringLiteral("tile.jpg"), QSizeF(61, 61)));
     EXPECT_FALSE(QDir(missing).exists());
-    for (const char* name : {"../escaped.jpg", "sub/tile.jpg", "..", ".", ""}) {
+    for (const char* name : {"../escaped.jpg", "sub/tile.jpg", "..", ".", "", "  ", "/tmp/absolute.jpg"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(Thumbnail(tiles_, QString::fromLatin1(name), QSizeF(61, 61)));
     }
