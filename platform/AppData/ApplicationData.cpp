@@ -11,6 +11,7 @@
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtGlobal>
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <mutex>
@@ -258,15 +259,33 @@ void ApplicationData::RaiseDataChanged() {
     }
 }
 
+namespace {
+QDBusConnection OpenSessionBus(const QString& name) {
+    // By the address itself: the bus library keeps the first address it saw for
+    // the whole process.
+    const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    return address.isEmpty() ? QDBusConnection::connectToBus(QDBusConnection::SessionBus, name)
+                             : QDBusConnection::connectToBus(address, name);
+}
+} // namespace
+
 DataChangedRelay::DataChangedRelay(ApplicationData& owner, QString roamingPath)
     : owner_(owner), roamingPath_(std::move(roamingPath)),
-      origin_(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
+      origin_(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+      bus_(OpenSessionBus(QStringLiteral("brightmere-appdata-") + origin_)) {}
+
+DataChangedRelay::~DataChangedRelay() { QDBusConnection::disconnectFromBus(bus_.name()); }
 
 void DataChangedRelay::Start() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected())
-        bus.connect(QString(), QLatin1String(kPath), QLatin1String(kInterface), QLatin1String(kSignal), this,
-                    SLOT(OnBusSignal(QString)));
+    if (bus_.isConnected())
+        bus_.connect(QString(), QLatin1String(kPath), QLatin1String(kInterface), QLatin1String(kSignal), this,
+                    SLOT(OnBusSignal(QString, QString)));
+    // Once the bus has answered, the subscription is in place: every signal
+    // sent from now on arrives here.
+    if (bus_.isConnected())
+        bus_.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                 QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")),
+                  QDBus::Block, 2000);
     watcher_ = new QFileSystemWatcher(this);
     connect(watcher_, &QFileSystemWatcher::fileChanged, this, &DataChangedRelay::SchedulePoll);
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &DataChangedRelay::SchedulePoll);
@@ -305,11 +324,11 @@ void DataChangedRelay::Post() {
 }
 
 void DataChangedRelay::Broadcast() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = bus_;
     if (!bus.isConnected()) return;
     QDBusMessage signal =
         QDBusMessage::createSignal(QLatin1String(kPath), QLatin1String(kInterface), QLatin1String(kSignal));
-    signal << origin_;
+    signal << origin_ << QUuid::createUuid().toString(QUuid::WithoutBraces);
     bus.send(signal);
     // A round trip to the bus: once it answers, the signal is on its way to
     // the others, even if this process ends right after.
@@ -318,8 +337,11 @@ void DataChangedRelay::Broadcast() {
              QDBus::Block, 2000);
 }
 
-void DataChangedRelay::OnBusSignal(const QString& origin) {
+void DataChangedRelay::OnBusSignal(const QString& origin, const QString& id) {
     if (origin == origin_) return; // delivered here already
+    if (std::find(seen_.begin(), seen_.end(), id) != seen_.end()) return;
+    seen_.push_back(id);
+    if (seen_.size() > 64) seen_.pop_front();
     owner_.RaiseDataChanged();
 }
 

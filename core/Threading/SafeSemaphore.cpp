@@ -1,0 +1,163 @@
+#include "core/Threading/SafeSemaphore.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <limits>
+
+#include "core/Telemetry.h"
+#include "platform/Clock.h"
+#include "platform/Exception.h"
+#include "platform/Storage/NamedLock.h"
+
+namespace Quorvel::BrightmereApp::Core::Threading {
+
+using Enums::ExceptionCode;
+
+struct SafeSemaphore::State {
+    QString systemName;
+    Platform::Storage::NamedLock lock;
+    // Touched by waits, releases and the disposal, possibly from several threads.
+    std::atomic<int> held{0};
+    std::atomic<bool> closing{false};
+    std::atomic<bool> disposed{false};
+
+    State(QString name, int slots) : systemName(std::move(name)), lock(systemName, slots) {}
+};
+
+namespace {
+QString CheckedName(const QString& name) {
+    if (name.trimmed().isEmpty()) throw Platform::ArgumentNullException(QStringLiteral("name"));
+    return QStringLiteral("QUORVEL-") + name;
+}
+
+int CheckedSlots(int initialCount, int maximumCount) {
+    if (maximumCount < 1) throw Platform::ArgumentOutOfRangeException(QStringLiteral("maximumCount"));
+    if (initialCount < 0 || initialCount > maximumCount)
+        throw Platform::ArgumentOutOfRangeException(QStringLiteral("initialCount"));
+    // A hold that belongs to nobody cannot be given back by anybody here (a
+    // release never exceeds what the releaser holds), so only the initial
+    // count can ever be taken.
+    return initialCount;
+}
+
+bool IsClosedFailure(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Platform::ObjectDisposedException&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// One wait: timeoutMs < 0 waits without limit.
+QCoro::Task<bool> Wait(std::shared_ptr<SafeSemaphore::State> state, std::int64_t timeoutMs,
+                       std::exception_ptr argumentFailure, ExceptionCode closedCode, ExceptionCode otherCode) {
+    if (state->closing || state->disposed) co_return false;
+    try {
+        if (argumentFailure) std::rethrow_exception(argumentFailure);
+        std::int64_t waited = 0;
+        for (;;) {
+            if (state->closing || state->disposed) co_return false;
+            if (state->lock.TryAcquire()) {
+                if (state->closing) {
+                    // Disposed while this try was under way: the disposal gives the hold back.
+                    try {
+                        state->lock.Release();
+                    } catch (const Platform::ObjectDisposedException&) {
+                    }
+                    co_return false;
+                }
+                ++state->held;
+                co_return true;
+            }
+            if (timeoutMs >= 0 && waited >= timeoutMs) co_return false;
+            std::int64_t step = SafeSemaphore::PollIntervalMs;
+            if (timeoutMs >= 0) step = std::min(step, timeoutMs - waited);
+            co_await Platform::Delay::Wait(std::chrono::milliseconds(step));
+            waited += step;
+        }
+    } catch (...) {
+        Telemetry::TrackException(std::current_exception(),
+                                  IsClosedFailure(std::current_exception()) ? closedCode : otherCode);
+    }
+    co_return false;
+}
+
+std::exception_ptr TimeoutFailure(std::int64_t ms) {
+    if (ms >= -1) return nullptr;
+    return std::make_exception_ptr(Platform::ArgumentOutOfRangeException(
+        QStringLiteral("timeout"), QStringLiteral("The time-out must be -1 (no limit) or at least 0 milliseconds.")));
+}
+
+void ReleaseOne(SafeSemaphore::State& state) {
+    try {
+        if (!state.lock.Release())
+            throw Platform::InvalidOperationException(QStringLiteral("The lock held no hold to give back."));
+    } catch (...) {
+        Telemetry::TrackException(std::current_exception(),
+                                  IsClosedFailure(std::current_exception()) ? ExceptionCode::MTU009
+                                                                            : ExceptionCode::MTU010);
+    }
+}
+} // namespace
+
+SafeSemaphore::SafeSemaphore(const QString& name) : SafeSemaphore(1, 1, name) {}
+
+SafeSemaphore::SafeSemaphore(int initialCount, int maximumCount, const QString& name) {
+    QString systemName = CheckedName(name);
+    state_ = std::make_shared<State>(std::move(systemName), CheckedSlots(initialCount, maximumCount));
+}
+
+SafeSemaphore::~SafeSemaphore() { Dispose(); }
+
+QCoro::Task<bool> SafeSemaphore::WaitOneAsync() {
+    return Wait(state_, -1, nullptr, ExceptionCode::MTU001, ExceptionCode::MTU002);
+}
+
+QCoro::Task<bool> SafeSemaphore::WaitOneAsync(int millisecondsTimeout) {
+    return Wait(state_, millisecondsTimeout, TimeoutFailure(millisecondsTimeout), ExceptionCode::MTU003,
+                ExceptionCode::MTU004);
+}
+
+QCoro::Task<bool> SafeSemaphore::WaitOneAsync(int millisecondsTimeout, bool) {
+    return Wait(state_, millisecondsTimeout, TimeoutFailure(millisecondsTimeout), ExceptionCode::MTU005,
+                ExceptionCode::MTU006);
+}
+
+QCoro::Task<bool> SafeSemaphore::WaitOneAsync(Platform::TimeSpan timeout) {
+    const std::int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(timeout).count();
+    std::exception_ptr failure = TimeoutFailure(ms);
+    if (!failure && ms > std::numeric_limits<int>::max())
+        failure = std::make_exception_ptr(Platform::ArgumentOutOfRangeException(QStringLiteral("timeout")));
+    return Wait(state_, ms, failure, ExceptionCode::MTU007, ExceptionCode::MTU008);
+}
+
+void SafeSemaphore::Release() {
+    if (!state_ || state_->closing || state_->disposed) return;
+    int held = state_->held.load();
+    // Take one off only while there is one: a caller that timed out, or that
+    // releases twice, never gives back a hold it does not have.
+    while (held > 0 && !state_->held.compare_exchange_weak(held, held - 1)) {
+    }
+    if (held > 0) ReleaseOne(*state_);
+}
+
+void SafeSemaphore::Dispose() {
+    if (!state_ || state_->closing.exchange(true) || state_->disposed) return;
+    try {
+        for (int held = state_->held.load(); held > 0; held = state_->held.load())
+            if (state_->held.compare_exchange_weak(held, held - 1)) ReleaseOne(*state_);
+        state_->lock.Close();
+    } catch (...) {
+        Telemetry::TrackException(std::current_exception(), ExceptionCode::MTU011);
+    }
+    state_->disposed = true;
+}
+
+int SafeSemaphore::HeldCount() const { return state_->held.load(); }
+
+const QString& SafeSemaphore::SystemName() const { return state_->systemName; }
+
+} // namespace Quorvel::BrightmereApp::Core::Threading

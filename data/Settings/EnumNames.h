@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+
+#include "data/Enums/DataEnums.h"
+#include "data/Pictures/PictureEnums.h"
+
+// Member names of the stored enumerations, as the usage snapshots send them.
+// A number that names no member is sent as its decimal text.
+namespace Quorvel::BrightmereApp::Data::Containers {
+
+QString MemberName(Pictures::PictureSourceOption value);
+QString MemberName(Pictures::PictureFitOption value);
+QString MemberName(Pictures::BingRegionalSource value);
+QString MemberName(Enums::SlideshowTimingOption value);
+QString MemberName(Enums::TimeAlertOption value);
+QString MemberName(Enums::TextAlignment value);
+
+} // namespace Quorvel::BrightmereApp::Data::Containers

@@ -1,0 +1,296 @@
+#include "data/Settings/TargetSettingsContainer.h"
+
+#include "core/Storage/StorageHelper.h"
+#include "data/Extensions.h"
+#include "data/Pictures/PictureLoader.h"
+#include "data/Settings/EnumNames.h"
+#include "data/Settings/SettingsEncodings.h"
+#include "data/Settings/SettingsEvents.h"
+#include "data/Settings/SnapshotTexts.h"
+
+namespace Quorvel::BrightmereApp::Data::Containers {
+
+using Platform::CompositeValue;
+using Platform::SettingsValue;
+using Pictures::PictureSourceOption;
+using TimingOption = Enums::SlideshowTimingOption;
+
+namespace {
+const QString SelectedOptionKey = QStringLiteral("SelectedOption");
+const QString SlideshowTimingOptionKey = QStringLiteral("SlideshowTimingOption");
+const QString IsRandomSlideshowKey = QStringLiteral("IsRandomSlideshow");
+const QString IsRecursiveSlideshowKey = QStringLiteral("IsRecursiveSlideshow");
+const QString PictureFitOptionKey = QStringLiteral("PictureFitOption");
+const QString ChangeTimeSelectedOptionKey = QStringLiteral("ChangeTimeSelectedOption");
+const QString CustomChangeTimeKey = QStringLiteral("CustomChangeTime");
+const QString HasOverlayDescriptionKey = QStringLiteral("HasOverlayDescription");
+const QString FillColorKey = QStringLiteral("FillColor");
+const QString DelayUpdateExpireDateKey = QStringLiteral("DelayUpdateExpireDate");
+const QString LastLocalFolderKey = QStringLiteral("LastLocalFolder");
+const QString LastLocalPictureKey = QStringLiteral("LastLocalPicture");
+const QString CurrentImageKey = QStringLiteral("CurrentImage");
+const QString CurrentLocalImageKey = QStringLiteral("CurrentLocalImage");
+const QString SlideshowDirectoriesKey = QStringLiteral("SlideshowDirectories");
+const QString SlideshowTokenDirectoriesKey = QStringLiteral("SlideshowTokenDirectories");
+const QString SlideshowDisabledDirectoriesKey = QStringLiteral("SlideshowDisabledDirectories");
+
+constexpr auto DefaultChangeTime = std::chrono::hours(7);
+const QColor DefaultFillColor(0, 0, 0, 255);
+
+SettingsValue TextOrNone(const std::optional<QString>& text) { return text ? SettingsValue(*text) : SettingsValue(); }
+SettingsValue CompositeOrNone(const std::optional<CompositeValue>& value) {
+    return value ? SettingsValue(*value) : SettingsValue();
+}
+} // namespace
+
+template <typename Interface>
+TargetSettingsContainer<Interface>::TargetSettingsContainer(QString containerName, Enums::PersonalizationTarget target,
+                                                            QString snapshotEvent)
+    : SettingsContainerBase(std::move(containerName)), target_(target), snapshotEvent_(std::move(snapshotEvent)) {}
+
+// ---- roaming-capable options
+
+template <typename Interface>
+PictureSourceOption TargetSettingsContainer<Interface>::SelectedOption() {
+    return GetRoamingCapable(SelectedOptionKey, PictureSourceOption::System);
+}
+template <typename Interface>
+void TargetSettingsContainer<Interface>::SetSelectedOption(PictureSourceOption value) {
+    WriteRoamingCapable(SelectedOptionKey, SettingsEncoding<PictureSourceOption>::Box(value), true);
+}
+
+template <typename Interface>
+TimingOption TargetSettingsContainer<Interface>::SlideshowTimingOption() {
+    return GetRoamingCapable(SlideshowTimingOptionKey, TimingOption::OneHour);
+}
+template <typename Interface>
+void TargetSettingsContainer<Interface>::SetSlideshowTimingOption(TimingOption value) {
+    WriteRoamingCapable(SlideshowTimingOptionKey, SettingsEncoding<TimingOption>::Box(value), true);
+}
+
+template <typename Interface>
+bool TargetSettingsContainer<Interface>::IsRandomSlideshow() {
+    return GetRoamingCapable(IsRandomSlideshowKey, false);
+}
+template <typename Interface>
+void TargetSettingsContainer<Interface>::SetIsRandomSlideshow(bool value) {
+    WriteRoamingCapable(IsRandomSlideshowKey, SettingsValue(value), true);
+}
+
+template <typename Interface>
+bool TargetSettingsContainer<Interface>::IsRecursiveSlideshow() {
+    return GetRoamingCapable(IsRecursiveSlideshowKey, false);
+}
+template <typename Interface>
+void TargetSettingsContainer<Interface>::SetIsRecursiveSlideshow(bool value) {
+    WriteRoamingCapable(IsRecursiveSlideshowKey, SettingsValue(value), true);
+}
+
+template <typename Interface>
+Pictures::PictureFitOption TargetSettingsContainer<Interface>::PictureFitOption() {
+    return GetRoamingCapable(PictureFitOptionKey, Pictures::PictureFitOption::Fill);
+}
+template <typename Interface>
+void TargetSettingsContainer<Interface>::SetPictureFitOption(Pictures::PictureFitOption value) {
+    WriteRoamingCapable(PictureFitOptionKey, SettingsEncoding<Pictures::PictureFitOption>::Box(value), true);
+}
+
+template <typename Interface>
+Enums::PictureChangeTimingOption TargetSettingsContainer<Interface>::ChangeTimeSelectedOption() {
+    return GetRoamingCapable(ChangeTimeSelectedOptionKey, Enums::PictureChangeTimingOption::Automatic);
+}
+template <typename Interface>
+void TargetSettingsContainer<Interface>::SetChangeTimeSelectedOption(Enums::PictureChangeTimingOption value) {
+    WriteRoamingCapable(ChangeTimeSelectedOptionKey, SettingsEncoding<Enums::PictureChangeTimingOption>::Box(value),
+                        true);
+}
+
+template <typename Interface>
+Platform::TimeSpan TargetSettingsContainer<Interface>::CustomChangeTime() {
+    return GetRoamingCapable(CustomChangeTimeKey, Platform::TimeSpan(DefaultChangeTime));
+}
+template <typename Interface>
+void TargetSettingsContainer<Interface>::SetCustomChangeTime(Platform::TimeSpan value) {
+    WriteRoamingCapable(CustomChangeTimeKey, SettingsValue(value), true);
+}
+
+template <typename Interface>
+bool TargetSettingsContainer<Interface>::HasOverlayDescription() {
+    return GetRoamingCapable(HasOverlayDescriptionKey, false);
+}
+template <typename Interface>
+void TargetSettingsContainer<Interface>::SetHasOverlayDescription(bool value) {
+    WriteRoamingCapable(HasOverlayDescriptionKey, SettingsValue(value), true);
+}
+
+template <typename Interface>
+QColor TargetSettingsContainer<Interface>::FillColor() {
+    if (auto stored = ReadPresent(RoamingTarget(), FillColorKey))
+        return Extensions::GetColorFromHexString(Encodings::StoredText(*stored), false);
+    SetFillColor(DefaultFillColor);
+    return DefaultFillColor;
+}
+template <typename Interface>
+void TargetSettingsContainer<Interface>::SetFillColor(const QColor& value) {
+    WriteRoamingCapable(FillColorKey, SettingsValue(Encodings::ColorText(value)), true);
+}
+
+// ---- local-only values
+
+template <typename Interface>
+std::optional<QDateTime> TargetSettingsContainer<Interface>::DelayUpdateExpireDate() {
+    return GetLocalIfType<QDateTime>(DelayUpdateExpireDateKey);
+}
+template <typename Interface>
+void TargetSettingsContainer<Interface>::SetDelayUpdateExpireDate(const std::optional<QDateTime>& value) {
+    WriteLocal(DelayUpdateExpireDateKey, value ? SettingsValue(*value) : SettingsValue(), true);
+}
+
+template <typename Interface>
+std::optional<QString> TargetSettingsContainer<Interface>::LastLocalPicture() {
+    return GetLocalIfType<QString>(LastLocalPictureKey);
+}
+template <typename Interface>
+void TargetSettingsContainer<Interface>::SetLastLocalPicture(const std::optional<QString>& value) {
+    WriteLocal(LastLocalPictureKey, TextOrNone(value), false);
+}
+
+template <typename Interface>
+std::optional<QString> TargetSettingsContainer<Interface>::LastLocalFolder() {
+    return GetLocalIfType<QString>(LastLocalFolderKey);
+}
+template <typename Interface>
+void TargetSettingsContainer<Interface>::SetLastLocalFolder(const std::optional<QString>& value) {
+    WriteLocal(LastLocalFolderKey, TextOrNone(value), false);
+}
+
+// ---- current pictures
+
+template <typename Interface>
+std::optional<CompositeValue> TargetSettingsContainer<Interface>::CurrentImageCompositeValue() {
+    return GetLocalIfType<CompositeValue>(CurrentImageKey);
+}
+template <typename Interface>
+void TargetSettingsContainer<Interface>::SetCurrentImageCompositeValue(const std::optional<CompositeValue>& value) {
+    WriteLocal(CurrentImageKey, CompositeOrNone(value), false);
+}
+template <typename Interface>
+std::optional<CompositeValue> TargetSettingsContainer<Interface>::CurrentLocalImageCompositeValue() {
+    return GetLocalIfType<CompositeValue>(CurrentLocalImageKey);
+}
+template <typename Interface>
+void TargetSettingsContainer<Interface>::SetCurrentLocalImageCompositeValue(
+    const std::optional<CompositeValue>& value) {
+    WriteLocal(CurrentLocalImageKey, CompositeOrNone(value), false);
+}
+
+template <typename Interface>
+std::shared_ptr<Pictures::IPicture> TargetSettingsContainer<Interface>::CurrentImage() {
+    auto record = CurrentImageCompositeValue();
+    if (!record) return nullptr;
+    return Pictures::PictureLoader::Load(record);
+}
+template <typename Interface>
+void TargetSettingsContainer<Interface>::SetCurrentImage(const std::shared_ptr<Pictures::IPicture>& value) {
+    WritePicture(CurrentImageKey, value);
+}
+
+template <typename Interface>
+std::shared_ptr<Pictures::IPicture> TargetSettingsContainer<Interface>::CurrentLocalImage() {
+    auto record = CurrentLocalImageCompositeValue();
+    if (!record) return nullptr;
+    return Pictures::PictureLoader::Load(record, Pictures::PictureType::Local);
+}
+template <typename Interface>
+void TargetSettingsContainer<Interface>::SetCurrentLocalImage(const std::shared_ptr<Pictures::IPicture>& value) {
+    WritePicture(CurrentLocalImageKey, value);
+}
+
+template <typename Interface>
+void TargetSettingsContainer<Interface>::WritePicture(const QString& key,
+                                                      const std::shared_ptr<Pictures::IPicture>& picture) {
+    WriteLocal(key, picture ? SettingsValue(picture->Save()) : SettingsValue(), false);
+    SettingsEvents::ThrowPictureChangedEvent(target_, picture);
+}
+
+// ---- slideshow folders
+
+template <typename Interface>
+FolderMap TargetSettingsContainer<Interface>::SlideshowDirectories() {
+    FolderMap map = Encodings::ReadFolderMap(GetLocalIfType<QString>(SlideshowDirectoriesKey),
+                                             GetLocalIfType<QString>(SlideshowTokenDirectoriesKey));
+    if (map.empty()) {
+        const auto library = Core::Helpers::StorageHelper::TryGetPicturesLibrary();
+        QString path = library ? library->Path() : QString();
+        if (path.isEmpty()) path = QStringLiteral(" ");
+        map.insert(Encodings::DefaultFolderKey, path);
+    }
+    return map;
+}
+
+template <typename Interface>
+void TargetSettingsContainer<Interface>::SetSlideshowDirectories(const FolderMap& value) {
+    // Both texts are made (and checked) before either is written.
+    const auto texts = Encodings::WriteFolderMap(value);
+    WriteLocal(SlideshowDirectoriesKey, TextOrNone(texts.Paths), false, false);
+    WriteLocal(SlideshowTokenDirectoriesKey, TextOrNone(texts.Tokens), false, true);
+}
+
+template <typename Interface>
+QStringList TargetSettingsContainer<Interface>::SlideshowDisabledDirectories() {
+    return Encodings::ReadFolderIds(GetLocalIfType<QString>(SlideshowDisabledDirectoriesKey));
+}
+
+template <typename Interface>
+void TargetSettingsContainer<Interface>::SetSlideshowDisabledDirectories(const std::optional<QStringList>& value) {
+    WriteLocal(SlideshowDisabledDirectoriesKey, TextOrNone(value ? Encodings::WriteFolderIds(*value) : std::nullopt),
+               false, false);
+}
+
+template <typename Interface>
+FolderMap TargetSettingsContainer<Interface>::SlideshowActiveDirectories() {
+    const QStringList disabled = SlideshowDisabledDirectories();
+    return Encodings::ActiveFolders(SlideshowDirectories(), disabled);
+}
+
+// ---- switch and snapshot
+
+template <typename Interface>
+void TargetSettingsContainer<Interface>::SwitchContextualDataContainer(bool roam) {
+    auto boxed = [](auto getter) { return [getter] { return SettingsEncoding<decltype(getter())>::Box(getter()); }; };
+    const std::vector<RoamingValue> values = {
+        {SelectedOptionKey, boxed([this] { return SelectedOption(); })},
+        {SlideshowTimingOptionKey, boxed([this] { return SlideshowTimingOption(); })},
+        {IsRandomSlideshowKey, boxed([this] { return IsRandomSlideshow(); })},
+        {IsRecursiveSlideshowKey, boxed([this] { return IsRecursiveSlideshow(); })},
+        {PictureFitOptionKey, boxed([this] { return PictureFitOption(); })},
+        {HasOverlayDescriptionKey, boxed([this] { return HasOverlayDescription(); })},
+        {FillColorKey, [this] { return SettingsValue(Encodings::ColorText(FillColor())); }},
+        {ChangeTimeSelectedOptionKey, boxed([this] { return ChangeTimeSelectedOption(); })},
+        {CustomChangeTimeKey, boxed([this] { return CustomChangeTime(); })},
+    };
+    if (MoveRoamingValues(roam, values)) SendTelemetryData();
+}
+
+template <typename Interface>
+void TargetSettingsContainer<Interface>::SendTelemetryData() {
+    if (IsSwitching() || !HasChanged()) return;
+    Core::StringProperties properties;
+    properties.set(QStringLiteral("IsRoamingEnabled"), BoolText(IsRoamingEnabled()));
+    properties.set(QStringLiteral("Option"), MemberName(SelectedOption()));
+    properties.set(QStringLiteral("SlideshowTimingOption"), MemberName(SlideshowTimingOption()));
+    properties.set(QStringLiteral("IsRandomSlideshow"), BoolText(IsRandomSlideshow()));
+    properties.set(QStringLiteral("IsRecursiveSlideshow"), BoolText(IsRecursiveSlideshow()));
+    properties.set(QStringLiteral("PictureFitOption"), MemberName(PictureFitOption()));
+    const auto pause = DelayUpdateExpireDate();
+    properties.set(QStringLiteral("DelayUpdateExpireDate"),
+                   pause ? SnapshotTexts::DateTimeWithOffset(*pause) : QString());
+    properties.set(QStringLiteral("HasOverlayDescription"), BoolText(HasOverlayDescription()));
+    properties.set(QStringLiteral("FillColor"), Encodings::ColorText(FillColor()));
+    TrackSnapshot(snapshotEvent_, properties);
+}
+
+template class TargetSettingsContainer<IBackgroundSettingsContainer>;
+template class TargetSettingsContainer<ILockscreenSettingsContainer>;
+
+} // namespace Quorvel::BrightmereApp::Data::Containers

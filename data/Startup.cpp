@@ -1,0 +1,71 @@
+#include "data/Startup.h"
+
+#include <atomic>
+
+#include "core/Device/Device.h"
+#include "core/Storage/StorageHelper.h"
+#include "core/Telemetry.h"
+#include "data/Settings.h"
+#include "data/Settings/SettingsEncodings.h"
+#include "data/WinSpotlightProviderDataContainer.h"
+
+namespace Quorvel::BrightmereApp::Data {
+
+namespace {
+std::atomic<bool> g_initialized{false};
+
+// A folder reached through an access token: no path, and a key that is no "$v1-" key.
+bool IsTokenEntry(const QString& key, const std::optional<QString>& path) {
+    return !path && !key.startsWith(Containers::Encodings::PathKeyPrefix);
+}
+} // namespace
+
+void Startup::Initialize() {
+    if (g_initialized) return;
+    Core::Device::DisplaySizeAction = [] { return Settings::GeneralSettingsContainer()->DisplaySize(); };
+    Core::Device::IsAllowToUseCellularConnectionAction = [] {
+        return !Settings::NetworkSettingsContainer()->DoNotUseCellularConnection();
+    };
+    Core::Device::IsAllowToUseMeteredConnectionAction = [] {
+        return !Settings::NetworkSettingsContainer()->DoNotUseMeteredConnection();
+    };
+    Core::Helpers::StorageHelper::UsedStorageItemTokens = [] { return UsedStorageItemTokens(); };
+    Core::Telemetry::OptimalBingPictureSizeAction = [] { return Settings::BingSettingsContainer()->OptimalPictureSize(); };
+    Core::Telemetry::OptimalWinSpotlightPictureSizeAction = [] {
+        return Settings::WinSpotlightSettingsContainer()->OptimalPictureSize();
+    };
+    g_initialized = true;
+}
+
+bool Startup::IsInitialized() { return g_initialized; }
+
+QStringList Startup::UsedStorageItemTokens() {
+    QStringList tokens;
+    for (Containers::ITargetSettingsContainer* target :
+         {static_cast<Containers::ITargetSettingsContainer*>(Settings::BackgroundSettingsContainer()),
+          static_cast<Containers::ITargetSettingsContainer*>(Settings::LockscreenSettingsContainer())})
+        for (const auto& [key, path] : target->SlideshowDirectories())
+            if (IsTokenEntry(key, path)) tokens << key;
+    for (Containers::IOnlineSourceSettingsContainer* source :
+         {static_cast<Containers::IOnlineSourceSettingsContainer*>(Settings::BingSettingsContainer()),
+          static_cast<Containers::IOnlineSourceSettingsContainer*>(Settings::WinSpotlightSettingsContainer())}) {
+        const auto [key, path] = source->AutoSaveImagesDirectory();
+        if (IsTokenEntry(key, path)) tokens << key;
+    }
+    return tokens;
+}
+
+QCoro::Task<qint64> Startup::WinSpotlightAlreadyUsedCounterAsync() {
+    std::shared_ptr<DataContainers::WinSpotlightProviderDataContainer> store;
+    qint64 count = -1;
+    try {
+        store = DataContainers::WinSpotlightProviderDataContainer::Create();
+        count = co_await store->CountAsync();
+    } catch (...) {
+        count = -1;
+    }
+    if (store) store->Dispose();
+    co_return count;
+}
+
+} // namespace Quorvel::BrightmereApp::Data

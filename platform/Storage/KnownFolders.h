@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+
+#include "platform/Storage/StorageItems.h"
+
+namespace Quorvel::BrightmereApp::Platform::Storage {
+
+class KnownFolders {
+public:
+    // The user's Pictures folder: what `xdg-user-dir PICTURES` names, or
+    // ~/Pictures when that tool is missing or names no folder of its own (an
+    // XDG folder set to the home folder itself is switched off).
+    static QString PicturesLibraryPath();
+    // That folder; fails as StorageFolder::GetFolderFromPath does when it is
+    // missing or cannot be listed.
+    static StorageFolderPtr PicturesLibrary();
+};
+
+class ApplicationFolders {
+public:
+    // The program's own folder for its files (Paths::LocalFolder()).
+    static StorageFolderPtr LocalFolder();
+    // The folder for temporary files (Paths::CacheDir()).
+    static StorageFolderPtr TemporaryFolder();
+};
+
+} // namespace Quorvel::BrightmereApp::Platform::Storage

@@ -1,0 +1,40 @@
+#pragma once
+#include <QString>
+#include <mutex>
+#include <vector>
+
+namespace Quorvel::BrightmereApp::Platform::Storage {
+
+// A lock shared by every process of the user under one name, with a fixed
+// number of holds (slots): each slot is a file under Paths::RuntimeDir() held
+// with flock, so the kernel gives a hold back when its holder dies. The first
+// opener fixes the number of slots; later openers keep it. Every hold is an
+// open file of its own, so two holds of one object exclude each other as two
+// objects do. Safe to use from several threads.
+class NamedLock {
+public:
+    // Fails with IOException when the lock files cannot be made.
+    NamedLock(const QString& name, int slots);
+    ~NamedLock();
+    NamedLock(const NamedLock&) = delete;
+    NamedLock& operator=(const NamedLock&) = delete;
+
+    // Takes a free slot without waiting; false when every slot is held. Fails
+    // with ObjectDisposedException after Close.
+    bool TryAcquire();
+    // Gives back the hold taken last; false when this object holds none.
+    bool Release();
+    // Gives back every hold and closes the lock.
+    void Close();
+    int Slots() const { return slots_; }
+    int Held() const;
+
+private:
+    QString base_;
+    int slots_ = 1;
+    mutable std::mutex mutex_;
+    std::vector<int> holds_;
+    bool closed_ = false;
+};
+
+} // namespace Quorvel::BrightmereApp::Platform::Storage
