@@ -371,6 +371,16 @@ TEST_F(FeedbackTicketTest, ASectionThatFailsLeavesTheOthers) {
          },
          {"Windows Spotlight DAT"},
          std::nullopt},
+        {"one folder name in the cache and the local folder with other files",
+         [] {
+             for (const QString& file : {Platform::Paths::CacheDir() + "/Bing/a.tmp",
+                                         Platform::Paths::LocalFolder() + "/Bing/b.jpg"}) {
+                 QDir().mkpath(QFileInfo(file).path());
+                 QFile(file).open(QIODevice::WriteOnly);
+             }
+         },
+         {"User Storage State"},
+         "42"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -381,7 +391,6 @@ TEST_F(FeedbackTicketTest, ASectionThatFailsLeavesTheOthers) {
         const DiagnosticData& data = *record.Message->Attachment->Data;
         EXPECT_EQ(data.size(), 12u - c.missing.size());
         for (const auto& name : c.missing) EXPECT_FALSE(data.contains(QString::fromStdString(name))) << name;
-        EXPECT_TRUE(data.contains("User Storage State"));
         if (c.counter) {
             EXPECT_EQ(data.at("Windows Spotlight DAT").at("Items Counter "), QString::fromStdString(*c.counter));
         }
