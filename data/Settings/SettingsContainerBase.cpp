@@ -79,7 +79,7 @@ bool SettingsContainerBase::MoveRoamingValues(bool roam, const std::vector<Roami
     if (roam == roaming) return false;
     isSwitching_ = true;
     struct ClearOnExit {
-        bool& flag;
+        std::atomic<bool>& flag;
         ~ClearOnExit() { flag = false; } // a failed switch must not silence later snapshots
     } clear{isSwitching_};
 

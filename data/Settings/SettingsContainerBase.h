@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <type_traits>
@@ -14,16 +15,19 @@
 namespace Quorvel::BrightmereApp::Data::Containers {
 
 // How a property type is kept in the store: enumerations as their 32-bit
-// number, everything else as the value type of the same kind.
+// number, single-precision numbers as numbers, everything else as the value
+// type of the same kind.
 template <typename T>
 struct SettingsEncoding {
     static Platform::SettingsValue Box(const T& value) {
         if constexpr (std::is_enum_v<T>) return Platform::SettingsValue(static_cast<std::int32_t>(value));
+        else if constexpr (std::is_same_v<T, float>) return Platform::SettingsValue(static_cast<double>(value));
         else return Platform::SettingsValue(value);
     }
     // A stored value of another type throws InvalidCastException.
     static T Unbox(const Platform::SettingsValue& value) {
         if constexpr (std::is_enum_v<T>) return static_cast<T>(value.toInt32());
+        else if constexpr (std::is_same_v<T, float>) return static_cast<float>(value.toDouble());
         else return value.as<T>();
     }
     static bool Holds(const Platform::SettingsValue& value) { return value.type() == Box(T{}).type(); }
@@ -145,8 +149,9 @@ protected:
 
 private:
     QString containerName_;
-    bool hasChanged_ = false;
-    bool isSwitching_ = false;
+    // Touched by whichever thread reads or writes the container.
+    std::atomic<bool> hasChanged_{false};
+    std::atomic<bool> isSwitching_{false};
 };
 
 } // namespace Quorvel::BrightmereApp::Data::Containers

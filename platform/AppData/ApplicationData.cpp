@@ -11,6 +11,7 @@
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtGlobal>
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <mutex>
@@ -33,6 +34,9 @@ std::mutex reportMutex;
 std::function<void(const Exception&)> reportHandler;
 std::vector<std::shared_ptr<const Exception>> pendingReports;
 constexpr std::size_t kMaxPendingReports = 16;
+thread_local bool holdReports = false;
+
+void DeliverHeldReports();
 
 const QString kVersionKey = QStringLiteral("DataVersion");
 
@@ -84,9 +88,22 @@ QString ClearFolder(const QString& path) {
 } // namespace
 
 ApplicationData& ApplicationData::Current() {
-    std::lock_guard lock(currentMutex);
-    if (!current) current.reset(new ApplicationData());
-    return *current;
+    ApplicationData* data = nullptr;
+    bool opened = false;
+    {
+        std::lock_guard lock(currentMutex);
+        if (!current) {
+            holdReports = true; // a handler may itself reach for the stores: not while they open
+            struct Release {
+                ~Release() { holdReports = false; }
+            } release;
+            current.reset(new ApplicationData());
+            opened = true;
+        }
+        data = current.get();
+    }
+    if (opened) DeliverHeldReports();
+    return *data;
 }
 
 void ApplicationData::CloseCurrent() {
@@ -98,21 +115,38 @@ void ApplicationData::CloseCurrent() {
 }
 
 void ApplicationData::SetReportHandler(std::function<void(const Exception&)> handler) {
-    std::vector<std::shared_ptr<const Exception>> pending;
     {
         std::lock_guard lock(reportMutex);
         reportHandler = std::move(handler);
-        if (reportHandler) pending.swap(pendingReports);
     }
-    for (const auto& e : pending) Report(*e);
+    DeliverHeldReports();
 }
+
+namespace {
+void DeliverHeldReports() {
+    std::vector<std::shared_ptr<const Exception>> pending;
+    std::function<void(const Exception&)> handler;
+    {
+        std::lock_guard lock(reportMutex);
+        if (!reportHandler) return;
+        handler = reportHandler;
+        pending.swap(pendingReports);
+    }
+    for (const auto& e : pending) {
+        try {
+            handler(*e);
+        } catch (...) {
+        }
+    }
+}
+} // namespace
 
 void ApplicationData::Report(const Exception& incident) {
     qCritical("%s", qPrintable(incident.Message()));
     std::function<void(const Exception&)> handler;
     {
         std::lock_guard lock(reportMutex);
-        handler = reportHandler;
+        handler = holdReports ? nullptr : reportHandler;
         if (!handler) {
             if (pendingReports.size() < kMaxPendingReports) {
                 auto copy = std::make_shared<IOException>(incident.Message(), incident.InnerException(), incident.HResult());
@@ -225,15 +259,33 @@ void ApplicationData::RaiseDataChanged() {
     }
 }
 
+namespace {
+QDBusConnection OpenSessionBus(const QString& name) {
+    // By the address itself: the bus library keeps the first address it saw for
+    // the whole process.
+    const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    return address.isEmpty() ? QDBusConnection::connectToBus(QDBusConnection::SessionBus, name)
+                             : QDBusConnection::connectToBus(address, name);
+}
+} // namespace
+
 DataChangedRelay::DataChangedRelay(ApplicationData& owner, QString roamingPath)
     : owner_(owner), roamingPath_(std::move(roamingPath)),
-      origin_(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
+      origin_(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+      bus_(OpenSessionBus(QStringLiteral("brightmere-appdata-") + origin_)) {}
+
+DataChangedRelay::~DataChangedRelay() { QDBusConnection::disconnectFromBus(bus_.name()); }
 
 void DataChangedRelay::Start() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected())
-        bus.connect(QString(), QLatin1String(kPath), QLatin1String(kInterface), QLatin1String(kSignal), this,
-                    SLOT(OnBusSignal(QString)));
+    if (bus_.isConnected())
+        bus_.connect(QString(), QLatin1String(kPath), QLatin1String(kInterface), QLatin1String(kSignal), this,
+                    SLOT(OnBusSignal(QString, QString)));
+    // Once the bus has answered, the subscription is in place: every signal
+    // sent from now on arrives here.
+    if (bus_.isConnected())
+        bus_.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                 QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")),
+                  QDBus::Block, 2000);
     watcher_ = new QFileSystemWatcher(this);
     connect(watcher_, &QFileSystemWatcher::fileChanged, this, &DataChangedRelay::SchedulePoll);
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &DataChangedRelay::SchedulePoll);
@@ -272,11 +324,11 @@ void DataChangedRelay::Post() {
 }
 
 void DataChangedRelay::Broadcast() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = bus_;
     if (!bus.isConnected()) return;
     QDBusMessage signal =
         QDBusMessage::createSignal(QLatin1String(kPath), QLatin1String(kInterface), QLatin1String(kSignal));
-    signal << origin_;
+    signal << origin_ << QUuid::createUuid().toString(QUuid::WithoutBraces);
     bus.send(signal);
     // A round trip to the bus: once it answers, the signal is on its way to
     // the others, even if this process ends right after.
@@ -285,8 +337,11 @@ void DataChangedRelay::Broadcast() {
              QDBus::Block, 2000);
 }
 
-void DataChangedRelay::OnBusSignal(const QString& origin) {
+void DataChangedRelay::OnBusSignal(const QString& origin, const QString& id) {
     if (origin == origin_) return; // delivered here already
+    if (std::find(seen_.begin(), seen_.end(), id) != seen_.end()) return;
+    seen_.push_back(id);
+    if (seen_.size() > 64) seen_.pop_front();
     owner_.RaiseDataChanged();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
+#include <QDBusConnection>
 #include <QFileSystemWatcher>
 #include <QObject>
 #include <QString>
+#include <deque>
 
 namespace Quorvel::BrightmereApp::Platform::AppData {
 
@@ -17,6 +19,7 @@ public:
     static constexpr const char* kSignal = "DataChanged";
 
     DataChangedRelay(ApplicationData& owner, QString roamingPath);
+    ~DataChangedRelay() override;
     // Connects to the bus and starts watching; runs on the relay's thread.
     void Start();
     // Delivers DataChanged on the relay's thread.
@@ -25,7 +28,9 @@ public:
     void Broadcast();
 
 private Q_SLOTS:
-    void OnBusSignal(const QString& origin);
+    // `origin` names the sending process, `id` the signal: a copy passed on
+    // by another process (the task host) is delivered once.
+    void OnBusSignal(const QString& origin, const QString& id);
 
 private:
     void SchedulePoll();
@@ -35,8 +40,11 @@ private:
     ApplicationData& owner_;
     QString roamingPath_;
     QString origin_;
+    // A session-bus connection of its own, opened on the bus of the moment.
+    QDBusConnection bus_;
     QFileSystemWatcher* watcher_ = nullptr;
     bool pollPending_ = false;
+    std::deque<QString> seen_; // ids of the last signals delivered
 };
 
 } // namespace Quorvel::BrightmereApp::Platform::AppData

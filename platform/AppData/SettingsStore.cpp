@@ -4,7 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/AppData/ValueCodec.h"
 #include "platform/Exception.h"
@@ -75,6 +79,25 @@ FileId Identify(const QString& path) {
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), true};
 }
 
+// Held while a damaged file is set aside (flock: released if the holder dies).
+class RepairLock {
+public:
+    explicit RepairLock(const QString& path) {
+        fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~RepairLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    RepairLock(const RepairLock&) = delete;
+    RepairLock& operator=(const RepairLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 } // namespace
 
 struct SettingsStore::Connection {
@@ -141,12 +164,21 @@ void SettingsStore::OpenFresh() {
 }
 
 void SettingsStore::Open() {
+    const FileId opened = Identify(path_);
     try {
         OpenFresh();
         return;
     } catch (const SqliteException& e) {
         if (!IsDamage(e)) throw;
         c_.reset();
+        // One process at a time sets a file aside, and only the file it found damaged:
+        // another process may have replaced it with a fresh one meanwhile.
+        RepairLock lock(QFileInfo(path_).absolutePath() + QStringLiteral("/.repair.lock"));
+        const FileId now = Identify(path_);
+        if (!now.exists || now.device != opened.device || now.inode != opened.inode) {
+            OpenFresh();
+            return;
+        }
         // Keep the damaged file and its journal under a new name; never delete it.
         const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
         QString aside = path_ + QStringLiteral(".broken-") + stamp;
@@ -155,9 +187,12 @@ void SettingsStore::Open() {
         if (!QFile::rename(path_, aside))
             throw IOException(QStringLiteral("The damaged settings database %1 cannot be moved aside (%2).")
                                   .arg(path_, e.Message()));
+        // The journal goes with it: left behind, it would be replayed into the new file.
         for (const char* suffix : {"-wal", "-shm"}) {
             const QString companion = path_ + QLatin1String(suffix);
-            if (QFile::exists(companion)) QFile::rename(companion, aside + QLatin1String(suffix));
+            if (QFile::exists(companion) && !QFile::rename(companion, aside + QLatin1String(suffix)))
+                throw IOException(QStringLiteral("The journal %1 of a damaged settings database cannot be moved aside.")
+                                      .arg(companion));
         }
         if (report_) report_(path_, aside, e.Message());
     }

@@ -30,7 +30,7 @@ class FlightIdentifierTest : public Brightmere::Test::AppDataTest, public ::test
 
 } // namespace
 
-TEST_P(FlightIdentifierTest, ComesFromTheLocalSettingsAsThePartsSay) {
+TEST_P(FlightIdentifierTest, ComesFromTheLocalSettingsOnly) {
     const auto& c = GetParam();
     auto& data = ApplicationData::Current();
     if (c.audience) data.LocalContainer("GeneralSettings").Set("Audience", *c.audience);

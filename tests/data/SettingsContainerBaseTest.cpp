@@ -127,6 +127,17 @@ TEST_F(ContainerBaseTest, ANoneValueReadsAsMissing) {
     EXPECT_TRUE(c.HasChanged());
 }
 
+TEST_F(ContainerBaseTest, EncodingsKeepTheKindOfEachPropertyType) {
+    EXPECT_EQ(SettingsEncoding<Mode>::Box(Mode::Third), SettingsValue(std::int32_t(7)));
+    EXPECT_EQ(SettingsEncoding<Mode>::Unbox(SettingsValue(std::int32_t(1))), Mode::Second);
+    EXPECT_THROW(SettingsEncoding<Mode>::Unbox(SettingsValue(std::int64_t(1))), Platform::InvalidCastException);
+    EXPECT_EQ(SettingsEncoding<float>::Box(24.5f), SettingsValue(24.5));
+    EXPECT_EQ(SettingsEncoding<float>::Unbox(SettingsValue(2.0)), 2.0f);
+    EXPECT_TRUE(SettingsEncoding<float>::Holds(SettingsValue(2.0)));
+    EXPECT_FALSE(SettingsEncoding<QString>::Holds(SettingsValue(2.0)));
+    EXPECT_TRUE(SettingsEncoding<QSizeF>::Holds(SettingsValue(QSizeF(1, 1))));
+}
+
 TEST_F(ContainerBaseTest, TheWriteRuleStoresOrDeletes) {
     struct Case {
         const char* name;

@@ -1,5 +1,6 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <memory>
@@ -22,11 +23,10 @@ namespace {
 
 constexpr int kWrites = 2000;
 
-// A round trip to the bus: what was sent before has been routed.
-void BusRoundTrip() {
-    QDBusConnection::sessionBus().call(
-        QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetId"));
-    QCoreApplication::processEvents();
+// Lets whatever is still on its way arrive (for checks that nothing more comes).
+void Settle() {
+    QDeadlineTimer deadline(200);
+    while (!deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 } // namespace
@@ -99,22 +99,20 @@ protected:
 TEST_F(AppDataBusTest, DataChangedSignalledInOneProcessReachesTheOthers) {
     int raised = 0;
     auto subscription = ApplicationData::Current().DataChanged().Subscribe([&] { ++raised; });
-    BusRoundTrip(); // the subscription is known to the bus
     std::unique_ptr<QProcess> peer(StartPeer(nullptr, "signal"));
     ASSERT_TRUE(FinishedWell(peer.get()));
     ASSERT_TRUE(PumpUntil([&] { return raised >= 1; }));
-    BusRoundTrip();
+    Settle();
     EXPECT_EQ(raised, 1);
 }
 
 TEST_F(AppDataBusTest, ASignalReachesItsOwnProcessOnce) {
     int raised = 0;
     auto subscription = ApplicationData::Current().DataChanged().Subscribe([&] { ++raised; });
-    BusRoundTrip();
     ApplicationData::Current().SignalDataChanged();
     EXPECT_EQ(raised, 0); // delivered later, on the main thread
     ASSERT_TRUE(PumpUntil([&] { return raised >= 1; }));
-    BusRoundTrip(); // its own copy from the bus has come back by now
+    Settle(); // its own copy from the bus would have come back by now
     EXPECT_EQ(raised, 1);
 }
 
@@ -164,4 +162,28 @@ TEST_F(AppDataTest, ARoamingDatabaseChangedFromOutsideRaisesDataChanged) {
     }
     ASSERT_TRUE(PumpUntil([&] { return raised >= 1; }));
     EXPECT_FALSE(data.RoamingContainer("GeneralSettings").Lookup("IsDonationMenuActivated")->toBool());
+}
+
+TEST_F(AppDataBusTest, ASignalPassedOnAgainIsDeliveredOnce) {
+    int raised = 0;
+    auto subscription = ApplicationData::Current().DataChanged().Subscribe([&] { ++raised; });
+    // Another process (the task host) passes the same signal on.
+    auto other = QDBusConnection::connectToBus(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"), "brightmere-test-relay");
+    ASSERT_TRUE(other.isConnected());
+    auto send = [&](const QString& id) {
+        auto signal = QDBusMessage::createSignal("/com/quorvel/Brightmere/ApplicationData",
+                                                 "com.quorvel.Brightmere.ApplicationData", "DataChanged");
+        signal << QString("another-process") << id;
+        ASSERT_TRUE(other.send(signal));
+        other.call(QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                  "org.freedesktop.DBus", "GetId"));
+    };
+    send("signal-1");
+    send("signal-1");
+    ASSERT_TRUE(PumpUntil([&] { return raised >= 1; }));
+    send("signal-2");
+    ASSERT_TRUE(PumpUntil([&] { return raised >= 2; }));
+    Settle();
+    EXPECT_EQ(raised, 2);
+    QDBusConnection::disconnectFromBus("brightmere-test-relay");
 }

@@ -437,3 +437,22 @@ TEST_F(AppDataTest, ClearRemovesSettingsVersionAndFiles) {
     data.LocalContainer("A").Set("k", 3);
     EXPECT_EQ(data.LocalContainer("A").Lookup("k")->toInt32(), 3);
 }
+
+TEST_F(AppDataTest, AReportHandlerMayUseTheStoresItIsToldAbout) {
+    ApplicationData::Current().LocalContainer("C").Set("k", 1);
+    ApplicationData::CloseCurrent();
+    QFile f(Paths::ConfigDir() + "/local.db");
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    int reports = 0;
+    std::uint32_t version = 99;
+    ApplicationData::SetReportHandler([&](const Exception&) {
+        ++reports;
+        version = ApplicationData::Current().Version(); // the stores are open by now
+    });
+    ApplicationData::Current();
+    ApplicationData::SetReportHandler(nullptr);
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(version, 0u);
+}
