@@ -13,15 +13,4 @@ QString ToString(DeviceFormFactorType value) {
     return QString::number(static_cast<int>(value));
 }
 
-QString ToString(NetworkConstraint value) {
-    switch (value) {
-    case NetworkConstraint::Internet: return QStringLiteral("Internet");
-    case NetworkConstraint::InternetWithUserConstraint: return QStringLiteral("InternetWithUserConstraint");
-    case NetworkConstraint::NetworkAvailability: return QStringLiteral("NetworkAvailability");
-    case NetworkConstraint::Default: return QStringLiteral("Default");
-    case NetworkConstraint::None: return QStringLiteral("None");
-    }
-    return QString::number(static_cast<int>(value));
-}
-
 } // namespace Quorvel::BrightmereApp::Core::Enums

@@ -22,6 +22,5 @@ enum class NetworkConstraint : std::int32_t {
 };
 
 QString ToString(DeviceFormFactorType value);
-QString ToString(NetworkConstraint value);
 
 } // namespace Quorvel::BrightmereApp::Core::Enums

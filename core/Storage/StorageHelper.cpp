@@ -1,8 +1,5 @@
 #include "core/Storage/StorageHelper.h"
 
-#include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
 #include <chrono>
 
 #include "core/Extensions.h"

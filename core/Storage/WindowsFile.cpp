@@ -3,7 +3,6 @@
 #include "core/Storage/CloudFileProviderException.h"
 #include "core/Storage/StorageHelper.h"
 #include "core/Storage/WindowsStorageProvider.h"
-#include "platform/Storage/StorageErrors.h"
 
 namespace Quorvel::BrightmereApp::Core::Storage {
 

@@ -294,6 +294,7 @@ OrderedMap<QString, QVariant> ReadImageProperties(const QString& path, const QSt
 
 struct ImageMetadataEditor::State {
     QString path;
+    QByteArray bytes; // exiv2 reads from this buffer in place: it lives as long as the image
     Exiv2::Image::AutoPtr image;
     CodecInformation codec;
     bool changed = false;
@@ -301,7 +302,8 @@ struct ImageMetadataEditor::State {
 
 ImageMetadataEditor::ImageMetadataEditor(const QString& path) : state_(std::make_unique<State>()) {
     state_->path = path;
-    const QByteArray bytes = ReadFileBytes(path);
+    state_->bytes = ReadFileBytes(path);
+    const QByteArray& bytes = state_->bytes;
     std::lock_guard lock(Exiv2Mutex());
     EnsureInitialized();
     try {

@@ -271,3 +271,19 @@ TEST_F(StorageProviderTest, CloudFilterKeepsOrdinaryFiles) {
     EXPECT_FALSE(file->IsLocallyIncomplete());
     EXPECT_EQ(Rel(Next(provider, MapOf({a}), {}, {}), a), "x.jpg");
 }
+
+TEST_F(StorageProviderTest, FoldersThatCannotBeReadCountAsEmpty) {
+    const QString locked = Folder("pics/locked", {"l.jpg"});
+    const QString open = Folder("pics/open", {"o.jpg"});
+    QFile::setPermissions(locked, QFileDevice::Permissions());
+    if (!QDir(locked).entryList(QDir::Files).isEmpty()) {
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        GTEST_SKIP() << "running with rights that read any folder";
+    }
+    WindowsStorageProvider provider(true);
+    EXPECT_EQ(Rel(Next(provider, MapOf({locked, open}), {}, {}), open), "o.jpg");
+    FolderMap map = MapOf({locked});
+    EXPECT_FALSE(Random(provider, &map, {}));
+    EXPECT_TRUE(map.empty());
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}

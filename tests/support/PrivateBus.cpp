@@ -60,6 +60,8 @@ bool PrivateBus::WaitForName(const QString& busName, int timeoutMs) {
 QProcess* PrivateBus::StartService(const QString& program, const QStringList& arguments, const QString& busName) {
     auto p = std::make_unique<QProcess>();
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Nobody reads the service's log: a full pipe would stall it.
+    p->setStandardOutputFile(QProcess::nullDevice());
     p->start(program, arguments);
     if (!p->waitForStarted(5000)) throw std::runtime_error("test service does not start");
     if (!WaitForName(busName) || p->state() != QProcess::Running) throw std::runtime_error(("test service never owned " + busName).toStdString());
