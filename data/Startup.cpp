@@ -55,9 +55,9 @@ QStringList Startup::UsedStorageItemTokens() {
     return tokens;
 }
 
-QCoro::Task<qint64> Startup::WinSpotlightAlreadyUsedCounterAsync() {
+QCoro::Task<std::int64_t> Startup::WinSpotlightAlreadyUsedCounterAsync() {
     std::shared_ptr<DataContainers::WinSpotlightProviderDataContainer> store;
-    qint64 count = -1;
+    std::int64_t count = -1;
     try {
         store = DataContainers::WinSpotlightProviderDataContainer::Create();
         count = co_await store->CountAsync();
