@@ -1,5 +1,8 @@
 #include "core/Http/HttpDownloadException.h"
 
+#include "core/Device/Device.h"
+#include "platform/Locale.h"
+
 namespace Quorvel::BrightmereApp::Core::Exceptions {
 
 using Platform::Http::HttpResponseMessage;
@@ -57,8 +60,35 @@ void HttpDownloadException::TakeResponse(const std::optional<HttpResponseMessage
     redirectUri_ = response->Location();
 }
 
+namespace {
+template <typename F>
+void Guarded(F&& read) {
+    try {
+        read();
+    } catch (...) {
+    }
+}
+} // namespace
+
 void HttpDownloadException::SaveNetworkState() {
-    // Filled from the device's network state once that service is wired in.
+    using Level = Platform::Network::NetworkConnectivityLevel;
+    Guarded([&] { contentCulture_ = Device::ContentCulture(); });
+    Guarded([&] { currentCulture_ = Platform::Locale::CultureName(Device::CurrentCulture()); });
+    Guarded([&] {
+        // The rule the gate applies to the default constraint, once more.
+        hasInternetAccess_ = false;
+        auto profile = Device::GetInternetConnectionProfile();
+        if (!profile) return;
+        Level level = Device::TryGetNetworkConnectivityLevel(&*profile);
+        hasInternetAccess_ = level != Level::None && !Device::HasLimitedCellularNetwork(*profile) &&
+                             !Device::HasLimitedNetwork(level, Device::TryGetConnectionCost(&*profile));
+    });
+    Guarded([&] { connectivityLevel_ = Device::NetworkConnectivityLevel(); });
+    Guarded([&] { connectionCost_ = Device::NetworkConnectionCost(); });
+    Guarded([&] { networkNames_ = Device::NetworkNames(); });
+    Guarded([&] { signalBars_ = Device::NetworkSignalBars(); });
+    Guarded([&] { hasWlan_ = Device::HasWlanConnection(); });
+    Guarded([&] { hasWwan_ = Device::HasWwanConnection(); });
 }
 
 void HttpDownloadException::RefreshData() {
@@ -67,7 +97,7 @@ void HttpDownloadException::RefreshData() {
     data.set(QStringLiteral("DeviceContentCulture"), contentCulture_);
     data.set(QStringLiteral("DeviceCurrentCulture"), currentCulture_);
     data.set(QStringLiteral("HasInternetAccess"), hasInternetAccess_);
-    data.set(QStringLiteral("NetworkConnectivityLevel"), connectivityLevel_);
+    data.set(QStringLiteral("NetworkConnectivityLevel"), Platform::Network::ToString(connectivityLevel_));
     data.set(QStringLiteral("NetworkConnectionCost"), connectionCost_);
     data.set(QStringLiteral("NetworkNames"), networkNames_.join(QLatin1Char(',')));
     data.set(QStringLiteral("NetworkSignalBars"), signalBars_ ? QVariant(int(*signalBars_)) : QVariant());
@@ -91,7 +121,7 @@ void HttpDownloadException::RefreshData() {
 SETTER(DeviceCurrentCulture, QString, currentCulture_)
 SETTER(DeviceContentCulture, QString, contentCulture_)
 SETTER(HasInternetAccess, bool, hasInternetAccess_)
-SETTER(NetworkConnectivityLevel, QString, connectivityLevel_)
+SETTER(NetworkConnectivityLevel, Platform::Network::NetworkConnectivityLevel, connectivityLevel_)
 SETTER(NetworkConnectionCost, QString, connectionCost_)
 SETTER(NetworkNames, QStringList, networkNames_)
 SETTER(NetworkSignalBars, std::optional<quint8>, signalBars_)

@@ -10,6 +10,7 @@
 #include "platform/Exception.h"
 #include "platform/Http/HttpResponseMessage.h"
 #include "platform/Http/HttpStatusCode.h"
+#include "platform/Network/ConnectionProfile.h"
 
 namespace Quorvel::BrightmereApp::Core::Exceptions {
 
@@ -30,7 +31,9 @@ public:
                           const std::optional<Platform::Http::HttpResponseMessage>& response,
                           const QString& destinationFile, int attempts);
 
-    // Takes the network snapshot again (every constructor takes it once).
+    // Takes the network snapshot again (every constructor takes it once). A
+    // value that cannot be read keeps its empty form: building the failure
+    // never fails.
     void SaveNetworkState();
 
     const QString& DeviceCurrentCulture() const { return currentCulture_; }
@@ -39,9 +42,8 @@ public:
     void SetDeviceContentCulture(QString value);
     bool HasInternetAccess() const { return hasInternetAccess_; }
     void SetHasInternetAccess(bool value);
-    // The connectivity level's name ("None", "LocalAccess", "ConstrainedInternetAccess", "InternetAccess").
-    const QString& NetworkConnectivityLevel() const { return connectivityLevel_; }
-    void SetNetworkConnectivityLevel(QString value);
+    Platform::Network::NetworkConnectivityLevel NetworkConnectivityLevel() const { return connectivityLevel_; }
+    void SetNetworkConnectivityLevel(Platform::Network::NetworkConnectivityLevel value);
     const QString& NetworkConnectionCost() const { return connectionCost_; }
     void SetNetworkConnectionCost(QString value);
     const QStringList& NetworkNames() const { return networkNames_; }
@@ -77,7 +79,7 @@ private:
     QString contentCulture_;
     QString currentCulture_;
     bool hasInternetAccess_ = false;
-    QString connectivityLevel_ = QStringLiteral("None");
+    Platform::Network::NetworkConnectivityLevel connectivityLevel_ = Platform::Network::NetworkConnectivityLevel::None;
     QString connectionCost_;
     QStringList networkNames_;
     std::optional<quint8> signalBars_;

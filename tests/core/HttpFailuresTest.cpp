@@ -1,9 +1,15 @@
+#include <QDeadlineTimer>
 #include <QStringList>
+#include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "core/Http/HttpDownloadException.h"
 #include "core/Http/HttpRequestException.h"
+#include "core/Device/Device.h"
 #include "platform/Exception.h"
+#include "tests/support/NetworkManagerMock.h"
+#include "tests/support/PrivateBus.h"
 
 using namespace Quorvel::BrightmereApp;
 using Core::Exceptions::HttpDownloadException;
@@ -11,7 +17,18 @@ using Core::Exceptions::HttpRequestException;
 using Platform::Http::HttpResponseMessage;
 using Platform::Http::HttpStatusCode;
 
+using Brightmere::Test::NetworkManagerMock;
+using Brightmere::Test::PrivateBus;
+
 namespace {
+
+// Building a download failure reads the network state: keep it off the machine's own bus.
+class HttpFailuresTest : public ::testing::Test {
+protected:
+    PrivateBus bus_;
+};
+class HttpRequestExceptionTest : public HttpFailuresTest {};
+class HttpDownloadExceptionTest : public HttpFailuresTest {};
 
 HttpResponseMessage Response(int status, const char* uri, QByteArray location = {}) {
     HttpResponseMessage r;
@@ -40,7 +57,7 @@ const QStringList kFixedKeys = {
 
 } // namespace
 
-TEST(HttpRequestExceptionTest, ConstructorsSetMessageResponseAndAttempts) {
+TEST_F(HttpRequestExceptionTest, ConstructorsSetMessageResponseAndAttempts) {
     auto inner = std::make_exception_ptr(Platform::IOException(QStringLiteral("socket")));
     struct Case {
         const char* name;
@@ -71,7 +88,7 @@ TEST(HttpRequestExceptionTest, ConstructorsSetMessageResponseAndAttempts) {
     }
 }
 
-TEST(HttpDownloadExceptionTest, BuiltFromAResponseCarriesStatusAddressesAndAttempts) {
+TEST_F(HttpDownloadExceptionTest, BuiltFromAResponseCarriesStatusAddressesAndAttempts) {
     HttpRequestException request(Response(404, "https://example.test/a?b=1"), 3);
     HttpDownloadException e(request, request.ResponseMessage(), 3);
     EXPECT_EQ(e.Message(), "The request is not successfully");
@@ -94,7 +111,7 @@ TEST(HttpDownloadExceptionTest, BuiltFromAResponseCarriesStatusAddressesAndAttem
     EXPECT_EQ(Text(redirect, "RedirectUri"), "https://elsewhere.test/q");
 }
 
-TEST(HttpDownloadExceptionTest, ConstructorsWithoutResponseLeaveStatusEmpty) {
+TEST_F(HttpDownloadExceptionTest, ConstructorsWithoutResponseLeaveStatusEmpty) {
     HttpRequestException request(QStringLiteral("All download attempts are failed!"));
     struct Case {
         const char* name;
@@ -133,7 +150,7 @@ TEST(HttpDownloadExceptionTest, ConstructorsWithoutResponseLeaveStatusEmpty) {
     EXPECT_FALSE(withoutFile.TargetFileName().isNull());
 }
 
-TEST(HttpDownloadExceptionTest, TakesTheInnerFailureOfTheRequestFailureNotItself) {
+TEST_F(HttpDownloadExceptionTest, TakesTheInnerFailureOfTheRequestFailureNotItself) {
     auto platformError = std::make_exception_ptr(Platform::IOException(QStringLiteral("name not resolved")));
     HttpRequestException request(QStringLiteral("The server address or name could not be resolved"), platformError);
     HttpDownloadException e(request, QUrl("http://a.test/"), 2);
@@ -148,7 +165,7 @@ TEST(HttpDownloadExceptionTest, TakesTheInnerFailureOfTheRequestFailureNotItself
     }
 }
 
-TEST(HttpDownloadExceptionTest, DataKeepsFixedKeysOnceAndLetsAdditionalDataWin) {
+TEST_F(HttpDownloadExceptionTest, DataKeepsFixedKeysOnceAndLetsAdditionalDataWin) {
     HttpRequestException request(Response(500, "http://a.test/"), 1);
     request.GetData().set(QStringLiteral("Attempts"), QStringLiteral("from request"));
     request.GetData().set(QStringLiteral("Extra"), QStringLiteral("x"));
@@ -178,4 +195,67 @@ TEST(HttpDownloadExceptionTest, DataKeepsFixedKeysOnceAndLetsAdditionalDataWin) 
     EXPECT_TRUE(e.GetData().value(QStringLiteral("NetworkSignalBars"))->isNull());
     e.SetStatusCode(static_cast<HttpStatusCode>(599));
     EXPECT_EQ(Text(e, "StatusCode"), "599");
+}
+
+TEST_F(HttpDownloadExceptionTest, SnapshotOfTheNetworkStateTakenWhenBuilt) {
+    NetworkManagerMock nm(bus_);
+    using Level = Platform::Network::NetworkConnectivityLevel;
+    struct Case {
+        const char* name;
+        std::function<void()> apply;
+        bool meteredAllowed;
+        bool internet;
+        Level level;
+    };
+    const Case cases[] = {
+        {"offline", [&] { nm.Offline(); }, true, false, Level::None},
+        {"Wi-Fi", [&] { nm.WiFi("Home", 70); }, true, true, Level::InternetAccess},
+        {"metered Wi-Fi, metered allowed", [&] { nm.WiFi("Phone", 40, NetworkManagerMock::MeteredYes); }, true, true,
+         Level::InternetAccess},
+        {"metered Wi-Fi, metered denied", [&] { nm.WiFi("Phone", 40, NetworkManagerMock::MeteredYes); }, false, false,
+         Level::InternetAccess},
+        // The default constraint's rule: any connectivity that the user's choices allow.
+        {"local network only",
+         [&] {
+             nm.Wired();
+             nm.SetGlobal(NetworkManagerMock::StateLocal, NetworkManagerMock::ConnectivityNone);
+         },
+         true, true, Level::LocalAccess},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.apply();
+        // The service's changes land one property at a time: wait until they all have.
+        QDeadlineTimer settled(10000);
+        while (Core::Device::NetworkConnectivityLevel() != c.level && !settled.hasExpired()) QThread::msleep(10);
+        Core::Device::IsAllowToUseMeteredConnectionAction = [allowed = c.meteredAllowed] { return allowed; };
+        HttpDownloadException e(HttpRequestException(), QUrl("http://a.test/"), 1);
+        EXPECT_EQ(e.HasInternetAccess(), c.internet);
+        EXPECT_EQ(e.NetworkConnectivityLevel(), c.level);
+        EXPECT_EQ(Text(e, "HasInternetAccess"), c.internet ? "true" : "false");
+        EXPECT_EQ(Text(e, "NetworkConnectivityLevel"), Platform::Network::ToString(c.level));
+        // The read-outs as the device gives them at that moment.
+        EXPECT_EQ(e.NetworkNames(), Core::Device::NetworkNames());
+        EXPECT_EQ(Text(e, "NetworkNames"), Core::Device::NetworkNames().join(','));
+        EXPECT_EQ(e.NetworkSignalBars(), Core::Device::NetworkSignalBars());
+        EXPECT_EQ(e.HasWlanConnectivity(), Core::Device::HasWlanConnection());
+        EXPECT_EQ(e.HasWwanConnectivity(), Core::Device::HasWwanConnection());
+        EXPECT_EQ(e.NetworkConnectionCost(), Core::Device::NetworkConnectionCost());
+        EXPECT_EQ(e.DeviceContentCulture(), Core::Device::ContentCulture());
+        if (c.level == Level::None) {
+            // No internet connection: the empty forms.
+            EXPECT_TRUE(e.NetworkNames().isEmpty());
+            EXPECT_EQ(Text(e, "NetworkNames"), "");
+            EXPECT_FALSE(e.NetworkSignalBars().has_value());
+            EXPECT_TRUE(e.GetData().value(QStringLiteral("NetworkSignalBars"))->isNull());
+        }
+    }
+    // Taken when built, not when read.
+    Core::Device::IsAllowToUseMeteredConnectionAction = nullptr;
+    nm.Wired();
+    HttpDownloadException online;
+    nm.Offline();
+    EXPECT_TRUE(online.HasInternetAccess());
+    online.SaveNetworkState();
+    EXPECT_FALSE(online.HasInternetAccess());
 }

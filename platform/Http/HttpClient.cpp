@@ -1,0 +1,356 @@
+#include "platform/Http/HttpClient.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <coroutine>
+#include <mutex>
+
+namespace Quorvel::BrightmereApp::Platform::Http {
+
+namespace {
+
+std::mutex g_limitsMutex;
+HttpLimits g_limits;
+
+// One jar for every thread's manager. QNetworkCookieJar is not thread-safe,
+// so every use goes through the mutex.
+std::mutex g_cookieMutex;
+QNetworkCookieJar& Jar() {
+    static auto* jar = new QNetworkCookieJar(); // lives as long as the process
+    return *jar;
+}
+
+QNetworkAccessManager* ThreadManager() {
+    thread_local QPointer<QNetworkAccessManager> manager;
+    if (manager) return manager;
+    manager = new QNetworkAccessManager();
+    manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    QThread* thread = QThread::currentThread();
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && thread == app->thread()) {
+        manager->setParent(app);
+    } else {
+        // Gone with its thread, while that thread can still delete it.
+        QObject::connect(
+            thread, &QThread::finished, manager, [m = manager.data()] { delete m; }, Qt::DirectConnection);
+    }
+    return manager;
+}
+
+bool IsRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+qint32 CodeOf(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::HostNotFoundError: return ErrorCodes::NameNotResolved;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::UnknownNetworkError: return ErrorCodes::CannotConnect;
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ProxyConnectionClosedError: return ErrorCodes::ConnectionAborted;
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::ProxyTimeoutError: return ErrorCodes::TransferTimedOut;
+    case QNetworkReply::SslHandshakeFailedError: return ErrorCodes::SecureFailure;
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError: return ErrorCodes::RedirectFailed;
+    case QNetworkReply::OperationCanceledError: return ErrorCodes::Cancelled;
+    default: return ErrorCodes::Failed;
+    }
+}
+
+// Qt reports HTTP error statuses as reply errors too; with an answer in hand
+// those are answers, not failures.
+bool IsAnswerStatusError(QNetworkReply::NetworkError error) {
+    int e = static_cast<int>(error);
+    return (e >= 201 && e <= 299) || (e >= 401 && e <= 499) ||
+           error == QNetworkReply::ProxyAuthenticationRequiredError;
+}
+
+} // namespace
+
+namespace detail {
+
+// One request and its reply on the calling thread. State changes wake the one
+// coroutine that waits on it; the wake-up is posted, so it never runs inside a
+// signal of the reply.
+class Exchange : public QObject {
+public:
+    Exchange(QNetworkReply* reply, QUrl requestUri, const HttpLimits& limits, const QDeadlineTimer& deadline,
+             std::chrono::milliseconds timeout)
+        : reply_(reply), limits_(limits) {
+        message_.RequestUri = std::move(requestUri);
+        connect(reply, &QNetworkReply::metaDataChanged, this, [this] { OnMetaData(); });
+        connect(reply, &QNetworkReply::readyRead, this, [this] { OnReadyRead(); });
+        connect(reply, &QNetworkReply::finished, this, [this] { OnFinished(); });
+        connect(reply, &QNetworkReply::uploadProgress, this, [this] { stall_.start(); });
+        connect(reply, &QNetworkReply::downloadProgress, this, [this] { stall_.start(); });
+
+        stall_.setSingleShot(true);
+        stall_.setInterval(limits_.TransferTimeout);
+        connect(&stall_, &QTimer::timeout, this, [this] {
+            Fail(std::make_exception_ptr(HttpTransportException(
+                QStringLiteral("No data was transferred for %1 ms").arg(limits_.TransferTimeout.count()),
+                ErrorCodes::TransferTimedOut)));
+        });
+        if (limits_.TransferTimeout.count() > 0) stall_.start();
+
+        if (!deadline.isForever()) {
+            deadline_.setSingleShot(true);
+            connect(&deadline_, &QTimer::timeout, this, [this, timeout] {
+                Fail(std::make_exception_ptr(HttpTimeoutException(
+                    QStringLiteral("The request was cancelled after %1 ms").arg(timeout.count()))));
+            });
+            deadline_.start(std::max<qint64>(0, deadline.remainingTime()));
+        }
+    }
+
+    ~Exchange() override {
+        if (reply_) {
+            reply_->disconnect(this);
+            if (!reply_->isFinished()) reply_->abort();
+            reply_->deleteLater();
+        }
+    }
+
+    const HttpResponseMessage& Message() const { return message_; }
+    bool HasHeaders() const { return headers_; }
+
+    QCoro::Task<> WaitForHeadersAsync() {
+        while (!headers_ && !finished_) co_await Changed{this};
+        if (!headers_) {
+            if (error_) std::rethrow_exception(error_);
+            throw HttpTransportException(QStringLiteral("The server sent no answer"), ErrorCodes::Failed);
+        }
+    }
+
+    QCoro::Task<QByteArray> ReadAllAsync() {
+        while (!finished_) co_await Changed{this};
+        if (error_) std::rethrow_exception(error_);
+        // A copy: QCoro's return_value moves from any lvalue it is given.
+        co_return QByteArray(body_);
+    }
+
+private:
+    struct Changed {
+        Exchange* exchange;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> handle) noexcept { exchange->waiter_ = handle; }
+        void await_resume() const noexcept {}
+    };
+
+    void Notify() {
+        if (!waiter_ || wakePosted_) return;
+        wakePosted_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                wakePosted_ = false;
+                if (auto handle = std::exchange(waiter_, {})) handle.resume();
+            },
+            Qt::QueuedConnection);
+    }
+
+    void TakeHeaders() {
+        if (headers_ || !reply_) return;
+        QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!status.isValid()) return;
+        headers_ = true;
+        message_.StatusCode = static_cast<HttpStatusCode>(status.toInt());
+        message_.ReasonPhrase = reply_->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
+        for (const auto& pair : reply_->rawHeaderPairs()) message_.Headers.append({pair.first, pair.second});
+        QVariant cookies = reply_->header(QNetworkRequest::SetCookieHeader);
+        if (cookies.isValid()) {
+            std::lock_guard lock(g_cookieMutex);
+            Jar().setCookiesFromUrl(cookies.value<QList<QNetworkCookie>>(), message_.RequestUri);
+        }
+        QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > limits_.MaxContentBytes) FailTooLarge();
+    }
+
+    void OnMetaData() {
+        stall_.start();
+        TakeHeaders();
+        Notify();
+    }
+
+    void OnReadyRead() {
+        stall_.start();
+        TakeHeaders();
+        TakeBody();
+        Notify();
+    }
+
+    void TakeBody() {
+        if (!reply_ || error_) return;
+        body_ += reply_->readAll();
+        if (body_.size() > limits_.MaxContentBytes) FailTooLarge();
+    }
+
+    void OnFinished() {
+        stall_.stop();
+        deadline_.stop();
+        TakeHeaders();
+        TakeBody();
+        finished_ = true;
+        if (!error_ && reply_ && reply_->error() != QNetworkReply::NoError &&
+            !(headers_ && IsAnswerStatusError(reply_->error())))
+            error_ = std::make_exception_ptr(HttpTransportException(reply_->errorString(), CodeOf(reply_->error())));
+        if (error_) body_.clear();
+        Notify();
+    }
+
+    void FailTooLarge() {
+        Fail(std::make_exception_ptr(HttpContentTooLargeException(
+            QStringLiteral("The answer is larger than the limit of %1 bytes").arg(limits_.MaxContentBytes))));
+    }
+
+    // The first failure is the one reported; aborting finishes the reply.
+    void Fail(std::exception_ptr error) {
+        if (error_ || finished_) return;
+        error_ = std::move(error);
+        body_.clear();
+        if (reply_ && !reply_->isFinished()) reply_->abort();
+        else Notify();
+    }
+
+    QPointer<QNetworkReply> reply_;
+    HttpLimits limits_;
+    HttpResponseMessage message_;
+    QTimer stall_;
+    QTimer deadline_;
+    bool headers_ = false;
+    bool finished_ = false;
+    std::exception_ptr error_;
+    QByteArray body_;
+    std::coroutine_handle<> waiter_;
+    bool wakePosted_ = false;
+};
+
+} // namespace detail
+
+HttpResponse::HttpResponse(std::shared_ptr<detail::Exchange> exchange) : exchange_(std::move(exchange)) {}
+
+HttpResponse::~HttpResponse() = default;
+
+const HttpResponseMessage& HttpResponse::Message() const {
+    static const HttpResponseMessage none;
+    return exchange_ ? exchange_->Message() : none;
+}
+
+QCoro::Task<QByteArray> HttpResponse::ReadContentAsync() {
+    if (!exchange_) co_return QByteArray();
+    auto exchange = exchange_; // alive across the wait even if this response moves
+    co_return co_await exchange->ReadAllAsync();
+}
+
+QCoro::Task<HttpResponse> HttpClient::SendAsync(HttpRequestMessage request, HttpCompletionOption completion) {
+    constexpr int maxRedirects = 10;
+    const HttpLimits limits = Limits();
+    const QDeadlineTimer deadline = request.Timeout.count() > 0 ? QDeadlineTimer(request.Timeout)
+                                                                : QDeadlineTimer(QDeadlineTimer::Forever);
+    if (!request.RequestUri.isValid() || request.RequestUri.isRelative())
+        throw ArgumentException(QStringLiteral("The address is not an absolute address"), QStringLiteral("requestUri"));
+
+    for (int hop = 0;; ++hop) {
+        QNetworkRequest target(MapAddress(request.RequestUri));
+        target.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        target.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        target.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+        target.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        target.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+        for (const auto& [name, value] : request.Headers) target.setRawHeader(name, value);
+        QList<QNetworkCookie> cookies = CookiesFor(request.RequestUri);
+        if (!cookies.isEmpty()) {
+            QByteArrayList pairs;
+            for (const auto& cookie : cookies) pairs << cookie.toRawForm(QNetworkCookie::NameAndValueOnly);
+            target.setRawHeader("Cookie", pairs.join("; "));
+        }
+
+        QNetworkReply* reply = ThreadManager()->sendCustomRequest(target, request.Method, request.Content);
+        auto exchange = std::make_shared<detail::Exchange>(reply, request.RequestUri, limits, deadline, request.Timeout);
+        co_await exchange->WaitForHeadersAsync();
+
+        const HttpResponseMessage& message = exchange->Message();
+        QUrl location = message.Location();
+        if (request.FollowRedirects && IsRedirect(message.Status()) && !location.isEmpty()) {
+            QUrl next = request.RequestUri.resolved(location);
+            if (hop >= maxRedirects)
+                throw HttpTransportException(QStringLiteral("Too many redirects"), ErrorCodes::RedirectFailed);
+            if (request.RequestUri.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
+                next.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
+                throw HttpTransportException(QStringLiteral("A redirect from https to %1 was refused").arg(next.scheme()),
+                                             ErrorCodes::RedirectFailed);
+            bool toGet = message.Status() == 303 ||
+                         ((message.Status() == 301 || message.Status() == 302) && request.Method == "POST");
+            if (toGet && request.Method != "HEAD") {
+                request.Method = "GET";
+                request.Content.clear();
+                request.Headers.removeIf([](const auto& h) {
+                    return h.first.compare("Content-Type", Qt::CaseInsensitive) == 0;
+                });
+            }
+            request.RequestUri = next;
+            continue; // the old exchange drops its body and stops
+        }
+        if (completion == HttpCompletionOption::ResponseContentRead) co_await exchange->ReadAllAsync();
+        co_return HttpResponse(std::move(exchange));
+    }
+}
+
+void HttpClient::SetCookie(const QNetworkCookie& cookie) {
+    std::lock_guard lock(g_cookieMutex);
+    Jar().insertCookie(cookie);
+}
+
+QList<QNetworkCookie> HttpClient::CookiesFor(const QUrl& url) {
+    std::lock_guard lock(g_cookieMutex);
+    return Jar().cookiesForUrl(url);
+}
+
+HttpLimits HttpClient::Limits() {
+    std::lock_guard lock(g_limitsMutex);
+    return g_limits;
+}
+
+void HttpClient::SetLimits(const HttpLimits& limits) {
+    std::lock_guard lock(g_limitsMutex);
+    g_limits = limits;
+}
+
+QUrl HttpClient::MapAddress(const QUrl& url) {
+    const QByteArray map = qgetenv("BRIGHTMERE_HOST_MAP");
+    if (map.isEmpty()) return url;
+    for (const QByteArray& entry : map.split(';')) {
+        int eq = entry.indexOf('=');
+        if (eq <= 0) continue;
+        QUrl from(QString::fromUtf8(entry.left(eq).trimmed()));
+        QUrl to(QString::fromUtf8(entry.mid(eq + 1).trimmed()));
+        if (!from.isValid() || from.host().isEmpty() || !to.isValid() || to.host().isEmpty()) continue;
+        if (from.scheme().compare(url.scheme(), Qt::CaseInsensitive) != 0) continue;
+        if (from.host().compare(url.host(), Qt::CaseInsensitive) != 0) continue;
+        const int defaultPort = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80;
+        if (from.port() != -1 && from.port() != url.port(defaultPort)) continue;
+        QUrl mapped = url;
+        mapped.setScheme(to.scheme());
+        mapped.setHost(to.host());
+        mapped.setPort(to.port());
+        QString prefix = to.path();
+        while (prefix.endsWith(QLatin1Char('/'))) prefix.chop(1);
+        if (!prefix.isEmpty()) mapped.setPath(prefix + url.path());
+        return mapped;
+    }
+    return url;
+}
+
+} // namespace Quorvel::BrightmereApp::Platform::Http

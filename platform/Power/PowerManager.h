@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+#include <chrono>
+
+namespace Quorvel::BrightmereApp::Platform::Power {
+
+enum class BatteryStatus { NotPresent, Discharging, Idle, Charging };
+// Disabled: no power-saving service; Off: available, not on; On: saving energy.
+enum class EnergySaverStatus { Disabled, Off, On };
+enum class PowerSupplyStatus { NotPresent, Inadequate, Adequate };
+
+QString ToString(BatteryStatus value);
+QString ToString(EnergySaverStatus value);
+QString ToString(PowerSupplyStatus value);
+
+// The power state as one reading: the battery and the mains from UPower, the
+// energy saver from power-profiles-daemon (the "power-saver" profile), both
+// on the system bus. A machine without UPower counts as a desktop on mains
+// without a battery.
+struct PowerState {
+    BatteryStatus Battery = BatteryStatus::NotPresent;
+    EnergySaverStatus EnergySaver = EnergySaverStatus::Disabled;
+    PowerSupplyStatus PowerSupply = PowerSupplyStatus::Adequate;
+    int RemainingChargePercent = 100;            // 100 without a battery
+    std::chrono::seconds RemainingDischargeTime{0}; // 0 when not known or not discharging
+};
+
+class PowerManager {
+public:
+    static PowerState Read();
+};
+
+} // namespace Quorvel::BrightmereApp::Platform::Power
