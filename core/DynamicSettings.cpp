@@ -40,7 +40,8 @@ QCoro::Task<> DynamicSettings::EnsureInitializeAsync() {
     const QUrl address = Updates::MakerServer::ServiceAddress(QStringLiteral("settings"));
     if (address.isEmpty()) co_return; // no maker's server in this build: nothing to fetch
 
-    if (!Device::IsNetworkAvailable(Enums::NetworkConstraint::Default)) SendStatus(QStringLiteral("No network available"));
+    if (!Device::IsNetworkAvailable(Enums::NetworkConstraint::Default))
+        SendStatus(QStringLiteral("No network available")); // the fetch goes on all the same
 
     std::exception_ptr failure;
     bool timedOut = false;
@@ -59,7 +60,8 @@ QCoro::Task<> DynamicSettings::EnsureInitializeAsync() {
         } else {
             Telemetry::TrackNetworkStatistics(true, ToString(message.StatusCode), QString());
             if (message.StatusCode == HttpStatusCode::Ok) {
-                auto json = Helpers::JsonHelper::Parse(co_await response.ReadContentAsync());
+                const QByteArray body = co_await response.ReadContentAsync();
+                auto json = Helpers::JsonHelper::Parse(body);
                 if (!json || !json->is_object())
                     throw Platform::FormatException(QStringLiteral("The settings answer is not a JSON object"));
                 // A dictionary of the answer's members: the key as written, a Boolean value.
@@ -76,7 +78,8 @@ QCoro::Task<> DynamicSettings::EnsureInitializeAsync() {
     if (timedOut) {
         SendStatus(QStringLiteral("Unable to get dynamic settings (timeout)"));
     } else if (failure) {
-        if (!Updates::MakerServer::IsHttpStackFailure(failure)) Telemetry::TrackException(failure, Enums::ExceptionCode::DYS002);
+        if (!Updates::MakerServer::IsHttpStackFailure(failure))
+            Telemetry::TrackException(failure, Enums::ExceptionCode::DYS002);
         SendStatus(QStringLiteral("Unable to get dynamic settings (error)"));
     }
     ++tries_;

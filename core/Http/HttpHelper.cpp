@@ -27,6 +27,9 @@ using Platform::Http::HttpResponseMessage;
 using Platform::Http::HttpStatusCode;
 using Platform::Http::HttpTransportException;
 
+// GCC 12 destroys some temporaries of a co_await expression twice: values
+// that live across a co_await are named variables here.
+
 namespace {
 
 constexpr std::chrono::milliseconds kPause{2000};
@@ -85,7 +88,8 @@ QCoro::Task<HttpHelper::Outcome> HttpHelper::AttemptAsync(Operation operation, c
         HttpRequestException found(FoundMessage, message, attempts);
         throw HttpDownloadException(found, message, attempts);
     }
-    const bool accepted = message.IsSuccessStatusCode() || (!isGet && message.StatusCode == HttpStatusCode::NotModified);
+    const bool accepted =
+        message.IsSuccessStatusCode() || (!isGet && message.StatusCode == HttpStatusCode::NotModified);
     if (!accepted) throw HttpRequestException(message, attempts);
 
     Outcome outcome;
@@ -93,7 +97,8 @@ QCoro::Task<HttpHelper::Outcome> HttpHelper::AttemptAsync(Operation operation, c
         Telemetry::TrackNetworkStatistics(true, Platform::Http::ToString(message.StatusCode), QString());
         outcome.Answer.StatusCode = message.StatusCode;
         outcome.Answer.IsSuccessStatusCode = message.IsSuccessStatusCode();
-        outcome.Answer.Body = DecodeText(message, co_await response.ReadContentAsync());
+        const QByteArray body = co_await response.ReadContentAsync();
+        outcome.Answer.Body = DecodeText(message, body);
         co_return outcome;
     }
 
@@ -161,9 +166,9 @@ QCoro::Task<HttpHelper::Outcome> HttpHelper::RunAsync(Operation operation, QUrl 
 
 QCoro::Task<QString> HttpHelper::GetJsonStringAsync(QUrl requestUri, int maxRetry,
                                                     Enums::NetworkConstraint networkConstraint) {
-    HttpStringContent noContent; // a named value: GCC 12 destroys brace temporaries of a co_await twice
-    Outcome outcome =
-        co_await RunAsync(Operation::Json, std::move(requestUri), std::move(noContent), false, maxRetry, networkConstraint);
+    HttpStringContent noContent;
+    Outcome outcome = co_await RunAsync(Operation::Json, std::move(requestUri), std::move(noContent), false, maxRetry,
+                                        networkConstraint);
     co_return std::move(outcome.Text);
 }
 
@@ -184,8 +189,8 @@ QCoro::Task<HttpPostResult> HttpHelper::PutAsync(QUrl requestUri, HttpStringCont
 QCoro::Task<QByteArray> HttpHelper::GetPictureStreamAsync(QUrl requestUri, bool bypassException, int maxRetry,
                                                           Enums::NetworkConstraint networkConstraint) {
     HttpStringContent noContent;
-    Outcome outcome = co_await RunAsync(Operation::Picture, std::move(requestUri), std::move(noContent), bypassException, maxRetry,
-                                        networkConstraint);
+    Outcome outcome = co_await RunAsync(Operation::Picture, std::move(requestUri), std::move(noContent),
+                                        bypassException, maxRetry, networkConstraint);
     co_return std::move(outcome.Bytes);
 }
 
@@ -206,7 +211,7 @@ QCoro::Task<> HttpHelper::DownloadPictureAsync(QUrl requestUri, QString destinat
         if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return QString();
         return QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString());
     };
-    QFuture<QString> written = QtConcurrent::run(std::move(write)); // named: see noContent above
+    QFuture<QString> written = QtConcurrent::run(std::move(write));
     const QString error = co_await written;
     if (!error.isEmpty()) throw Platform::IOException(error);
 }

@@ -60,7 +60,8 @@ QCoro::Task<std::optional<CheckUpdateResultModel>> UpdatesHelper::CheckUpdatesAv
         } else {
             Telemetry::TrackNetworkStatistics(true, QStringLiteral("Ok"), QString());
             if (message.StatusCode == HttpStatusCode::Ok) {
-                auto json = Helpers::JsonHelper::Parse(co_await response.ReadContentAsync());
+                const QByteArray body = co_await response.ReadContentAsync();
+                auto json = Helpers::JsonHelper::Parse(body);
                 if (!json || !json->is_object())
                     throw Platform::FormatException(QStringLiteral("The update check answer is not a JSON object"));
                 result = CheckUpdateResultModel::FromJson(*json);
@@ -74,7 +75,8 @@ QCoro::Task<std::optional<CheckUpdateResultModel>> UpdatesHelper::CheckUpdatesAv
     if (timedOut) {
         SendStatus(QStringLiteral("Unable to check (timeout)"));
     } else if (failure) {
-        if (!MakerServer::IsHttpStackFailure(failure)) Telemetry::TrackException(failure, Enums::ExceptionCode::UPD007);
+        if (!MakerServer::IsHttpStackFailure(failure))
+            Telemetry::TrackException(failure, Enums::ExceptionCode::UPD007);
         SendStatus(QStringLiteral("Unable to check (error)"));
     }
     co_return result;

@@ -11,7 +11,7 @@
 #include "platform/Analytics/AnalyticsWorker.h"
 #include "platform/Analytics/DeviceInformation.h"
 #include "platform/Analytics/IngestionAdapter.h"
-#include "platform/Analytics/UploadLock.h"
+#include "platform/Storage/NamedLock.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 
@@ -32,7 +32,7 @@ struct State {
     std::atomic<bool> analyticsOn{false};
     std::atomic<bool> crashesOn{false};
     std::unique_ptr<LogQueue> queue;
-    std::unique_ptr<UploadLock> uploadLock;
+    std::unique_ptr<Storage::NamedLock> uploadLock;
     IngestionAdapter adapter;
 
     // Upload rounds: Flush waits until the round it asked for is done.
@@ -160,7 +160,7 @@ void AnalyticsClient::Start(const QString& appSecret, std::initializer_list<Serv
     auto queue = std::make_unique<LogQueue>(QueuePath());
     s.installId = queue->InstallId();
     s.queue = std::move(queue);
-    s.uploadLock = std::make_unique<UploadLock>(Paths::RuntimeDir() + QStringLiteral("/analytics-upload.lock"));
+    s.uploadLock = std::make_unique<Storage::NamedLock>(QStringLiteral("analytics-upload"), 1);
     s.secret = appSecret;
     for (Service service : services) Flag(service) = true;
     s.started = true;

@@ -278,7 +278,8 @@ QCoro::Task<HttpResponse> HttpClient::SendAsync(HttpRequestMessage request, Http
         }
 
         QNetworkReply* reply = ThreadManager()->sendCustomRequest(target, request.Method, request.Content);
-        auto exchange = std::make_shared<detail::Exchange>(reply, request.RequestUri, limits, deadline, request.Timeout);
+        auto exchange =
+            std::make_shared<detail::Exchange>(reply, request.RequestUri, limits, deadline, request.Timeout);
         co_await exchange->WaitForHeadersAsync();
 
         const HttpResponseMessage& message = exchange->Message();
@@ -289,8 +290,9 @@ QCoro::Task<HttpResponse> HttpClient::SendAsync(HttpRequestMessage request, Http
                 throw HttpTransportException(QStringLiteral("Too many redirects"), ErrorCodes::RedirectFailed);
             if (request.RequestUri.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
                 next.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
-                throw HttpTransportException(QStringLiteral("A redirect from https to %1 was refused").arg(next.scheme()),
-                                             ErrorCodes::RedirectFailed);
+                throw HttpTransportException(
+                    QStringLiteral("A redirect from https to %1 was refused").arg(next.scheme()),
+                    ErrorCodes::RedirectFailed);
             bool toGet = message.Status() == 303 ||
                          ((message.Status() == 301 || message.Status() == 302) && request.Method == "POST");
             if (toGet && request.Method != "HEAD") {

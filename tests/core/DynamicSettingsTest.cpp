@@ -77,6 +77,8 @@ TEST_F(DynamicSettingsTest, AnyStatusEndsTheFetchingButOnlySuccessIsRead) {
         EXPECT_EQ(Fetches(), 1u);
         EXPECT_EQ(Statuses("GetDynamicSettings"), Set{c.status});
         EXPECT_EQ(Errors(), c.reported ? Set{"error:DYS001"} : Set{});
+        // A success counts under its own status name.
+        EXPECT_EQ(NetworkOutcomes(), Set{std::string(c.reported ? "Failure " : "Success ") + c.status});
         if (auto error = Error("error:DYS001")) {
             EXPECT_EQ((*error)["properties"]["StatusCode"], c.status);
             EXPECT_EQ((*error)["properties"]["DownloadUri"], "https://maker.test/api/v1.0/settings/w7kqzr");

@@ -160,8 +160,8 @@ TEST_F(HttpHelperTest, AttemptsPausesAndGivingUp) {
         Platform::Delay::Set(delay_);
 
         if (c.succeeds) {
-            EXPECT_EQ(Platform::WaitFor(HttpHelper::GetJsonStringAsync(Url("/s"), c.maxRetry, NetworkConstraint::Default)),
-                      R"({"ok":true})");
+            auto task = HttpHelper::GetJsonStringAsync(Url("/s"), c.maxRetry, NetworkConstraint::Default);
+            EXPECT_EQ(Platform::WaitFor(std::move(task)), R"({"ok":true})");
         } else {
             auto failure = Failure(HttpHelper::GetJsonStringAsync(Url("/s"), c.maxRetry, NetworkConstraint::Default));
             ASSERT_TRUE(failure);
@@ -262,8 +262,8 @@ TEST_F(HttpHelperTest, PostAndPut) {
     EXPECT_EQ(Server().RequestsTo("/t/1").back().method, "PUT");
 
     Server().Route("POST", "/fail", FixtureResponse::Status(500));
-    auto failure = Failure(
-        HttpHelper::PostAsync(Url("/fail"), HttpStringContent{"{}", "application/json"}, 3, NetworkConstraint::Default));
+    auto failure = Failure(HttpHelper::PostAsync(Url("/fail"), HttpStringContent{"{}", "application/json"}, 3,
+                                                 NetworkConstraint::Default));
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->StatusCode(), HttpStatusCode::InternalServerError);
     EXPECT_EQ(RequestsTo("/fail"), 3u);
@@ -338,7 +338,8 @@ TEST_F(HttpHelperTest, DownloadReplacesTheFileOnlyWhenComplete) {
     const QString other = folder + "/q.jpg";
     for (const char* path : {"/cut", "/html"}) {
         SCOPED_TRACE(path);
-        auto failure = Failure(HttpHelper::DownloadPictureAsync(Url(path), other, false, 2, NetworkConstraint::Default));
+        auto failure =
+            Failure(HttpHelper::DownloadPictureAsync(Url(path), other, false, 2, NetworkConstraint::Default));
         ASSERT_TRUE(failure);
         EXPECT_EQ(filesIn(), QStringList{"p.jpg"}); // nothing half-written, no temporary file left
     }

@@ -61,3 +61,34 @@ TEST_F(HttpReportTest, DownloadFailuresCarryTheirDataIntoTheReport) {
     EXPECT_EQ((*moved)["properties"]["Attempts"], "1");
     EXPECT_EQ((*moved)["properties"]["RedirectUri"], "https://elsewhere.test/p.jpg");
 }
+
+TEST_F(HttpReportTest, AQueryThatNamesAKeyTwiceIsReportedAndRefused) {
+    const QUrl twice("https://www.bing.test/th?id=a&id=b");
+    EXPECT_THROW(HttpHelper::QueryDictionary(twice), Platform::ArgumentException);
+    auto error = Error("error:HPH001");
+    ASSERT_TRUE(error);
+    EXPECT_EQ((*error)["properties"]["Uri"], "https://www.bing.test/th?id=a&id=b");
+    EXPECT_EQ(Errors().size(), 1u);
+    // A missing address is the caller's mistake, refused before anything is read.
+    ClearAll();
+    EXPECT_THROW(HttpHelper::QueryDictionary(QUrl()), Platform::ArgumentNullException);
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(HttpReportTest, EverySuccessCountsInTheNetworkStatistics) {
+    maker.Route("GET", "/json", FixtureResponse::Json("{}"));
+    maker.Route("GET", "/picture", FixtureResponse::Bytes("jpeg", "image/jpeg"));
+    maker.Route("POST", "/post", FixtureResponse::Status(304));
+    maker.Route("GET", "/missing", FixtureResponse::Status(404));
+    const QString base = maker.BaseUrl();
+    Platform::WaitFor(HttpHelper::GetJsonStringAsync(QUrl(base + "/json"), 1, NetworkConstraint::Default));
+    Platform::WaitFor(HttpHelper::GetPictureStreamAsync(QUrl(base + "/picture"), false, 1, NetworkConstraint::Default));
+    Core::Helpers::HttpStringContent content{"{}", "application/json"};
+    Platform::WaitFor(HttpHelper::PostAsync(QUrl(base + "/post"), content, 1, NetworkConstraint::Default));
+    // A failure is counted only when a caller reports it.
+    ReportFailureOf(HttpHelper::GetJsonStringAsync(QUrl(base + "/missing"), 1, NetworkConstraint::Default),
+                    ExceptionCode::BPR002);
+
+    EXPECT_EQ(NetworkOutcomes(), (std::multiset<std::string>{"Success Ok", "Success Ok", "Success NotModified",
+                                                    "Failure NotFound"}));
+}

@@ -70,6 +70,16 @@ protected:
             if (log["type"] != "event") out.insert(Label(log));
         return out;
     }
+    // The network statistics sent, as "Success Ok", "Failure NotFound" ...
+    std::multiset<std::string> NetworkOutcomes() {
+        Quorvel::BrightmereApp::Core::Telemetry::Flush();
+        std::multiset<std::string> out;
+        for (const auto& log : Received())
+            if (Label(log).rfind("Network.", 0) == 0)
+                out.insert(log["properties"].value("Result", std::string("?")) + " " +
+                           log["properties"].value("StatusCode", std::string("?")));
+        return out;
+    }
     // The names raised, in order, leaving out the network statistics.
     std::vector<QString> Raised() {
         std::vector<QString> out;

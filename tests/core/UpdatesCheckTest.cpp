@@ -65,16 +65,18 @@ TEST_F(UpdatesCheckTest, AnswersThatGiveNoVerdict) {
         Set statuses;
         Set errors;
         Names raised;
+        Set network; // accepted answers count as "Ok", whatever their status
     };
     const Case cases[] = {
-        {"not modified", FixtureResponse::Status(304), {"NotModified"}, {}, {"CheckAppUpdates"}},
-        {"created", FixtureResponse::Json(R"({"IsMandatory":true})", 201), {"Created"}, {}, {"CheckAppUpdates"}},
+        {"not modified", FixtureResponse::Status(304), {"NotModified"}, {}, {"CheckAppUpdates"}, {"Success Ok"}},
+        {"created", FixtureResponse::Json(R"({"IsMandatory":true})", 201), {"Created"}, {}, {"CheckAppUpdates"},
+         {"Success Ok"}},
         {"server error", FixtureResponse::Status(500), {"InternalServerError"}, {"error:UPD006"},
-         {"CheckAppUpdates", "Exception_UPD006"}},
+         {"CheckAppUpdates", "Exception_UPD006"}, {"Failure InternalServerError"}},
         {"not JSON", FixtureResponse::Json("{IsMandatory:"), {"Ok", "Unable to check (error)"}, {"error:UPD007"},
-         {"CheckAppUpdates", "Exception_UPD007", "CheckAppUpdates"}},
+         {"CheckAppUpdates", "Exception_UPD007", "CheckAppUpdates"}, {"Success Ok"}},
         {"not an object", FixtureResponse::Json("[true]"), {"Ok", "Unable to check (error)"}, {"error:UPD007"},
-         {"CheckAppUpdates", "Exception_UPD007", "CheckAppUpdates"}},
+         {"CheckAppUpdates", "Exception_UPD007", "CheckAppUpdates"}, {"Success Ok"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,6 +86,7 @@ TEST_F(UpdatesCheckTest, AnswersThatGiveNoVerdict) {
         EXPECT_EQ(Statuses("CheckAppUpdates"), c.statuses);
         EXPECT_EQ(Errors(), c.errors);
         EXPECT_EQ(Raised(), c.raised);
+        EXPECT_EQ(NetworkOutcomes(), c.network);
     }
     // The refused status travels in the report of the failure.
     ClearAll();

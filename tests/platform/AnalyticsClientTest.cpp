@@ -5,7 +5,7 @@
 #include <set>
 
 #include "platform/Analytics/AnalyticsClient.h"
-#include "platform/Analytics/UploadLock.h"
+#include "platform/Storage/NamedLock.h"
 #include "platform/Paths.h"
 #include "tests/support/HttpFixtureServer.h"
 #include "tests/support/TempHome.h"
@@ -154,7 +154,7 @@ TEST_F(AnalyticsClientTest, FlushOnTheMainThreadWaitsForASlowServer) {
 
 TEST_F(AnalyticsClientTest, WhileAnotherProcessSendsTheQueueThisOneLeavesItAlone) {
     StartClient();
-    UploadLock other(Paths::RuntimeDir() + "/analytics-upload.lock");
+    Storage::NamedLock other("analytics-upload", 1);
     ASSERT_TRUE(other.TryAcquire());
     AnalyticsClient::TrackEvent("Once", {});
     AnalyticsClient::Flush();

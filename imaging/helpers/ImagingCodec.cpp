@@ -1,0 +1,368 @@
+#include "imaging/helpers/ImagingCodec.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QThread>
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "platform/Exception.h"
+
+namespace Quorvel::BrightmereApp::Imaging::Helpers {
+
+using Platform::FormatException;
+using Platform::IOException;
+using Platform::NotSupportedException;
+using vips::VImage;
+
+namespace {
+
+vips::VOption* Options() { return VImage::option(); }
+
+QString VipsMessage(const vips::VError& error) { return QString::fromUtf8(error.what()).trimmed(); }
+
+// Turns a libvips failure into ours, keeping its text.
+[[noreturn]] void RethrowVips(const vips::VError& error, const QString& what) {
+    throw IOException(QStringLiteral("%1: %2").arg(what, VipsMessage(error)));
+}
+
+QByteArray BlobToBytes(VipsBlob* blob) {
+    size_t length = 0;
+    const void* data = vips_blob_get(blob, &length);
+    QByteArray bytes(static_cast<const char*>(data), static_cast<qsizetype>(length));
+    vips_area_unref(reinterpret_cast<VipsArea*>(blob));
+    return bytes;
+}
+
+VImage FromPackedMemory(const void* data, size_t size, int width, int height, int bands,
+                        VipsInterpretation interpretation) {
+    VipsImage* raw = vips_image_new_from_memory_copy(data, size, width, height, bands, VIPS_FORMAT_UCHAR);
+    if (!raw) throw vips::VError();
+    return VImage(raw).copy(Options()->set("interpretation", interpretation));
+}
+
+// BMP has no trusted loader in libvips: Qt's own reader and writer do it.
+VImage DecodeBmp(const QByteArray& bytes) {
+    QImage image;
+    if (!image.loadFromData(bytes, "BMP") || image.isNull())
+        throw FormatException(QStringLiteral("The BMP picture cannot be decoded."));
+    const bool alpha = image.hasAlphaChannel();
+    image = image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    const int bands = alpha ? 4 : 3;
+    const qsizetype row = qsizetype(image.width()) * bands;
+    QByteArray packed(row * image.height(), Qt::Uninitialized);
+    for (int y = 0; y < image.height(); ++y) std::memcpy(packed.data() + y * row, image.constScanLine(y), row);
+    return FromPackedMemory(packed.constData(), size_t(packed.size()), image.width(), image.height(), bands,
+                            VIPS_INTERPRETATION_sRGB);
+}
+
+QByteArray EncodeBmp(VImage image) {
+    image = image.has_alpha() ? image.colourspace(VIPS_INTERPRETATION_sRGB) : ToRgb8(image, Qt::black);
+    if (image.format() != VIPS_FORMAT_UCHAR) image = image.cast(VIPS_FORMAT_UCHAR);
+    const int bands = image.bands();
+    if (bands != 3 && bands != 4) throw NotSupportedException(QStringLiteral("The picture cannot be written as BMP."));
+    size_t size = 0;
+    void* pixels = image.write_to_memory(&size);
+    const QImage view(static_cast<const uchar*>(pixels), image.width(), image.height(), image.width() * bands,
+                      bands == 4 ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "bmp");
+    const bool ok = writer.write(bands == 4 ? view.convertToFormat(QImage::Format_ARGB32) : view);
+    g_free(pixels);
+    if (!ok) throw IOException(QStringLiteral("The BMP picture cannot be written: %1").arg(writer.errorString()));
+    return bytes;
+}
+
+bool StartsWith(const QByteArray& head, const char* magic, int offset = 0) {
+    const auto n = qsizetype(std::strlen(magic));
+    return head.size() >= offset + n && std::memcmp(head.constData() + offset, magic, size_t(n)) == 0;
+}
+
+std::uint32_t BigEndian(const unsigned char* p, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+// Walks the markers of a JPEG to its end-of-image marker. libjpeg makes up
+// the rows of a cut file in grey, and libvips does not always pass on that it
+// did: a file that stops early is refused here instead.
+bool JpegIsComplete(const unsigned char* data, size_t size) {
+    size_t i = 2;
+    while (i + 1 < size) {
+        if (data[i] != 0xFF) { // stray bytes before a marker: decoders skip them
+            const void* next = std::memchr(data + i, 0xFF, size - i);
+            if (!next) return false;
+            i = size_t(static_cast<const unsigned char*>(next) - data);
+            continue;
+        }
+        const unsigned char marker = data[i + 1];
+        if (marker == 0xFF) { // fill byte
+            ++i;
+            continue;
+        }
+        if (marker == 0xD9) return true;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            i += 2;
+            continue;
+        }
+        if (i + 4 > size) return false;
+        const size_t length = BigEndian(data + i + 2, 2);
+        if (length < 2) return false;
+        i += 2 + length;
+        if (marker != 0xDA) continue;
+        // Entropy-coded data runs to the next marker that is not a stuffed
+        // zero or a restart.
+        while (i + 1 < size) {
+            const void* next = std::memchr(data + i, 0xFF, size - i - 1);
+            if (!next) return false;
+            i = size_t(static_cast<const unsigned char*>(next) - data);
+            const unsigned char after = data[i + 1];
+            if (after == 0x00 || (after >= 0xD0 && after <= 0xD7) || after == 0xFF) {
+                i += after == 0xFF ? 1 : 2;
+                continue;
+            }
+            break;
+        }
+    }
+    return false;
+}
+
+// Walks the chunks of a PNG to its end chunk.
+bool PngIsComplete(const unsigned char* data, size_t size) {
+    size_t i = 8;
+    while (i + 8 <= size) {
+        const size_t length = BigEndian(data + i, 4);
+        if (std::memcmp(data + i + 4, "IEND", 4) == 0) return true;
+        i += 12 + length;
+    }
+    return false;
+}
+
+void RequireComplete(PictureCodec codec, const unsigned char* data, size_t size) {
+    const bool complete = codec == PictureCodec::Jpeg ? JpegIsComplete(data, size)
+                          : codec == PictureCodec::Png ? PngIsComplete(data, size)
+                                                       : true;
+    if (!complete) throw FormatException(QStringLiteral("The %1 picture is cut short.").arg(CodecName(codec)));
+}
+
+} // namespace
+
+QString CodecName(PictureCodec codec) {
+    switch (codec) {
+    case PictureCodec::Bmp: return QStringLiteral("BMP");
+    case PictureCodec::Gif: return QStringLiteral("GIF");
+    case PictureCodec::Jpeg: return QStringLiteral("JPEG");
+    case PictureCodec::JpegXr: return QStringLiteral("JPEG XR");
+    case PictureCodec::Png: return QStringLiteral("PNG");
+    case PictureCodec::Tiff: return QStringLiteral("TIFF");
+    }
+    return QString::number(int(codec));
+}
+
+void EnsureImagingLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (VIPS_INIT("brightmere") != 0)
+            throw NotSupportedException(QStringLiteral("The imaging library cannot be started: %1")
+                                            .arg(QString::fromUtf8(vips_error_buffer())));
+        vips_block_untrusted_set(TRUE);
+        vips_operation_block_set("VipsForeignLoad", TRUE);
+        for (const char* allowed : {"VipsForeignLoadJpeg", "VipsForeignLoadPng", "VipsForeignLoadNsgif",
+                                    "VipsForeignLoadTiff"})
+            vips_operation_block_set(allowed, FALSE);
+        vips_cache_set_max(0);
+        // The decoders read front to back on one thread; a few workers for
+        // scaling and encoding beside them are as fast as many, with less
+        // memory, and leave the rest of the machine to the desktop.
+        vips_concurrency_set(std::clamp(QThread::idealThreadCount(), 1, 4));
+    });
+}
+
+PictureCodec DetectCodec(const QByteArray& head) {
+    if (StartsWith(head, "\xFF\xD8\xFF")) return PictureCodec::Jpeg;
+    if (StartsWith(head, "\x89PNG\r\n\x1A\n")) return PictureCodec::Png;
+    if (StartsWith(head, "GIF87a") || StartsWith(head, "GIF89a")) return PictureCodec::Gif;
+    if (head.size() >= 4 && ((head[0] == 'I' && head[1] == 'I' && head[2] == 42 && head[3] == 0) ||
+                             (head[0] == 'M' && head[1] == 'M' && head[2] == 0 && head[3] == 42)))
+        return PictureCodec::Tiff;
+    if (StartsWith(head, "II\xBC")) return PictureCodec::JpegXr;
+    if (StartsWith(head, "BM")) return PictureCodec::Bmp;
+    // Formats that are recognised but not taken, refused by name.
+    if (head.size() >= 4 && head[0] == 0 && head[1] == 0 && head[2] == 1 && head[3] == 0)
+        throw NotSupportedException(QStringLiteral("Unknown Codec (ico)"));
+    if (StartsWith(head, "RIFF") && StartsWith(head, "WEBP", 8))
+        throw NotSupportedException(QStringLiteral("Unknown Codec (webp)"));
+    if (StartsWith(head, "ftyp", 4)) throw NotSupportedException(QStringLiteral("Unknown Codec (heif)"));
+    throw FormatException(QStringLiteral("The data is not a picture in a known format."));
+}
+
+EncodedPicture EncodedPicture::FromFile(const QString& path) {
+    EncodedPicture picture;
+    picture.origin_ = path;
+    picture.ReadHeader();
+    return picture;
+}
+
+EncodedPicture EncodedPicture::FromBytes(const QByteArray& bytes) {
+    EncodedPicture picture;
+    picture.origin_ = bytes;
+    picture.ReadHeader();
+    return picture;
+}
+
+vips::VSource EncodedPicture::Source() const {
+    try {
+        if (const auto* path = std::get_if<QString>(&origin_))
+            return vips::VSource::new_from_file(QFile::encodeName(*path).constData());
+        const auto& bytes = std::get<QByteArray>(origin_);
+        VipsBlob* blob = vips_blob_copy(bytes.constData(), size_t(bytes.size()));
+        vips::VSource source = vips::VSource::new_from_blob(blob);
+        vips_area_unref(reinterpret_cast<VipsArea*>(blob));
+        return source;
+    } catch (const vips::VError& e) {
+        RethrowVips(e, QStringLiteral("The picture cannot be opened"));
+    }
+}
+
+void EncodedPicture::ReadHeader() {
+    QByteArray head;
+    if (const auto* path = std::get_if<QString>(&origin_)) {
+        QFile file(*path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw Platform::FileNotFoundException(
+                QStringLiteral("The picture '%1' cannot be read: %2").arg(*path, file.errorString()));
+        head = file.read(32);
+    } else {
+        head = std::get<QByteArray>(origin_).left(32);
+    }
+    codec_ = DetectCodec(head);
+    if (codec_ == PictureCodec::JpegXr)
+        throw NotSupportedException(QStringLiteral("JPEG XR pictures cannot be decoded on this system."));
+    if (codec_ == PictureCodec::Jpeg || codec_ == PictureCodec::Png) {
+        const auto check = [this](const QByteArray& bytes) {
+            RequireComplete(codec_, reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()));
+        };
+        if (const auto* path = std::get_if<QString>(&origin_)) {
+            QFile file(*path);
+            if (!file.open(QIODevice::ReadOnly)) throw IOException(file.errorString());
+            const qint64 size = file.size();
+            const uchar* data = size > 0 ? file.map(0, size) : nullptr;
+            if (data) RequireComplete(codec_, data, size_t(size));
+            else check(file.readAll());
+        } else {
+            check(std::get<QByteArray>(origin_));
+        }
+    }
+    if (codec_ == PictureCodec::Bmp) {
+        QByteArray bytes;
+        if (const auto* path = std::get_if<QString>(&origin_)) {
+            QFile file(*path);
+            if (!file.open(QIODevice::ReadOnly)) throw IOException(file.errorString());
+            bytes = file.readAll();
+            origin_ = bytes; // decoded from memory from now on
+        } else {
+            bytes = std::get<QByteArray>(origin_);
+        }
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer, "bmp");
+        const QSize size = reader.size();
+        if (!size.isValid() || size.isEmpty())
+            throw FormatException(QStringLiteral("The BMP picture cannot be decoded."));
+        width_ = size.width();
+        height_ = size.height();
+        orientation_ = 0;
+        return;
+    }
+    const VImage header = Decode(1);
+    width_ = header.width();
+    height_ = header.height();
+    orientation_ = header.get_typeof(VIPS_META_ORIENTATION) ? std::uint32_t(header.get_int(VIPS_META_ORIENTATION)) : 0;
+}
+
+VImage EncodedPicture::Decode(int jpegShrink) const {
+    if (codec_ == PictureCodec::Bmp) return DecodeBmp(std::get<QByteArray>(origin_));
+    try {
+        auto* options = Options()
+                            ->set("access", VIPS_ACCESS_SEQUENTIAL)
+                            ->set("fail_on", VIPS_FAIL_ON_ERROR);
+        switch (codec_) {
+        case PictureCodec::Jpeg:
+            if (jpegShrink > 1) options->set("shrink", jpegShrink);
+            return VImage::jpegload_source(Source(), options);
+        case PictureCodec::Png: return VImage::pngload_source(Source(), options);
+        case PictureCodec::Gif: return VImage::gifload_source(Source(), options);
+        case PictureCodec::Tiff: return VImage::tiffload_source(Source(), options);
+        default: break;
+        }
+        delete options;
+    } catch (const vips::VError& e) {
+        RethrowVips(e, QStringLiteral("The %1 picture cannot be decoded").arg(CodecName(codec_)));
+    }
+    throw NotSupportedException(QStringLiteral("%1 pictures cannot be decoded on this system.").arg(CodecName(codec_)));
+}
+
+VImage ToRgb8(VImage image, QColor background) {
+    const VipsInterpretation before = image.interpretation();
+    if (before == VIPS_INTERPRETATION_MULTIBAND && image.format() == VIPS_FORMAT_UCHAR)
+        image = image.copy(Options()->set("interpretation", image.bands() >= 3 ? VIPS_INTERPRETATION_sRGB
+                                                                               : VIPS_INTERPRETATION_B_W));
+    const VipsInterpretation model = image.interpretation();
+    const bool rgb = model == VIPS_INTERPRETATION_sRGB || model == VIPS_INTERPRETATION_RGB ||
+                     model == VIPS_INTERPRETATION_RGB16;
+    if (image.format() != VIPS_FORMAT_UCHAR || !rgb) image = image.colourspace(VIPS_INTERPRETATION_sRGB);
+    if (image.has_alpha())
+        image = image.flatten(Options()->set(
+            "background", std::vector<double>{double(background.red()), double(background.green()),
+                                              double(background.blue())}));
+    if (image.bands() > 3) image = image.extract_band(0, Options()->set("n", 3));
+    if (image.format() != VIPS_FORMAT_UCHAR) image = image.cast(VIPS_FORMAT_UCHAR);
+    image = image.copy(Options()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    if (!rgb && image.get_typeof(VIPS_META_ICC_NAME)) image.remove(VIPS_META_ICC_NAME);
+    return image;
+}
+
+QByteArray EncodePicture(VImage image, PictureCodec codec, bool markUpright, int jpegQuality) {
+    try {
+        image = image.copy();
+        if (gchar** fields = vips_image_get_fields(image.get_image())) {
+            for (gchar** field = fields; *field; ++field)
+                if (std::strcmp(*field, VIPS_META_ICC_NAME) != 0) vips_image_remove(image.get_image(), *field);
+            g_strfreev(fields);
+        }
+        if (markUpright) image.set(VIPS_META_ORIENTATION, 1);
+        switch (codec) {
+        case PictureCodec::Jpeg: {
+            // JPEG has no alpha and eight bits: grey stays grey, the rest becomes sRGB.
+            if (image.interpretation() != VIPS_INTERPRETATION_CMYK) {
+                if (image.bands() <= 2) {
+                    if (image.has_alpha()) image = image.flatten();
+                    if (image.format() != VIPS_FORMAT_UCHAR) image = image.colourspace(VIPS_INTERPRETATION_B_W);
+                } else if (image.has_alpha() || image.format() != VIPS_FORMAT_UCHAR) {
+                    image = ToRgb8(image, Qt::black);
+                }
+            }
+            // Chroma is halved, but at the highest quality.
+            const int subsample = jpegQuality >= 100 ? VIPS_FOREIGN_SUBSAMPLE_OFF : VIPS_FOREIGN_SUBSAMPLE_ON;
+            return BlobToBytes(
+                image.jpegsave_buffer(Options()->set("Q", jpegQuality)->set("subsample_mode", subsample)));
+        }
+        case PictureCodec::Png: return BlobToBytes(image.pngsave_buffer());
+        case PictureCodec::Gif: return BlobToBytes(image.gifsave_buffer());
+        case PictureCodec::Tiff: return BlobToBytes(image.tiffsave_buffer());
+        case PictureCodec::Bmp: return EncodeBmp(image);
+        case PictureCodec::JpegXr: break;
+        }
+    } catch (const vips::VError& e) {
+        RethrowVips(e, QStringLiteral("The %1 picture cannot be encoded").arg(CodecName(codec)));
+    }
+    throw NotSupportedException(QStringLiteral("%1 pictures cannot be encoded on this system.").arg(CodecName(codec)));
+}
+
+} // namespace Quorvel::BrightmereApp::Imaging::Helpers

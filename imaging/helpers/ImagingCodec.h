@@ -1,0 +1,71 @@
+#pragma once
+#include <QByteArray>
+#include <QColor>
+#include <QString>
+#include <cstdint>
+#include <variant>
+#include <vips/vips8>
+
+namespace Quorvel::BrightmereApp::Imaging::Helpers {
+
+// The formats a picture of ours may come in; a re-encoded picture keeps its
+// source's format.
+enum class PictureCodec { Bmp, Gif, Jpeg, JpegXr, Png, Tiff };
+
+QString CodecName(PictureCodec codec);
+
+// Starts libvips once per process, with every loader blocked but those of the
+// formats above, and without the operation cache (a file rewritten in place
+// must never be served from it).
+void EnsureImagingLibrary();
+
+// Tells the format from the first bytes of a picture. A format we know but do
+// not take (ICO, WebP, HEIF) fails with NotSupportedException "Unknown Codec
+// (name)"; anything else fails with FormatException.
+PictureCodec DetectCodec(const QByteArray& head);
+
+// An encoded picture in a file or in memory, and the road to its pixels.
+class EncodedPicture {
+public:
+    static EncodedPicture FromFile(const QString& path);
+    static EncodedPicture FromBytes(const QByteArray& bytes);
+
+    PictureCodec Codec() const { return codec_; }
+    // Size as stored, before any turning.
+    int StoredWidth() const { return width_; }
+    int StoredHeight() const { return height_; }
+    // The orientation tag (1 to 8, as EXIF numbers them), 0 when there is none.
+    std::uint32_t Orientation() const { return orientation_; }
+    // Whether the file's structure was walked to its end marker when it was
+    // opened (JPEG and PNG), so a cut file never gets this far.
+    bool CheckedWhole() const { return codec_ == PictureCodec::Jpeg || codec_ == PictureCodec::Png; }
+
+    // The pixels, decoded as they are needed, front to back. A JPEG may be
+    // shrunk by 2, 4 or 8 while it is decoded. A truncated or corrupt picture
+    // fails when its pixels are read.
+    vips::VImage Decode(int jpegShrink = 1) const;
+
+private:
+    EncodedPicture() = default;
+    void ReadHeader();
+    vips::VSource Source() const;
+
+    std::variant<QString, QByteArray> origin_;
+    PictureCodec codec_ = PictureCodec::Jpeg;
+    int width_ = 0;
+    int height_ = 0;
+    std::uint32_t orientation_ = 0;
+};
+
+// Three 8-bit sRGB bands; an alpha band is flattened onto `background`. The
+// colour profile goes when the colour model changes.
+vips::VImage ToRgb8(vips::VImage image, QColor background);
+
+// Encodes the picture in the format. The metadata kept is the colour profile,
+// and the orientation tag, written as upright (1), when `markUpright` is set.
+QByteArray EncodePicture(vips::VImage image, PictureCodec codec, bool markUpright, int jpegQuality);
+
+// JPEG quality of the pictures we write.
+inline constexpr int DefaultJpegQuality = 90;
+
+} // namespace Quorvel::BrightmereApp::Imaging::Helpers

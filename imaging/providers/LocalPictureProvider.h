@@ -1,0 +1,14 @@
+#pragma once
+#include "imaging/providers/PictureProviderBase.h"
+#include "platform/Storage/StorageItems.h"
+
+namespace Quorvel::BrightmereApp::Imaging::Providers {
+
+// The provider of the next picture from the user's folders for one target.
+class LocalPictureProvider : public PictureProviderBase {
+public:
+    // The "LocalPic" folder of the local folder, or null when it cannot be had.
+    static Platform::Storage::StorageFolderPtr StorageFolder();
+};
+
+} // namespace Quorvel::BrightmereApp::Imaging::Providers

@@ -1,0 +1,504 @@
+#include <QDir>
+#include <QFileInfo>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+#include "imaging/helpers/ImagingHelper.h"
+#include "platform/WaitFor.h"
+#include "tests/imaging/ImagingTestPictures.h"
+
+using namespace Quorvel::BrightmereApp;
+using namespace Brightmere::Test;
+using Data::Pictures::PictureFitOption;
+using Imaging::PictureOptimizeOptions;
+using Imaging::Helpers::BitmapBounds;
+using Imaging::Helpers::BitmapFlip;
+using Imaging::Helpers::BitmapInterpolationMode;
+using Imaging::Helpers::BitmapRotation;
+using Imaging::Helpers::BitmapTransform;
+using Imaging::Helpers::ImageProperties;
+using Imaging::Helpers::ImagingHelper;
+using Imaging::Helpers::PhotoOrientation;
+
+namespace {
+
+bool Fit(const QString& source, const QString& destination, std::optional<PictureOptimizeOptions> options,
+         bool isThumbnail = false) {
+    return Platform::WaitFor(
+        ImagingHelper::CopyLocalAndOptimizePictureSizeAsync(source, destination, std::move(options), isThumbnail));
+}
+
+PictureOptimizeOptions Options(QSizeF size, PictureFitOption fit, QColor fill = QColor(0, 0, 0)) {
+    PictureOptimizeOptions options(size);
+    options.Fit = fit;
+    options.FillColor = fill;
+    return options;
+}
+
+BitmapTransform Transform(ImageProperties properties, QSizeF size, PictureFitOption fit, bool thumbnail = false) {
+    BitmapTransform t;
+    ImagingHelper::SetBitmapTransformFromImageProperties(&properties, t, size, fit, thumbnail);
+    return t;
+}
+
+std::string Describe(const BitmapBounds& b) {
+    return "(" + std::to_string(b.X) + "," + std::to_string(b.Y) + "," + std::to_string(b.Width) + "," +
+           std::to_string(b.Height) + ")";
+}
+
+} // namespace
+
+// The scaled size and crop bounds of every fit, with the rounding of halves
+// to the even neighbour.
+TEST(ImagingFitGeometryTest, ScaledSizeAndCropBoundsOfEachFit) {
+    const QSizeF hd(1920, 1080);
+    struct Case {
+        const char* what;
+        std::uint32_t w, h;
+        QSizeF target;
+        PictureFitOption fit;
+        std::uint32_t scaledW, scaledH;
+        BitmapBounds bounds;
+    };
+    const Case cases[] = {
+        {"4:3 fills by cutting top and bottom", 4000, 3000, hd, PictureFitOption::Fill, 1920, 1440,
+         {0, 180, 1920, 1080}},
+        {"4:3 fits with bands left and right", 4000, 3000, hd, PictureFitOption::Fit, 1440, 1080,
+         {0, 0, 1440, 1080}},
+        {"portrait fills, 3413.33 rounds down", 1080, 1920, hd, PictureFitOption::Fill, 1920, 3413,
+         {0, 1166, 1920, 1080}},
+        {"1366x768 fits one row short", 1366, 768, hd, PictureFitOption::Fit, 1920, 1079, {0, 0, 1920, 1079}},
+        {"same ratio fills without offset", 3840, 2160, hd, PictureFitOption::Fill, 1920, 1080, {0, 0, 1920, 1080}},
+        {"stretch keeps no ratio", 4000, 3000, hd, PictureFitOption::Stretch, 1920, 1080, {}},
+        {"centre cuts the middle of a larger picture", 4000, 3000, hd, PictureFitOption::Center, 4000, 3000,
+         {1040, 960, 1920, 1080}},
+        {"centre keeps a smaller picture whole", 1000, 800, hd, PictureFitOption::Center, 1000, 800, {0, 0, 1000, 800}},
+        {"centre cuts only the wider side", 3000, 800, hd, PictureFitOption::Center, 3000, 800, {540, 0, 1920, 800}},
+        {"equal size is left alone", 1920, 1080, hd, PictureFitOption::Fit, 1920, 1080, {}},
+        {"empty size keeps the picture's size", 1234, 567, ImagingHelper::EmptySize(), PictureFitOption::Fill, 1234,
+         567, {}},
+        // 1000 x 501.5 and 1000 x 500.5: halves go to the even neighbour.
+        {"fit height 501.5 rounds up to 502", 2000, 1003, QSizeF(1000, 1000), PictureFitOption::Fit, 1000, 502,
+         {0, 0, 1000, 502}},
+        {"fit height 500.5 rounds down to 500", 2000, 1001, QSizeF(1000, 1000), PictureFitOption::Fit, 1000, 500,
+         {0, 0, 1000, 500}},
+        // Fill widths 1002.5 and 1003.5: the overhang 2.5 rounds to 2 (X 1), 3.5 to 4 (X 2).
+        {"fill overhang 2.5", 2005, 2000, QSizeF(1000, 1000), PictureFitOption::Fill, 1002, 1000, {1, 0, 1000, 1000}},
+        {"fill overhang 3.5", 2007, 2000, QSizeF(1000, 1000), PictureFitOption::Fill, 1004, 1000, {2, 0, 1000, 1000}},
+        // The preview size of a 1920 x 1080 display is not whole.
+        {"preview size 531.84 x 299.16", 3840, 2160, QSizeF(1920 * double(0.277f), 1080 * double(0.277f)),
+         PictureFitOption::Fill, 532, 299, {0, 0, 532, 299}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BitmapTransform t = Transform({c.w, c.h, PhotoOrientation::Normal}, c.target, c.fit);
+        EXPECT_EQ(t.InterpolationMode, BitmapInterpolationMode::Fant);
+        EXPECT_EQ(t.ScaledWidth, c.scaledW);
+        EXPECT_EQ(t.ScaledHeight, c.scaledH);
+        EXPECT_EQ(t.Bounds, c.bounds) << Describe(t.Bounds);
+        EXPECT_EQ(t.Rotation, BitmapRotation::None);
+        EXPECT_EQ(t.Flip, BitmapFlip::None);
+    }
+}
+
+// Turned orientations exchange the scaled size (given in stored
+// orientation); a thumbnail is never turned.
+TEST(ImagingFitGeometryTest, OrientationTurnsFlipsAndExchangesTheScaledSize) {
+    struct Case {
+        std::uint32_t orientation;
+        BitmapRotation rotation;
+        BitmapFlip flip;
+        bool exchanged;
+    };
+    const Case cases[] = {
+        {0, BitmapRotation::None, BitmapFlip::None, false},
+        {1, BitmapRotation::None, BitmapFlip::None, false},
+        {2, BitmapRotation::None, BitmapFlip::Horizontal, false},
+        {3, BitmapRotation::Clockwise180Degrees, BitmapFlip::None, false},
+        {4, BitmapRotation::None, BitmapFlip::Vertical, false},
+        {5, BitmapRotation::Clockwise270Degrees, BitmapFlip::Horizontal, true},
+        {6, BitmapRotation::Clockwise90Degrees, BitmapFlip::None, true},
+        {7, BitmapRotation::Clockwise90Degrees, BitmapFlip::Horizontal, true},
+        {8, BitmapRotation::Clockwise270Degrees, BitmapFlip::None, true},
+        {9, BitmapRotation::None, BitmapFlip::None, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orientation);
+        const ImageProperties upright{3000, 4000, PhotoOrientation(c.orientation)};
+        const BitmapTransform t = Transform(upright, QSizeF(1920, 1080), PictureFitOption::Fill);
+        EXPECT_EQ(t.Rotation, c.rotation);
+        EXPECT_EQ(t.Flip, c.flip);
+        EXPECT_EQ(t.ScaledWidth, c.exchanged ? 2560u : 1920u);
+        EXPECT_EQ(t.ScaledHeight, c.exchanged ? 1920u : 2560u);
+        EXPECT_EQ(t.Bounds, (BitmapBounds{0, 740, 1920, 1080}));
+
+        const BitmapTransform thumbnail = Transform(upright, QSizeF(1920, 1080), PictureFitOption::Fill, true);
+        EXPECT_EQ(thumbnail.Rotation, BitmapRotation::None);
+        EXPECT_EQ(thumbnail.Flip, BitmapFlip::None);
+        EXPECT_EQ(thumbnail.ScaledWidth, 1920u);
+        EXPECT_EQ(thumbnail.ScaledHeight, 2560u);
+    }
+}
+
+TEST(ImagingFitGeometryTest, CenterKeepsATurnedPhotoWholeUnlessItIsAThumbnail) {
+    const ImageProperties turned{3000, 4000, PhotoOrientation::Rotate270};
+    const BitmapTransform t = Transform(turned, QSizeF(1920, 1080), PictureFitOption::Center);
+    EXPECT_EQ(t.Bounds, (BitmapBounds{0, 0, 3000, 4000}));
+    EXPECT_EQ(t.ScaledWidth, 4000u);
+    EXPECT_EQ(t.ScaledHeight, 3000u);
+    EXPECT_EQ(t.Rotation, BitmapRotation::Clockwise90Degrees);
+
+    const BitmapTransform thumbnail = Transform(turned, QSizeF(1920, 1080), PictureFitOption::Center, true);
+    EXPECT_EQ(thumbnail.Bounds, (BitmapBounds{540, 1460, 1920, 1080}));
+    EXPECT_EQ(thumbnail.ScaledWidth, 3000u);
+    EXPECT_EQ(thumbnail.Rotation, BitmapRotation::None);
+}
+
+TEST(ImagingFitGeometryTest, BadPropertiesAndFitOptionsFail) {
+    BitmapTransform t;
+    try {
+        ImagingHelper::SetBitmapTransformFromImageProperties(nullptr, t, QSizeF(10, 10), PictureFitOption::Fill, false);
+        FAIL() << "no failure";
+    } catch (const Platform::ArgumentNullException& e) {
+        EXPECT_EQ(e.ParamName(), "sourcePictureProperties");
+    }
+    const ImageProperties noWidth{0, 10, PhotoOrientation::Normal};
+    try {
+        ImagingHelper::SetBitmapTransformFromImageProperties(&noWidth, t, QSizeF(10, 10), PictureFitOption::Fill,
+                                                             false);
+        FAIL() << "no failure";
+    } catch (const Platform::ArgumentOutOfRangeException& e) {
+        EXPECT_EQ(e.ParamName(), "Bad source picture properties (W=0, H=10).");
+    }
+    const ImageProperties fine{10, 10, PhotoOrientation::Normal};
+    const std::pair<PictureFitOption, const char*> unbuilt[] = {{PictureFitOption::Tile, "FitOption = Tile"},
+                                                                {PictureFitOption::Span, "FitOption = Span"}};
+    for (const auto& [fit, message] : unbuilt) {
+        try {
+            ImagingHelper::SetBitmapTransformFromImageProperties(&fine, t, QSizeF(20, 20), fit, false);
+            FAIL() << message;
+        } catch (const Platform::NotImplementedException& e) {
+            EXPECT_EQ(e.Message(), message);
+        }
+    }
+    try {
+        ImagingHelper::SetBitmapTransformFromImageProperties(&fine, t, QSizeF(20, 20), PictureFitOption(77), false);
+        FAIL() << "no failure";
+    } catch (const Platform::ArgumentOutOfRangeException& e) {
+        EXPECT_EQ(e.ParamName(), "pictureFit");
+    }
+}
+
+TEST(ImagingFitGeometryTest, RoundingGoesToTheEvenNeighbourAndOverflowsOutsideTheRange) {
+    const std::pair<double, std::uint32_t> rounded[] = {
+        {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.49, 3}, {1079.47, 1079}, {-0.5, 0}, {4294967295.4, 4294967295u}};
+    for (auto [value, expected] : rounded) EXPECT_EQ(ImagingHelper::RoundToUInt32(value), expected) << value;
+    for (double bad : {-0.51, 4294967295.5, std::numeric_limits<double>::quiet_NaN(),
+                       -std::numeric_limits<double>::infinity()})
+        EXPECT_THROW(ImagingHelper::RoundToUInt32(bad), Imaging::Helpers::OverflowException) << bad;
+}
+
+namespace {
+
+class ImagingFitFileTest : public ImagingTest {};
+
+// Where the gradient of a source w x h says an output pixel came from, as
+// red (x) and green (y).
+Rgb GradientAt(double sx, double sy, int w, int h) {
+    return {int(std::lround(sx * 255.0 / (w - 1))), int(std::lround(sy * 255.0 / (h - 1))), 128};
+}
+
+} // namespace
+
+// Real files through the whole fitting: the size, format and content of the
+// result, and the fill colour of the bands, for each fit.
+TEST_F(ImagingFitFileTest, EachFitGivesTheSizeCropAndBandsItsArithmeticSays) {
+    const QColor fill(200, 40, 90);
+    const Rgb fillRgb{200, 40, 90};
+    struct Case {
+        const char* what;
+        int w, h;
+        Format format;
+        QSizeF target;
+        PictureFitOption fit;
+        int outW, outH;
+        std::string outFormat;
+        int scaledW, scaledH; // the source scaled, before the crop
+        int cropX, cropY;     // in the scaled picture
+        int left, top;        // where the picture sits on the output
+        int shownW, shownH;   // how much of it shows
+    };
+    const Case cases[] = {
+        {"fill cuts top and bottom", 400, 300, Format::Jpeg, {192, 108}, PictureFitOption::Fill, 192, 108, "JPEG",
+         192, 144, 0, 18, 0, 0, 192, 108},
+        {"fill of a portrait cuts more", 300, 400, Format::Jpeg, {192, 108}, PictureFitOption::Fill, 192, 108, "JPEG",
+         192, 256, 0, 74, 0, 0, 192, 108},
+        {"fit pads left and right", 400, 300, Format::Png, {192, 108}, PictureFitOption::Fit, 192, 108, "JPEG", 144,
+         108, 0, 0, 24, 0, 144, 108},
+        {"fit pads top and bottom", 400, 100, Format::Png, {192, 108}, PictureFitOption::Fit, 192, 108, "JPEG", 192, 48,
+         0, 0, 0, 30, 192, 48},
+        {"stretch neither cuts nor pads", 400, 300, Format::Jpeg, {192, 108}, PictureFitOption::Stretch, 192, 108,
+         "JPEG", 192, 108, 0, 0, 0, 0, 192, 108},
+        {"centre cuts a larger picture unscaled", 400, 300, Format::Jpeg, {192, 108}, PictureFitOption::Center, 192,
+         108, "JPEG", 400, 300, 104, 96, 0, 0, 192, 108},
+        {"centre pads a smaller picture", 100, 80, Format::Png, {192, 108}, PictureFitOption::Center, 192, 108, "JPEG",
+         100, 80, 0, 0, 46, 14, 100, 80},
+        {"equal size is re-encoded as it is", 192, 108, Format::Png, {192, 108}, PictureFitOption::Fit, 192, 108, "PNG",
+         192, 108, 0, 0, 0, 0, 192, 108},
+        {"empty size keeps the picture's size", 123, 45, Format::Png, ImagingHelper::EmptySize(),
+         PictureFitOption::Fill, 123, 45, "PNG", 123, 45, 0, 0, 0, 0, 123, 45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString source = PathOf(QStringLiteral("source"));
+        const QString destination = PathOf(QStringLiteral("fitted.jpg"));
+        Write(Gradient(c.w, c.h), source, c.format);
+        ASSERT_TRUE(Fit(source, destination, Options(c.target, c.fit, fill)));
+        EXPECT_EQ(FormatOf(destination), c.outFormat);
+        const vips::VImage out = Read(destination);
+        ASSERT_EQ(out.width(), c.outW);
+        ASSERT_EQ(out.height(), c.outH);
+
+        // Inside the picture, each pixel comes from where the scale and the
+        // crop say (sampled away from the edges).
+        const int tolerance = c.format == Format::Jpeg || c.outFormat == "JPEG" ? 6 : 3;
+        for (double fx : {0.15, 0.5, 0.85})
+            for (double fy : {0.15, 0.5, 0.85}) {
+                const int ox = c.left + int(fx * c.shownW), oy = c.top + int(fy * c.shownH);
+                const double sx = (ox - c.left + c.cropX + 0.5) * c.w / c.scaledW - 0.5;
+                const double sy = (oy - c.top + c.cropY + 0.5) * c.h / c.scaledH - 0.5;
+                const Rgb seen = Pixel(out, ox, oy), expected = GradientAt(sx, sy, c.w, c.h);
+                EXPECT_TRUE(Near(seen, expected, tolerance))
+                    << "at " << ox << "," << oy << ": " << ToString(seen) << " for " << ToString(expected);
+            }
+        // The bands are the fill colour.
+        const int right = c.outW - c.left - c.shownW, bottom = c.outH - c.top - c.shownH;
+        if (c.left > 4) {
+            EXPECT_TRUE(Near(Average(out, 0, 0, c.left - 3, c.outH), fillRgb, 4));
+        }
+        if (right > 4) {
+            EXPECT_TRUE(Near(Average(out, c.outW - right + 3, 0, right - 3, c.outH), fillRgb, 4));
+        }
+        if (c.top > 4) {
+            EXPECT_TRUE(Near(Average(out, 0, 0, c.outW, c.top - 3), fillRgb, 4));
+        }
+        if (bottom > 4) {
+            EXPECT_TRUE(Near(Average(out, 0, c.outH - bottom + 3, c.outW, bottom - 3), fillRgb, 4));
+        }
+    }
+}
+
+TEST_F(ImagingFitFileTest, AnOddSizedPictureFitsOneRowShortAndIsPaddedToTheDisplay) {
+    const QString source = PathOf(QStringLiteral("wide.jpg"));
+    Write(Solid(1366, 768, {30, 60, 90}), source, Format::Jpeg);
+    const QString destination = PathOf(QStringLiteral("fitted.jpg"));
+    ASSERT_TRUE(Fit(source, destination, Options(QSizeF(1920, 1080), PictureFitOption::Fit, QColor(255, 255, 255))));
+    const vips::VImage out = Read(destination);
+    EXPECT_EQ(out.width(), 1920);
+    EXPECT_EQ(out.height(), 1080);
+    EXPECT_TRUE(Near(Average(out, 0, 0, 1920, 1070), {30, 60, 90}, 3));
+}
+
+// EXIF orientations 1 to 8 come out upright, tagged Normal; a thumbnail keeps
+// the stored pixels but is tagged Normal as well.
+TEST_F(ImagingFitFileTest, EveryOrientationComesOutUpright) {
+    const vips::VImage upright = Quarters(200, 100);
+    const vips::VImage stored[] = {
+        upright,
+        upright.flip(VIPS_DIRECTION_HORIZONTAL),
+        upright.rot(VIPS_ANGLE_D180),
+        upright.flip(VIPS_DIRECTION_VERTICAL),
+        upright.rot(VIPS_ANGLE_D90).flip(VIPS_DIRECTION_HORIZONTAL), // transposed
+        upright.rot(VIPS_ANGLE_D270),
+        upright.rot(VIPS_ANGLE_D270).flip(VIPS_DIRECTION_HORIZONTAL), // transversed
+        upright.rot(VIPS_ANGLE_D90),
+    };
+    const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255};
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(orientation);
+        const QString source = PathOf(QStringLiteral("photo-%1.jpg").arg(orientation));
+        Write(stored[orientation - 1], source, Format::Jpeg, orientation);
+        ASSERT_EQ(OrientationOf(source), orientation);
+        for (QSizeF size : {ImagingHelper::EmptySize(), QSizeF(100, 50)}) {
+            const QString destination = PathOf(QStringLiteral("upright.jpg"));
+            ASSERT_TRUE(Fit(source, destination, Options(size, PictureFitOption::Fill)));
+            const vips::VImage out = Read(destination);
+            const int w = out.width(), h = out.height();
+            ASSERT_EQ(w, ImagingHelper::IsEmptySize(size) ? 200 : 100);
+            ASSERT_EQ(h, w / 2);
+            EXPECT_TRUE(Near(Pixel(out, w / 4, h / 4), red, 24)) << ToString(Pixel(out, w / 4, h / 4));
+            EXPECT_TRUE(Near(Pixel(out, 3 * w / 4, h / 4), green, 24));
+            EXPECT_TRUE(Near(Pixel(out, w / 4, 3 * h / 4), blue, 24));
+            EXPECT_TRUE(Near(Pixel(out, 3 * w / 4, 3 * h / 4), white, 24));
+            EXPECT_EQ(OrientationOf(destination), 1);
+        }
+    }
+
+    // Rotate270 as a thumbnail: the stored pixels, 100 x 200, tagged Normal.
+    const QString destination = PathOf(QStringLiteral("thumbnail.jpg"));
+    ASSERT_TRUE(Fit(PathOf(QStringLiteral("photo-6.jpg")), destination,
+                    Options(ImagingHelper::EmptySize(), PictureFitOption::Fill), true));
+    const vips::VImage out = Read(destination);
+    ASSERT_EQ(out.width(), 100);
+    ASSERT_EQ(out.height(), 200);
+    EXPECT_TRUE(Near(Pixel(out, 25, 150), red, 24));
+    EXPECT_TRUE(Near(Pixel(out, 25, 50), green, 24));
+    EXPECT_TRUE(Near(Pixel(out, 75, 150), blue, 24));
+    EXPECT_EQ(OrientationOf(destination), 1);
+}
+
+// A thumbnail of a turned photo is fitted as it is stored, not squeezed into
+// its upright proportions.
+TEST_F(ImagingFitFileTest, AThumbnailOfATurnedPhotoIsNotSqueezed) {
+    const QString source = PathOf(QStringLiteral("turned.jpg"));
+    Write(Gradient(100, 200), source, Format::Jpeg, 6);
+    const QString destination = PathOf(QStringLiteral("thumbnail.jpg"));
+    ASSERT_TRUE(Fit(source, destination, Options(QSizeF(50, 50), PictureFitOption::Fill), true));
+    const vips::VImage out = Read(destination);
+    ASSERT_EQ(out.width(), 50);
+    ASSERT_EQ(out.height(), 50);
+    // Scaled by a half to 50 x 100, the middle 50 rows kept.
+    for (int ox : {10, 40})
+        for (int oy : {10, 40}) {
+            const Rgb expected = GradientAt((ox + 0.5) * 2 - 0.5, (oy + 25 + 0.5) * 2 - 0.5, 100, 200);
+            EXPECT_TRUE(Near(Pixel(out, ox, oy), expected, 6))
+                << ox << "," << oy << ": " << ToString(Pixel(out, ox, oy)) << " for " << ToString(expected);
+        }
+}
+
+TEST_F(ImagingFitFileTest, TheSourceCodecIsKeptUnlessPaddedOrCaptioned) {
+    struct Case {
+        const char* what;
+        Format format;
+        bool alpha;
+        PictureFitOption fit;
+        bool caption;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"JPEG stays JPEG", Format::Jpeg, false, PictureFitOption::Fill, false, "JPEG"},
+        {"PNG stays PNG", Format::Png, false, PictureFitOption::Fill, false, "PNG"},
+        {"PNG with transparency stays so", Format::Png, true, PictureFitOption::Fill, false, "PNG"},
+        {"GIF stays GIF", Format::Gif, false, PictureFitOption::Fill, false, "GIF"},
+        {"TIFF stays TIFF", Format::Tiff, false, PictureFitOption::Fill, false, "TIFF"},
+        {"BMP stays BMP", Format::Bmp, false, PictureFitOption::Fill, false, "BMP"},
+        {"padded PNG becomes JPEG", Format::Png, true, PictureFitOption::Fit, false, "JPEG"},
+        {"captioned PNG becomes JPEG", Format::Png, false, PictureFitOption::Fill, true, "JPEG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vips::VImage image = Quarters(200, 100);
+        if (c.alpha) // the left half transparent
+            image = image.bandjoin(Solid(100, 100, {0, 0, 0})
+                                       .extract_band(0)
+                                       .join(Solid(100, 100, {255, 0, 0}).extract_band(0), VIPS_DIRECTION_HORIZONTAL));
+        const QString source = PathOf(QStringLiteral("source.picture"));
+        Write(image, source, c.format);
+        const QString destination = PathOf(QStringLiteral("fitted.png"));
+        PictureOptimizeOptions options = Options(c.fit == PictureFitOption::Fit ? QSizeF(100, 100) : QSizeF(100, 50),
+                                                 c.fit, QColor(0, 128, 0));
+        if (c.caption) options.TextOverlay.emplace(QStringLiteral("Caption"));
+        ASSERT_TRUE(Fit(source, destination, options));
+        EXPECT_EQ(FormatOf(destination), c.expected);
+        const vips::VImage out = Read(destination);
+        if (c.alpha && c.expected == "PNG") {
+            ASSERT_EQ(out.bands(), 4);
+            EXPECT_LE(out.extract_band(3).extract_area(0, 0, 44, 50).max(), 0.0);
+            EXPECT_GE(out.extract_band(3).extract_area(56, 0, 44, 50).min(), 255.0);
+        }
+        if (c.alpha && c.fit == PictureFitOption::Fit) { // transparency lies on the fill colour
+            EXPECT_TRUE(Near(Pixel(out, 20, 50), {0, 128, 0}, 12)) << ToString(Pixel(out, 20, 50));
+        }
+    }
+}
+
+// A broken input gives false, is reported (but for an empty file), and leaves
+// the destination exactly as it was, with nothing else left behind.
+TEST_F(ImagingFitFileTest, BadInputGivesFalseAndLeavesTheDestinationAsItWas) {
+    const QString good = PathOf(QStringLiteral("good.jpg"));
+    Write(Gradient(400, 300), good, Format::Jpeg);
+    const QByteArray goodBytes = ReadBytes(good);
+    Write(Gradient(400, 300), PathOf(QStringLiteral("good.png")), Format::Png);
+    Write(Gradient(400, 300), PathOf(QStringLiteral("good.tif")), Format::Tiff);
+    const QByteArray png = ReadBytes(PathOf(QStringLiteral("good.png")));
+    const QByteArray tiff = ReadBytes(PathOf(QStringLiteral("good.tif")));
+    QFile::remove(PathOf(QStringLiteral("good.png")));
+    QFile::remove(PathOf(QStringLiteral("good.tif")));
+    struct Case {
+        const char* what;
+        QByteArray source; // none: the file is missing
+        bool missing;
+        PictureFitOption fit;
+        bool reported;
+        std::string message; // part of the failure's text
+    };
+    const Case cases[] = {
+        {"truncated JPEG, scaled", goodBytes.left(goodBytes.size() / 2), false, PictureFitOption::Fill, true, ""},
+        {"truncated JPEG, cut unscaled", goodBytes.left(goodBytes.size() / 2), false, PictureFitOption::Center, true,
+         ""},
+        {"truncated PNG", png.left(png.size() * 2 / 3), false, PictureFitOption::Fill, true, ""},
+        {"truncated TIFF", tiff.left(tiff.size() * 2 / 3), false, PictureFitOption::Fill, true, ""},
+        {"not a picture", QByteArray("this is no picture at all, just text"), false, PictureFitOption::Fill, true, ""},
+        {"empty file", QByteArray(), false, PictureFitOption::Fill, false, ""},
+        {"missing file", QByteArray(), true, PictureFitOption::Fill, true, ""},
+        {"ICO", QByteArray("\x00\x00\x01\x00\x01\x00\x10\x10\x00\x00\x01\x00\x20\x00", 14), false,
+         PictureFitOption::Fill, true, "Unknown Codec (ico)"},
+        {"JPEG XR", QByteArray("II\xBC\x01\x08\x00\x00\x00\x00\x00\x00\x00", 12), false, PictureFitOption::Fill, true,
+         "JPEG XR"},
+        {"tile", goodBytes, false, PictureFitOption::Tile, true, "FitOption = Tile"},
+        {"span", goodBytes, false, PictureFitOption::Span, true, "FitOption = Span"},
+    };
+    const QString destination = PathOf(QStringLiteral("fitted.jpg"));
+    const QByteArray previous = ReadBytes(good);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString source = PathOf(QStringLiteral("source.jpg"));
+        QFile::remove(source);
+        if (!c.missing) WriteBytes(source, c.source);
+        WriteBytes(destination, previous);
+        const auto before = Reports().size();
+
+        EXPECT_FALSE(Fit(source, destination, Options(QSizeF(192, 108), c.fit)));
+        EXPECT_EQ(ReadBytes(destination), previous);
+        const auto entries = QDir(Folder()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(entries.size(), c.missing ? 2 : 3) << entries.join(' ').toStdString();
+        const auto reports = Reports();
+        EXPECT_EQ(reports.size() - before, c.reported ? 1u : 0u);
+        if (c.reported && reports.size() > before) {
+            EXPECT_EQ(reports.back(), "Exception_IHP001");
+        }
+        if (!c.message.empty()) {
+            const auto sent = SentReports();
+            ASSERT_FALSE(sent.empty());
+            EXPECT_NE(sent.back().at("exception.message").find(c.message), std::string::npos)
+                << sent.back().at("exception.message");
+        }
+    }
+    EXPECT_FALSE(Fit(good, destination, std::nullopt));
+}
+
+TEST_F(ImagingFitFileTest, AFailureReportNamesTheFilesSizeBoundsAndFit) {
+    const QString source = PathOf(QStringLiteral("good.jpg"));
+    Write(Gradient(400, 300), source, Format::Jpeg);
+    const QString destination = PathOf(QStringLiteral("fitted.jpg"));
+    ASSERT_FALSE(Fit(source, destination, Options(QSizeF(192.5, 108), PictureFitOption::Span)));
+    const auto sent = SentReports();
+    ASSERT_EQ(sent.size(), 1u);
+    const std::map<std::string, std::string> expected = {
+        {"Source.FileName", "good.jpg"},
+        {"Source.Path", source.toStdString()},
+        {"Destination.FileName", "fitted.jpg"},
+        {"Destination.Path", destination.toStdString()},
+        {"PictureSize.IsEmpty", "False"},
+        {"PictureSize.Width", "192.5"},
+        {"PictureSize.Height", "108"},
+        {"Bounds.Width", "0"},
+        {"Bounds.Heigt", "0"},
+        {"Bounds.X", "0"},
+        {"Bounds.Y", "0"},
+        {"PictureFit", "Span"},
+        {"Code", "IHP001"},
+    };
+    for (const auto& [key, value] : expected) EXPECT_EQ(sent[0].count(key) ? sent[0].at(key) : "(none)", value) << key;
+}
