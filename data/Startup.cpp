@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "core/Device/Device.h"
+#include "core/Feedback/Feedback.h"
 #include "core/Storage/StorageHelper.h"
 #include "core/Telemetry.h"
 #include "data/Settings.h"
@@ -30,6 +31,7 @@ void Startup::Initialize() {
         return !Settings::NetworkSettingsContainer()->DoNotUseMeteredConnection();
     };
     Core::Helpers::StorageHelper::UsedStorageItemTokens = [] { return UsedStorageItemTokens(); };
+    Core::Feedback::WinSpotlightAlreadyUsedCounterAction = [] { return WinSpotlightAlreadyUsedCounterAsync(); };
     Core::Telemetry::OptimalBingPictureSizeAction = [] { return Settings::BingSettingsContainer()->OptimalPictureSize(); };
     Core::Telemetry::OptimalWinSpotlightPictureSizeAction = [] {
         return Settings::WinSpotlightSettingsContainer()->OptimalPictureSize();
@@ -55,9 +57,9 @@ QStringList Startup::UsedStorageItemTokens() {
     return tokens;
 }
 
-QCoro::Task<qint64> Startup::WinSpotlightAlreadyUsedCounterAsync() {
+QCoro::Task<std::int64_t> Startup::WinSpotlightAlreadyUsedCounterAsync() {
     std::shared_ptr<DataContainers::WinSpotlightProviderDataContainer> store;
-    qint64 count = -1;
+    std::int64_t count = -1;
     try {
         store = DataContainers::WinSpotlightProviderDataContainer::Create();
         count = co_await store->CountAsync();

@@ -1,6 +1,7 @@
 #pragma once
 #include <QCoroTask>
 #include <QStringList>
+#include <cstdint>
 
 namespace Quorvel::BrightmereApp::Data {
 
@@ -18,7 +19,7 @@ public:
     static QStringList UsedStorageItemTokens();
     // The number of Windows Spotlight pictures already used; -1 when the store
     // cannot be had. Reports nothing.
-    static QCoro::Task<qint64> WinSpotlightAlreadyUsedCounterAsync();
+    static QCoro::Task<std::int64_t> WinSpotlightAlreadyUsedCounterAsync();
 };
 
 } // namespace Quorvel::BrightmereApp::Data

@@ -47,9 +47,9 @@ QString Format(const QString& pattern, const QVariantList& args) {
         int index = m.captured(1).toInt();
         if (index >= args.size()) continue;
         const QVariant& v = args.at(index);
-        QString spec = m.captured(2);
-        if (spec.startsWith(QLatin1Char('n'), Qt::CaseInsensitive) && v.canConvert<double>()) {
-            int places = spec.size() > 1 ? spec.mid(1).toInt() : 2;
+        QString format = m.captured(2);
+        if (format.startsWith(QLatin1Char('n'), Qt::CaseInsensitive) && v.canConvert<double>()) {
+            int places = format.size() > 1 ? format.mid(1).toInt() : 2;
             out += locale.toString(v.toDouble(), 'f', places);
         } else if ((v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)) {
             out += locale.toString(v.toDouble(), 'g', 15);

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/Device/Device.h"
+#include "core/Feedback/Feedback.h"
 #include "core/Storage/StorageHelper.h"
 #include "core/Telemetry.h"
 #include "data/Pictures/PictureLoader.h"
@@ -113,6 +114,11 @@ TEST_F(SettingsFacadeTest, StartupInstallsTheCoreDelegatesOnce) {
 
     ASSERT_TRUE(Core::Helpers::StorageHelper::UsedStorageItemTokens);
     EXPECT_TRUE(Core::Helpers::StorageHelper::UsedStorageItemTokens().isEmpty());
+    Settings::LockscreenSettingsContainer()->SetSlideshowDirectories(FolderMap{{"{T}", std::nullopt}});
+    EXPECT_EQ(Core::Helpers::StorageHelper::UsedStorageItemTokens(), QStringList{"{T}"});
+
+    ASSERT_TRUE(Core::Feedback::WinSpotlightAlreadyUsedCounterAction);
+    EXPECT_EQ(WaitFor(Core::Feedback::WinSpotlightAlreadyUsedCounterAction()), 0);
 
     // Another layer replaced one meanwhile: a second call leaves it.
     Core::Device::DisplaySizeAction = [] { return QSizeF(1, 1); };
