@@ -11,7 +11,7 @@ namespace Quorvel::BrightmereApp::Platform::AppData {
 class SettingsStore;
 }
 
-// The pieces the diagnostic attachment is made of.
+// What the diagnostic attachment is made of.
 namespace Quorvel::BrightmereApp::Core::Diagnostics {
 
 // Adding a group or a key that is already there fails (ArgumentException).
