@@ -286,6 +286,13 @@ void EncodedPicture::ReadHeader() {
     orientation_ = header.get_typeof(VIPS_META_ORIENTATION) ? std::uint32_t(header.get_int(VIPS_META_ORIENTATION)) : 0;
 }
 
+int EncodedPicture::JpegShrinkFor(std::uint64_t width, std::uint64_t height) const {
+    if (codec_ == PictureCodec::Jpeg)
+        for (int s : {8, 4, 2})
+            if (std::uint64_t(width_) >= width * s && std::uint64_t(height_) >= height * s) return s;
+    return 1;
+}
+
 VImage EncodedPicture::Decode(int jpegShrink) const {
     if (codec_ == PictureCodec::Bmp) return DecodeBmp(std::get<QByteArray>(origin_));
     try {

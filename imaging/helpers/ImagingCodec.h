@@ -39,6 +39,9 @@ public:
     // Whether the file's structure was walked to its end marker when it was
     // opened (JPEG and PNG), so a cut file never gets this far.
     bool CheckedWhole() const { return codec_ == PictureCodec::Jpeg || codec_ == PictureCodec::Png; }
+    // The largest shrink on decoding (8, 4 or 2) that still leaves at least
+    // width x height pixels; 1 for any other format or a smaller picture.
+    int JpegShrinkFor(std::uint64_t width, std::uint64_t height) const;
 
     // The pixels, decoded as they are needed, front to back. A JPEG may be
     // shrunk by 2, 4 or 8 while it is decoded. A truncated or corrupt picture

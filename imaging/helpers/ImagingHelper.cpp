@@ -135,14 +135,7 @@ VImage ApplyTransform(const EncodedPicture& picture, const BitmapTransform& t) {
     if (sw == 0 || sh == 0 || sw > std::uint64_t(VIPS_MAX_COORD) || sh > std::uint64_t(VIPS_MAX_COORD))
         throw Platform::ArgumentOutOfRangeException(QStringLiteral("size"),
                                                     QStringLiteral("The scaled picture size is not drawable."));
-    int shrink = 1;
-    if (picture.Codec() == PictureCodec::Jpeg)
-        for (int s : {8, 4, 2})
-            if (std::uint64_t(picture.StoredWidth()) >= sw * s && std::uint64_t(picture.StoredHeight()) >= sh * s) {
-                shrink = s;
-                break;
-            }
-    VImage image = picture.Decode(shrink);
+    VImage image = picture.Decode(picture.JpegShrinkFor(sw, sh));
     if (std::uint64_t(image.width()) != sw || std::uint64_t(image.height()) != sh) {
         // libvips' resize can lose a decoding failure on the way. A JPEG or PNG
         // was checked whole before; any other picture is held decoded first.
@@ -373,14 +366,7 @@ QImage DecodeToBitmap(const QByteArray& bytes, int width, int height, std::optio
         throw Platform::ArgumentOutOfRangeException(QStringLiteral("size"), QStringLiteral("The bitmap is empty."));
     const EncodedPicture picture = EncodedPicture::FromBytes(bytes);
     const QSize goal = first.value_or(QSize(width, height));
-    int shrink = 1;
-    if (picture.Codec() == PictureCodec::Jpeg)
-        for (int s : {8, 4, 2})
-            if (picture.StoredWidth() >= goal.width() * s && picture.StoredHeight() >= goal.height() * s) {
-                shrink = s;
-                break;
-            }
-    VImage image = picture.Decode(shrink);
+    VImage image = picture.Decode(picture.JpegShrinkFor(std::uint64_t(goal.width()), std::uint64_t(goal.height())));
     if (!picture.CheckedWhole()) image = image.copy_memory();
     image = image.has_alpha() ? image.colourspace(VIPS_INTERPRETATION_sRGB) : ToRgb8(image, Qt::black);
     if (image.format() != VIPS_FORMAT_UCHAR) image = image.cast(VIPS_FORMAT_UCHAR);
