@@ -9,7 +9,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "core/Device/Device.h"
@@ -341,15 +340,8 @@ QByteArray BitmapToJpeg(const QImage& bitmap, bool thumbnail) {
                               : bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (source.sizeInBytes() > std::numeric_limits<std::int32_t>::max())
         throw OverflowException(QStringLiteral("The bitmap is too large."));
-    const int width = source.width(), height = source.height();
-    const qsizetype row = qsizetype(width) * 4;
-    QByteArray packed(row * height, Qt::Uninitialized);
-    for (int y = 0; y < height; ++y) std::memcpy(packed.data() + y * row, source.constScanLine(y), size_t(row));
-    VipsImage* raw =
-        vips_image_new_from_memory_copy(packed.constData(), size_t(packed.size()), width, height, 4, VIPS_FORMAT_UCHAR);
-    if (!raw) throw vips::VError();
     // Blue, green, red, alpha in memory; the alpha channel is ignored.
-    const VImage bgra(raw);
+    const VImage bgra = FromBitmap(source, 4, VIPS_INTERPRETATION_MULTIBAND);
     VImage image = bgra.extract_band(2)
                        .bandjoin(bgra.extract_band(1))
                        .bandjoin(bgra.extract_band(0))
@@ -373,14 +365,10 @@ QImage DecodeToBitmap(const QByteArray& bytes, int width, int height, std::optio
     if (image.width() != goal.width() || image.height() != goal.height())
         image = ScaleTo(image, goal.width(), goal.height());
     if (image.width() != width || image.height() != height) image = ScaleTo(image, width, height);
-    const int bands = image.bands();
-    size_t size = 0;
-    void* pixels = image.write_to_memory(&size);
-    const QImage view(static_cast<const uchar*>(pixels), width, height, width * bands,
-                      bands == 4 ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-    QImage bitmap = view.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    g_free(pixels);
-    return bitmap;
+    const QImage bitmap = ToBitmap(image);
+    if (bitmap.isNull())
+        throw Platform::NotSupportedException(QStringLiteral("The picture has no bitmap form."));
+    return bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 } // namespace
