@@ -1,6 +1,3 @@
-#include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -12,6 +9,7 @@
 #include "platform/AppData/ApplicationData.h"
 #include "platform/Exception.h"
 #include "platform/WaitFor.h"
+#include "tests/support/LocaleChild.h"
 #include "tests/support/TempHome.h"
 
 using namespace Quorvel::BrightmereApp;
@@ -270,18 +268,10 @@ TEST(AutoMarketTest, RegionalChoiceOfTheAutomaticMarket) {
         {"it_IT.UTF-8", BingRegionalSource::EN},
     };
     for (const auto& c : cases) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "LC_TIME", "LC_MONETARY"})
-            env.remove(QLatin1String(name));
-        env.insert(QStringLiteral("LANG"), QLatin1String(c.lang));
-        QProcess child;
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=AutoMarketChild.DISABLED_Print"),
-                     QStringLiteral("--gtest_also_run_disabled_tests")});
-        ASSERT_TRUE(child.waitForFinished(60000)) << c.lang;
-        const auto m =
-            QRegularExpression(QStringLiteral("AUTO=(\\d+)")).match(QString::fromUtf8(child.readAllStandardOutput()));
+        const auto child =
+            Brightmere::Test::RunTestInLocale(QLatin1String(c.lang), QStringLiteral("AutoMarketChild.DISABLED_Print"));
+        ASSERT_TRUE(child.finished) << c.lang;
+        const auto m = QRegularExpression(QStringLiteral("AUTO=(\\d+)")).match(child.output);
         ASSERT_TRUE(m.hasMatch()) << c.lang;
         EXPECT_EQ(m.captured(1).toInt(), int(c.expected)) << c.lang;
     }
