@@ -6,11 +6,10 @@
 #include "data/Pictures/PictureLoader.h"
 #include "data/Settings.h"
 #include "imaging/helpers/PictureProviderSettingsHelper.h"
-#include "platform/AppData/ApplicationData.h"
 #include "platform/Exception.h"
 #include "platform/WaitFor.h"
+#include "tests/support/AppDataHome.h"
 #include "tests/support/LocaleChild.h"
-#include "tests/support/TempHome.h"
 
 using namespace Quorvel::BrightmereApp;
 using Brightmere::Test::TestPictureKind;
@@ -26,10 +25,10 @@ namespace {
 
 // Real settings containers over a store in a temporary home, and the record
 // factory the imaging start-up installs, here for the tests' picture kind.
-class SettingsHelperTest : public Brightmere::Test::TempHomeTest {
+class SettingsHelperTest : public Brightmere::Test::AppDataHomeTest {
 protected:
     void SetUp() override {
-        TempHomeTest::SetUp();
+        AppDataHomeTest::SetUp();
         Data::Pictures::PictureLoader::LoadTypedPictureAction =
             [](const std::optional<Platform::CompositeValue>& data,
                PictureType type) -> std::shared_ptr<Data::Pictures::IPicture> {
@@ -39,8 +38,7 @@ protected:
     }
     void TearDown() override {
         Data::Pictures::PictureLoader::LoadTypedPictureAction = nullptr;
-        Platform::AppData::ApplicationData::CloseCurrent();
-        TempHomeTest::TearDown();
+        AppDataHomeTest::TearDown();
     }
 
     static std::shared_ptr<TestPictureKind> Picture(PictureType type, const QString& fileName) {
