@@ -8,6 +8,18 @@
 # time and the largest peak resident memory of the runs (GNU time).
 set -euo pipefail
 fit_once=$1 input=$2 size=$3 runs=${4:-9}
+
+# The runs' own output is dropped below, so a missing tool is named here.
+missing=()
+[ -x /usr/bin/time ] || missing+=(time)
+command -v bc >/dev/null || missing+=(bc)
+/usr/bin/python3 -c 'import PIL' 2>/dev/null || missing+=(python3-pil)
+command -v vipsthumbnail >/dev/null || missing+=(libvips-tools)
+command -v convert >/dev/null || missing+=(imagemagick)
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "compare-tools.sh needs these Debian packages: ${missing[*]}" >&2
+    exit 2
+fi
 width=${size%x*} height=${size#*x}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -25,7 +37,10 @@ measure() { # name command...
     local name=$1; shift
     local times=() peak=0
     for _ in $(seq "$runs"); do
-        /usr/bin/time -f '%e %M' -o "$work/time" "$@" >/dev/null 2>&1
+        if ! /usr/bin/time -f '%e %M' -o "$work/time" "$@" >/dev/null 2>&1; then
+            echo "compare-tools.sh: $name failed on $input" >&2
+            exit 1
+        fi
         read -r seconds kib < "$work/time"
         times+=("$seconds")
         (( kib > peak )) && peak=$kib

@@ -38,13 +38,6 @@ QByteArray BlobToBytes(VipsBlob* blob) {
     return bytes;
 }
 
-VImage FromPackedMemory(const void* data, size_t size, int width, int height, int bands,
-                        VipsInterpretation interpretation) {
-    VipsImage* raw = vips_image_new_from_memory_copy(data, size, width, height, bands, VIPS_FORMAT_UCHAR);
-    if (!raw) throw vips::VError();
-    return VImage(raw).copy(Options()->set("interpretation", interpretation));
-}
-
 // BMP has no trusted loader in libvips: Qt's own reader and writer do it.
 VImage DecodeBmp(const QByteArray& bytes) {
     QImage image;
@@ -52,29 +45,17 @@ VImage DecodeBmp(const QByteArray& bytes) {
         throw FormatException(QStringLiteral("The BMP picture cannot be decoded."));
     const bool alpha = image.hasAlphaChannel();
     image = image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-    const int bands = alpha ? 4 : 3;
-    const qsizetype row = qsizetype(image.width()) * bands;
-    QByteArray packed(row * image.height(), Qt::Uninitialized);
-    for (int y = 0; y < image.height(); ++y) std::memcpy(packed.data() + y * row, image.constScanLine(y), row);
-    return FromPackedMemory(packed.constData(), size_t(packed.size()), image.width(), image.height(), bands,
-                            VIPS_INTERPRETATION_sRGB);
+    return FromBitmap(image, alpha ? 4 : 3, VIPS_INTERPRETATION_sRGB);
 }
 
-QByteArray EncodeBmp(VImage image) {
-    image = image.has_alpha() ? image.colourspace(VIPS_INTERPRETATION_sRGB) : ToRgb8(image, Qt::black);
-    if (image.format() != VIPS_FORMAT_UCHAR) image = image.cast(VIPS_FORMAT_UCHAR);
-    const int bands = image.bands();
-    if (bands != 3 && bands != 4) throw NotSupportedException(QStringLiteral("The picture cannot be written as BMP."));
-    size_t size = 0;
-    void* pixels = image.write_to_memory(&size);
-    const QImage view(static_cast<const uchar*>(pixels), image.width(), image.height(), image.width() * bands,
-                      bands == 4 ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+QByteArray EncodeBmp(const VImage& image) {
+    const QImage bitmap = ToBitmap(image);
+    if (bitmap.isNull()) throw NotSupportedException(QStringLiteral("The picture cannot be written as BMP."));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "bmp");
-    const bool ok = writer.write(bands == 4 ? view.convertToFormat(QImage::Format_ARGB32) : view);
-    g_free(pixels);
+    const bool ok = writer.write(bitmap.hasAlphaChannel() ? bitmap.convertToFormat(QImage::Format_ARGB32) : bitmap);
     if (!ok) throw IOException(QStringLiteral("The BMP picture cannot be written: %1").arg(writer.errorString()));
     return bytes;
 }
@@ -286,6 +267,13 @@ void EncodedPicture::ReadHeader() {
     orientation_ = header.get_typeof(VIPS_META_ORIENTATION) ? std::uint32_t(header.get_int(VIPS_META_ORIENTATION)) : 0;
 }
 
+int EncodedPicture::JpegShrinkFor(std::uint64_t width, std::uint64_t height) const {
+    if (codec_ == PictureCodec::Jpeg)
+        for (int s : {8, 4, 2})
+            if (std::uint64_t(width_) >= width * s && std::uint64_t(height_) >= height * s) return s;
+    return 1;
+}
+
 VImage EncodedPicture::Decode(int jpegShrink) const {
     if (codec_ == PictureCodec::Bmp) return DecodeBmp(std::get<QByteArray>(origin_));
     try {
@@ -326,6 +314,33 @@ VImage ToRgb8(VImage image, QColor background) {
     image = image.copy(Options()->set("interpretation", VIPS_INTERPRETATION_sRGB));
     if (!rgb && image.get_typeof(VIPS_META_ICC_NAME)) image.remove(VIPS_META_ICC_NAME);
     return image;
+}
+
+VImage FromPackedMemory(const void* data, size_t size, int width, int height, int bands,
+                        VipsInterpretation interpretation) {
+    VipsImage* raw = vips_image_new_from_memory_copy(data, size, width, height, bands, VIPS_FORMAT_UCHAR);
+    if (!raw) throw vips::VError();
+    return VImage(raw).copy(Options()->set("interpretation", interpretation));
+}
+
+VImage FromBitmap(const QImage& bitmap, int bands, VipsInterpretation interpretation) {
+    const int width = bitmap.width(), height = bitmap.height();
+    const qsizetype row = qsizetype(width) * bands;
+    QByteArray packed(row * height, Qt::Uninitialized);
+    for (int y = 0; y < height; ++y) std::memcpy(packed.data() + y * row, bitmap.constScanLine(y), size_t(row));
+    return FromPackedMemory(packed.constData(), size_t(packed.size()), width, height, bands, interpretation);
+}
+
+QImage ToBitmap(VImage image) {
+    image = image.has_alpha() ? image.colourspace(VIPS_INTERPRETATION_sRGB) : ToRgb8(image, Qt::black);
+    if (image.format() != VIPS_FORMAT_UCHAR) image = image.cast(VIPS_FORMAT_UCHAR);
+    const int bands = image.bands();
+    if (bands != 3 && bands != 4) return {};
+    size_t size = 0;
+    void* pixels = image.write_to_memory(&size);
+    // The bitmap owns the pixels from here and frees them with libvips' allocator.
+    return QImage(static_cast<uchar*>(pixels), image.width(), image.height(), qsizetype(image.width()) * bands,
+                  bands == 4 ? QImage::Format_RGBA8888 : QImage::Format_RGB888, g_free, pixels);
 }
 
 QByteArray EncodePicture(VImage image, PictureCodec codec, bool markUpright, int jpegQuality) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QColor>
+#include <QImage>
 #include <QString>
 #include <cstdint>
 #include <variant>
@@ -39,6 +40,9 @@ public:
     // Whether the file's structure was walked to its end marker when it was
     // opened (JPEG and PNG), so a cut file never gets this far.
     bool CheckedWhole() const { return codec_ == PictureCodec::Jpeg || codec_ == PictureCodec::Png; }
+    // The largest shrink on decoding (8, 4 or 2) that still leaves at least
+    // width x height pixels; 1 for any other format or a smaller picture.
+    int JpegShrinkFor(std::uint64_t width, std::uint64_t height) const;
 
     // The pixels, decoded as they are needed, front to back. A JPEG may be
     // shrunk by 2, 4 or 8 while it is decoded. A truncated or corrupt picture
@@ -60,6 +64,16 @@ private:
 // Three 8-bit sRGB bands; an alpha band is flattened onto `background`. The
 // colour profile goes when the colour model changes.
 vips::VImage ToRgb8(vips::VImage image, QColor background);
+
+// 8-bit pixels packed row after row, copied into a picture of that model.
+vips::VImage FromPackedMemory(const void* data, size_t size, int width, int height, int bands,
+                              VipsInterpretation interpretation);
+// The bitmap's pixels (the first `bands` bytes of each, as its format lays
+// them out), copied into a picture of that model.
+vips::VImage FromBitmap(const QImage& bitmap, int bands, VipsInterpretation interpretation);
+// The picture as 8-bit sRGB: RGBA8888 when it has alpha, else RGB888. Null
+// for a picture that still has neither 3 nor 4 bands.
+QImage ToBitmap(vips::VImage image);
 
 // Encodes the picture in the format. The metadata kept is the colour profile,
 // and the orientation tag, written as upright (1), when `markUpright` is set.

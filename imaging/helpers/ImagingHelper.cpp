@@ -9,7 +9,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "core/Device/Device.h"
@@ -135,14 +134,7 @@ VImage ApplyTransform(const EncodedPicture& picture, const BitmapTransform& t) {
     if (sw == 0 || sh == 0 || sw > std::uint64_t(VIPS_MAX_COORD) || sh > std::uint64_t(VIPS_MAX_COORD))
         throw Platform::ArgumentOutOfRangeException(QStringLiteral("size"),
                                                     QStringLiteral("The scaled picture size is not drawable."));
-    int shrink = 1;
-    if (picture.Codec() == PictureCodec::Jpeg)
-        for (int s : {8, 4, 2})
-            if (std::uint64_t(picture.StoredWidth()) >= sw * s && std::uint64_t(picture.StoredHeight()) >= sh * s) {
-                shrink = s;
-                break;
-            }
-    VImage image = picture.Decode(shrink);
+    VImage image = picture.Decode(picture.JpegShrinkFor(sw, sh));
     if (std::uint64_t(image.width()) != sw || std::uint64_t(image.height()) != sh) {
         // libvips' resize can lose a decoding failure on the way. A JPEG or PNG
         // was checked whole before; any other picture is held decoded first.
@@ -348,15 +340,8 @@ QByteArray BitmapToJpeg(const QImage& bitmap, bool thumbnail) {
                               : bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (source.sizeInBytes() > std::numeric_limits<std::int32_t>::max())
         throw OverflowException(QStringLiteral("The bitmap is too large."));
-    const int width = source.width(), height = source.height();
-    const qsizetype row = qsizetype(width) * 4;
-    QByteArray packed(row * height, Qt::Uninitialized);
-    for (int y = 0; y < height; ++y) std::memcpy(packed.data() + y * row, source.constScanLine(y), size_t(row));
-    VipsImage* raw =
-        vips_image_new_from_memory_copy(packed.constData(), size_t(packed.size()), width, height, 4, VIPS_FORMAT_UCHAR);
-    if (!raw) throw vips::VError();
     // Blue, green, red, alpha in memory; the alpha channel is ignored.
-    const VImage bgra(raw);
+    const VImage bgra = FromBitmap(source, 4, VIPS_INTERPRETATION_MULTIBAND);
     VImage image = bgra.extract_band(2)
                        .bandjoin(bgra.extract_band(1))
                        .bandjoin(bgra.extract_band(0))
@@ -373,28 +358,17 @@ QImage DecodeToBitmap(const QByteArray& bytes, int width, int height, std::optio
         throw Platform::ArgumentOutOfRangeException(QStringLiteral("size"), QStringLiteral("The bitmap is empty."));
     const EncodedPicture picture = EncodedPicture::FromBytes(bytes);
     const QSize goal = first.value_or(QSize(width, height));
-    int shrink = 1;
-    if (picture.Codec() == PictureCodec::Jpeg)
-        for (int s : {8, 4, 2})
-            if (picture.StoredWidth() >= goal.width() * s && picture.StoredHeight() >= goal.height() * s) {
-                shrink = s;
-                break;
-            }
-    VImage image = picture.Decode(shrink);
+    VImage image = picture.Decode(picture.JpegShrinkFor(std::uint64_t(goal.width()), std::uint64_t(goal.height())));
     if (!picture.CheckedWhole()) image = image.copy_memory();
     image = image.has_alpha() ? image.colourspace(VIPS_INTERPRETATION_sRGB) : ToRgb8(image, Qt::black);
     if (image.format() != VIPS_FORMAT_UCHAR) image = image.cast(VIPS_FORMAT_UCHAR);
     if (image.width() != goal.width() || image.height() != goal.height())
         image = ScaleTo(image, goal.width(), goal.height());
     if (image.width() != width || image.height() != height) image = ScaleTo(image, width, height);
-    const int bands = image.bands();
-    size_t size = 0;
-    void* pixels = image.write_to_memory(&size);
-    const QImage view(static_cast<const uchar*>(pixels), width, height, width * bands,
-                      bands == 4 ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-    QImage bitmap = view.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    g_free(pixels);
-    return bitmap;
+    const QImage bitmap = ToBitmap(image);
+    if (bitmap.isNull())
+        throw Platform::NotSupportedException(QStringLiteral("The picture has no bitmap form."));
+    return bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 } // namespace

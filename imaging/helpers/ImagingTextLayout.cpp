@@ -6,6 +6,7 @@
 #include <mutex>
 #include <pango/pangocairo.h>
 
+#include "imaging/helpers/ImagingCodec.h"
 #include "platform/Exception.h"
 
 namespace Quorvel::BrightmereApp::Imaging::Helpers {
@@ -287,10 +288,8 @@ VImage CaptionLayout::DrawOnto(const VImage& picture) const {
     std::vector<float> shadow;
     if (o.HasShadowEffect) shadow = Blur(coverage, layerWidth, layerHeight, sigma);
     const QByteArray rgba = Blend(coverage, o.HasShadowEffect ? &shadow : nullptr, o.FontColor, o.ShadowColor);
-    VipsImage* raw = vips_image_new_from_memory_copy(rgba.constData(), size_t(rgba.size()), layerWidth, layerHeight,
-                                                     4, VIPS_FORMAT_UCHAR);
-    if (!raw) throw vips::VError();
-    const VImage layer = VImage(raw).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    const VImage layer = FromPackedMemory(rgba.constData(), size_t(rgba.size()), layerWidth, layerHeight, 4,
+                                          VIPS_INTERPRETATION_sRGB);
 
     // libvips lays the layer over the part of the picture it covers, as the
     // picture's pixels stream through.

@@ -3,6 +3,7 @@
 #include "core/Enums/PageKey.h"
 #include "core/Extensions.h"
 #include "data/Settings.h"
+#include "imaging/providers/BingMarkets.h"
 #include "imaging/providers/BingPictureProvider.h"
 #include "platform/Exception.h"
 
@@ -121,19 +122,8 @@ QCoro::Task<Platform::Storage::StorageFolderPtr> PictureProviderSettingsHelper::
 }
 
 BingRegionalSource PictureProviderSettingsHelper::GetAutoRegionalBingMarket() {
-    const QString market = BingPictureProvider::GetRegionalCultureName(BingRegionalSource::Auto).toUpper();
-    static const std::pair<QLatin1String, BingRegionalSource> table[] = {
-        {QLatin1String("EN-WW"), BingRegionalSource::EN}, {QLatin1String("EN-US"), BingRegionalSource::USA},
-        {QLatin1String("EN-GB"), BingRegionalSource::UK}, {QLatin1String("EN-AU"), BingRegionalSource::AU},
-        {QLatin1String("JA-JP"), BingRegionalSource::JP}, {QLatin1String("ZH-CN"), BingRegionalSource::CN},
-        {QLatin1String("EN-NZ"), BingRegionalSource::NZ}, {QLatin1String("DE-DE"), BingRegionalSource::DE},
-        {QLatin1String("EN-CA"), BingRegionalSource::CA}, {QLatin1String("FR-CA"), BingRegionalSource::CA},
-        {QLatin1String("FR-FR"), BingRegionalSource::FR}, {QLatin1String("EN-IN"), BingRegionalSource::IN},
-        {QLatin1String("PT-BR"), BingRegionalSource::BR}, {QLatin1String("ES-ES"), BingRegionalSource::ES},
-    };
-    for (const auto& [name, source] : table)
-        if (market == name) return source;
-    return BingRegionalSource::EN;
+    const QString market = BingPictureProvider::GetRegionalCultureName(BingRegionalSource::Auto);
+    return Providers::BingMarkets::SourceOfMarket(market);
 }
 
 std::shared_ptr<Data::Pictures::IPicture> PictureProviderSettingsHelper::CurrentImage(PictureType pictureType) {

@@ -1,22 +1,28 @@
 #include "imaging/providers/BingMarkets.h"
 
+#include <utility>
+
 namespace Quorvel::BrightmereApp::Imaging::Providers::BingMarkets {
 
 using Data::Pictures::BingRegionalSource;
 
 namespace {
 
-// The archive's markets, in the order the automatic choice tries them.
-const QLatin1String kMarkets[] = {
-    QLatin1String("en-WW"), QLatin1String("en-US"), QLatin1String("en-GB"), QLatin1String("en-AU"),
-    QLatin1String("ja-JP"), QLatin1String("zh-CN"), QLatin1String("en-NZ"), QLatin1String("de-DE"),
-    QLatin1String("en-CA"), QLatin1String("fr-CA"), QLatin1String("fr-FR"), QLatin1String("en-IN"),
-    QLatin1String("pt-BR"), QLatin1String("es-ES"),
+// The archive's markets and the regional choice each stands for, in the
+// order the automatic choice tries them.
+const std::pair<QLatin1String, BingRegionalSource> kMarkets[] = {
+    {QLatin1String("en-WW"), BingRegionalSource::EN}, {QLatin1String("en-US"), BingRegionalSource::USA},
+    {QLatin1String("en-GB"), BingRegionalSource::UK}, {QLatin1String("en-AU"), BingRegionalSource::AU},
+    {QLatin1String("ja-JP"), BingRegionalSource::JP}, {QLatin1String("zh-CN"), BingRegionalSource::CN},
+    {QLatin1String("en-NZ"), BingRegionalSource::NZ}, {QLatin1String("de-DE"), BingRegionalSource::DE},
+    {QLatin1String("en-CA"), BingRegionalSource::CA}, {QLatin1String("fr-CA"), BingRegionalSource::CA},
+    {QLatin1String("fr-FR"), BingRegionalSource::FR}, {QLatin1String("en-IN"), BingRegionalSource::IN},
+    {QLatin1String("pt-BR"), BingRegionalSource::BR}, {QLatin1String("es-ES"), BingRegionalSource::ES},
 };
 
 // The first market the culture name begins with (or equals), or null.
 QString MarketOf(const QString& culture) {
-    for (const auto market : kMarkets)
+    for (const auto& [market, source] : kMarkets)
         if (culture.startsWith(market, Qt::CaseInsensitive)) return market;
     return QString();
 }
@@ -49,6 +55,12 @@ QString RegionalCultureName(BingRegionalSource source, const QString& contentCul
     case BingRegionalSource::Auto: break;
     }
     return Automatic(contentCulture, cultureName);
+}
+
+BingRegionalSource SourceOfMarket(const QString& market) {
+    for (const auto& [name, source] : kMarkets)
+        if (market.compare(name, Qt::CaseInsensitive) == 0) return source;
+    return BingRegionalSource::EN;
 }
 
 } // namespace Quorvel::BrightmereApp::Imaging::Providers::BingMarkets

@@ -12,4 +12,8 @@ namespace Quorvel::BrightmereApp::Imaging::Providers::BingMarkets {
 QString RegionalCultureName(Data::Pictures::BingRegionalSource source, const QString& contentCulture,
                             const QString& cultureName);
 
+// The regional choice a market (in any case) stands for; EN for one that is
+// not the archive's.
+Data::Pictures::BingRegionalSource SourceOfMarket(const QString& market);
+
 } // namespace Quorvel::BrightmereApp::Imaging::Providers::BingMarkets

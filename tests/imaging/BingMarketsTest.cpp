@@ -1,6 +1,3 @@
-#include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -8,6 +5,7 @@
 #include "BuildConfig.h"
 #include "imaging/providers/BingMarkets.h"
 #include "imaging/providers/BingPictureProvider.h"
+#include "tests/support/LocaleChild.h"
 
 using namespace Quorvel::BrightmereApp;
 using Data::Pictures::BingRegionalSource;
@@ -86,17 +84,10 @@ TEST(BingMarketsTest, FromTheUsersLocale) {
         {"pt_BR.UTF-8", "en-CA", "pt-BR"},
     };
     for (const auto& c : cases) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "LC_TIME", "LC_MONETARY"})
-            env.remove(QLatin1String(name));
-        env.insert(QStringLiteral("LANG"), QLatin1String(c.lang));
-        QProcess child;
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=BingMarketsChild.DISABLED_Print"),
-                     QStringLiteral("--gtest_also_run_disabled_tests")});
-        ASSERT_TRUE(child.waitForFinished(60000)) << c.lang;
-        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        const auto child =
+            Brightmere::Test::RunTestInLocale(QLatin1String(c.lang), QStringLiteral("BingMarketsChild.DISABLED_Print"));
+        ASSERT_TRUE(child.finished) << c.lang;
+        const QString& out = child.output;
         const auto m = QRegularExpression(QStringLiteral("CA=(\\S*) AUTO=(\\S*)")).match(out);
         ASSERT_TRUE(m.hasMatch()) << out.toStdString();
         EXPECT_EQ(m.captured(1), QLatin1String(c.ca)) << c.lang;

@@ -5,9 +5,8 @@
 #include "imaging/providers/BingPictureProvider.h"
 #include "imaging/providers/PictureProviderBase.h"
 #include "imaging/providers/WinSpotlightPictureProvider.h"
-#include "platform/AppData/ApplicationData.h"
 #include "platform/Exception.h"
-#include "tests/support/TempHome.h"
+#include "tests/support/AppDataHome.h"
 
 using namespace Quorvel::BrightmereApp;
 using Data::Pictures::PictureFormat;
@@ -117,12 +116,8 @@ TEST(GetFormatTest, ExactElseLastEntry) {
 
 namespace {
 
-class PreviousFormatTest : public Brightmere::Test::TempHomeTest {
+class PreviousFormatTest : public Brightmere::Test::AppDataHomeTest {
 protected:
-    void TearDown() override {
-        Platform::AppData::ApplicationData::CloseCurrent();
-        TempHomeTest::TearDown();
-    }
     static QString Previous(const FormatTable& table, QSizeF size, Data::Pictures::PictureType type) {
         const auto format = PictureProviderBase::GetPreviousFormat(table, size, type);
         return format ? format->Key() : QStringLiteral("none");

@@ -1,6 +1,3 @@
-#include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -9,10 +6,10 @@
 #include "data/Pictures/PictureLoader.h"
 #include "data/Settings.h"
 #include "imaging/helpers/PictureProviderSettingsHelper.h"
-#include "platform/AppData/ApplicationData.h"
 #include "platform/Exception.h"
 #include "platform/WaitFor.h"
-#include "tests/support/TempHome.h"
+#include "tests/support/AppDataHome.h"
+#include "tests/support/LocaleChild.h"
 
 using namespace Quorvel::BrightmereApp;
 using Brightmere::Test::TestPictureKind;
@@ -28,10 +25,10 @@ namespace {
 
 // Real settings containers over a store in a temporary home, and the record
 // factory the imaging start-up installs, here for the tests' picture kind.
-class SettingsHelperTest : public Brightmere::Test::TempHomeTest {
+class SettingsHelperTest : public Brightmere::Test::AppDataHomeTest {
 protected:
     void SetUp() override {
-        TempHomeTest::SetUp();
+        AppDataHomeTest::SetUp();
         Data::Pictures::PictureLoader::LoadTypedPictureAction =
             [](const std::optional<Platform::CompositeValue>& data,
                PictureType type) -> std::shared_ptr<Data::Pictures::IPicture> {
@@ -41,8 +38,7 @@ protected:
     }
     void TearDown() override {
         Data::Pictures::PictureLoader::LoadTypedPictureAction = nullptr;
-        Platform::AppData::ApplicationData::CloseCurrent();
-        TempHomeTest::TearDown();
+        AppDataHomeTest::TearDown();
     }
 
     static std::shared_ptr<TestPictureKind> Picture(PictureType type, const QString& fileName) {
@@ -270,18 +266,10 @@ TEST(AutoMarketTest, RegionalChoiceOfTheAutomaticMarket) {
         {"it_IT.UTF-8", BingRegionalSource::EN},
     };
     for (const auto& c : cases) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "LC_TIME", "LC_MONETARY"})
-            env.remove(QLatin1String(name));
-        env.insert(QStringLiteral("LANG"), QLatin1String(c.lang));
-        QProcess child;
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=AutoMarketChild.DISABLED_Print"),
-                     QStringLiteral("--gtest_also_run_disabled_tests")});
-        ASSERT_TRUE(child.waitForFinished(60000)) << c.lang;
-        const auto m =
-            QRegularExpression(QStringLiteral("AUTO=(\\d+)")).match(QString::fromUtf8(child.readAllStandardOutput()));
+        const auto child =
+            Brightmere::Test::RunTestInLocale(QLatin1String(c.lang), QStringLiteral("AutoMarketChild.DISABLED_Print"));
+        ASSERT_TRUE(child.finished) << c.lang;
+        const auto m = QRegularExpression(QStringLiteral("AUTO=(\\d+)")).match(child.output);
         ASSERT_TRUE(m.hasMatch()) << c.lang;
         EXPECT_EQ(m.captured(1).toInt(), int(c.expected)) << c.lang;
     }

@@ -3,7 +3,7 @@
 
 #include "TestPictureKind.h"
 #include "platform/AppData/ApplicationData.h"
-#include "tests/support/TempHome.h"
+#include "tests/support/AppDataHome.h"
 
 using namespace Quorvel::BrightmereApp;
 using Brightmere::Test::TestPictureKind;
@@ -13,13 +13,7 @@ using Platform::AppData::ApplicationData;
 
 namespace {
 
-class PictureRecordStoreTest : public Brightmere::Test::TempHomeTest {
-protected:
-    void TearDown() override {
-        ApplicationData::CloseCurrent();
-        TempHomeTest::TearDown();
-    }
-};
+class PictureRecordStoreTest : public Brightmere::Test::AppDataHomeTest {};
 
 } // namespace
 
