@@ -612,6 +612,10 @@ QCoro::Task<std::optional<QImage>> ImagingHelper::LoadImageAsync(QUrl uri, QSize
     properties.set(QStringLiteral("Size"), FormatNumber(size.width()) + QLatin1Char('x') + FormatNumber(size.height()));
     properties.set(QStringLiteral("Resize"), resize ? QStringLiteral("True") : QStringLiteral("False"));
     try {
+        // Whole pixels of a real picture: anything else cannot be made a bitmap.
+        const auto usable = [](double v) { return std::isfinite(v) && v >= 0 && v <= 65535; };
+        if (!usable(size.width()) || !usable(size.height()))
+            throw Platform::ArgumentOutOfRangeException(QStringLiteral("size"));
         auto download = Core::Helpers::HttpHelper::GetPictureStreamAsync(uri, largeFormat, 3, networkConstraint);
         const QByteArray bytes = co_await download;
         const int width = int(std::trunc(size.width())), height = int(std::trunc(size.height()));

@@ -1,3 +1,5 @@
+#include <cmath>
+#include <limits>
 #include <QDir>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -99,6 +101,20 @@ TEST_F(ImagingLoadImageTest, FailuresGiveNoneAndAreReportedAsTheirKindSays) {
     EXPECT_EQ(sent[0].at("Size"), "1366x768");
     EXPECT_EQ(sent[0].at("Resize"), "False");
     EXPECT_EQ(sent[1].at("Code"), "IHP002");
+}
+
+// A size that is no whole-pixel picture size is refused before anything is
+// asked, and reported.
+TEST_F(ImagingLoadImageTest, ASizeThatIsNoPictureSizeIsRefused) {
+    const QSizeF sizes[] = {{std::nan(""), 100}, {100, std::numeric_limits<double>::infinity()}, {-5, 10}, {1e12, 10}};
+    for (const QSizeF& size : sizes) {
+        SCOPED_TRACE(size.width());
+        const auto before = Reports().size();
+        EXPECT_FALSE(Load("/picture.jpg", size, true));
+        ASSERT_EQ(Reports().size(), before + 1);
+        EXPECT_EQ(Reports().back(), "Exception_IHP002");
+    }
+    EXPECT_TRUE(pictures_.Requests().empty());
 }
 
 TEST_F(ImagingLoadImageTest, WithoutANetworkNothingIsAsked) {
