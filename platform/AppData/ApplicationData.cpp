@@ -1,7 +1,6 @@
 #include "platform/AppData/ApplicationData.h"
 
 #include <QCoreApplication>
-#include <QCoroFuture>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDir>
@@ -9,19 +8,17 @@
 #include <QThread>
 #include <QTimer>
 #include <QUuid>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QtGlobal>
 #include <algorithm>
 #include <chrono>
-#include <fcntl.h>
 #include <mutex>
-#include <sys/file.h>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/AppData/DataChangedRelay.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
+#include "platform/Storage/Blocking.h"
+#include "platform/Storage/NamedLock.h"
 
 namespace Quorvel::BrightmereApp::Platform::AppData {
 
@@ -41,37 +38,15 @@ void DeliverHeldReports();
 const QString kVersionKey = QStringLiteral("DataVersion");
 
 // Serialises version changes and clearing across the program's processes.
-// flock: a holder that dies releases the lock.
-class VersionLock {
-public:
-    VersionLock() = default;
-    VersionLock(VersionLock&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
-    VersionLock& operator=(VersionLock&&) = delete;
-    ~VersionLock() {
-        if (fd_ >= 0) {
-            ::flock(fd_, LOCK_UN);
-            ::close(fd_);
-        }
-    }
+constexpr auto kVersionLockName = "appdata-version";
 
-    static QCoro::Task<VersionLock> AcquireAsync() {
-        const QByteArray path = QFile::encodeName(Paths::RuntimeDir() + QStringLiteral("/appdata-version.lock"));
-        VersionLock lock;
-        lock.fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (lock.fd_ < 0)
-            throw IOException(QStringLiteral("The lock file %1 cannot be opened.").arg(QFile::decodeName(path)));
-        // Poll rather than block, so the caller's event loop keeps running.
-        while (::flock(lock.fd_, LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK && errno != EINTR)
-                throw IOException(QStringLiteral("The lock file %1 cannot be locked.").arg(QFile::decodeName(path)));
-            co_await Delay::Wait(std::chrono::milliseconds(50));
-        }
-        co_return lock;
+// Polls rather than blocks, so the caller's event loop keeps running.
+QCoro::Task<> AcquireVersionLockAsync(Storage::NamedLock& lock) {
+    while (!lock.TryAcquire()) {
+        QCoro::Task<> pause = Delay::Wait(std::chrono::milliseconds(50));
+        co_await pause;
     }
-
-private:
-    int fd_ = -1;
-};
+}
 
 // Empties a folder; gives the first entry that could not be removed.
 QString ClearFolder(const QString& path) {
@@ -202,21 +177,26 @@ std::uint32_t ApplicationData::Version() {
 
 QCoro::Task<> ApplicationData::SetVersionAsync(std::uint32_t desiredVersion, SetVersionHandler handler) {
     if (!handler) throw ArgumentNullException(QStringLiteral("handler"));
-    VersionLock lock = co_await VersionLock::AcquireAsync();
+    Storage::NamedLock lock(QString::fromLatin1(kVersionLockName), 1);
+    QCoro::Task<> locking = AcquireVersionLockAsync(lock);
+    co_await locking;
     const SetVersionRequest request{Version(), desiredVersion};
     co_await handler(request);
     local_->SetMeta(kVersionKey, SettingsValue(std::int64_t(desiredVersion)));
 }
 
 QCoro::Task<> ApplicationData::ClearAsync() {
-    VersionLock lock = co_await VersionLock::AcquireAsync();
+    Storage::NamedLock lock(QString::fromLatin1(kVersionLockName), 1);
+    QCoro::Task<> locking = AcquireVersionLockAsync(lock);
+    co_await locking;
     local_->Clear();
     roaming_->Clear();
-    const QString failed = co_await QtConcurrent::run([] {
+    QCoro::Task<QString> clearing = Storage::RunBlocking([] {
         QString first = ClearFolder(Paths::LocalFolder());
         QString second = ClearFolder(Paths::CacheDir());
         return first.isEmpty() ? second : first;
     });
+    const QString failed = co_await clearing;
     if (!failed.isEmpty()) throw IOException(QStringLiteral("%1 could not be removed.").arg(failed));
 }
 

@@ -2,8 +2,9 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QThread>
 #include <QWindow>
+
+#include "platform/System/GuiThread.h"
 
 namespace Quorvel::BrightmereApp::Platform::System {
 
@@ -21,13 +22,6 @@ std::optional<ViewMetrics> Read() {
 }
 } // namespace
 
-std::optional<ViewMetrics> CurrentView::Get() {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app || QCoreApplication::closingDown()) return std::nullopt;
-    if (QThread::currentThread() == app->thread()) return Read();
-    std::optional<ViewMetrics> result;
-    QMetaObject::invokeMethod(app, [&result] { result = Read(); }, Qt::BlockingQueuedConnection);
-    return result;
-}
+std::optional<ViewMetrics> CurrentView::Get() { return ReadOnGuiThread(Read); }
 
 } // namespace Quorvel::BrightmereApp::Platform::System

@@ -1,10 +1,10 @@
 #include "platform/System/SystemSettingsManager.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QThread>
 #include <cmath>
+
+#include "platform/System/GuiThread.h"
 
 namespace Quorvel::BrightmereApp::Settings_HandlerNt {
 
@@ -21,14 +21,7 @@ std::optional<DisplayInfo> ReadPrimaryScreen() {
 } // namespace
 
 std::optional<DisplayInfo> SystemSettingsManager::GetMainDisplayInfo() {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app || QCoreApplication::closingDown()) return std::nullopt;
-    if (QThread::currentThread() == app->thread()) return ReadPrimaryScreen();
-    // Screens belong to the GUI thread: ask there. The GUI thread must not be
-    // blocked waiting for this one (it never is: it awaits, it does not block).
-    std::optional<DisplayInfo> result;
-    QMetaObject::invokeMethod(app, [&result] { result = ReadPrimaryScreen(); }, Qt::BlockingQueuedConnection);
-    return result;
+    return Platform::System::ReadOnGuiThread(ReadPrimaryScreen);
 }
 
 } // namespace Quorvel::BrightmereApp::Settings_HandlerNt
