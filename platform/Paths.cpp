@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace Quorvel::BrightmereApp::Platform {
 
@@ -35,7 +34,9 @@ QString Paths::ConfigDir() { return Ensure(Xdg("XDG_CONFIG_HOME", Home() + QStri
 QString Paths::LocalFolder() { return Ensure(Xdg("XDG_DATA_HOME", Home() + QStringLiteral("/.local/share"))); }
 QString Paths::CacheDir() { return Ensure(Xdg("XDG_CACHE_HOME", Home() + QStringLiteral("/.cache"))); }
 QString Paths::RuntimeDir() {
-    QString fallback = QDir::tempPath() + QStringLiteral("/brightmere-runtime-%1").arg(getuid());
+    // Without a runtime folder the locks live in the user's own cache: a shared
+    // folder such as /tmp would let another user create them first.
+    QString fallback = Xdg("XDG_CACHE_HOME", Home() + QStringLiteral("/.cache")) + QStringLiteral("/brightmere-runtime");
     QString dir = Ensure(Xdg("XDG_RUNTIME_DIR", fallback));
     QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return dir;

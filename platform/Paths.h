@@ -9,7 +9,7 @@ public:
     static QString ConfigDir();  // $XDG_CONFIG_HOME/brightmere: the settings stores
     static QString LocalFolder(); // $XDG_DATA_HOME/brightmere: pictures and program files
     static QString CacheDir();    // $XDG_CACHE_HOME/brightmere: temporary files
-    static QString RuntimeDir();  // $XDG_RUNTIME_DIR/brightmere: locks
+    static QString RuntimeDir();  // $XDG_RUNTIME_DIR/brightmere, else in the cache folder: locks
 };
 
 } // namespace Quorvel::BrightmereApp::Platform

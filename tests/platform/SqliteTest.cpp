@@ -89,4 +89,8 @@ TEST_F(SqliteTest, PathsFollowTheXdgVariables) {
     EXPECT_TRUE(QFileInfo(Paths::LocalFolder()).isDir());
     setenv("XDG_DATA_HOME", "relative/path", 1); // not absolute: ignored
     EXPECT_EQ(Paths::LocalFolder(), Home().Home() + "/.local/share/brightmere");
+    unsetenv("XDG_RUNTIME_DIR"); // locks stay in the user's own folders, never in a shared one
+    EXPECT_EQ(Paths::RuntimeDir(), Home().CacheHome() + "/brightmere-runtime/brightmere");
+    EXPECT_EQ(QFileInfo(Paths::RuntimeDir()).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup),
+              QFileDevice::Permissions());
 }
