@@ -26,6 +26,13 @@ QString DuplicateKey(const QString& key) {
 
 QString TwoDigits(qint64 v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
 
+// An offset from UTC in seconds as "+hh:mm" or "-hh:mm".
+QString OffsetText(int offset) {
+    const int minutes = std::abs(offset) / 60;
+    const QString sign = offset < 0 ? QStringLiteral("-") : QStringLiteral("+");
+    return sign + TwoDigits(minutes / 60) + QLatin1Char(':') + TwoDigits(minutes % 60);
+}
+
 // A time with its offset, "2024-03-05T14:07:09.5+01:00".
 QString IsoText(const QDateTime& time) {
     const int offset = time.offsetFromUtc();
@@ -36,9 +43,7 @@ QString IsoText(const QDateTime& time) {
         while (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
         text += QLatin1Char('.') + fraction;
     }
-    const int minutes = std::abs(offset) / 60;
-    return text + (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) + TwoDigits(minutes / 60) + QLatin1Char(':') +
-           TwoDigits(minutes % 60);
+    return text + OffsetText(offset);
 }
 
 // The culture's short date and long time, then the offset, as a time with an
@@ -51,9 +56,7 @@ QString CultureTimeText(const QDateTime& time) {
     timeFormat.remove(QLatin1Char('t'));
     const QString stamp = culture.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
                           culture.toString(local.time(), timeFormat.trimmed());
-    const int minutes = std::abs(offset) / 60;
-    return stamp + QLatin1Char(' ') + (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) + TwoDigits(minutes / 60) +
-           QLatin1Char(':') + TwoDigits(minutes % 60);
+    return stamp + QLatin1Char(' ') + OffsetText(offset);
 }
 
 Json ToJson(const SettingsValue& value) {
