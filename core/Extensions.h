@@ -10,6 +10,9 @@
 
 namespace Quorvel::BrightmereApp::Core::Extensions {
 
+// A Boolean as reports and diagnostics write it.
+inline QString BooleanText(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
+
 // The text form used by the write rule; none for a value that is none.
 inline std::optional<QString> TextForm(const QString& v) {
     if (v.isNull()) return std::nullopt;
@@ -21,10 +24,10 @@ inline std::optional<QString> TextForm(const char* v) {
 }
 inline std::optional<QString> TextForm(const QVariant& v) {
     if (v.isNull() || !v.isValid()) return std::nullopt;
-    if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    if (v.typeId() == QMetaType::Bool) return BooleanText(v.toBool());
     return v.toString();
 }
-inline std::optional<QString> TextForm(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
+inline std::optional<QString> TextForm(bool v) { return BooleanText(v); }
 template <typename T>
     requires std::is_arithmetic_v<T>
 std::optional<QString> TextForm(T v) {

@@ -133,8 +133,7 @@ void AddReportProperties(StringProperties* props, ExceptionCode code, const QStr
     AddOrUpdate(props, QStringLiteral("Code"), Enums::ToString(code), true);
     AddOrUpdate(props, QStringLiteral("Source-isPreLaunched"),
                 QStringLiteral("%1-%2").arg(SourceText(Telemetry::Source()),
-                                            Telemetry::IsPreLaunched() ? QStringLiteral("True")
-                                                                       : QStringLiteral("False")),
+                                            Extensions::BooleanText(Telemetry::IsPreLaunched())),
                 true);
     AddOrUpdate(props, QStringLiteral("SourceName"), Telemetry::SourceName(), true);
     AddOrUpdate(props, QStringLiteral("CountryCode"), Platform::Locale::HomeRegionTwoLetter(), true);

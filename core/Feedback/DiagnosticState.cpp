@@ -133,8 +133,6 @@ DiagnosticGroup Unite(const DiagnosticGroup& first, const DiagnosticGroup& secon
     return out;
 }
 
-QString BooleanText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
-
 QString NumberText(double value) {
     QLocale culture = Platform::Locale::CurrentCulture();
     culture.setNumberOptions(QLocale::OmitGroupSeparator);
