@@ -13,6 +13,11 @@ namespace Quorvel::BrightmereApp::Core::Extensions {
 // A Boolean as reports and diagnostics write it.
 inline QString BooleanText(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
 
+// The failure text of adding a key that a dictionary already holds.
+inline QString DuplicateKeyMessage(const QString& key) {
+    return QStringLiteral("An item with the same key has already been added. Key: %1").arg(key);
+}
+
 // The text form used by the write rule; none for a value that is none.
 inline std::optional<QString> TextForm(const QString& v) {
     if (v.isNull()) return std::nullopt;

@@ -121,8 +121,7 @@ void TrackEventInternal(const QString& name, const StringProperties* properties,
         for (const auto& [key, value] : *metrics) {
             QString metricKey = QStringLiteral("Metric.") + key;
             if (!all.insert(metricKey, FormatMetric(value)))
-                throw Platform::ArgumentException(
-                    QStringLiteral("An item with the same key has already been added. Key: %1").arg(metricKey));
+                throw Platform::ArgumentException(Extensions::DuplicateKeyMessage(metricKey));
         }
     if (auto transmitter = Transmitter()) transmitter->TrackEvent(name, all);
 }

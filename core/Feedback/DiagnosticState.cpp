@@ -20,8 +20,9 @@ using Platform::SettingsValue;
 using Platform::SettingsValueType;
 
 namespace {
-QString DuplicateKey(const QString& key) {
-    return QStringLiteral("An item with the same key has already been added. Key: %1").arg(key);
+// Adding a key twice fails as a dictionary does.
+[[noreturn]] void ThrowDuplicate(const QString& key) {
+    throw Platform::ArgumentException(Extensions::DuplicateKeyMessage(key), QStringLiteral("key"));
 }
 
 QString TwoDigits(qint64 v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
@@ -116,11 +117,11 @@ Listing List(const QString& path, bool wantFiles) {
 } // namespace
 
 void AddGroup(DiagnosticData& data, const QString& name, DiagnosticGroup group) {
-    if (!data.insert(name, std::move(group))) throw Platform::ArgumentException(DuplicateKey(name), QStringLiteral("key"));
+    if (!data.insert(name, std::move(group))) ThrowDuplicate(name);
 }
 
 void AddPair(DiagnosticGroup& group, const QString& key, std::optional<QString> value) {
-    if (!group.insert(key, std::move(value))) throw Platform::ArgumentException(DuplicateKey(key), QStringLiteral("key"));
+    if (!group.insert(key, std::move(value))) ThrowDuplicate(key);
 }
 
 DiagnosticGroup Unite(const DiagnosticGroup& first, const DiagnosticGroup& second) {
@@ -128,7 +129,7 @@ DiagnosticGroup Unite(const DiagnosticGroup& first, const DiagnosticGroup& secon
     for (const auto& [key, value] : second) {
         auto existing = out.find(key);
         if (existing == out.end()) out.insert(key, value);
-        else if (existing->second != value) throw Platform::ArgumentException(DuplicateKey(key), QStringLiteral("key"));
+        else if (existing->second != value) ThrowDuplicate(key);
     }
     return out;
 }
