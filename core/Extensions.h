@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <exception>
 #include <optional>
 #include <type_traits>
 
@@ -9,6 +10,20 @@
 #include "platform/Exception.h"
 
 namespace Quorvel::BrightmereApp::Core::Extensions {
+
+// Whether a failure is of one of the given types (or derives from one).
+template <typename E, typename... More>
+bool IsFailureOf(const std::exception_ptr& error) {
+    if (!error) return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const E&) {
+        return true;
+    } catch (...) {
+    }
+    if constexpr (sizeof...(More) > 0) return IsFailureOf<More...>(error);
+    else return false;
+}
 
 // A Boolean as reports and diagnostics write it.
 inline QString BooleanText(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }

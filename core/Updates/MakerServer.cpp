@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "BuildConfig.h"
+#include "core/Extensions.h"
 #include "core/Helpers/JsonHelper.h"
 #include "core/Http/HttpDownloadException.h"
 #include "core/Telemetry.h"
@@ -32,14 +33,7 @@ QUrl MakerServer::ServiceAddress(const QString& servicePath) {
 }
 
 bool MakerServer::IsHttpStackFailure(std::exception_ptr failure) {
-    if (!failure) return false;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const Platform::Http::HttpTransportException&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return Extensions::IsFailureOf<Platform::Http::HttpTransportException>(failure);
 }
 
 QCoro::Task<MakerServer::ExchangeResult> MakerServer::ExchangeAsync(
