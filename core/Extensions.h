@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <exception>
 #include <optional>
 #include <type_traits>
 
@@ -9,6 +10,28 @@
 #include "platform/Exception.h"
 
 namespace Quorvel::BrightmereApp::Core::Extensions {
+
+// Whether a failure is of one of the given types (or derives from one).
+template <typename E, typename... More>
+bool IsFailureOf(const std::exception_ptr& error) {
+    if (!error) return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const E&) {
+        return true;
+    } catch (...) {
+    }
+    if constexpr (sizeof...(More) > 0) return IsFailureOf<More...>(error);
+    else return false;
+}
+
+// A Boolean as reports and diagnostics write it.
+inline QString BooleanText(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
+
+// The failure text of adding a key that a dictionary already holds.
+inline QString DuplicateKeyMessage(const QString& key) {
+    return QStringLiteral("An item with the same key has already been added. Key: %1").arg(key);
+}
 
 // The text form used by the write rule; none for a value that is none.
 inline std::optional<QString> TextForm(const QString& v) {
@@ -21,10 +44,10 @@ inline std::optional<QString> TextForm(const char* v) {
 }
 inline std::optional<QString> TextForm(const QVariant& v) {
     if (v.isNull() || !v.isValid()) return std::nullopt;
-    if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    if (v.typeId() == QMetaType::Bool) return BooleanText(v.toBool());
     return v.toString();
 }
-inline std::optional<QString> TextForm(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
+inline std::optional<QString> TextForm(bool v) { return BooleanText(v); }
 template <typename T>
     requires std::is_arithmetic_v<T>
 std::optional<QString> TextForm(T v) {

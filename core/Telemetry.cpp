@@ -121,8 +121,7 @@ void TrackEventInternal(const QString& name, const StringProperties* properties,
         for (const auto& [key, value] : *metrics) {
             QString metricKey = QStringLiteral("Metric.") + key;
             if (!all.insert(metricKey, FormatMetric(value)))
-                throw Platform::ArgumentException(
-                    QStringLiteral("An item with the same key has already been added. Key: %1").arg(metricKey));
+                throw Platform::ArgumentException(Extensions::DuplicateKeyMessage(metricKey));
         }
     if (auto transmitter = Transmitter()) transmitter->TrackEvent(name, all);
 }
@@ -133,8 +132,7 @@ void AddReportProperties(StringProperties* props, ExceptionCode code, const QStr
     AddOrUpdate(props, QStringLiteral("Code"), Enums::ToString(code), true);
     AddOrUpdate(props, QStringLiteral("Source-isPreLaunched"),
                 QStringLiteral("%1-%2").arg(SourceText(Telemetry::Source()),
-                                            Telemetry::IsPreLaunched() ? QStringLiteral("True")
-                                                                       : QStringLiteral("False")),
+                                            Extensions::BooleanText(Telemetry::IsPreLaunched())),
                 true);
     AddOrUpdate(props, QStringLiteral("SourceName"), Telemetry::SourceName(), true);
     AddOrUpdate(props, QStringLiteral("CountryCode"), Platform::Locale::HomeRegionTwoLetter(), true);

@@ -2,6 +2,7 @@
 #include <mutex>
 
 #include "core/Device/Device.h"
+#include "core/Extensions.h"
 #include "platform/Network/NetworkInformation.h"
 
 namespace Quorvel::BrightmereApp::Core {
@@ -21,8 +22,6 @@ namespace {
 // a handler may refresh again.
 std::recursive_mutex g_announceLock;
 std::optional<NetworkStateChangedEventArgs> g_lastState;
-
-QString BoolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 } // namespace
 
 bool Device::IsAllowToUseMeteredConnection() {
@@ -110,8 +109,9 @@ QString Device::NetworkConnectionCost() {
     const auto cost = TryGetConnectionCost(&*profile);
     if (!cost) return QStringLiteral("||||");
     return QStringLiteral("%1|%2|%3|%4|%5")
-        .arg(Platform::Network::ToString(cost->CostType), BoolText(cost->BackgroundDataUsageRestricted),
-             BoolText(cost->Roaming), BoolText(cost->ApproachingDataLimit), BoolText(cost->OverDataLimit));
+        .arg(Platform::Network::ToString(cost->CostType), Extensions::BooleanText(cost->BackgroundDataUsageRestricted),
+             Extensions::BooleanText(cost->Roaming), Extensions::BooleanText(cost->ApproachingDataLimit),
+             Extensions::BooleanText(cost->OverDataLimit));
 }
 
 QStringList Device::NetworkNames() {

@@ -20,11 +20,19 @@ using Platform::SettingsValue;
 using Platform::SettingsValueType;
 
 namespace {
-QString DuplicateKey(const QString& key) {
-    return QStringLiteral("An item with the same key has already been added. Key: %1").arg(key);
+// Adding a key twice fails as a dictionary does.
+[[noreturn]] void ThrowDuplicate(const QString& key) {
+    throw Platform::ArgumentException(Extensions::DuplicateKeyMessage(key), QStringLiteral("key"));
 }
 
 QString TwoDigits(qint64 v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+
+// An offset from UTC in seconds as "+hh:mm" or "-hh:mm".
+QString OffsetText(int offset) {
+    const int minutes = std::abs(offset) / 60;
+    const QString sign = offset < 0 ? QStringLiteral("-") : QStringLiteral("+");
+    return sign + TwoDigits(minutes / 60) + QLatin1Char(':') + TwoDigits(minutes % 60);
+}
 
 // A time with its offset, "2024-03-05T14:07:09.5+01:00".
 QString IsoText(const QDateTime& time) {
@@ -36,9 +44,7 @@ QString IsoText(const QDateTime& time) {
         while (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
         text += QLatin1Char('.') + fraction;
     }
-    const int minutes = std::abs(offset) / 60;
-    return text + (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) + TwoDigits(minutes / 60) + QLatin1Char(':') +
-           TwoDigits(minutes % 60);
+    return text + OffsetText(offset);
 }
 
 // The culture's short date and long time, then the offset, as a time with an
@@ -51,9 +57,7 @@ QString CultureTimeText(const QDateTime& time) {
     timeFormat.remove(QLatin1Char('t'));
     const QString stamp = culture.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
                           culture.toString(local.time(), timeFormat.trimmed());
-    const int minutes = std::abs(offset) / 60;
-    return stamp + QLatin1Char(' ') + (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) + TwoDigits(minutes / 60) +
-           QLatin1Char(':') + TwoDigits(minutes % 60);
+    return stamp + QLatin1Char(' ') + OffsetText(offset);
 }
 
 Json ToJson(const SettingsValue& value) {
@@ -113,11 +117,11 @@ Listing List(const QString& path, bool wantFiles) {
 } // namespace
 
 void AddGroup(DiagnosticData& data, const QString& name, DiagnosticGroup group) {
-    if (!data.insert(name, std::move(group))) throw Platform::ArgumentException(DuplicateKey(name), QStringLiteral("key"));
+    if (!data.insert(name, std::move(group))) ThrowDuplicate(name);
 }
 
 void AddPair(DiagnosticGroup& group, const QString& key, std::optional<QString> value) {
-    if (!group.insert(key, std::move(value))) throw Platform::ArgumentException(DuplicateKey(key), QStringLiteral("key"));
+    if (!group.insert(key, std::move(value))) ThrowDuplicate(key);
 }
 
 DiagnosticGroup Unite(const DiagnosticGroup& first, const DiagnosticGroup& second) {
@@ -125,12 +129,10 @@ DiagnosticGroup Unite(const DiagnosticGroup& first, const DiagnosticGroup& secon
     for (const auto& [key, value] : second) {
         auto existing = out.find(key);
         if (existing == out.end()) out.insert(key, value);
-        else if (existing->second != value) throw Platform::ArgumentException(DuplicateKey(key), QStringLiteral("key"));
+        else if (existing->second != value) ThrowDuplicate(key);
     }
     return out;
 }
-
-QString BooleanText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 
 QString NumberText(double value) {
     QLocale culture = Platform::Locale::CurrentCulture();

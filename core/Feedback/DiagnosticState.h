@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 
+#include "core/Extensions.h"
 #include "core/Feedback/DiagnosticTypes.h"
 #include "platform/SettingsValue.h"
 
@@ -34,7 +35,7 @@ std::optional<QString> SettingsValueText(const Platform::SettingsValue& value);
 QCoro::Task<DiagnosticGroup> GetFolderStateAsync(QString path, QString name);
 
 // Value texts of the attachment.
-QString BooleanText(bool value);
+using Extensions::BooleanText;
 QString NumberText(double value);        // current culture, shortest form, no grouping
 QString TimeSpanText(Platform::TimeSpan value); // [-][d.]hh:mm:ss[.fffffff]
 QString SizeText(const QSizeF& size);    // "width,height"

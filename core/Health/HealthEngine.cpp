@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 
+#include "core/Extensions.h"
 #include "core/Telemetry.h"
 #include "core/Threading/FireAndForget.h"
 #include "platform/Clock.h"
@@ -131,7 +132,7 @@ QCoro::Task<HealthRuleStates> HealthEngine::CheckIssuesAsync(bool force, bool fo
         args.SetHasIssues(hasIssues);
         AppHealthChange().Raise(args);
     }
-    StringProperties properties{{QStringLiteral("HasIssues"), hasIssues ? QStringLiteral("True") : QStringLiteral("False")}};
+    StringProperties properties{{QStringLiteral("HasIssues"), Extensions::BooleanText(hasIssues)}};
     Telemetry::TrackEvent(QStringLiteral("HealthCheck.Result"), &properties);
     co_return states;
 }

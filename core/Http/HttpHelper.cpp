@@ -9,6 +9,7 @@
 #include <QtConcurrent>
 
 #include "core/Device/Device.h"
+#include "core/Extensions.h"
 #include "core/Http/HttpDownloadException.h"
 #include "core/Http/HttpRequestException.h"
 #include "core/Telemetry.h"
@@ -243,8 +244,7 @@ Platform::OrderedMap<QString, QString> HttpHelper::QueryDictionary(const QUrl& u
             QString key = QUrl::fromPercentEncoding(parts[0]);
             QString value = parts.size() > 1 ? QUrl::fromPercentEncoding(parts[1]) : QStringLiteral("");
             if (!result.insert(key, value))
-                throw Platform::ArgumentException(
-                    QStringLiteral("An item with the same key has already been added. Key: %1").arg(key));
+                throw Platform::ArgumentException(Extensions::DuplicateKeyMessage(key));
         }
         return result;
     } catch (...) {

@@ -25,25 +25,11 @@ namespace {
 const QString kPathKeyPrefix = QStringLiteral("$v1-");
 
 bool IsNotFound(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const Platform::FileNotFoundException&) {
-        return true;
-    } catch (const S::DirectoryNotFoundException&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return Extensions::IsFailureOf<Platform::FileNotFoundException, S::DirectoryNotFoundException>(error);
 }
 
 bool IsAccessDenied(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const Platform::UnauthorizedAccessException&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return Extensions::IsFailureOf<Platform::UnauthorizedAccessException>(error);
 }
 
 qint32 HResultOf(const std::exception_ptr& error) {

@@ -247,8 +247,8 @@ QCoro::Task<IFilePtr> WindowsStorageProvider::GetNextFileByOrderAsync(const Fold
         }
     }
     if (failure) std::rethrow_exception(failure);
-    co_return co_await ChooseInFolderListAsync(WithoutRepeats(std::move(joined)), currentFolderName, currentFileName,
-                                               fileTypeFilter);
+    std::vector<FolderPtr> distinct = WithoutRepeats(std::move(joined));
+    co_return co_await ChooseInFolderListAsync(std::move(distinct), currentFolderName, currentFileName, fileTypeFilter);
 }
 
 QCoro::Task<IFilePtr> WindowsStorageProvider::ChooseInFolderListAsync(std::vector<FolderPtr> folders,

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <limits>
 
+#include "core/Extensions.h"
 #include "core/Telemetry.h"
 #include "platform/Clock.h"
 #include "platform/Exception.h"
@@ -41,14 +42,8 @@ int CheckedSlots(int initialCount, int maximumCount) {
     return initialCount;
 }
 
-bool IsClosedFailure(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const Platform::ObjectDisposedException&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
+bool IsClosedFailure(const std::exception_ptr& error) {
+    return Extensions::IsFailureOf<Platform::ObjectDisposedException>(error);
 }
 
 // One wait: timeoutMs < 0 waits without limit.

@@ -73,7 +73,11 @@ QCoro::Task<> Request(std::shared_ptr<State> st, LogPtr log, QUuid installId) {
         const HeaderList headers{{"Content-Type", "application/json"},
                                  {"App-Secret", st->secret.toUtf8()},
                                  {"Install-ID", installId.toString(QUuid::WithoutBraces).toUtf8()}};
-        co_await st->adapter->SendAsync(url, "POST", headers, LogContainer::Serialize(*log));
+        // Named, not built inside co_await: GCC 12 destroys such temporaries twice.
+        QByteArray method("POST");
+        QByteArray body = LogContainer::Serialize(*log);
+        QByteArray answer = co_await st->adapter->SendAsync(url, std::move(method), headers, std::move(body));
+        Q_UNUSED(answer);
         sent = true;
     } catch (...) {
     }

@@ -3,7 +3,10 @@
 #include <mutex>
 
 #include "BuildConfig.h"
-#include "platform/Http/HttpClient.h"
+#include "core/Extensions.h"
+#include "core/Helpers/JsonHelper.h"
+#include "core/Http/HttpDownloadException.h"
+#include "core/Telemetry.h"
 
 namespace Quorvel::BrightmereApp::Core::Updates {
 
@@ -30,14 +33,55 @@ QUrl MakerServer::ServiceAddress(const QString& servicePath) {
 }
 
 bool MakerServer::IsHttpStackFailure(std::exception_ptr failure) {
-    if (!failure) return false;
+    return Extensions::IsFailureOf<Platform::Http::HttpTransportException>(failure);
+}
+
+QCoro::Task<MakerServer::ExchangeResult> MakerServer::ExchangeAsync(
+    std::function<Platform::Http::HttpRequestMessage()> request, Exchange how) {
+    using namespace Platform::Http;
+    using Exceptions::HttpDownloadException;
+    using Exceptions::HttpRequestException;
+    auto sendStatus = [&how](const QString& status) {
+        StringProperties properties{{QStringLiteral("Status"), status}};
+        Telemetry::TrackEvent(how.Event, &properties);
+    };
+
+    ExchangeResult result;
+    std::exception_ptr failure;
+    bool timedOut = false;
     try {
-        std::rethrow_exception(failure);
-    } catch (const Platform::Http::HttpTransportException&) {
-        return true;
+        HttpRequestMessage built = request();
+        HttpResponse response = co_await HttpClient::SendAsync(std::move(built));
+        const HttpResponseMessage message = response.Message();
+        sendStatus(ToString(message.StatusCode));
+
+        const bool notModified = how.AcceptNotModified && message.StatusCode == HttpStatusCode::NotModified;
+        if (!message.IsSuccessStatusCode() && !notModified) {
+            HttpRequestException refused(HttpRequestException::DefaultMessage, message, 1);
+            Telemetry::TrackException(HttpDownloadException(refused, message, 1), how.RefusedCode);
+        } else {
+            const QString accepted = how.AcceptedStatus.isEmpty() ? ToString(message.StatusCode) : how.AcceptedStatus;
+            Telemetry::TrackNetworkStatistics(true, accepted, QString());
+            if (message.StatusCode == HttpStatusCode::Ok) {
+                const QByteArray body = co_await response.ReadContentAsync();
+                auto json = Helpers::JsonHelper::Parse(body);
+                if (!json || !json->is_object()) throw Platform::FormatException(how.NotJsonMessage);
+                result.Body = std::move(*json);
+            }
+        }
+        result.Answered = true;
+    } catch (const HttpTimeoutException&) {
+        timedOut = true;
     } catch (...) {
-        return false;
+        failure = std::current_exception();
     }
+    if (timedOut) {
+        sendStatus(how.UnableStatus + QStringLiteral(" (timeout)"));
+    } else if (failure) {
+        if (!IsHttpStackFailure(failure)) Telemetry::TrackException(failure, how.FailureCode);
+        sendStatus(how.UnableStatus + QStringLiteral(" (error)"));
+    }
+    co_return result;
 }
 
 std::chrono::milliseconds MakerServer::Timeout(std::chrono::milliseconds standard) {

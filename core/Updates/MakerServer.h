@@ -1,9 +1,15 @@
 #pragma once
+#include <QCoroTask>
 #include <QString>
 #include <QUrl>
 #include <chrono>
 #include <exception>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
+
+#include "core/Enums/ExceptionCode.h"
+#include "platform/Http/HttpClient.h"
 
 namespace Quorvel::BrightmereApp::Core::Updates {
 
@@ -27,6 +33,27 @@ public:
 
     // The time-out of a request: the given one unless a test override sets its own.
     static std::chrono::milliseconds Timeout(std::chrono::milliseconds standard);
+
+    // How one request of a feature is reported: the answer's status, or why
+    // there is none, goes out as the "Status" of the event.
+    struct Exchange {
+        QString Event;
+        QString UnableStatus;   // followed by " (timeout)" or " (error)"
+        QString NotJsonMessage; // the failure when a 200 answer is no JSON object
+        Enums::ExceptionCode RefusedCode;
+        Enums::ExceptionCode FailureCode;
+        bool AcceptNotModified = false; // a 304 answer is no refusal
+        // What the network statistics record for an accepted answer; its own status when empty.
+        QString AcceptedStatus = {};
+    };
+    struct ExchangeResult {
+        bool Answered = false; // an answer came and was read without failure
+        std::optional<nlohmann::ordered_json> Body; // the JSON object of a 200 answer
+    };
+    // Builds the request and sends it once, reporting as above; a failure to
+    // build it is reported like one of sending. Never fails.
+    static QCoro::Task<ExchangeResult> ExchangeAsync(std::function<Platform::Http::HttpRequestMessage()> request,
+                                                     Exchange how);
 
     // Tests point the features at a host of their own (mapped to a loopback
     // server through BRIGHTMERE_HOST_MAP) and may shorten the time-outs.
