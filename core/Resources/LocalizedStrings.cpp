@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
-#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "core/Resources/StringTables.h"
