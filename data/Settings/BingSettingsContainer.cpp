@@ -28,7 +28,7 @@ QString BingSettingsContainer::PictureQualityLevelKey() {
     return GetRoamingCapable(PictureQualityLevelKeyKey, QStringLiteral("auto"));
 }
 void BingSettingsContainer::SetPictureQualityLevelKey(const QString& value) {
-    WriteRoamingCapable(PictureQualityLevelKeyKey, value.isNull() ? SettingsValue() : SettingsValue(value), true);
+    WriteRoamingCapable(PictureQualityLevelKeyKey, TextOrNone(value), true);
 }
 
 QSizeF BingSettingsContainer::DefaultOptimalPictureSize() {

@@ -73,7 +73,7 @@ std::optional<QString> GeneralSettingsContainer::DataFromBackground() {
 }
 
 void GeneralSettingsContainer::SetDataFromBackground(const std::optional<QString>& value) {
-    if (DataFromBackground() != value) WriteLocal(kDataFromBackground, value ? SettingsValue(*value) : SettingsValue(), false);
+    if (DataFromBackground() != value) WriteLocal(kDataFromBackground, ValueOrNone(value), false);
     if (value && !value->trimmed().isEmpty()) Platform::AppData::ApplicationData::Current().SignalDataChanged();
 }
 
@@ -99,7 +99,7 @@ QString GeneralSettingsContainer::Audience() {
 }
 
 void GeneralSettingsContainer::SetAudience(const QString& value) {
-    WriteLocal(kAudience, value.isNull() ? SettingsValue() : SettingsValue(value), true);
+    WriteLocal(kAudience, TextOrNone(value), true);
 }
 
 void GeneralSettingsContainer::InitializePrivacy() {

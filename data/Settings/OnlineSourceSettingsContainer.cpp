@@ -105,7 +105,7 @@ std::optional<CompositeValue> OnlineSourceSettingsContainer<Interface>::CurrentI
 }
 template <typename Interface>
 void OnlineSourceSettingsContainer<Interface>::SetCurrentImageCompositeValue(const std::optional<CompositeValue>& value) {
-    WriteLocal(CurrentImageKey, value ? SettingsValue(*value) : SettingsValue(), false);
+    WriteLocal(CurrentImageKey, ValueOrNone(value), false);
 }
 
 template <typename Interface>
@@ -127,7 +127,7 @@ FolderMapEntry OnlineSourceSettingsContainer<Interface>::AutoSaveImagesDirectory
 template <typename Interface>
 void OnlineSourceSettingsContainer<Interface>::SetAutoSaveImagesDirectory(const FolderMapEntry& value) {
     const auto text = Encodings::WriteAutoSaveFolder(value);
-    WriteLocal(AutoSaveDirectoryKey, text ? SettingsValue(*text) : SettingsValue(), false);
+    WriteLocal(AutoSaveDirectoryKey, ValueOrNone(text), false);
 }
 
 template <typename Interface>

@@ -55,7 +55,7 @@ QString PictureOverlaySettingsContainer::FontFamily(const StyleKeys& k) {
     return GetRoamingCapable(k.FontFamily, Core::Application::DefaultOverlayFontFamily);
 }
 void PictureOverlaySettingsContainer::SetFontFamily(const StyleKeys& k, const QString& value) {
-    WriteRoamingCapable(k.FontFamily, value.isNull() ? SettingsValue() : SettingsValue(value), true);
+    WriteRoamingCapable(k.FontFamily, TextOrNone(value), true);
 }
 
 Platform::FontWeight PictureOverlaySettingsContainer::FontWeight(const StyleKeys& k) {

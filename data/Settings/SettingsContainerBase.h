@@ -142,6 +142,15 @@ protected:
     void TrackSnapshot(const QString& eventName, const Core::StringProperties& properties,
                        const Core::Metrics* metrics = nullptr);
 
+    // A setter's value: none, which deletes the key, for an absent value or a null text.
+    template <typename T>
+    static Platform::SettingsValue ValueOrNone(const std::optional<T>& value) {
+        return value ? Platform::SettingsValue(*value) : Platform::SettingsValue();
+    }
+    static Platform::SettingsValue TextOrNone(const QString& text) {
+        return text.isNull() ? Platform::SettingsValue() : Platform::SettingsValue(text);
+    }
+
     // Texts of the snapshots.
     static QString BoolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
     // A number in the current culture's form, shortest exact digits, no grouping.

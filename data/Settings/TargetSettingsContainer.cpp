@@ -36,11 +36,6 @@ const QString SlideshowDisabledDirectoriesKey = QStringLiteral("SlideshowDisable
 
 constexpr auto DefaultChangeTime = std::chrono::hours(7);
 const QColor DefaultFillColor(0, 0, 0, 255);
-
-SettingsValue TextOrNone(const std::optional<QString>& text) { return text ? SettingsValue(*text) : SettingsValue(); }
-SettingsValue CompositeOrNone(const std::optional<CompositeValue>& value) {
-    return value ? SettingsValue(*value) : SettingsValue();
-}
 } // namespace
 
 template <typename Interface>
@@ -143,7 +138,7 @@ std::optional<QDateTime> TargetSettingsContainer<Interface>::DelayUpdateExpireDa
 }
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SetDelayUpdateExpireDate(const std::optional<QDateTime>& value) {
-    WriteLocal(DelayUpdateExpireDateKey, value ? SettingsValue(*value) : SettingsValue(), true);
+    WriteLocal(DelayUpdateExpireDateKey, ValueOrNone(value), true);
 }
 
 template <typename Interface>
@@ -152,7 +147,7 @@ std::optional<QString> TargetSettingsContainer<Interface>::LastLocalPicture() {
 }
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SetLastLocalPicture(const std::optional<QString>& value) {
-    WriteLocal(LastLocalPictureKey, TextOrNone(value), false);
+    WriteLocal(LastLocalPictureKey, ValueOrNone(value), false);
 }
 
 template <typename Interface>
@@ -161,7 +156,7 @@ std::optional<QString> TargetSettingsContainer<Interface>::LastLocalFolder() {
 }
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SetLastLocalFolder(const std::optional<QString>& value) {
-    WriteLocal(LastLocalFolderKey, TextOrNone(value), false);
+    WriteLocal(LastLocalFolderKey, ValueOrNone(value), false);
 }
 
 // ---- current pictures
@@ -172,7 +167,7 @@ std::optional<CompositeValue> TargetSettingsContainer<Interface>::CurrentImageCo
 }
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SetCurrentImageCompositeValue(const std::optional<CompositeValue>& value) {
-    WriteLocal(CurrentImageKey, CompositeOrNone(value), false);
+    WriteLocal(CurrentImageKey, ValueOrNone(value), false);
 }
 template <typename Interface>
 std::optional<CompositeValue> TargetSettingsContainer<Interface>::CurrentLocalImageCompositeValue() {
@@ -181,7 +176,7 @@ std::optional<CompositeValue> TargetSettingsContainer<Interface>::CurrentLocalIm
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SetCurrentLocalImageCompositeValue(
     const std::optional<CompositeValue>& value) {
-    WriteLocal(CurrentLocalImageKey, CompositeOrNone(value), false);
+    WriteLocal(CurrentLocalImageKey, ValueOrNone(value), false);
 }
 
 template <typename Interface>
@@ -232,8 +227,8 @@ template <typename Interface>
 void TargetSettingsContainer<Interface>::SetSlideshowDirectories(const FolderMap& value) {
     // Both texts are made (and checked) before either is written.
     const auto texts = Encodings::WriteFolderMap(value);
-    WriteLocal(SlideshowDirectoriesKey, TextOrNone(texts.Paths), false, false);
-    WriteLocal(SlideshowTokenDirectoriesKey, TextOrNone(texts.Tokens), false, true);
+    WriteLocal(SlideshowDirectoriesKey, ValueOrNone(texts.Paths), false, false);
+    WriteLocal(SlideshowTokenDirectoriesKey, ValueOrNone(texts.Tokens), false, true);
 }
 
 template <typename Interface>
@@ -243,7 +238,7 @@ QStringList TargetSettingsContainer<Interface>::SlideshowDisabledDirectories() {
 
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SetSlideshowDisabledDirectories(const std::optional<QStringList>& value) {
-    WriteLocal(SlideshowDisabledDirectoriesKey, TextOrNone(value ? Encodings::WriteFolderIds(*value) : std::nullopt),
+    WriteLocal(SlideshowDisabledDirectoriesKey, ValueOrNone(value ? Encodings::WriteFolderIds(*value) : std::nullopt),
                false, false);
 }
 
