@@ -173,12 +173,11 @@ OnlineSourceSettingsContainer<Interface>::InitializeAutosaveDirectoryIfEmptyAsyn
 template <typename Interface>
 void OnlineSourceSettingsContainer<Interface>::SwitchContextualDataContainer(bool roam) {
     std::vector<RoamingValue> values = {
-        {IsAppTileUseDailyImageKey, [this] { return SettingsValue(IsAppTileUseDailyImage()); }},
-        {IsThrowAlertKey, [this] { return SettingsValue(IsThrowAlertWhenNewImageAvailableEnabled()); }},
-        {IsAutoSaveImageKey, [this] { return SettingsValue(IsAutoSaveImage()); }},
-        {AlertSelectedOptionKey,
-         [this] { return SettingsEncoding<Enums::TimeAlertOption>::Box(AlertSelectedOption()); }},
-        {CustomTimeForAlertKey, [this] { return SettingsValue(CustomTimeForAlert()); }},
+        RoamingValue::Boxed(IsAppTileUseDailyImageKey, [this] { return IsAppTileUseDailyImage(); }),
+        RoamingValue::Boxed(IsThrowAlertKey, [this] { return IsThrowAlertWhenNewImageAvailableEnabled(); }),
+        RoamingValue::Boxed(IsAutoSaveImageKey, [this] { return IsAutoSaveImage(); }),
+        RoamingValue::Boxed(AlertSelectedOptionKey, [this] { return AlertSelectedOption(); }),
+        RoamingValue::Boxed(CustomTimeForAlertKey, [this] { return CustomTimeForAlert(); }),
     };
     AddSourceRoamingValues(values);
     if (MoveRoamingValues(roam, values)) SendTelemetryData();

@@ -164,20 +164,19 @@ void PictureOverlaySettingsContainer::SyncSettings(Enums::PersonalizationTarget 
 void PictureOverlaySettingsContainer::SwitchContextualDataContainer(bool roam) {
     std::vector<RoamingValue> values;
     for (const StyleKeys* k : {&background_, &lockscreen_}) {
-        values.push_back({k->FontFamily, [this, k] { return SettingsValue(FontFamily(*k)); }});
+        values.push_back(RoamingValue::Boxed(k->FontFamily, [this, k] { return FontFamily(*k); }));
         values.push_back({k->FontWeight, [this, k] { return SettingsValue(Encodings::FontWeightText(FontWeight(*k))); }});
         values.push_back({k->FontStyle, [this, k] { return SettingsValue(Encodings::FontStyleText(FontStyle(*k))); }});
-        values.push_back({k->FontSize, [this, k] { return SettingsValue(double(FontSize(*k))); }});
-        values.push_back(
-            {k->TextAlignment, [this, k] { return SettingsEncoding<Enums::TextAlignment>::Box(TextAlignment(*k)); }});
+        values.push_back(RoamingValue::Boxed(k->FontSize, [this, k] { return FontSize(*k); }));
+        values.push_back(RoamingValue::Boxed(k->TextAlignment, [this, k] { return TextAlignment(*k); }));
         values.push_back(
             {k->TextThickness, [this, k] { return SettingsValue(Encodings::ThicknessText(TextThickness(*k))); }});
         values.push_back({k->TextColor, [this, k] { return SettingsValue(Encodings::ColorText(TextColor(*k))); }});
-        values.push_back({k->HasShadowEffect, [this, k] { return SettingsValue(HasShadowEffect(*k)); }});
-        values.push_back({k->ShadowAmount, [this, k] { return SettingsValue(double(ShadowAmount(*k))); }});
+        values.push_back(RoamingValue::Boxed(k->HasShadowEffect, [this, k] { return HasShadowEffect(*k); }));
+        values.push_back(RoamingValue::Boxed(k->ShadowAmount, [this, k] { return ShadowAmount(*k); }));
         values.push_back({k->ShadowColor, [this, k] { return SettingsValue(Encodings::ColorText(ShadowColor(*k))); }});
     }
-    values.push_back({IsSyncSettingsEnabledKey, [this] { return SettingsValue(IsSyncSettingsEnabled()); }});
+    values.push_back(RoamingValue::Boxed(IsSyncSettingsEnabledKey, [this] { return IsSyncSettingsEnabled(); }));
     if (MoveRoamingValues(roam, values)) SendTelemetryData();
 }
 

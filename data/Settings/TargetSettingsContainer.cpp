@@ -252,17 +252,16 @@ FolderMap TargetSettingsContainer<Interface>::SlideshowActiveDirectories() {
 
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SwitchContextualDataContainer(bool roam) {
-    auto boxed = [](auto getter) { return [getter] { return SettingsEncoding<decltype(getter())>::Box(getter()); }; };
     const std::vector<RoamingValue> values = {
-        {SelectedOptionKey, boxed([this] { return SelectedOption(); })},
-        {SlideshowTimingOptionKey, boxed([this] { return SlideshowTimingOption(); })},
-        {IsRandomSlideshowKey, boxed([this] { return IsRandomSlideshow(); })},
-        {IsRecursiveSlideshowKey, boxed([this] { return IsRecursiveSlideshow(); })},
-        {PictureFitOptionKey, boxed([this] { return PictureFitOption(); })},
-        {HasOverlayDescriptionKey, boxed([this] { return HasOverlayDescription(); })},
+        RoamingValue::Boxed(SelectedOptionKey, [this] { return SelectedOption(); }),
+        RoamingValue::Boxed(SlideshowTimingOptionKey, [this] { return SlideshowTimingOption(); }),
+        RoamingValue::Boxed(IsRandomSlideshowKey, [this] { return IsRandomSlideshow(); }),
+        RoamingValue::Boxed(IsRecursiveSlideshowKey, [this] { return IsRecursiveSlideshow(); }),
+        RoamingValue::Boxed(PictureFitOptionKey, [this] { return PictureFitOption(); }),
+        RoamingValue::Boxed(HasOverlayDescriptionKey, [this] { return HasOverlayDescription(); }),
         {FillColorKey, [this] { return SettingsValue(Encodings::ColorText(FillColor())); }},
-        {ChangeTimeSelectedOptionKey, boxed([this] { return ChangeTimeSelectedOption(); })},
-        {CustomChangeTimeKey, boxed([this] { return CustomChangeTime(); })},
+        RoamingValue::Boxed(ChangeTimeSelectedOptionKey, [this] { return ChangeTimeSelectedOption(); }),
+        RoamingValue::Boxed(CustomChangeTimeKey, [this] { return CustomChangeTime(); }),
     };
     if (MoveRoamingValues(roam, values)) SendTelemetryData();
 }
