@@ -85,8 +85,10 @@ protected:
     // and runs `afterWriteBack` (the setter's side effect, if any).
     template <typename T>
     T GetRoamingCapable(const QString& key, const T& fallback, const std::function<void()>& afterWriteBack = {}) {
-        if (auto v = ReadPresent(RoamingTarget(), key)) return SettingsEncoding<T>::Unbox(*v);
-        SetValue(RoamingTarget(), key, SettingsEncoding<T>::Box(fallback), true);
+        // One look at the roaming choice: the default goes back where it was missed.
+        const Target target = RoamingTarget();
+        if (auto v = ReadPresent(target, key)) return SettingsEncoding<T>::Unbox(*v);
+        SetValue(target, key, SettingsEncoding<T>::Box(fallback), true);
         hasChanged_ = true;
         if (afterWriteBack) afterWriteBack();
         return fallback;
