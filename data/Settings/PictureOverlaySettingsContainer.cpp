@@ -42,13 +42,6 @@ PictureOverlaySettingsContainer::PictureOverlaySettingsContainer(QString contain
       background_(StyleKeys::For(QStringLiteral("Background"))),
       lockscreen_(StyleKeys::For(QStringLiteral("Lockscreen"))) {}
 
-template <typename T, typename Read, typename Write>
-T PictureOverlaySettingsContainer::ReadThroughText(const QString& key, const T& fallback, Read read, Write setter) {
-    if (auto stored = ReadPresent(RoamingTarget(), key)) return read(Encodings::StoredText(*stored));
-    setter(fallback);
-    return fallback;
-}
-
 QString PictureOverlaySettingsContainer::FontFamily(const StyleKeys& k) {
     // Where this family is not installed, rendering resolves it to one that is;
     // the stored name is kept.
@@ -59,7 +52,7 @@ void PictureOverlaySettingsContainer::SetFontFamily(const StyleKeys& k, const QS
 }
 
 Platform::FontWeight PictureOverlaySettingsContainer::FontWeight(const StyleKeys& k) {
-    return ReadThroughText(
+    return GetRoamingCapableText(
         k.FontWeight, Platform::FontWeights::SemiBold, [](const QString& t) { return Extensions::GetFontWeightFromString(t); },
         [&](Platform::FontWeight w) { SetFontWeight(k, w); });
 }
@@ -68,7 +61,7 @@ void PictureOverlaySettingsContainer::SetFontWeight(const StyleKeys& k, Platform
 }
 
 Platform::FontStyle PictureOverlaySettingsContainer::FontStyle(const StyleKeys& k) {
-    return ReadThroughText(
+    return GetRoamingCapableText(
         k.FontStyle, Platform::FontStyle::Normal, [](const QString& t) { return Encodings::ReadFontStyle(t); },
         [&](Platform::FontStyle s) { SetFontStyle(k, s); });
 }
@@ -85,7 +78,7 @@ void PictureOverlaySettingsContainer::SetFontSize(const StyleKeys& k, float valu
 }
 
 QColor PictureOverlaySettingsContainer::TextColor(const StyleKeys& k) {
-    return ReadThroughText(
+    return GetRoamingCapableText(
         k.TextColor, DefaultTextColor, [](const QString& t) { return Extensions::GetColorFromHexString(t, true); },
         [&](const QColor& c) { SetTextColor(k, c); });
 }
@@ -101,7 +94,7 @@ void PictureOverlaySettingsContainer::SetTextAlignment(const StyleKeys& k, Enums
 }
 
 Platform::Thickness PictureOverlaySettingsContainer::TextThickness(const StyleKeys& k) {
-    return ReadThroughText(
+    return GetRoamingCapableText(
         k.TextThickness, DefaultThickness, [](const QString& t) { return Encodings::ReadThickness(t); },
         [&](const Platform::Thickness& t) { SetTextThickness(k, t); });
 }
@@ -125,7 +118,7 @@ void PictureOverlaySettingsContainer::SetShadowAmount(const StyleKeys& k, float 
 }
 
 QColor PictureOverlaySettingsContainer::ShadowColor(const StyleKeys& k) {
-    return ReadThroughText(
+    return GetRoamingCapableText(
         k.ShadowColor, DefaultShadowColor, [](const QString& t) { return Extensions::GetColorFromHexString(t, true); },
         [&](const QColor& c) { SetShadowColor(k, c); });
 }

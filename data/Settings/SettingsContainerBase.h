@@ -8,6 +8,7 @@
 
 #include "core/Telemetry.h"
 #include "data/Enums/DataEnums.h"
+#include "data/Settings/SettingsEncodings.h"
 #include "platform/AppData/ApplicationData.h"
 #include "platform/Event.h"
 #include "platform/SettingsValue.h"
@@ -91,6 +92,16 @@ protected:
         SetValue(target, key, SettingsEncoding<T>::Box(fallback), true);
         hasChanged_ = true;
         if (afterWriteBack) afterWriteBack();
+        return fallback;
+    }
+
+    // Getter of a roaming-capable value kept as text (a colour, a margin, a
+    // font weight): read through that text; a missing one gets its default
+    // through `setter`.
+    template <typename T, typename Read, typename Write>
+    T GetRoamingCapableText(const QString& key, const T& fallback, Read read, Write setter) {
+        if (auto stored = ReadPresent(RoamingTarget(), key)) return read(Encodings::StoredText(*stored));
+        setter(fallback);
         return fallback;
     }
 

@@ -120,10 +120,9 @@ void TargetSettingsContainer<Interface>::SetHasOverlayDescription(bool value) {
 
 template <typename Interface>
 QColor TargetSettingsContainer<Interface>::FillColor() {
-    if (auto stored = ReadPresent(RoamingTarget(), FillColorKey))
-        return Extensions::GetColorFromHexString(Encodings::StoredText(*stored), false);
-    SetFillColor(DefaultFillColor);
-    return DefaultFillColor;
+    return GetRoamingCapableText(
+        FillColorKey, DefaultFillColor, [](const QString& t) { return Extensions::GetColorFromHexString(t, false); },
+        [this](const QColor& c) { SetFillColor(c); });
 }
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SetFillColor(const QColor& value) {
