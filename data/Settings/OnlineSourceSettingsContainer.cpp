@@ -6,7 +6,6 @@
 #include "data/Pictures/PictureLoader.h"
 #include "data/Settings/EnumNames.h"
 #include "data/Settings/SettingsEncodings.h"
-#include "data/Settings/SettingsEvents.h"
 #include "platform/Exception.h"
 #include "platform/Storage/StorageErrors.h"
 #include "platform/Storage/StorageItems.h"
@@ -116,8 +115,7 @@ std::shared_ptr<Pictures::IPicture> OnlineSourceSettingsContainer<Interface>::Cu
 }
 template <typename Interface>
 void OnlineSourceSettingsContainer<Interface>::SetCurrentImage(const std::shared_ptr<Pictures::IPicture>& value) {
-    WriteLocal(CurrentImageKey, value ? SettingsValue(value->Save()) : SettingsValue(), false);
-    SettingsEvents::ThrowPictureChangedEvent(Enums::PersonalizationTarget::None, value);
+    WriteCurrentPicture(CurrentImageKey, Enums::PersonalizationTarget::None, value);
 }
 
 template <typename Interface>

@@ -2,6 +2,7 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -12,6 +13,10 @@
 #include "platform/AppData/ApplicationData.h"
 #include "platform/Event.h"
 #include "platform/SettingsValue.h"
+
+namespace Quorvel::BrightmereApp::Data::Pictures {
+class IPicture;
+}
 
 namespace Quorvel::BrightmereApp::Data::Containers {
 
@@ -132,6 +137,11 @@ protected:
     void WriteRoamingCapable(const QString& key, const Platform::SettingsValue& value, bool markChanged,
                              bool trim = true);
     void WriteLocal(const QString& key, const Platform::SettingsValue& value, bool markChanged, bool trim = true);
+
+    // A current picture: its record in the local part (none deletes it), then
+    // the announcement of the change for `target`.
+    void WriteCurrentPicture(const QString& key, Enums::PersonalizationTarget target,
+                             const std::shared_ptr<Pictures::IPicture>& picture);
 
     // One roaming-capable value as the roaming switch moves it.
     struct RoamingValue {

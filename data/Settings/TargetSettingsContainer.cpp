@@ -5,7 +5,6 @@
 #include "data/Pictures/PictureLoader.h"
 #include "data/Settings/EnumNames.h"
 #include "data/Settings/SettingsEncodings.h"
-#include "data/Settings/SettingsEvents.h"
 #include "data/Settings/SnapshotTexts.h"
 
 namespace Quorvel::BrightmereApp::Data::Containers {
@@ -186,7 +185,7 @@ std::shared_ptr<Pictures::IPicture> TargetSettingsContainer<Interface>::CurrentI
 }
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SetCurrentImage(const std::shared_ptr<Pictures::IPicture>& value) {
-    WritePicture(CurrentImageKey, value);
+    WriteCurrentPicture(CurrentImageKey, target_, value);
 }
 
 template <typename Interface>
@@ -197,14 +196,7 @@ std::shared_ptr<Pictures::IPicture> TargetSettingsContainer<Interface>::CurrentL
 }
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SetCurrentLocalImage(const std::shared_ptr<Pictures::IPicture>& value) {
-    WritePicture(CurrentLocalImageKey, value);
-}
-
-template <typename Interface>
-void TargetSettingsContainer<Interface>::WritePicture(const QString& key,
-                                                      const std::shared_ptr<Pictures::IPicture>& picture) {
-    WriteLocal(key, picture ? SettingsValue(picture->Save()) : SettingsValue(), false);
-    SettingsEvents::ThrowPictureChangedEvent(target_, picture);
+    WriteCurrentPicture(CurrentLocalImageKey, target_, value);
 }
 
 // ---- slideshow folders
