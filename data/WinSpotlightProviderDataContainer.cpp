@@ -144,14 +144,14 @@ QCoro::Task<bool> WinSpotlightProviderDataContainer::IsPicturesAlreadyUsedAsync(
 
 void WinSpotlightProviderDataContainer::AddUsedPicturesInFile(const QString& identifier) {
     QString path;
-    qsizetype count = 0;
     {
         std::lock_guard lock(mutex_);
         if (!dataFile_) return;
         path = *dataFile_;
-        count = identifiers_.size(); // already holds the identifier being written
     }
-    const QByteArray bytes = (count <= 0 ? identifier : QLatin1Char(';') + identifier).toUtf8();
+    // Always after a separator: other instances may have written since this
+    // one loaded, and a leading ";" is ignored when the file is read.
+    const QByteArray bytes = (QLatin1Char(';') + identifier).toUtf8();
     // One append per identifier (O_APPEND): even a writer that went on after
     // a lock time-out cannot tear or overwrite it.
     QFile file(path);

@@ -60,7 +60,7 @@ private:
     // folder, created empty when missing (replaced by an empty one when asked).
     // The file is small: it is read and written on the caller's thread.
     static QString GetDataContainer(bool replace);
-    // Appends one identifier, after a separator unless the list was empty.
+    // Appends one identifier after a separator.
     void AddUsedPicturesInFile(const QString& identifier);
 
     std::unique_ptr<Core::Threading::SafeSemaphore> semaphore_;

@@ -28,7 +28,7 @@ QString BingSettingsContainer::PictureQualityLevelKey() {
     return GetRoamingCapable(PictureQualityLevelKeyKey, QStringLiteral("auto"));
 }
 void BingSettingsContainer::SetPictureQualityLevelKey(const QString& value) {
-    WriteRoamingCapable(PictureQualityLevelKeyKey, value.isNull() ? SettingsValue() : SettingsValue(value), true);
+    WriteRoamingCapable(PictureQualityLevelKeyKey, TextOrNone(value), true);
 }
 
 QSizeF BingSettingsContainer::DefaultOptimalPictureSize() {
@@ -41,10 +41,8 @@ void BingSettingsContainer::AddSourceProperties(Core::StringProperties& properti
 }
 
 void BingSettingsContainer::AddSourceRoamingValues(std::vector<RoamingValue>& values) {
-    values.push_back({RegionalDailyImagesSourceKey, [this] {
-                          return SettingsEncoding<Pictures::BingRegionalSource>::Box(RegionalDailyImagesSource());
-                      }});
-    values.push_back({PictureQualityLevelKeyKey, [this] { return SettingsValue(PictureQualityLevelKey()); }});
+    values.push_back(RoamingValue::Boxed(RegionalDailyImagesSourceKey, [this] { return RegionalDailyImagesSource(); }));
+    values.push_back(RoamingValue::Boxed(PictureQualityLevelKeyKey, [this] { return PictureQualityLevelKey(); }));
 }
 
 } // namespace Quorvel::BrightmereApp::Data::Containers

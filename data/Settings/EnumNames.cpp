@@ -112,4 +112,24 @@ QString MemberName(Enums::TextAlignment value) {
     return Lookup(value, names);
 }
 
+QString MemberName(Enums::ApplicationTheme value) {
+    using E = Enums::ApplicationTheme;
+    static constexpr std::array<std::pair<E, const char*>, 3> names{{
+        {E::Light, "Light"},
+        {E::Dark, "Dark"},
+        {E::Default, "Default"},
+    }};
+    return Lookup(value, names);
+}
+
+QString MemberName(Core::Enums::PrivacyMode value) {
+    using E = Core::Enums::PrivacyMode;
+    static constexpr std::array<std::pair<E, const char*>, 3> names{{
+        {E::Disabled, "Disabled"},
+        {E::Basic, "Basic"},
+        {E::Full, "Full"},
+    }};
+    return Lookup(value, names);
+}
+
 } // namespace Quorvel::BrightmereApp::Data::Containers

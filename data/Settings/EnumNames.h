@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include "core/Enums/TelemetryEnums.h"
 #include "data/Enums/DataEnums.h"
 #include "data/Pictures/PictureEnums.h"
 
@@ -14,5 +15,7 @@ QString MemberName(Pictures::BingRegionalSource value);
 QString MemberName(Enums::SlideshowTimingOption value);
 QString MemberName(Enums::TimeAlertOption value);
 QString MemberName(Enums::TextAlignment value);
+QString MemberName(Enums::ApplicationTheme value);
+QString MemberName(Core::Enums::PrivacyMode value);
 
 } // namespace Quorvel::BrightmereApp::Data::Containers

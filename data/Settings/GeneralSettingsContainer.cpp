@@ -1,6 +1,7 @@
 #include "data/Settings/GeneralSettingsContainer.h"
 
 #include "core/Application.h"
+#include "data/Settings/EnumNames.h"
 #include "platform/Clock.h"
 
 namespace Quorvel::BrightmereApp::Data::Containers {
@@ -19,25 +20,6 @@ const QString kIsDonationMenuActivated = QStringLiteral("IsDonationMenuActivated
 const QString kDismissUpdateCheckTo = QStringLiteral("DismissUpdateCheckTo");
 const QString kAudience = QStringLiteral("Audience");
 const QString kDataFromBackground = QStringLiteral("DataFromBackground");
-
-// Member names; a number outside the enumeration shows as the number.
-QString Name(ApplicationTheme v) {
-    switch (v) {
-    case ApplicationTheme::Light: return QStringLiteral("Light");
-    case ApplicationTheme::Dark: return QStringLiteral("Dark");
-    case ApplicationTheme::Default: return QStringLiteral("Default");
-    }
-    return QString::number(static_cast<std::int32_t>(v));
-}
-
-QString Name(PrivacyMode v) {
-    switch (v) {
-    case PrivacyMode::Disabled: return QStringLiteral("Disabled");
-    case PrivacyMode::Basic: return QStringLiteral("Basic");
-    case PrivacyMode::Full: return QStringLiteral("Full");
-    }
-    return QString::number(static_cast<std::int32_t>(v));
-}
 
 } // namespace
 
@@ -91,7 +73,7 @@ std::optional<QString> GeneralSettingsContainer::DataFromBackground() {
 }
 
 void GeneralSettingsContainer::SetDataFromBackground(const std::optional<QString>& value) {
-    if (DataFromBackground() != value) WriteLocal(kDataFromBackground, value ? SettingsValue(*value) : SettingsValue(), false);
+    if (DataFromBackground() != value) WriteLocal(kDataFromBackground, ValueOrNone(value), false);
     if (value && !value->trimmed().isEmpty()) Platform::AppData::ApplicationData::Current().SignalDataChanged();
 }
 
@@ -117,7 +99,7 @@ QString GeneralSettingsContainer::Audience() {
 }
 
 void GeneralSettingsContainer::SetAudience(const QString& value) {
-    WriteLocal(kAudience, value.isNull() ? SettingsValue() : SettingsValue(value), true);
+    WriteLocal(kAudience, TextOrNone(value), true);
 }
 
 void GeneralSettingsContainer::InitializePrivacy() {
@@ -137,9 +119,9 @@ void GeneralSettingsContainer::SendTelemetryData() {
     p.set(QStringLiteral("IsRoamingEnabled"), BoolText(IsRoamingEnabled()));
     p.set(QStringLiteral("DisplaySize.Width"), NumberText(size.width()));
     p.set(QStringLiteral("DisplaySize.Height"), NumberText(size.height()));
-    p.set(QStringLiteral("ApplicationTheme"), Name(ApplicationTheme()));
+    p.set(QStringLiteral("ApplicationTheme"), MemberName(ApplicationTheme()));
     p.set(QStringLiteral("IsDonationMenuActivated"), BoolText(IsDonationMenuActivated()));
-    p.set(QStringLiteral("PrivacyMode"), Name(PrivacyMode()));
+    p.set(QStringLiteral("PrivacyMode"), MemberName(PrivacyMode()));
     p.set(QStringLiteral("Audience"), Audience());
     TrackSnapshot(QStringLiteral("SetSettings.General"), p);
 }

@@ -34,9 +34,11 @@ void NetworkSettingsContainer::SetDoNotUseMeteredConnection(bool value) {
 }
 
 void NetworkSettingsContainer::SwitchContextualDataContainer(bool roam) {
-    if (MoveRoamingValues(roam, {{kCellular, [this] { return SettingsValue(DoNotUseCellularConnection()); }, &NotifyCore},
-                                 {kMetered, [this] { return SettingsValue(DoNotUseMeteredConnection()); }, &NotifyCore}}))
-        SendTelemetryData();
+    const std::vector<RoamingValue> values = {
+        RoamingValue::Boxed(kCellular, [this] { return DoNotUseCellularConnection(); }, &NotifyCore),
+        RoamingValue::Boxed(kMetered, [this] { return DoNotUseMeteredConnection(); }, &NotifyCore),
+    };
+    if (MoveRoamingValues(roam, values)) SendTelemetryData();
 }
 
 void NetworkSettingsContainer::SendTelemetryData() {

@@ -6,7 +6,6 @@
 #include "data/Pictures/PictureLoader.h"
 #include "data/Settings/EnumNames.h"
 #include "data/Settings/SettingsEncodings.h"
-#include "data/Settings/SettingsEvents.h"
 #include "platform/Exception.h"
 #include "platform/Storage/StorageErrors.h"
 #include "platform/Storage/StorageItems.h"
@@ -105,7 +104,7 @@ std::optional<CompositeValue> OnlineSourceSettingsContainer<Interface>::CurrentI
 }
 template <typename Interface>
 void OnlineSourceSettingsContainer<Interface>::SetCurrentImageCompositeValue(const std::optional<CompositeValue>& value) {
-    WriteLocal(CurrentImageKey, value ? SettingsValue(*value) : SettingsValue(), false);
+    WriteLocal(CurrentImageKey, ValueOrNone(value), false);
 }
 
 template <typename Interface>
@@ -116,8 +115,7 @@ std::shared_ptr<Pictures::IPicture> OnlineSourceSettingsContainer<Interface>::Cu
 }
 template <typename Interface>
 void OnlineSourceSettingsContainer<Interface>::SetCurrentImage(const std::shared_ptr<Pictures::IPicture>& value) {
-    WriteLocal(CurrentImageKey, value ? SettingsValue(value->Save()) : SettingsValue(), false);
-    SettingsEvents::ThrowPictureChangedEvent(Enums::PersonalizationTarget::None, value);
+    WriteCurrentPicture(CurrentImageKey, Enums::PersonalizationTarget::None, value);
 }
 
 template <typename Interface>
@@ -127,7 +125,7 @@ FolderMapEntry OnlineSourceSettingsContainer<Interface>::AutoSaveImagesDirectory
 template <typename Interface>
 void OnlineSourceSettingsContainer<Interface>::SetAutoSaveImagesDirectory(const FolderMapEntry& value) {
     const auto text = Encodings::WriteAutoSaveFolder(value);
-    WriteLocal(AutoSaveDirectoryKey, text ? SettingsValue(*text) : SettingsValue(), false);
+    WriteLocal(AutoSaveDirectoryKey, ValueOrNone(text), false);
 }
 
 template <typename Interface>
@@ -173,12 +171,11 @@ OnlineSourceSettingsContainer<Interface>::InitializeAutosaveDirectoryIfEmptyAsyn
 template <typename Interface>
 void OnlineSourceSettingsContainer<Interface>::SwitchContextualDataContainer(bool roam) {
     std::vector<RoamingValue> values = {
-        {IsAppTileUseDailyImageKey, [this] { return SettingsValue(IsAppTileUseDailyImage()); }},
-        {IsThrowAlertKey, [this] { return SettingsValue(IsThrowAlertWhenNewImageAvailableEnabled()); }},
-        {IsAutoSaveImageKey, [this] { return SettingsValue(IsAutoSaveImage()); }},
-        {AlertSelectedOptionKey,
-         [this] { return SettingsEncoding<Enums::TimeAlertOption>::Box(AlertSelectedOption()); }},
-        {CustomTimeForAlertKey, [this] { return SettingsValue(CustomTimeForAlert()); }},
+        RoamingValue::Boxed(IsAppTileUseDailyImageKey, [this] { return IsAppTileUseDailyImage(); }),
+        RoamingValue::Boxed(IsThrowAlertKey, [this] { return IsThrowAlertWhenNewImageAvailableEnabled(); }),
+        RoamingValue::Boxed(IsAutoSaveImageKey, [this] { return IsAutoSaveImage(); }),
+        RoamingValue::Boxed(AlertSelectedOptionKey, [this] { return AlertSelectedOption(); }),
+        RoamingValue::Boxed(CustomTimeForAlertKey, [this] { return CustomTimeForAlert(); }),
     };
     AddSourceRoamingValues(values);
     if (MoveRoamingValues(roam, values)) SendTelemetryData();

@@ -42,24 +42,17 @@ PictureOverlaySettingsContainer::PictureOverlaySettingsContainer(QString contain
       background_(StyleKeys::For(QStringLiteral("Background"))),
       lockscreen_(StyleKeys::For(QStringLiteral("Lockscreen"))) {}
 
-template <typename T, typename Read, typename Write>
-T PictureOverlaySettingsContainer::ReadThroughText(const QString& key, const T& fallback, Read read, Write setter) {
-    if (auto stored = ReadPresent(RoamingTarget(), key)) return read(Encodings::StoredText(*stored));
-    setter(fallback);
-    return fallback;
-}
-
 QString PictureOverlaySettingsContainer::FontFamily(const StyleKeys& k) {
     // Where this family is not installed, rendering resolves it to one that is;
     // the stored name is kept.
     return GetRoamingCapable(k.FontFamily, Core::Application::DefaultOverlayFontFamily);
 }
 void PictureOverlaySettingsContainer::SetFontFamily(const StyleKeys& k, const QString& value) {
-    WriteRoamingCapable(k.FontFamily, value.isNull() ? SettingsValue() : SettingsValue(value), true);
+    WriteRoamingCapable(k.FontFamily, TextOrNone(value), true);
 }
 
 Platform::FontWeight PictureOverlaySettingsContainer::FontWeight(const StyleKeys& k) {
-    return ReadThroughText(
+    return GetRoamingCapableText(
         k.FontWeight, Platform::FontWeights::SemiBold, [](const QString& t) { return Extensions::GetFontWeightFromString(t); },
         [&](Platform::FontWeight w) { SetFontWeight(k, w); });
 }
@@ -68,7 +61,7 @@ void PictureOverlaySettingsContainer::SetFontWeight(const StyleKeys& k, Platform
 }
 
 Platform::FontStyle PictureOverlaySettingsContainer::FontStyle(const StyleKeys& k) {
-    return ReadThroughText(
+    return GetRoamingCapableText(
         k.FontStyle, Platform::FontStyle::Normal, [](const QString& t) { return Encodings::ReadFontStyle(t); },
         [&](Platform::FontStyle s) { SetFontStyle(k, s); });
 }
@@ -85,7 +78,7 @@ void PictureOverlaySettingsContainer::SetFontSize(const StyleKeys& k, float valu
 }
 
 QColor PictureOverlaySettingsContainer::TextColor(const StyleKeys& k) {
-    return ReadThroughText(
+    return GetRoamingCapableText(
         k.TextColor, DefaultTextColor, [](const QString& t) { return Extensions::GetColorFromHexString(t, true); },
         [&](const QColor& c) { SetTextColor(k, c); });
 }
@@ -101,7 +94,7 @@ void PictureOverlaySettingsContainer::SetTextAlignment(const StyleKeys& k, Enums
 }
 
 Platform::Thickness PictureOverlaySettingsContainer::TextThickness(const StyleKeys& k) {
-    return ReadThroughText(
+    return GetRoamingCapableText(
         k.TextThickness, DefaultThickness, [](const QString& t) { return Encodings::ReadThickness(t); },
         [&](const Platform::Thickness& t) { SetTextThickness(k, t); });
 }
@@ -125,7 +118,7 @@ void PictureOverlaySettingsContainer::SetShadowAmount(const StyleKeys& k, float 
 }
 
 QColor PictureOverlaySettingsContainer::ShadowColor(const StyleKeys& k) {
-    return ReadThroughText(
+    return GetRoamingCapableText(
         k.ShadowColor, DefaultShadowColor, [](const QString& t) { return Extensions::GetColorFromHexString(t, true); },
         [&](const QColor& c) { SetShadowColor(k, c); });
 }
@@ -164,20 +157,19 @@ void PictureOverlaySettingsContainer::SyncSettings(Enums::PersonalizationTarget 
 void PictureOverlaySettingsContainer::SwitchContextualDataContainer(bool roam) {
     std::vector<RoamingValue> values;
     for (const StyleKeys* k : {&background_, &lockscreen_}) {
-        values.push_back({k->FontFamily, [this, k] { return SettingsValue(FontFamily(*k)); }});
+        values.push_back(RoamingValue::Boxed(k->FontFamily, [this, k] { return FontFamily(*k); }));
         values.push_back({k->FontWeight, [this, k] { return SettingsValue(Encodings::FontWeightText(FontWeight(*k))); }});
         values.push_back({k->FontStyle, [this, k] { return SettingsValue(Encodings::FontStyleText(FontStyle(*k))); }});
-        values.push_back({k->FontSize, [this, k] { return SettingsValue(double(FontSize(*k))); }});
-        values.push_back(
-            {k->TextAlignment, [this, k] { return SettingsEncoding<Enums::TextAlignment>::Box(TextAlignment(*k)); }});
+        values.push_back(RoamingValue::Boxed(k->FontSize, [this, k] { return FontSize(*k); }));
+        values.push_back(RoamingValue::Boxed(k->TextAlignment, [this, k] { return TextAlignment(*k); }));
         values.push_back(
             {k->TextThickness, [this, k] { return SettingsValue(Encodings::ThicknessText(TextThickness(*k))); }});
         values.push_back({k->TextColor, [this, k] { return SettingsValue(Encodings::ColorText(TextColor(*k))); }});
-        values.push_back({k->HasShadowEffect, [this, k] { return SettingsValue(HasShadowEffect(*k)); }});
-        values.push_back({k->ShadowAmount, [this, k] { return SettingsValue(double(ShadowAmount(*k))); }});
+        values.push_back(RoamingValue::Boxed(k->HasShadowEffect, [this, k] { return HasShadowEffect(*k); }));
+        values.push_back(RoamingValue::Boxed(k->ShadowAmount, [this, k] { return ShadowAmount(*k); }));
         values.push_back({k->ShadowColor, [this, k] { return SettingsValue(Encodings::ColorText(ShadowColor(*k))); }});
     }
-    values.push_back({IsSyncSettingsEnabledKey, [this] { return SettingsValue(IsSyncSettingsEnabled()); }});
+    values.push_back(RoamingValue::Boxed(IsSyncSettingsEnabledKey, [this] { return IsSyncSettingsEnabled(); }));
     if (MoveRoamingValues(roam, values)) SendTelemetryData();
 }
 

@@ -94,10 +94,6 @@ private:
     QColor ShadowColor(const StyleKeys& k);
     void SetShadowColor(const StyleKeys& k, const QColor& value);
 
-    // A stored colour or text read through its text; a missing one gets its
-    // default through `setter`.
-    template <typename T, typename Read, typename Write>
-    T ReadThroughText(const QString& key, const T& fallback, Read read, Write setter);
     void CopyStyle(const StyleKeys& from, const StyleKeys& to);
     void SendStyleSnapshot(const StyleKeys& k, const QString& eventName);
 

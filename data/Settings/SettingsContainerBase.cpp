@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/Device/Device.h"
+#include "data/Pictures/IPicture.h"
+#include "data/Settings/SettingsEvents.h"
 #include "platform/Exception.h"
 
 namespace Quorvel::BrightmereApp::Data::Containers {
@@ -72,6 +74,12 @@ void SettingsContainerBase::WriteRoamingCapable(const QString& key, const Settin
 void SettingsContainerBase::WriteLocal(const QString& key, const SettingsValue& value, bool markChanged, bool trim) {
     SetValue(Target::Local, key, value, trim);
     if (markChanged) hasChanged_ = true;
+}
+
+void SettingsContainerBase::WriteCurrentPicture(const QString& key, Enums::PersonalizationTarget target,
+                                                const std::shared_ptr<Pictures::IPicture>& picture) {
+    WriteLocal(key, picture ? SettingsValue(picture->Save()) : SettingsValue(), false);
+    SettingsEvents::ThrowPictureChangedEvent(target, picture);
 }
 
 bool SettingsContainerBase::MoveRoamingValues(bool roam, const std::vector<RoamingValue>& values) {

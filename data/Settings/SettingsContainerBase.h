@@ -2,15 +2,21 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <vector>
 
 #include "core/Telemetry.h"
 #include "data/Enums/DataEnums.h"
+#include "data/Settings/SettingsEncodings.h"
 #include "platform/AppData/ApplicationData.h"
 #include "platform/Event.h"
 #include "platform/SettingsValue.h"
+
+namespace Quorvel::BrightmereApp::Data::Pictures {
+class IPicture;
+}
 
 namespace Quorvel::BrightmereApp::Data::Containers {
 
@@ -85,10 +91,22 @@ protected:
     // and runs `afterWriteBack` (the setter's side effect, if any).
     template <typename T>
     T GetRoamingCapable(const QString& key, const T& fallback, const std::function<void()>& afterWriteBack = {}) {
-        if (auto v = ReadPresent(RoamingTarget(), key)) return SettingsEncoding<T>::Unbox(*v);
-        SetValue(RoamingTarget(), key, SettingsEncoding<T>::Box(fallback), true);
+        // One look at the roaming choice: the default goes back where it was missed.
+        const Target target = RoamingTarget();
+        if (auto v = ReadPresent(target, key)) return SettingsEncoding<T>::Unbox(*v);
+        SetValue(target, key, SettingsEncoding<T>::Box(fallback), true);
         hasChanged_ = true;
         if (afterWriteBack) afterWriteBack();
+        return fallback;
+    }
+
+    // Getter of a roaming-capable value kept as text (a colour, a margin, a
+    // font weight): read through that text; a missing one gets its default
+    // through `setter`.
+    template <typename T, typename Read, typename Write>
+    T GetRoamingCapableText(const QString& key, const T& fallback, Read read, Write setter) {
+        if (auto stored = ReadPresent(RoamingTarget(), key)) return read(Encodings::StoredText(*stored));
+        setter(fallback);
         return fallback;
     }
 
@@ -120,6 +138,11 @@ protected:
                              bool trim = true);
     void WriteLocal(const QString& key, const Platform::SettingsValue& value, bool markChanged, bool trim = true);
 
+    // A current picture: its record in the local part (none deletes it), then
+    // the announcement of the change for `target`.
+    void WriteCurrentPicture(const QString& key, Enums::PersonalizationTarget target,
+                             const std::shared_ptr<Pictures::IPicture>& picture);
+
     // One roaming-capable value as the roaming switch moves it.
     struct RoamingValue {
         QString Key;
@@ -127,6 +150,13 @@ protected:
         std::function<Platform::SettingsValue()> Read;
         // The setter's side effect after writing, if any.
         std::function<void()> AfterWrite = {};
+
+        // A value whose setter stores it in its type's own encoding.
+        template <typename Getter>
+        static RoamingValue Boxed(const QString& key, Getter getter, std::function<void()> afterWrite = {}) {
+            return {key, [getter] { return SettingsEncoding<decltype(getter())>::Box(getter()); },
+                    std::move(afterWrite)};
+        }
     };
 
     // The roaming switch over `values` (the container then sends its snapshot
@@ -141,6 +171,15 @@ protected:
     // Sends one usage snapshot and clears the changed flag.
     void TrackSnapshot(const QString& eventName, const Core::StringProperties& properties,
                        const Core::Metrics* metrics = nullptr);
+
+    // A setter's value: none, which deletes the key, for an absent value or a null text.
+    template <typename T>
+    static Platform::SettingsValue ValueOrNone(const std::optional<T>& value) {
+        return value ? Platform::SettingsValue(*value) : Platform::SettingsValue();
+    }
+    static Platform::SettingsValue TextOrNone(const QString& text) {
+        return text.isNull() ? Platform::SettingsValue() : Platform::SettingsValue(text);
+    }
 
     // Texts of the snapshots.
     static QString BoolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }

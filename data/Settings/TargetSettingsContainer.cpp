@@ -5,7 +5,6 @@
 #include "data/Pictures/PictureLoader.h"
 #include "data/Settings/EnumNames.h"
 #include "data/Settings/SettingsEncodings.h"
-#include "data/Settings/SettingsEvents.h"
 #include "data/Settings/SnapshotTexts.h"
 
 namespace Quorvel::BrightmereApp::Data::Containers {
@@ -36,11 +35,6 @@ const QString SlideshowDisabledDirectoriesKey = QStringLiteral("SlideshowDisable
 
 constexpr auto DefaultChangeTime = std::chrono::hours(7);
 const QColor DefaultFillColor(0, 0, 0, 255);
-
-SettingsValue TextOrNone(const std::optional<QString>& text) { return text ? SettingsValue(*text) : SettingsValue(); }
-SettingsValue CompositeOrNone(const std::optional<CompositeValue>& value) {
-    return value ? SettingsValue(*value) : SettingsValue();
-}
 } // namespace
 
 template <typename Interface>
@@ -125,10 +119,9 @@ void TargetSettingsContainer<Interface>::SetHasOverlayDescription(bool value) {
 
 template <typename Interface>
 QColor TargetSettingsContainer<Interface>::FillColor() {
-    if (auto stored = ReadPresent(RoamingTarget(), FillColorKey))
-        return Extensions::GetColorFromHexString(Encodings::StoredText(*stored), false);
-    SetFillColor(DefaultFillColor);
-    return DefaultFillColor;
+    return GetRoamingCapableText(
+        FillColorKey, DefaultFillColor, [](const QString& t) { return Extensions::GetColorFromHexString(t, false); },
+        [this](const QColor& c) { SetFillColor(c); });
 }
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SetFillColor(const QColor& value) {
@@ -143,7 +136,7 @@ std::optional<QDateTime> TargetSettingsContainer<Interface>::DelayUpdateExpireDa
 }
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SetDelayUpdateExpireDate(const std::optional<QDateTime>& value) {
-    WriteLocal(DelayUpdateExpireDateKey, value ? SettingsValue(*value) : SettingsValue(), true);
+    WriteLocal(DelayUpdateExpireDateKey, ValueOrNone(value), true);
 }
 
 template <typename Interface>
@@ -152,7 +145,7 @@ std::optional<QString> TargetSettingsContainer<Interface>::LastLocalPicture() {
 }
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SetLastLocalPicture(const std::optional<QString>& value) {
-    WriteLocal(LastLocalPictureKey, TextOrNone(value), false);
+    WriteLocal(LastLocalPictureKey, ValueOrNone(value), false);
 }
 
 template <typename Interface>
@@ -161,7 +154,7 @@ std::optional<QString> TargetSettingsContainer<Interface>::LastLocalFolder() {
 }
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SetLastLocalFolder(const std::optional<QString>& value) {
-    WriteLocal(LastLocalFolderKey, TextOrNone(value), false);
+    WriteLocal(LastLocalFolderKey, ValueOrNone(value), false);
 }
 
 // ---- current pictures
@@ -172,7 +165,7 @@ std::optional<CompositeValue> TargetSettingsContainer<Interface>::CurrentImageCo
 }
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SetCurrentImageCompositeValue(const std::optional<CompositeValue>& value) {
-    WriteLocal(CurrentImageKey, CompositeOrNone(value), false);
+    WriteLocal(CurrentImageKey, ValueOrNone(value), false);
 }
 template <typename Interface>
 std::optional<CompositeValue> TargetSettingsContainer<Interface>::CurrentLocalImageCompositeValue() {
@@ -181,7 +174,7 @@ std::optional<CompositeValue> TargetSettingsContainer<Interface>::CurrentLocalIm
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SetCurrentLocalImageCompositeValue(
     const std::optional<CompositeValue>& value) {
-    WriteLocal(CurrentLocalImageKey, CompositeOrNone(value), false);
+    WriteLocal(CurrentLocalImageKey, ValueOrNone(value), false);
 }
 
 template <typename Interface>
@@ -192,7 +185,7 @@ std::shared_ptr<Pictures::IPicture> TargetSettingsContainer<Interface>::CurrentI
 }
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SetCurrentImage(const std::shared_ptr<Pictures::IPicture>& value) {
-    WritePicture(CurrentImageKey, value);
+    WriteCurrentPicture(CurrentImageKey, target_, value);
 }
 
 template <typename Interface>
@@ -203,14 +196,7 @@ std::shared_ptr<Pictures::IPicture> TargetSettingsContainer<Interface>::CurrentL
 }
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SetCurrentLocalImage(const std::shared_ptr<Pictures::IPicture>& value) {
-    WritePicture(CurrentLocalImageKey, value);
-}
-
-template <typename Interface>
-void TargetSettingsContainer<Interface>::WritePicture(const QString& key,
-                                                      const std::shared_ptr<Pictures::IPicture>& picture) {
-    WriteLocal(key, picture ? SettingsValue(picture->Save()) : SettingsValue(), false);
-    SettingsEvents::ThrowPictureChangedEvent(target_, picture);
+    WriteCurrentPicture(CurrentLocalImageKey, target_, value);
 }
 
 // ---- slideshow folders
@@ -232,8 +218,8 @@ template <typename Interface>
 void TargetSettingsContainer<Interface>::SetSlideshowDirectories(const FolderMap& value) {
     // Both texts are made (and checked) before either is written.
     const auto texts = Encodings::WriteFolderMap(value);
-    WriteLocal(SlideshowDirectoriesKey, TextOrNone(texts.Paths), false, false);
-    WriteLocal(SlideshowTokenDirectoriesKey, TextOrNone(texts.Tokens), false, true);
+    WriteLocal(SlideshowDirectoriesKey, ValueOrNone(texts.Paths), false, false);
+    WriteLocal(SlideshowTokenDirectoriesKey, ValueOrNone(texts.Tokens), false, true);
 }
 
 template <typename Interface>
@@ -243,7 +229,7 @@ QStringList TargetSettingsContainer<Interface>::SlideshowDisabledDirectories() {
 
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SetSlideshowDisabledDirectories(const std::optional<QStringList>& value) {
-    WriteLocal(SlideshowDisabledDirectoriesKey, TextOrNone(value ? Encodings::WriteFolderIds(*value) : std::nullopt),
+    WriteLocal(SlideshowDisabledDirectoriesKey, ValueOrNone(value ? Encodings::WriteFolderIds(*value) : std::nullopt),
                false, false);
 }
 
@@ -257,17 +243,16 @@ FolderMap TargetSettingsContainer<Interface>::SlideshowActiveDirectories() {
 
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SwitchContextualDataContainer(bool roam) {
-    auto boxed = [](auto getter) { return [getter] { return SettingsEncoding<decltype(getter())>::Box(getter()); }; };
     const std::vector<RoamingValue> values = {
-        {SelectedOptionKey, boxed([this] { return SelectedOption(); })},
-        {SlideshowTimingOptionKey, boxed([this] { return SlideshowTimingOption(); })},
-        {IsRandomSlideshowKey, boxed([this] { return IsRandomSlideshow(); })},
-        {IsRecursiveSlideshowKey, boxed([this] { return IsRecursiveSlideshow(); })},
-        {PictureFitOptionKey, boxed([this] { return PictureFitOption(); })},
-        {HasOverlayDescriptionKey, boxed([this] { return HasOverlayDescription(); })},
+        RoamingValue::Boxed(SelectedOptionKey, [this] { return SelectedOption(); }),
+        RoamingValue::Boxed(SlideshowTimingOptionKey, [this] { return SlideshowTimingOption(); }),
+        RoamingValue::Boxed(IsRandomSlideshowKey, [this] { return IsRandomSlideshow(); }),
+        RoamingValue::Boxed(IsRecursiveSlideshowKey, [this] { return IsRecursiveSlideshow(); }),
+        RoamingValue::Boxed(PictureFitOptionKey, [this] { return PictureFitOption(); }),
+        RoamingValue::Boxed(HasOverlayDescriptionKey, [this] { return HasOverlayDescription(); }),
         {FillColorKey, [this] { return SettingsValue(Encodings::ColorText(FillColor())); }},
-        {ChangeTimeSelectedOptionKey, boxed([this] { return ChangeTimeSelectedOption(); })},
-        {CustomChangeTimeKey, boxed([this] { return CustomChangeTime(); })},
+        RoamingValue::Boxed(ChangeTimeSelectedOptionKey, [this] { return ChangeTimeSelectedOption(); }),
+        RoamingValue::Boxed(CustomChangeTimeKey, [this] { return CustomChangeTime(); }),
     };
     if (MoveRoamingValues(roam, values)) SendTelemetryData();
 }

@@ -68,8 +68,6 @@ public:
     void SetCurrentLocalImageCompositeValue(const std::optional<Platform::CompositeValue>& value);
 
 private:
-    void WritePicture(const QString& key, const std::shared_ptr<Pictures::IPicture>& picture);
-
     Enums::PersonalizationTarget target_;
     QString snapshotEvent_;
 };

@@ -36,7 +36,7 @@ private:
         return v->toComposite();
     }
     void Set(const QString& key, const Record& value) {
-        WriteLocal(key, value ? Platform::SettingsValue(*value) : Platform::SettingsValue(), false);
+        WriteLocal(key, ValueOrNone(value), false);
     }
 };
 
