@@ -91,9 +91,10 @@ QString WinSpotlightProviderDataContainer::GetDataContainer(bool replace) {
 }
 
 QCoro::Task<> WinSpotlightProviderDataContainer::LoadDataContainerAsync() {
+    bool held = false;
     try {
         // After a time-out the file is read anyway.
-        co_await semaphore_->WaitOneAsync(LockTimeoutMs);
+        held = co_await semaphore_->WaitOneAsync(LockTimeoutMs);
         const QString path = GetDataContainer(false);
         {
             std::lock_guard lock(mutex_);
@@ -110,7 +111,8 @@ QCoro::Task<> WinSpotlightProviderDataContainer::LoadDataContainerAsync() {
     }
     initialized_ = true;
     loaded_.finish();
-    semaphore_->Release();
+    // A caller that timed out goes on without the lock and gives nothing back.
+    if (held) semaphore_->Release();
 }
 
 QCoro::Task<> WinSpotlightProviderDataContainer::WaitInitializationAsync() {
@@ -168,13 +170,15 @@ QCoro::Task<> WinSpotlightProviderDataContainer::AddUsedPictureAsync(const QStri
         if (!dataFile_ || identifiers_.contains(identifier)) co_return;
         identifiers_.append(identifier);
     }
+    bool held = false;
     try {
-        co_await semaphore_->WaitOneAsync(LockTimeoutMs);
+        held = co_await semaphore_->WaitOneAsync(LockTimeoutMs);
         AddUsedPicturesInFile(identifier);
     } catch (...) {
         Telemetry::TrackException(std::current_exception(), ExceptionCode::WSDC004);
     }
-    semaphore_->Release();
+    // A caller that timed out goes on without the lock and gives nothing back.
+    if (held) semaphore_->Release();
 }
 
 QCoro::Task<> WinSpotlightProviderDataContainer::AddUsedPicturesAsync(const QStringList& ids) {
@@ -185,8 +189,9 @@ QCoro::Task<> WinSpotlightProviderDataContainer::AddUsedPicturesAsync(const QStr
         std::lock_guard lock(mutex_);
         if (!dataFile_) co_return;
     }
+    bool held = false;
     try {
-        co_await semaphore_->WaitOneAsync(LockTimeoutMs);
+        held = co_await semaphore_->WaitOneAsync(LockTimeoutMs);
         for (const QString& id : identifiers) {
             {
                 std::lock_guard lock(mutex_);
@@ -198,14 +203,16 @@ QCoro::Task<> WinSpotlightProviderDataContainer::AddUsedPicturesAsync(const QStr
     } catch (...) {
         Telemetry::TrackException(std::current_exception(), ExceptionCode::WSDC004);
     }
-    semaphore_->Release();
+    // A caller that timed out goes on without the lock and gives nothing back.
+    if (held) semaphore_->Release();
 }
 
 QCoro::Task<> WinSpotlightProviderDataContainer::ResetAlreadyUsedPicturesAsync() {
     // A load still under way would otherwise bring the old entries back.
     co_await WaitInitializationAsync();
+    bool held = false;
     try {
-        co_await semaphore_->WaitOneAsync(LockTimeoutMs);
+        held = co_await semaphore_->WaitOneAsync(LockTimeoutMs);
         {
             std::lock_guard lock(mutex_);
             identifiers_.clear();
@@ -216,7 +223,8 @@ QCoro::Task<> WinSpotlightProviderDataContainer::ResetAlreadyUsedPicturesAsync()
     } catch (...) {
         Telemetry::TrackException(std::current_exception(), FailureCode(std::current_exception(), false));
     }
-    semaphore_->Release();
+    // A caller that timed out goes on without the lock and gives nothing back.
+    if (held) semaphore_->Release();
 }
 
 void WinSpotlightProviderDataContainer::Dispose() {
