@@ -1,6 +1,7 @@
 #include "data/Startup.h"
 
 #include <atomic>
+#include <mutex>
 
 #include "core/Device/Device.h"
 #include "core/Feedback/Feedback.h"
@@ -14,6 +15,7 @@ namespace Quorvel::BrightmereApp::Data {
 
 namespace {
 std::atomic<bool> g_initialized{false};
+std::mutex g_initializing; // two first calls at once must not both write the delegates
 
 // A folder reached through an access token: no path, and a key that is no "$v1-" key.
 bool IsTokenEntry(const QString& key, const std::optional<QString>& path) {
@@ -22,6 +24,8 @@ bool IsTokenEntry(const QString& key, const std::optional<QString>& path) {
 } // namespace
 
 void Startup::Initialize() {
+    if (g_initialized) return;
+    std::lock_guard lock(g_initializing);
     if (g_initialized) return;
     Core::Device::DisplaySizeAction = [] { return Settings::GeneralSettingsContainer()->DisplaySize(); };
     Core::Device::IsAllowToUseCellularConnectionAction = [] {
