@@ -17,6 +17,7 @@
 #include "platform/Network/NetworkInformation.h"
 #include "tests/support/NetworkManagerMock.h"
 #include "tests/support/PrivateBus.h"
+#include "tests/support/WaitUntil.h"
 
 using namespace Quorvel::BrightmereApp;
 using namespace Quorvel::BrightmereApp::Core;
@@ -59,15 +60,7 @@ void Install(const Permissions& p) {
                                                               : GetBooleanDelegate();
 }
 
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
+using Brightmere::Test::WaitUntil;
 
 // What NetworkStateChanged announced, in order.
 class Announcements {

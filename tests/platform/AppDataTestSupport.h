@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/support/WaitUntil.h"
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -27,13 +28,7 @@ protected:
 
 // Runs the event loop until `done` holds; false when it never did.
 inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 15000) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
+    return Brightmere::Test::WaitUntil(done, timeoutMs);
 }
 
 // Starts this test program again as a second process of the program, running

@@ -11,6 +11,7 @@
 #include "platform/Network/NetworkInformation.h"
 #include "tests/support/NetworkManagerMock.h"
 #include "tests/support/PrivateBus.h"
+#include "tests/support/WaitUntil.h"
 
 using namespace Quorvel::BrightmereApp::Platform::Network;
 using Quorvel::BrightmereApp::Platform::IOException;
@@ -20,15 +21,7 @@ using NM = NetworkManagerMock;
 
 namespace {
 
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
+using Brightmere::Test::WaitUntil;
 
 ConnectionProfile Internet() {
     auto profile = NetworkInformation::GetInternetConnectionProfile();
