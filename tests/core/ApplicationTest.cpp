@@ -24,9 +24,9 @@ struct FlightCase {
 };
 void PrintTo(const FlightCase& c, std::ostream* os) { *os << c.name; }
 
-class ApplicationInfoTest : public Brightmere::Test::AppDataTest {};
+class ApplicationInfoTest : public Brightmere::Test::AppDataHomeTest {};
 
-class FlightIdentifierTest : public Brightmere::Test::AppDataTest, public ::testing::WithParamInterface<FlightCase> {};
+class FlightIdentifierTest : public Brightmere::Test::AppDataHomeTest, public ::testing::WithParamInterface<FlightCase> {};
 
 } // namespace
 

@@ -57,10 +57,10 @@ public:
     int sideEffects = 0;
 };
 
-class ContainerBaseTest : public Brightmere::Test::AppDataTest {
+class ContainerBaseTest : public Brightmere::Test::AppDataHomeTest {
 protected:
     void SetUp() override {
-        AppDataTest::SetUp();
+        AppDataHomeTest::SetUp();
         subscription_ = SettingsContainerBase::SnapshotSent().Subscribe(
             [this](const QString& name, const Core::StringProperties& p, const Core::Metrics&) {
                 snapshots.push_back({name, p});

@@ -8,7 +8,7 @@
 namespace Brightmere::Test {
 
 // A fresh settings store per test that also records the usage snapshots sent.
-class SettingsTest : public AppDataTest {
+class SettingsTest : public AppDataHomeTest {
 protected:
     struct Snapshot {
         QString name;
@@ -16,7 +16,7 @@ protected:
         Quorvel::BrightmereApp::Core::Metrics metrics;
     };
     void SetUp() override {
-        AppDataTest::SetUp();
+        AppDataHomeTest::SetUp();
         // Signals stay in this process: delivered by the next processEvents().
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/brightmere-test-bus");
         subscription_ = Quorvel::BrightmereApp::Data::Containers::SettingsContainerBase::SnapshotSent().Subscribe(
@@ -25,7 +25,7 @@ protected:
     }
     void TearDown() override {
         QLocale::setDefault(QLocale::c());
-        AppDataTest::TearDown();
+        AppDataHomeTest::TearDown();
     }
     // The stored value in the named container of a store, none when missing.
     static std::optional<Quorvel::BrightmereApp::Platform::SettingsValue> Local(const QString& container,

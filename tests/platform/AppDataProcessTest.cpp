@@ -13,7 +13,7 @@
 
 using namespace Quorvel::BrightmereApp::Platform;
 using namespace Quorvel::BrightmereApp::Platform::AppData;
-using Brightmere::Test::AppDataTest;
+using Brightmere::Test::AppDataHomeTest;
 using Brightmere::Test::FinishedWell;
 using Brightmere::Test::PrivateBus;
 using Brightmere::Test::PumpUntil;
@@ -56,7 +56,7 @@ TEST(AppDataPeer, DISABLED_Run) {
     }
 }
 
-TEST_F(AppDataTest, TwoProcessesWriteAndReadTheSameContainer) {
+TEST_F(AppDataHomeTest, TwoProcessesWriteAndReadTheSameContainer) {
     auto c = ApplicationData::Current().LocalContainer("Shared");
     std::unique_ptr<QProcess> peer(StartPeer(nullptr, "write"));
     ASSERT_TRUE(peer && peer->waitForStarted());
@@ -83,14 +83,14 @@ TEST_F(AppDataTest, TwoProcessesWriteAndReadTheSameContainer) {
     EXPECT_TRUE(record->toComposite().at("LastRunSucceeded").toBool());
 }
 
-class AppDataBusTest : public AppDataTest {
+class AppDataBusTest : public AppDataHomeTest {
 protected:
     void SetUp() override {
         bus_ = std::make_unique<PrivateBus>(); // before any use of the bus in this process
-        AppDataTest::SetUp();
+        AppDataHomeTest::SetUp();
     }
     void TearDown() override {
-        AppDataTest::TearDown();
+        AppDataHomeTest::TearDown();
         bus_.reset();
     }
     std::unique_ptr<PrivateBus> bus_;
@@ -116,7 +116,7 @@ TEST_F(AppDataBusTest, ASignalReachesItsOwnProcessOnce) {
     EXPECT_EQ(raised, 1);
 }
 
-TEST_F(AppDataTest, WithoutASessionBusTheProcessStillHearsItself) {
+TEST_F(AppDataHomeTest, WithoutASessionBusTheProcessStillHearsItself) {
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/brightmere-test-bus");
     int raised = 0;
     auto subscription = ApplicationData::Current().DataChanged().Subscribe([&] { ++raised; });
@@ -125,7 +125,7 @@ TEST_F(AppDataTest, WithoutASessionBusTheProcessStillHearsItself) {
     ASSERT_TRUE(PumpUntil([&] { return raised == 2; }));
 }
 
-TEST_F(AppDataTest, AFailingHandlerIsReportedAndDoesNotStopDelivery) {
+TEST_F(AppDataHomeTest, AFailingHandlerIsReportedAndDoesNotStopDelivery) {
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/brightmere-test-bus");
     std::vector<QString> reports;
     ApplicationData::SetReportHandler([&](const Exception& e) { reports.push_back(e.Message()); });
@@ -150,7 +150,7 @@ TEST_F(AppDataTest, AFailingHandlerIsReportedAndDoesNotStopDelivery) {
     EXPECT_EQ(raised, 2);
 }
 
-TEST_F(AppDataTest, ARoamingDatabaseChangedFromOutsideRaisesDataChanged) {
+TEST_F(AppDataHomeTest, ARoamingDatabaseChangedFromOutsideRaisesDataChanged) {
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/brightmere-test-bus");
     auto& data = ApplicationData::Current();
     data.RoamingContainer("GeneralSettings").Set("IsDonationMenuActivated", true);

@@ -19,7 +19,7 @@
 
 using namespace Quorvel::BrightmereApp::Platform;
 using namespace Quorvel::BrightmereApp::Platform::AppData;
-using Brightmere::Test::AppDataTest;
+using Brightmere::Test::AppDataHomeTest;
 
 namespace {
 
@@ -96,7 +96,7 @@ bool Same(const SettingsValue& a, const SettingsValue& b) {
 
 } // namespace
 
-TEST_F(AppDataTest, EveryKindOfValueComesBackWithItsTypeAfterReopening) {
+TEST_F(AppDataHomeTest, EveryKindOfValueComesBackWithItsTypeAfterReopening) {
     const auto cases = RoundTrips();
     {
         auto c = ApplicationData::Current().LocalContainer("Kinds");
@@ -120,14 +120,14 @@ TEST_F(AppDataTest, EveryKindOfValueComesBackWithItsTypeAfterReopening) {
     for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(keys[i], cases[i].name);
 }
 
-TEST_F(AppDataTest, NotANumberSurvivesTheRoundTrip) {
+TEST_F(AppDataHomeTest, NotANumberSurvivesTheRoundTrip) {
     auto c = ApplicationData::Current().LocalContainer("Kinds");
     c.Set("NaN", std::numeric_limits<double>::quiet_NaN());
     ApplicationData::CloseCurrent();
     EXPECT_TRUE(std::isnan(ApplicationData::Current().LocalContainer("Kinds").Lookup("NaN")->toDouble()));
 }
 
-TEST_F(AppDataTest, AValueReadAsAnotherTypeFails) {
+TEST_F(AppDataHomeTest, AValueReadAsAnotherTypeFails) {
     struct Case {
         const char* key;
         SettingsValue value;
@@ -156,7 +156,7 @@ TEST_F(AppDataTest, AValueReadAsAnotherTypeFails) {
     }
 }
 
-TEST_F(AppDataTest, MissingNoneAndRemovedAreTold) {
+TEST_F(AppDataHomeTest, MissingNoneAndRemovedAreTold) {
     auto c = ApplicationData::Current().LocalContainer("Keys");
     EXPECT_FALSE(c.Lookup("x").has_value());
     EXPECT_FALSE(c.ContainsKey("x"));
@@ -176,7 +176,7 @@ TEST_F(AppDataTest, MissingNoneAndRemovedAreTold) {
     EXPECT_THROW(ApplicationData::Current().LocalContainer(""), ArgumentException);
 }
 
-TEST_F(AppDataTest, ContainersAndStoresAreSeparate) {
+TEST_F(AppDataHomeTest, ContainersAndStoresAreSeparate) {
     auto& data = ApplicationData::Current();
     EXPECT_FALSE(data.LocalSettings().HasContainer("GeneralSettings"));
     data.LocalContainer("GeneralSettings").Set("k", QString("local"));
@@ -199,7 +199,7 @@ TEST_F(AppDataTest, ContainersAndStoresAreSeparate) {
     EXPECT_TRUE(data.LocalSettings().HasContainer("GeneralSettings"));
 }
 
-TEST_F(AppDataTest, ATransactionCommitsAllOrNothing) {
+TEST_F(AppDataHomeTest, ATransactionCommitsAllOrNothing) {
     auto& store = ApplicationData::Current().LocalSettings();
     store.Set("C", "kept", QString("before"));
     EXPECT_THROW(store.Transact([](SettingsBatch& b) {
@@ -228,7 +228,7 @@ TEST_F(AppDataTest, ATransactionCommitsAllOrNothing) {
     EXPECT_EQ(store.Lookup("C", "new")->toInt32(), 2);
 }
 
-TEST_F(AppDataTest, ABrokenStoredValueIsAClearErrorAndStaysStored) {
+TEST_F(AppDataHomeTest, ABrokenStoredValueIsAClearErrorAndStaysStored) {
     auto c = ApplicationData::Current().LocalContainer("Broken");
     c.Set("Size", QSizeF(1, 2));
     c.Set("Fine", 3);
@@ -252,7 +252,7 @@ TEST_F(AppDataTest, ABrokenStoredValueIsAClearErrorAndStaysStored) {
     EXPECT_EQ(st.Text(0), "[1,");
 }
 
-class AppDataDamageTest : public AppDataTest, public ::testing::WithParamInterface<const char*> {};
+class AppDataDamageTest : public AppDataHomeTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(AppDataDamageTest, ADamagedDatabaseIsSetAsideAndReported) {
     const QString which = GetParam();
@@ -296,7 +296,7 @@ TEST_P(AppDataDamageTest, ADamagedDatabaseIsSetAsideAndReported) {
 
 INSTANTIATE_TEST_SUITE_P(Stores, AppDataDamageTest, ::testing::Values("local", "roaming"));
 
-TEST_F(AppDataTest, AStoreThatCannotBeOpenedForOtherReasonsIsLeftAlone) {
+TEST_F(AppDataHomeTest, AStoreThatCannotBeOpenedForOtherReasonsIsLeftAlone) {
     // A folder where the database should be: not damage, so nothing is moved.
     QDir().mkpath(Paths::ConfigDir() + "/local.db");
     EXPECT_THROW(ApplicationData::Current(), Exception);
@@ -304,7 +304,7 @@ TEST_F(AppDataTest, AStoreThatCannotBeOpenedForOtherReasonsIsLeftAlone) {
     EXPECT_TRUE(QDir(Paths::ConfigDir()).entryList({"local.db.broken-*"}).isEmpty());
 }
 
-TEST_F(AppDataTest, OutsideChangesOfTheFileAreToldApartFromTheProgramsOwn) {
+TEST_F(AppDataHomeTest, OutsideChangesOfTheFileAreToldApartFromTheProgramsOwn) {
     const QString path = Paths::ConfigDir() + "/roaming.db";
     auto report = [](const QString&, const QString&, const QString&) {};
     SettingsStore mine(path, report);
@@ -334,7 +334,7 @@ TEST_F(AppDataTest, OutsideChangesOfTheFileAreToldApartFromTheProgramsOwn) {
     EXPECT_EQ(mine.Lookup("C", "k")->toInt32(), 4);
 }
 
-TEST_F(AppDataTest, ThreadsShareTheStoreSafely) {
+TEST_F(AppDataHomeTest, ThreadsShareTheStoreSafely) {
     auto& store = ApplicationData::Current().LocalSettings();
     std::atomic<int> failures{0};
     std::vector<std::thread> threads;
@@ -356,7 +356,7 @@ TEST_F(AppDataTest, ThreadsShareTheStoreSafely) {
     EXPECT_EQ(store.Values("Threads").size(), 800u);
 }
 
-TEST_F(AppDataTest, TheVersionIsWrittenOnlyAfterItsHandlerCompleted) {
+TEST_F(AppDataHomeTest, TheVersionIsWrittenOnlyAfterItsHandlerCompleted) {
     auto& data = ApplicationData::Current();
     EXPECT_EQ(data.Version(), 0u);
     std::optional<SetVersionRequest> seen;
@@ -384,7 +384,7 @@ TEST_F(AppDataTest, TheVersionIsWrittenOnlyAfterItsHandlerCompleted) {
     EXPECT_THROW(WaitFor(ApplicationData::Current().SetVersionAsync(1, nullptr)), ArgumentNullException);
 }
 
-TEST_F(AppDataTest, VersionHandlersRunOneAtATime) {
+TEST_F(AppDataHomeTest, VersionHandlersRunOneAtATime) {
     auto& data = ApplicationData::Current();
     QTimer gate;
     gate.setSingleShot(true);
@@ -407,7 +407,7 @@ TEST_F(AppDataTest, VersionHandlersRunOneAtATime) {
     EXPECT_EQ(data.Version(), 20u);
 }
 
-TEST_F(AppDataTest, ClearRemovesSettingsVersionAndFiles) {
+TEST_F(AppDataHomeTest, ClearRemovesSettingsVersionAndFiles) {
     auto& data = ApplicationData::Current();
     WaitFor(data.SetVersionAsync(45, [](const SetVersionRequest&) -> QCoro::Task<> { co_return; }));
     data.LocalContainer("A").Set("k", 1);
@@ -438,7 +438,7 @@ TEST_F(AppDataTest, ClearRemovesSettingsVersionAndFiles) {
     EXPECT_EQ(data.LocalContainer("A").Lookup("k")->toInt32(), 3);
 }
 
-TEST_F(AppDataTest, AReportHandlerMayUseTheStoresItIsToldAbout) {
+TEST_F(AppDataHomeTest, AReportHandlerMayUseTheStoresItIsToldAbout) {
     ApplicationData::Current().LocalContainer("C").Set("k", 1);
     ApplicationData::CloseCurrent();
     QFile f(Paths::ConfigDir() + "/local.db");

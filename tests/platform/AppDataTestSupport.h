@@ -1,30 +1,17 @@
 #pragma once
-#include "tests/support/WaitUntil.h"
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
 
 #include "platform/AppData/ApplicationData.h"
+#include "tests/support/AppDataHome.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/WaitUntil.h"
 
 namespace Brightmere::Test {
 
-// Each test starts with the stores closed, so they open in its own home.
-class AppDataTest : public TempHomeTest {
-protected:
-    void SetUp() override {
-        TempHomeTest::SetUp();
-        Quorvel::BrightmereApp::Platform::AppData::ApplicationData::CloseCurrent();
-    }
-    void TearDown() override {
-        Quorvel::BrightmereApp::Platform::AppData::ApplicationData::CloseCurrent();
-        TempHomeTest::TearDown();
-    }
-};
 
 // Runs the event loop until `done` holds; false when it never did.
 inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 15000) {
