@@ -19,6 +19,7 @@
 #include "platform/Wallpaper/XfconfBackend.h"
 #include "tests/support/AppDataHome.h"
 #include "tests/support/PrivateBus.h"
+#include "tests/support/RecordingWallpaperBackend.h"
 #include "tests/support/WallpaperServices.h"
 
 namespace {
@@ -94,29 +95,11 @@ TEST_F(WallpaperSettingTest, TheStoredSettingOverridesTheDesktop) {
 
 // ---- the files handed to the desktop ----------------------------------------
 
-// Records what it was handed; answers as told.
-class RecordingBackend final : public IWallpaperBackend {
-public:
-    bool supported = true;
-    bool answer = true;
-    QStringList files;
-    QByteArrayList contents;
-    QString Name() const override { return QStringLiteral("recording"); }
-    bool IsSupported(WallpaperTarget) override { return supported; }
-    QCoro::Task<bool> Set(WallpaperTarget, QString file) override {
-        files << file;
-        QFile f(file);
-        f.open(QIODevice::ReadOnly);
-        contents << f.readAll();
-        co_return answer;
-    }
-};
-
 class WallpaperFilesTest : public Brightmere::Test::AppDataHomeTest {
 protected:
     void SetUp() override {
         AppDataHomeTest::SetUp();
-        backend_ = std::make_shared<RecordingBackend>();
+        backend_ = std::make_shared<Brightmere::Test::RecordingWallpaperBackend>();
         UserProfilePersonalizationSettings::SetBackend(backend_);
     }
     void TearDown() override {
@@ -127,7 +110,7 @@ protected:
         return WaitFor(UserProfilePersonalizationSettings::Current().TrySetWallpaperImageAsync(
             std::make_shared<Storage::StorageFile>(path)));
     }
-    std::shared_ptr<RecordingBackend> backend_;
+    std::shared_ptr<Brightmere::Test::RecordingWallpaperBackend> backend_;
 };
 
 TEST_F(WallpaperFilesTest, EachChangeHandsOverANewWholeCopyAndKeepsTheLastTwo) {
@@ -138,15 +121,15 @@ TEST_F(WallpaperFilesTest, EachChangeHandsOverANewWholeCopyAndKeepsTheLastTwo) {
 
     for (const QString& source : sources) ASSERT_TRUE(SetDesktop(source));
 
-    ASSERT_EQ(backend_->files.size(), 3);
-    EXPECT_EQ(backend_->files[0], WallpaperFiles::Folder() + QStringLiteral("/background-1.jpg"));
-    EXPECT_EQ(backend_->files[2], WallpaperFiles::Folder() + QStringLiteral("/background-3.jpg"));
-    EXPECT_EQ(backend_->contents[1], QByteArray(1001, 'b'));
+    ASSERT_EQ(backend_->calls.size(), 3u);
+    EXPECT_EQ(backend_->calls[0].file, WallpaperFiles::Folder() + QStringLiteral("/background-1.jpg"));
+    EXPECT_EQ(backend_->calls[2].file, WallpaperFiles::Folder() + QStringLiteral("/background-3.jpg"));
+    EXPECT_EQ(backend_->calls[1].content, QByteArray(1001, 'b'));
     EXPECT_EQ(StagedNames(), (QStringList{QStringLiteral("background-2.jpg"), QStringLiteral("background-3.jpg")}));
 
     // Deleting the cache's file leaves the desktop's copy alone.
     QFile::remove(sources[2]);
-    EXPECT_TRUE(QFileInfo::exists(backend_->files[2]));
+    EXPECT_TRUE(QFileInfo::exists(backend_->calls[2].file));
 }
 
 TEST_F(WallpaperFilesTest, ARefusedCopyIsDroppedAndTheShownOneStays) {
@@ -169,15 +152,15 @@ TEST_F(WallpaperFilesTest, TargetsNumberTheirCopiesApart) {
 }
 
 TEST_F(WallpaperFilesTest, AnUnsupportedTargetOrAMissingFileTouchesNothing) {
-    backend_->supported = false;
+    backend_->backgroundSupported = false;
     EXPECT_FALSE(SetDesktop(MakePicture(Paths::LocalFolder() + QStringLiteral("/Bing"), QStringLiteral("a.jpg"))));
     EXPECT_FALSE(WaitFor(UserProfilePersonalizationSettings::Current().TrySetWallpaperImageAsync(nullptr)));
-    EXPECT_TRUE(backend_->files.isEmpty());
+    EXPECT_TRUE(backend_->calls.empty());
     EXPECT_TRUE(StagedNames().isEmpty());
 
-    backend_->supported = true;
+    backend_->backgroundSupported = true;
     EXPECT_ANY_THROW(SetDesktop(Paths::LocalFolder() + QStringLiteral("/Bing/gone.jpg")));
-    EXPECT_TRUE(backend_->files.isEmpty());
+    EXPECT_TRUE(backend_->calls.empty());
 }
 
 // ---- GSettings ----------------------------------------------------------
