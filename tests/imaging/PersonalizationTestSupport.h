@@ -10,16 +10,24 @@
 
 #include "data/Pictures/PictureLoader.h"
 #include "data/Settings/SettingsEvents.h"
+#include "imaging/helpers/PictureProviderSettingsHelper.h"
 #include "imaging/pictures/PictureBase.h"
 #include "imaging/pictures/PictureLoader.h"
 #include "imaging/providers/BingPictureProvider.h"
 #include "imaging/providers/LocalPictureProvider.h"
 #include "imaging/providers/WinSpotlightPictureProvider.h"
+#include "platform/Clock.h"
 #include "platform/Exception.h"
 #include "platform/Paths.h"
 #include "platform/Wallpaper/UserProfilePersonalizationSettings.h"
 #include "tests/imaging/ImagingTestPictures.h"
 #include "tests/support/RecordingWallpaperBackend.h"
+
+// Test output shows texts as texts.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* out) {
+    *out << '[' << list.join(QStringLiteral(" | ")).toStdString() << ']';
+}
 
 namespace Brightmere::Test {
 
@@ -285,6 +293,10 @@ protected:
                 auto picture = load(data);
                 return picture && picture->PictureType() == type ? picture : nullptr;
             };
+        // As the imaging start-up installs it.
+        BA::Data::Pictures::PictureLoader::GetFormatAction = [](const QString& key) {
+            return BA::Imaging::Helpers::PictureProviderSettingsHelper::GetBingFormatFromKey(key);
+        };
         BA::Imaging::Pictures::PictureLoader::SetProviderFactory(
             [](Type type, std::optional<Target>) { return MakeFakeProvider(type); });
         desktop = std::make_shared<RecordingWallpaperBackend>();
@@ -301,6 +313,7 @@ protected:
         BA::Imaging::Pictures::PictureLoader::SetProviderFactory(nullptr);
         BA::Data::Pictures::PictureLoader::LoadPictureAction = nullptr;
         BA::Data::Pictures::PictureLoader::LoadTypedPictureAction = nullptr;
+        BA::Data::Pictures::PictureLoader::GetFormatAction = nullptr;
         ImagingTest::TearDown();
     }
 
