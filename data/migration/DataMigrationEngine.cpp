@@ -45,11 +45,22 @@ std::vector<IAppDataMigration*> Select(const MigrationList& migrations, std::uin
     return selected;
 }
 
-std::vector<IAppDataMigrationStep*> InStepOrder(std::vector<IAppDataMigrationStep*> steps) {
-    std::stable_sort(steps.begin(), steps.end(), [](const IAppDataMigrationStep* a, const IAppDataMigrationStep* b) {
-        return a->AppVersion() < b->AppVersion();
-    });
-    return steps;
+// The pre-steps of every selected version, then their steps (each version's
+// in ascending step version, stable), then their post-steps.
+std::vector<IAppDataMigrationStep*> RunOrder(const std::vector<IAppDataMigration*>& selected) {
+    std::vector<IAppDataMigrationStep*> order;
+    for (const IAppDataMigration* migration : selected)
+        if (migration->PreStep()) order.push_back(migration->PreStep());
+    for (const IAppDataMigration* migration : selected) {
+        std::vector<IAppDataMigrationStep*> steps = migration->Steps();
+        std::stable_sort(steps.begin(), steps.end(), [](const IAppDataMigrationStep* a, const IAppDataMigrationStep* b) {
+            return a->AppVersion() < b->AppVersion();
+        });
+        order.insert(order.end(), steps.begin(), steps.end());
+    }
+    for (const IAppDataMigration* migration : selected)
+        if (migration->PostStep()) order.push_back(migration->PostStep());
+    return order;
 }
 
 } // namespace
@@ -125,25 +136,8 @@ QCoro::Task<> DataMigrationEngine::MigrateAsync(std::uint32_t fromVersion, std::
     IAppDataMigrationStep* current = nullptr;
     std::exception_ptr failure;
     try {
-        const std::vector<IAppDataMigration*> selected = Select(migrations_, fromVersion, desiredVersion);
-        for (IAppDataMigration* migration : selected) {
-            if (!migration->PreStep()) continue;
-            current = migration->PreStep();
-            QCoro::Task<bool> execution = SafeExecuteMigrationStepAsync(fromVersion, *current);
-            const bool done = co_await std::move(execution);
-            if (!done) ThrowFatalError(current);
-        }
-        for (IAppDataMigration* migration : selected) {
-            for (IAppDataMigrationStep* step : InStepOrder(migration->Steps())) {
-                current = step;
-                QCoro::Task<bool> execution = SafeExecuteMigrationStepAsync(fromVersion, *current);
-                const bool done = co_await std::move(execution);
-                if (!done) ThrowFatalError(current);
-            }
-        }
-        for (IAppDataMigration* migration : selected) {
-            if (!migration->PostStep()) continue;
-            current = migration->PostStep();
+        for (IAppDataMigrationStep* step : RunOrder(Select(migrations_, fromVersion, desiredVersion))) {
+            current = step;
             QCoro::Task<bool> execution = SafeExecuteMigrationStepAsync(fromVersion, *current);
             const bool done = co_await std::move(execution);
             if (!done) ThrowFatalError(current);
