@@ -11,6 +11,7 @@
 
 using namespace Quorvel::BrightmereApp;
 using Brightmere::Test::ArchiveTestPicture;
+using Brightmere::Test::ExpectNullRefused;
 using Brightmere::Test::TestPictureKind;
 using Data::Containers::IOnlineSourceSettingsContainer;
 using Data::Containers::ITargetSettingsContainer;
@@ -372,24 +373,16 @@ TEST_F(PictureSchedulerTest, BrokenChosenTimeFails) {
 }
 
 TEST_F(PictureSchedulerTest, NullArgumentsAreRefusedByName) {
-    const auto expectNull = [](const std::function<void()>& make, const char* name) {
-        try {
-            make();
-            ADD_FAILURE() << name << " accepted as null";
-        } catch (const Platform::ArgumentNullException& e) {
-            EXPECT_EQ(e.ParamName(), QLatin1String(name));
-        }
-    };
     const auto type = PictureType::Bing;
-    expectNull([&] { PictureUpdateScheduler(type, nullptr, &lockscreen, &bing, &spotlight, schedulerClock); },
+    ExpectNullRefused([&] { PictureUpdateScheduler(type, nullptr, &lockscreen, &bing, &spotlight, schedulerClock); },
                "settingsBackground");
-    expectNull([&] { PictureUpdateScheduler(type, &background, nullptr, &bing, &spotlight, schedulerClock); },
+    ExpectNullRefused([&] { PictureUpdateScheduler(type, &background, nullptr, &bing, &spotlight, schedulerClock); },
                "settingsLockscreen");
-    expectNull([&] { PictureUpdateScheduler(type, &background, &lockscreen, nullptr, &spotlight, schedulerClock); },
+    ExpectNullRefused([&] { PictureUpdateScheduler(type, &background, &lockscreen, nullptr, &spotlight, schedulerClock); },
                "settingsBing");
-    expectNull([&] { PictureUpdateScheduler(type, &background, &lockscreen, &bing, nullptr, schedulerClock); },
+    ExpectNullRefused([&] { PictureUpdateScheduler(type, &background, &lockscreen, &bing, nullptr, schedulerClock); },
                "settingsWinSpotlight");
-    expectNull([&] { PictureUpdateScheduler(type, &background, &lockscreen, &bing, &spotlight, nullptr); }, "clock");
+    ExpectNullRefused([&] { PictureUpdateScheduler(type, &background, &lockscreen, &bing, &spotlight, nullptr); }, "clock");
 }
 
 // The component's constructor and activation read the application's own

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDateTime>
 #include <QTimeZone>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "data/Settings/LockscreenSettingsContainer.h"
 #include "data/Settings/WinSpotlightSettingsContainer.h"
 #include "platform/Clock.h"
+#include "platform/Exception.h"
 #include "platform/System/SystemInfo.h"
 #include "tasks/schedulers/NativeSchedulerClock.h"
 #include "tests/imaging/TestPictureKind.h"
@@ -45,6 +47,16 @@ public:
     }
     std::shared_ptr<IPicture> Clone() const override { return std::make_shared<ArchiveTestPicture>(*this); }
 };
+
+// `make` refuses a null argument with an ArgumentNullException naming it.
+inline void ExpectNullRefused(const std::function<void()>& make, const char* paramName) {
+    try {
+        make();
+        ADD_FAILURE() << paramName << " accepted as null";
+    } catch (const Quorvel::BrightmereApp::Platform::ArgumentNullException& e) {
+        EXPECT_EQ(e.ParamName(), QLatin1String(paramName));
+    }
+}
 
 // The uptime a test chooses.
 class FixedUptime final : public Quorvel::BrightmereApp::Settings_HandlerNt::ISystemInfo {

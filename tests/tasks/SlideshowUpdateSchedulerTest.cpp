@@ -9,6 +9,7 @@
 #include "tasks/schedulers/SlideshowUpdateScheduler.h"
 
 using namespace Quorvel::BrightmereApp;
+using Brightmere::Test::ExpectNullRefused;
 using Brightmere::Test::FixedUptime;
 using Brightmere::Test::TestPictureKind;
 using Data::Containers::ITargetSettingsContainer;
@@ -273,18 +274,10 @@ TEST_F(SlideshowSchedulerTest, BrokenChosenTimeFails) {
 TEST_F(SlideshowSchedulerTest, NullArgumentsAreRefusedByName) {
     auto clock = schedulerClock;
     auto info = std::make_shared<FixedUptime>();
-    const auto expectNull = [](const std::function<void()>& make, const char* name) {
-        try {
-            make();
-            ADD_FAILURE() << name << " accepted as null";
-        } catch (const Platform::ArgumentNullException& e) {
-            EXPECT_EQ(e.ParamName(), QLatin1String(name));
-        }
-    };
-    expectNull([&] { SlideshowUpdateScheduler(nullptr, &lockscreen, clock, info); }, "settingsBackground");
-    expectNull([&] { SlideshowUpdateScheduler(&background, nullptr, clock, info); }, "settingsLockscreen");
-    expectNull([&] { SlideshowUpdateScheduler(&background, &lockscreen, nullptr, info); }, "clock");
-    expectNull([&] { SlideshowUpdateScheduler(&background, &lockscreen, clock, nullptr); }, "systemInfo");
+    ExpectNullRefused([&] { SlideshowUpdateScheduler(nullptr, &lockscreen, clock, info); }, "settingsBackground");
+    ExpectNullRefused([&] { SlideshowUpdateScheduler(&background, nullptr, clock, info); }, "settingsLockscreen");
+    ExpectNullRefused([&] { SlideshowUpdateScheduler(&background, &lockscreen, nullptr, info); }, "clock");
+    ExpectNullRefused([&] { SlideshowUpdateScheduler(&background, &lockscreen, clock, nullptr); }, "systemInfo");
 }
 
 // Without arguments the scheduler reads the application's own containers and
