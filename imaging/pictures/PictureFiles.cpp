@@ -296,7 +296,10 @@ QCoro::Task<bool> PictureBase::InitializeDerivedLocalCacheAsync(StorageFolderPtr
     auto fit = InitializeFitLocalCacheAsync(folder, source, force || throwByDisplaySizeChange || throwByOverlayChange);
     const bool fitted = co_await std::move(fit);
     if (!fitted) co_return false;
-    auto previews = InitializePreviewLocalCacheAsync(folder, source, force || throwByOverlayChange,
+    // The previews are made from the fitted files and at a share of the display
+    // size, so they follow a display-size change as they follow an overlay one.
+    auto previews = InitializePreviewLocalCacheAsync(folder, source,
+                                                     force || throwByDisplaySizeChange || throwByOverlayChange,
                                                      throwByDisplaySizeChange, throwByOverlayChange);
     co_await std::move(previews);
     co_return true;
