@@ -218,7 +218,9 @@ QString PictureBase::FormatTargetFileName(const QString& sourceName, Personaliza
     }
     QString shape = u'.' + QString::number(int(fit));
     const bool pads = fit == PictureFitOption::Fit || fit == PictureFitOption::Center;
-    if (pads && fillColor) shape += u'.' + fillColor->name(QColor::HexRgb).mid(1);
+    // Black, the default band colour, keeps the plain name.
+    if (pads && fillColor && fillColor->rgb() != QColor(Qt::black).rgb())
+        shape += u'.' + fillColor->name(QColor::HexRgb).mid(1);
     return hasOverlay ? stem + shape + marker + extension : stem + shape + extension;
 }
 

@@ -111,10 +111,11 @@ protected:
     // picture's file (or preview) name: "{stem}.{fit}.b{ext}" for the desktop
     // background and "{stem}.{fit}.l{ext}" for the lock screen when that target
     // shows the text overlay, else "{stem}.{fit}{ext}". A fit that leaves bands
-    // around the picture (Fit, Center) given its band colour also writes the
-    // colour into the name ("{stem}.{fit}.{rrggbb}…"), so two targets that pad
-    // with different colours never share a file and a new colour names a new
-    // file. The source name must be a plain file name; a null one gives null.
+    // around the picture (Fit, Center) given a band colour other than black
+    // also writes the colour into the name ("{stem}.{fit}.{rrggbb}…"), so two
+    // targets that pad with different colours never share a file and a new
+    // colour names a new file. The source name must be a plain file name; a
+    // null one gives null.
     static QString FormatTargetFileName(const QString& sourceName, Data::Enums::PersonalizationTarget target,
                                         Data::Pictures::PictureFitOption fit, bool hasOverlay,
                                         const QString& defaultExtension = {},

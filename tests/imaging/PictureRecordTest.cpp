@@ -194,7 +194,8 @@ TEST(PictureFileNamesTest, TargetFileNameScheme) {
     EXPECT_THROW(TestPictureKind::FormatTargetFileName("a.jpg", T::None, F::Fill, false), Platform::ArgumentException);
 }
 
-// Only a fit that leaves bands has its band colour in the name.
+// Only a fit that leaves bands has its band colour in the name, unless it is
+// the default black.
 TEST(PictureFileNamesTest, PaddingFitsNameTheirBandColour) {
     using T = PersonalizationTarget;
     using F = PictureFitOption;
@@ -210,6 +211,7 @@ TEST(PictureFileNamesTest, PaddingFitsNameTheirBandColour) {
         {F::Center, false, QColor(0x12, 0x34, 0x56), "a_1920x1080.4.123456.jpg"},
         // A colour's alpha is never drawn, so it is not named either.
         {F::Center, false, QColor(0x12, 0x34, 0x56, 0x80), "a_1920x1080.4.123456.jpg"},
+        {F::Fit, false, QColor(0, 0, 0), "a_1920x1080.1.jpg"},
         {F::Fill, false, QColor(255, 0, 0), "a_1920x1080.0.jpg"},
         {F::Stretch, true, QColor(255, 0, 0), "a_1920x1080.2.b.jpg"},
     };
