@@ -21,10 +21,9 @@
 #include "platform/Paths.h"
 #include "platform/Wallpaper/UserProfilePersonalizationSettings.h"
 #include "tests/imaging/ImagingTestPictures.h"
+#include "tests/imaging/PictureKindsSupport.h"
 #include "tests/support/RecordingWallpaperBackend.h"
 
-// Test output shows texts as texts.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 inline void PrintTo(const QStringList& list, std::ostream* out) {
     *out << '[' << list.join(QStringLiteral(" | ")).toStdString() << ']';
 }
