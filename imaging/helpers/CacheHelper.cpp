@@ -46,6 +46,20 @@ std::shared_ptr<Provider> NewProvider(PictureType type) {
     return provider;
 }
 
+// Runs one provider's refresh; the provider is disposed whatever happens.
+template <typename Provider>
+QCoro::Task<> RefreshAndDispose(std::shared_ptr<Provider> provider, QCoro::Task<> (Provider::*refresh)(QSizeF),
+                                QSizeF size) {
+    try {
+        auto run = ((*provider).*refresh)(size);
+        co_await std::move(run);
+    } catch (...) {
+        provider->Dispose();
+        throw;
+    }
+    provider->Dispose();
+}
+
 // Holds the refresh lock for as long as it lives.
 class RefreshLock {
 public:
@@ -127,33 +141,18 @@ QCoro::Task<> CacheHelper::UpdateOptimalSizeAsync(QSizeF displaySize) {
     const QSizeF bingSize =
         PictureProviderSettingsHelper::GetBingFormatFromKey(bingSettings->PictureQualityLevelKey()).Size();
     if (!SameSize(bingSize, bingSettings->OptimalPictureSize())) bingSettings->SetOptimalPictureSize(bingSize);
-    {
-        auto bing = NewProvider<Providers::BingPictureProvider>(PictureType::Bing);
-        try {
-            auto refresh = bing->UpdateLocalCacheAsync(bingSize);
-            co_await std::move(refresh);
-        } catch (...) {
-            bing->Dispose();
-            throw;
-        }
-        bing->Dispose();
-    }
+    auto bing = RefreshAndDispose(NewProvider<Providers::BingPictureProvider>(PictureType::Bing),
+                                  &Providers::BingPictureProvider::UpdateLocalCacheAsync, bingSize);
+    co_await std::move(bing);
 
     auto* spotlightSettings = Data::Settings::WinSpotlightSettingsContainer();
     const QSizeF spotlightSize = Providers::WinSpotlightPictureProvider::GetOptimalSize(displaySize);
     if (!SameSize(spotlightSize, spotlightSettings->OptimalPictureSize()))
         spotlightSettings->SetOptimalPictureSize(spotlightSize);
-    {
-        auto spotlight = NewProvider<Providers::WinSpotlightPictureProvider>(PictureType::WindowsSpotlight);
-        try {
-            auto refresh = spotlight->UpdateLocalCache(spotlightSize);
-            co_await std::move(refresh);
-        } catch (...) {
-            spotlight->Dispose();
-            throw;
-        }
-        spotlight->Dispose();
-    }
+    auto spotlight =
+        RefreshAndDispose(NewProvider<Providers::WinSpotlightPictureProvider>(PictureType::WindowsSpotlight),
+                          &Providers::WinSpotlightPictureProvider::UpdateLocalCache, spotlightSize);
+    co_await std::move(spotlight);
 
     auto local = Providers::LocalPictureProvider::UpdateLocalCacheAsync(displaySize);
     co_await std::move(local);

@@ -85,8 +85,15 @@ bool MissingFileIsAFault(PersonalizationTarget target, const IPicture& picture) 
     return true;
 }
 
-void DisposeQuietly(const std::shared_ptr<Data::Pictures::IPictureProvider>& provider) {
-    if (provider) provider->Dispose();
+// Gives the provider back whatever happened before; a failure of its own is
+// reported under the site's code.
+void DisposeProvider(const std::shared_ptr<Data::Pictures::IPictureProvider>& provider, ExceptionCode code) {
+    if (!provider) return;
+    try {
+        provider->Dispose();
+    } catch (...) {
+        Core::Telemetry::TrackException(std::current_exception(), code);
+    }
 }
 
 } // namespace
@@ -157,16 +164,11 @@ QCoro::Task<bool> PersonalizationHelper::UsePictureAsAsync(PersonalizationTarget
                 co_await std::move(clean);
             }
         }
-        DisposeQuietly(provider);
     } catch (...) {
-        const auto error = std::current_exception();
-        try {
-            DisposeQuietly(provider);
-        } catch (...) {
-        }
         auto properties = PictureProperties(target, *picture, flags, false);
-        Core::Telemetry::TrackException(error, ExceptionCode::PZH004, {}, &properties);
+        Core::Telemetry::TrackException(std::current_exception(), ExceptionCode::PZH004, {}, &properties);
     }
+    DisposeProvider(provider, ExceptionCode::PZH004);
     co_return result;
 }
 
@@ -235,13 +237,8 @@ QCoro::Task<bool> PersonalizationHelper::UseDailyImageAsAsync(PersonalizationTar
             auto use = UsePictureAsAsync(target, candidate, {true, false, false});
             result = co_await std::move(use);
         }
-        DisposeQuietly(provider);
     } catch (...) {
         const auto error = std::current_exception();
-        try {
-            DisposeQuietly(provider);
-        } catch (...) {
-        }
         Core::StringProperties properties;
         properties.set(QStringLiteral("Target"), Data::Containers::MemberName(target));
         properties.set(QStringLiteral("PictureType"), Data::Containers::MemberName(pictureType));
@@ -249,6 +246,7 @@ QCoro::Task<bool> PersonalizationHelper::UseDailyImageAsAsync(PersonalizationTar
         Core::Telemetry::TrackException(error, ExceptionCode::PZH002, {}, &properties);
         result = false;
     }
+    DisposeProvider(provider, ExceptionCode::PZH002);
     co_return result;
 }
 
@@ -270,10 +268,10 @@ QCoro::Task<bool> PersonalizationHelper::UseImageAsAsync(PersonalizationTarget t
             }
         }
     } catch (...) {
-        DisposeQuietly(provider);
+        provider->Dispose();
         throw;
     }
-    DisposeQuietly(provider);
+    provider->Dispose();
     co_return result;
 }
 

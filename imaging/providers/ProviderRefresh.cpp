@@ -2,6 +2,7 @@
 // target's current picture. None takes a provider's lock and none handles a
 // failure: it reaches the caller.
 #include <QDateTime>
+#include <functional>
 
 #include "core/Extensions.h"
 #include "data/Settings.h"
@@ -76,89 +77,74 @@ QCoro::Task<> ApplyDaily(PersonalizationTarget target, PictureType type) {
     co_await std::move(use);
 }
 
-} // namespace
+// What differs between the two online sources' refreshes.
+struct OnlineSource {
+    Data::Containers::IOnlineSourceSettingsContainer* settings;
+    PictureType type;
+    std::function<bool(const IPicture&)> usable; // still worth fitting and showing
+    PictureSourceOption shows, showsOne;          // the target options that show the source
+};
 
-QCoro::Task<> BingPictureProvider::UpdateLocalCacheAsync(QSizeF size) {
-    const QDateTime now = Platform::Clock::Now();
-    auto* source = Data::Settings::BingSettingsContainer();
+QCoro::Task<> RefreshOnlineSource(PictureProviderBase& provider, const OnlineSource& source, QSizeF size) {
     auto* background = Data::Settings::BackgroundSettingsContainer();
     auto* lockscreen = Data::Settings::LockscreenSettingsContainer();
 
-    if (auto s = OfType(source->CurrentImage(), Data::Pictures::PictureType::Bing); s && IsRecent(*s, now) && SizeDiffers(*s, size)) {
+    if (auto s = OfType(source.settings->CurrentImage(), source.type);
+        s && source.usable(*s) && SizeDiffers(*s, size)) {
         auto refit = RefitSourcePicture(s, size);
         if (co_await std::move(refit)) {
-            source->SetCurrentImage(s);
-            auto clean = CleanCacheAsync(Data::Pictures::PictureType::Bing);
+            source.settings->SetCurrentImage(s);
+            auto clean = provider.CleanCacheAsync(source.type);
             co_await std::move(clean);
         }
     }
 
-    const auto b = OfType(background->CurrentImage(), Data::Pictures::PictureType::Bing);
+    const auto b = OfType(background->CurrentImage(), source.type);
     if (b) {
-        if (IsRecent(*b, now)) {
+        if (source.usable(*b)) {
             SetOptimalSize(*b, size);
             auto apply = Apply(PersonalizationTarget::Background, b, true, false);
             co_await std::move(apply);
         }
-    } else if (Shows(background, PictureSourceOption::Bing, PictureSourceOption::OneBing)) {
-        auto apply = ApplyDaily(PersonalizationTarget::Background, Data::Pictures::PictureType::Bing);
+    } else if (Shows(background, source.shows, source.showsOne)) {
+        auto apply = ApplyDaily(PersonalizationTarget::Background, source.type);
         co_await std::move(apply);
     }
 
-    // The file name carries the archive's picture and format, so equal names
-    // mean the two targets share one picture file.
-    if (const auto l = OfType(lockscreen->CurrentImage(), Data::Pictures::PictureType::Bing)) {
-        if (IsRecent(*l, now)) {
+    // Equal file names mean the two targets share one picture file (the
+    // archive's name carries its picture and format).
+    if (const auto l = OfType(lockscreen->CurrentImage(), source.type)) {
+        if (source.usable(*l)) {
             const bool differs = !b || l->FileName() != b->FileName();
             SetOptimalSize(*l, size);
             auto apply = Apply(PersonalizationTarget::Lockscreen, l, differs, false);
             co_await std::move(apply);
         }
-    } else if (Shows(lockscreen, PictureSourceOption::Bing, PictureSourceOption::OneBing)) {
-        auto apply = ApplyDaily(PersonalizationTarget::Lockscreen, Data::Pictures::PictureType::Bing);
+    } else if (Shows(lockscreen, source.shows, source.showsOne)) {
+        auto apply = ApplyDaily(PersonalizationTarget::Lockscreen, source.type);
         co_await std::move(apply);
     }
 }
 
+} // namespace
+
+QCoro::Task<> BingPictureProvider::UpdateLocalCacheAsync(QSizeF size) {
+    const QDateTime now = Platform::Clock::Now();
+    const OnlineSource source{Data::Settings::BingSettingsContainer(), Data::Pictures::PictureType::Bing,
+                              [now](const IPicture& p) { return IsRecent(p, now); }, PictureSourceOption::Bing,
+                              PictureSourceOption::OneBing};
+    auto refresh = RefreshOnlineSource(*this, source, size);
+    co_await std::move(refresh);
+}
+
 QCoro::Task<> WinSpotlightPictureProvider::UpdateLocalCache(QSizeF size) {
     const QDateTime now = Platform::Clock::Now();
-    auto* source = Data::Settings::WinSpotlightSettingsContainer();
-    auto* background = Data::Settings::BackgroundSettingsContainer();
-    auto* lockscreen = Data::Settings::LockscreenSettingsContainer();
-
-    if (auto s = OfType(source->CurrentImage(), Data::Pictures::PictureType::WindowsSpotlight);
-        s && IsStillUsable(*s, now) && SizeDiffers(*s, size)) {
-        auto refit = RefitSourcePicture(s, size);
-        if (co_await std::move(refit)) {
-            source->SetCurrentImage(s);
-            auto clean = CleanCacheAsync(Data::Pictures::PictureType::WindowsSpotlight);
-            co_await std::move(clean);
-        }
-    }
-
-    const auto b = OfType(background->CurrentImage(), Data::Pictures::PictureType::WindowsSpotlight);
-    if (b) {
-        if (IsStillUsable(*b, now)) {
-            SetOptimalSize(*b, size);
-            auto apply = Apply(PersonalizationTarget::Background, b, true, false);
-            co_await std::move(apply);
-        }
-    } else if (Shows(background, PictureSourceOption::OneWindowsSpotlight, PictureSourceOption::WindowsSpotlight)) {
-        auto apply = ApplyDaily(PersonalizationTarget::Background, Data::Pictures::PictureType::WindowsSpotlight);
-        co_await std::move(apply);
-    }
-
-    if (const auto l = OfType(lockscreen->CurrentImage(), Data::Pictures::PictureType::WindowsSpotlight)) {
-        if (IsStillUsable(*l, now)) {
-            const bool differs = !b || l->FileName() != b->FileName();
-            SetOptimalSize(*l, size);
-            auto apply = Apply(PersonalizationTarget::Lockscreen, l, differs, false);
-            co_await std::move(apply);
-        }
-    } else if (Shows(lockscreen, PictureSourceOption::OneWindowsSpotlight, PictureSourceOption::WindowsSpotlight)) {
-        auto apply = ApplyDaily(PersonalizationTarget::Lockscreen, Data::Pictures::PictureType::WindowsSpotlight);
-        co_await std::move(apply);
-    }
+    const OnlineSource source{Data::Settings::WinSpotlightSettingsContainer(),
+                              Data::Pictures::PictureType::WindowsSpotlight,
+                              [now](const IPicture& p) { return IsStillUsable(p, now); },
+                              PictureSourceOption::OneWindowsSpotlight, PictureSourceOption::WindowsSpotlight};
+    auto refresh = RefreshOnlineSource(*this, source, size);
+    co_await std::move(refresh);
 }
 
 QCoro::Task<> LocalPictureProvider::UpdateLocalCacheAsync(QSizeF size) {
