@@ -153,6 +153,21 @@ protected:
                                                        Platform::Storage::StorageFilePtr source, bool force,
                                                        bool throwByDisplaySizeChange, bool throwByOverlayChange);
 
+    // Whether the target shows this picture now: its source is one of the two
+    // options, and its stored current picture (the local one with
+    // `localPicture`) has this picture's file name. A stored record that no
+    // longer loads is no current picture.
+    bool IsShownOn(Data::Enums::PersonalizationTarget target, Data::Pictures::PictureSourceOption source,
+                   Data::Pictures::PictureSourceOption otherSource, bool localPicture) const;
+
+    // The kinds' cache step once the picture file is in `folder`: its fitted
+    // files and previews, within the file's deferred updates. The picture file,
+    // or null when it is not there or a fitted file failed. Never fails: a
+    // failure is reported under `failureCode` with `properties`.
+    QCoro::Task<Platform::Storage::StorageFilePtr> DeriveFromPictureFileAsync(
+        Platform::Storage::StorageFolderPtr folder, bool force, bool throwByDisplaySizeChange,
+        bool throwByOverlayChange, Core::Enums::ExceptionCode failureCode, Core::StringProperties properties);
+
     // What a failure report of an online picture's cache says of the picture;
     // the kinds differ in the name of the link key and in the address shown.
     Core::StringProperties LoggingData(const QString& linkKey, const QUrl& defaultPictureUri) const;

@@ -305,4 +305,53 @@ QCoro::Task<bool> PictureBase::InitializeDerivedLocalCacheAsync(StorageFolderPtr
     co_return true;
 }
 
+bool PictureBase::IsShownOn(PersonalizationTarget target, Data::Pictures::PictureSourceOption source,
+                            Data::Pictures::PictureSourceOption otherSource, bool localPicture) const {
+    auto* settings = TargetSettings(target);
+    const auto option = settings->SelectedOption();
+    if (option != source && option != otherSource) return false;
+    try {
+        const auto current = localPicture ? settings->CurrentLocalImage() : settings->CurrentImage();
+        return current && current->FileName() == FileName();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+QCoro::Task<StorageFilePtr> PictureBase::DeriveFromPictureFileAsync(StorageFolderPtr folder, bool force,
+                                                                   bool throwByDisplaySizeChange,
+                                                                   bool throwByOverlayChange,
+                                                                   Core::Enums::ExceptionCode failureCode,
+                                                                   Core::StringProperties properties) {
+    StorageFilePtr file;
+    bool ok = false;
+    std::exception_ptr failure;
+    try {
+        auto lookup = StorageHelper::TryGetFileAsync(folder, FileName());
+        file = co_await std::move(lookup);
+        if (!file) co_return StorageFilePtr();
+        Platform::Storage::CachedFileManager::DeferUpdates(*file);
+        auto derive =
+            InitializeDerivedLocalCacheAsync(folder, file, force, throwByDisplaySizeChange, throwByOverlayChange);
+        ok = co_await std::move(derive);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The deferred updates are completed whatever happened above.
+    if (file) {
+        try {
+            auto complete = Platform::Storage::CachedFileManager::CompleteUpdatesAsync(*file);
+            co_await std::move(complete);
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) {
+        Core::Telemetry::TrackException(failure, failureCode, QString(), &properties);
+        co_return StorageFilePtr();
+    }
+    if (!ok) co_return StorageFilePtr();
+    co_return file;
+}
+
 } // namespace Quorvel::BrightmereApp::Imaging::Pictures
