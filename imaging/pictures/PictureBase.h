@@ -13,7 +13,7 @@
 #include "data/Enums/DataEnums.h"
 #include "data/Pictures/IPicture.h"
 #include "data/Pictures/PictureEnums.h"
-#include "imaging/PictureOptimizeOptions.h"
+#include "data/Settings/ITargetSettingsContainer.h"
 #include "platform/SettingsValue.h"
 #include "platform/Storage/StorageItems.h"
 
@@ -124,6 +124,9 @@ protected:
     // choice, read from its settings at every call.
     static QString TargetFileName(Data::Enums::PersonalizationTarget target, const QString& sourceName,
                                   const QString& defaultExtension = {});
+    // The settings of the desktop background or of the lock screen; any other
+    // target is an ArgumentOutOfRangeException ("target").
+    static Data::Containers::ITargetSettingsContainer* TargetSettings(Data::Enums::PersonalizationTarget target);
 
     // A file name taken from a service answer: one plain item name of a
     // bounded length, else an ArgumentException naming `paramName`.

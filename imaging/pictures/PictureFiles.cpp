@@ -108,11 +108,6 @@ QCoro::Task<bool> IsUsablePictureAsync(StorageFolderPtr folder, QString name) {
     co_return usable;
 }
 
-Data::Containers::ITargetSettingsContainer* TargetSettings(PersonalizationTarget target) {
-    if (target == PersonalizationTarget::Lockscreen) return Settings::LockscreenSettingsContainer();
-    return Settings::BackgroundSettingsContainer();
-}
-
 PictureTextOverlayOptions OverlayOptions(PersonalizationTarget target, const QString& text) {
     auto* overlay = Settings::PictureOverlaySettingsContainer();
     PictureTextOverlayOptions options(text);
@@ -144,8 +139,7 @@ PictureTextOverlayOptions OverlayOptions(PersonalizationTarget target, const QSt
 
 // The target's fitting as its settings say now: display size, fit option and
 // fill colour.
-PictureOptimizeOptions FittingOptions(PersonalizationTarget target) {
-    auto* settings = TargetSettings(target);
+PictureOptimizeOptions FittingOptions(Data::Containers::ITargetSettingsContainer* settings) {
     PictureOptimizeOptions options(Settings::GeneralSettingsContainer()->DisplaySize());
     options.Fit = settings->PictureFitOption();
     options.FillColor = settings->FillColor();
@@ -228,7 +222,7 @@ QCoro::Task<bool> PictureBase::InitializeFitLocalCacheAsync(StorageFolderPtr fol
         const bool remake = force && (background || name != backgroundName);
         if (present && !remake) continue;
 
-        PictureOptimizeOptions options = FittingOptions(target);
+        PictureOptimizeOptions options = FittingOptions(TargetSettings(target));
         if (TargetSettings(target)->HasOverlayDescription()) {
             QString text = FormattedDescription();
             if (text.trimmed().isEmpty() && PictureType() == PictureType::Local) text = LocalFileName();
@@ -281,7 +275,7 @@ QCoro::Task<> PictureBase::InitializePreviewLocalCacheAsync(StorageFolderPtr fol
         auto lookup = StorageHelper::TryGetFileAsync(folder, fittedName);
         const StorageFilePtr fitted = co_await std::move(lookup);
         if (!fitted) continue;
-        std::optional<PictureOptimizeOptions> fitting(FittingOptions(target));
+        std::optional<PictureOptimizeOptions> fitting(FittingOptions(TargetSettings(target)));
         auto make = ImagingHelper::CreateThumbnailAsync(folder, fitted, name, fitting, true);
         const bool made = co_await std::move(make);
         if (made && announce) changed = true;
