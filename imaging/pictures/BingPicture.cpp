@@ -152,24 +152,12 @@ QUrl BingPicture::TileSquarePreviewUri() const {
 QUrl BingPicture::TileWidePreviewUri() const { return LocalFolderUri(RootDirectoryPath(), TileWidePreviewFileName()); }
 QUrl BingPicture::ToastPreviewUri() const { return LocalFolderUri(RootDirectoryPath(), ToastPreviewFileName()); }
 
-bool BingPicture::IsTargetPicture(PersonalizationTarget target) const {
-    Data::Containers::ITargetSettingsContainer* settings =
-        target == PersonalizationTarget::Lockscreen
-            ? static_cast<Data::Containers::ITargetSettingsContainer*>(Data::Settings::LockscreenSettingsContainer())
-            : Data::Settings::BackgroundSettingsContainer();
-    const PictureSourceOption option = settings->SelectedOption();
-    if (option != PictureSourceOption::Bing && option != PictureSourceOption::OneBing) return false;
-    try {
-        const auto current = settings->CurrentImage();
-        return current && current->FileName() == FileName();
-    } catch (const std::exception&) {
-        // A stored record that no longer loads is no current picture.
-        return false;
-    }
+bool BingPicture::HasBackgroundPicture() const {
+    return IsShownOn(PersonalizationTarget::Background, PictureSourceOption::Bing, PictureSourceOption::OneBing, false);
 }
-
-bool BingPicture::HasBackgroundPicture() const { return IsTargetPicture(PersonalizationTarget::Background); }
-bool BingPicture::HasLockscreenPicture() const { return IsTargetPicture(PersonalizationTarget::Lockscreen); }
+bool BingPicture::HasLockscreenPicture() const {
+    return IsShownOn(PersonalizationTarget::Lockscreen, PictureSourceOption::Bing, PictureSourceOption::OneBing, false);
+}
 
 QString BingPicture::BackgroundFileName() const {
     return HasBackgroundPicture() ? TargetFileName(PersonalizationTarget::Background, FileName()) : QString();
@@ -213,26 +201,10 @@ QCoro::Task<StorageFilePtr> BingPicture::InitializeLocalCacheAsync(StorageFolder
                                                                    bool throwByOverlayChange) {
     if (!folder) folder = BingPictureProvider::StorageFolder();
     if (!folder) co_return StorageFilePtr();
-    StorageFilePtr file;
-    try {
-        auto lookup = Core::Helpers::StorageHelper::TryGetFileAsync(folder, FileName());
-        file = co_await std::move(lookup);
-        // Without the picture file there is nothing to derive from.
-        if (!file) co_return StorageFilePtr();
-        Platform::Storage::CachedFileManager::DeferUpdates(*file);
-        auto derive =
-            InitializeDerivedLocalCacheAsync(folder, file, force, throwByDisplaySizeChange, throwByOverlayChange);
-        const bool ok = co_await std::move(derive);
-        auto complete = Platform::Storage::CachedFileManager::CompleteUpdatesAsync(*file);
-        co_await std::move(complete);
-        if (!ok) co_return StorageFilePtr();
-        co_return file;
-    } catch (...) {
-        Core::StringProperties properties = GetLoggingData();
-        Core::Telemetry::TrackException(std::current_exception(), Core::Enums::ExceptionCode::BPI002, QString(),
-                                        &properties);
-    }
-    co_return StorageFilePtr();
+    auto derive = DeriveFromPictureFileAsync(folder, force, throwByDisplaySizeChange, throwByOverlayChange,
+                                             Core::Enums::ExceptionCode::BPI002, GetLoggingData());
+    StorageFilePtr file = co_await std::move(derive);
+    co_return file;
 }
 
 } // namespace Quorvel::BrightmereApp::Imaging::Pictures

@@ -87,7 +87,6 @@ public:
 private:
     // FileName with its size token replaced by a variant's marker.
     QString VariantFileName(const QString& marker) const;
-    bool IsTargetPicture(Data::Enums::PersonalizationTarget target) const;
 
     QString market_;
     QUrl defaultPictureUri_;

@@ -84,24 +84,12 @@ QString LocalPicture::PreviewFileName() const {
 QUrl LocalPicture::PictureUri() const { return LocalFolderUri(RootDirectoryPath(), fileName_); }
 QUrl LocalPicture::PreviewUri() const { return LocalFolderUri(RootDirectoryPath(), PreviewFileName()); }
 
-bool LocalPicture::IsTargetPicture(PersonalizationTarget target) const {
-    Data::Containers::ITargetSettingsContainer* settings =
-        target == PersonalizationTarget::Lockscreen
-            ? static_cast<Data::Containers::ITargetSettingsContainer*>(Data::Settings::LockscreenSettingsContainer())
-            : Data::Settings::BackgroundSettingsContainer();
-    const PictureSourceOption option = settings->SelectedOption();
-    if (option != PictureSourceOption::Photo && option != PictureSourceOption::Slideshow) return false;
-    try {
-        const auto current = settings->CurrentLocalImage();
-        return current && current->FileName() == fileName_;
-    } catch (const std::exception&) {
-        // A stored record that no longer loads is no current picture.
-        return false;
-    }
+bool LocalPicture::HasBackgroundPicture() const {
+    return IsShownOn(PersonalizationTarget::Background, PictureSourceOption::Photo, PictureSourceOption::Slideshow, true);
 }
-
-bool LocalPicture::HasBackgroundPicture() const { return IsTargetPicture(PersonalizationTarget::Background); }
-bool LocalPicture::HasLockscreenPicture() const { return IsTargetPicture(PersonalizationTarget::Lockscreen); }
+bool LocalPicture::HasLockscreenPicture() const {
+    return IsShownOn(PersonalizationTarget::Lockscreen, PictureSourceOption::Photo, PictureSourceOption::Slideshow, true);
+}
 
 QString LocalPicture::BackgroundFileName() const {
     return HasBackgroundPicture() ? TargetFileName(PersonalizationTarget::Background, fileName_) : QString();
@@ -159,39 +147,14 @@ QCoro::Task<StorageFilePtr> LocalPicture::InitializeLocalCacheAsync(StorageFolde
                                                                     bool throwByOverlayChange) {
     if (!folder) folder = LocalPictureProvider::StorageFolder();
     if (!folder) co_return StorageFilePtr();
-    StorageFilePtr copy;
-    bool ok = false;
-    std::exception_ptr failure;
-    try {
-        auto lookup = StorageHelper::TryGetFileAsync(folder, fileName_);
-        copy = co_await std::move(lookup);
-        if (!copy) co_return StorageFilePtr();
-        Platform::Storage::CachedFileManager::DeferUpdates(*copy);
-        auto derive =
-            InitializeDerivedLocalCacheAsync(folder, copy, force, throwByDisplaySizeChange, throwByOverlayChange);
-        ok = co_await std::move(derive);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // The deferred updates are completed whatever happened above.
-    if (copy) {
-        try {
-            auto complete = Platform::Storage::CachedFileManager::CompleteUpdatesAsync(*copy);
-            co_await std::move(complete);
-        } catch (...) {
-            if (!failure) failure = std::current_exception();
-        }
-    }
-    if (failure) {
-        Core::StringProperties properties;
-        properties.set(QStringLiteral("PictureFileName"), fileName_);
-        properties.set(QStringLiteral("ThrowByDisplaySizeChange"), Core::Extensions::BooleanText(throwByDisplaySizeChange));
-        properties.set(QStringLiteral("Force"), Core::Extensions::BooleanText(force));
-        properties.set(QStringLiteral("Folder"), folder->Name());
-        Core::Telemetry::TrackException(failure, Core::Enums::ExceptionCode::LPI002, QString(), &properties);
-        co_return StorageFilePtr();
-    }
-    if (!ok) co_return StorageFilePtr();
+    Core::StringProperties properties;
+    properties.set(QStringLiteral("PictureFileName"), fileName_);
+    properties.set(QStringLiteral("ThrowByDisplaySizeChange"), Core::Extensions::BooleanText(throwByDisplaySizeChange));
+    properties.set(QStringLiteral("Force"), Core::Extensions::BooleanText(force));
+    properties.set(QStringLiteral("Folder"), folder->Name());
+    auto derive = DeriveFromPictureFileAsync(folder, force, throwByDisplaySizeChange, throwByOverlayChange,
+                                             Core::Enums::ExceptionCode::LPI002, std::move(properties));
+    StorageFilePtr copy = co_await std::move(derive);
     co_return copy;
 }
 

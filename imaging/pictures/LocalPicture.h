@@ -75,8 +75,6 @@ public:
     QString SharingTitle() const override;
 
 private:
-    bool IsTargetPicture(Data::Enums::PersonalizationTarget target) const;
-
     QString fileName_;
 };
 

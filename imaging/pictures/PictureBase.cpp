@@ -224,17 +224,19 @@ QString PictureBase::FormatTargetFileName(const QString& sourceName, Personaliza
     return hasOverlay ? stem + shape + marker + extension : stem + shape + extension;
 }
 
-QString PictureBase::TargetFileName(PersonalizationTarget target, const QString& sourceName,
-                                    const QString& defaultExtension) {
-    Data::Containers::ITargetSettingsContainer* settings = nullptr;
+Data::Containers::ITargetSettingsContainer* PictureBase::TargetSettings(PersonalizationTarget target) {
     switch (target) {
-    case PersonalizationTarget::Background: settings = Data::Settings::BackgroundSettingsContainer(); break;
-    case PersonalizationTarget::Lockscreen: settings = Data::Settings::LockscreenSettingsContainer(); break;
+    case PersonalizationTarget::Background: return Data::Settings::BackgroundSettingsContainer();
+    case PersonalizationTarget::Lockscreen: return Data::Settings::LockscreenSettingsContainer();
     default: break;
     }
-    if (!settings)
-        throw Platform::ArgumentOutOfRangeException(QStringLiteral("target"),
-                                                    QStringLiteral("Target '%1' has no fitted file.").arg(int(target)));
+    throw Platform::ArgumentOutOfRangeException(QStringLiteral("target"),
+                                                QStringLiteral("Target '%1' has no fitted file.").arg(int(target)));
+}
+
+QString PictureBase::TargetFileName(PersonalizationTarget target, const QString& sourceName,
+                                    const QString& defaultExtension) {
+    auto* settings = TargetSettings(target);
     return FormatTargetFileName(sourceName, target, settings->PictureFitOption(), settings->HasOverlayDescription(),
                                 defaultExtension, settings->FillColor());
 }

@@ -13,7 +13,7 @@
 #include "data/Enums/DataEnums.h"
 #include "data/Pictures/IPicture.h"
 #include "data/Pictures/PictureEnums.h"
-#include "imaging/PictureOptimizeOptions.h"
+#include "data/Settings/ITargetSettingsContainer.h"
 #include "platform/SettingsValue.h"
 #include "platform/Storage/StorageItems.h"
 
@@ -124,6 +124,9 @@ protected:
     // choice, read from its settings at every call.
     static QString TargetFileName(Data::Enums::PersonalizationTarget target, const QString& sourceName,
                                   const QString& defaultExtension = {});
+    // The settings of the desktop background or of the lock screen; any other
+    // target is an ArgumentOutOfRangeException ("target").
+    static Data::Containers::ITargetSettingsContainer* TargetSettings(Data::Enums::PersonalizationTarget target);
 
     // A file name taken from a service answer: one plain item name of a
     // bounded length, else an ArgumentException naming `paramName`.
@@ -152,6 +155,21 @@ protected:
     QCoro::Task<bool> InitializeDerivedLocalCacheAsync(Platform::Storage::StorageFolderPtr folder,
                                                        Platform::Storage::StorageFilePtr source, bool force,
                                                        bool throwByDisplaySizeChange, bool throwByOverlayChange);
+
+    // Whether the target shows this picture now: its source is one of the two
+    // options, and its stored current picture (the local one with
+    // `localPicture`) has this picture's file name. A stored record that no
+    // longer loads is no current picture.
+    bool IsShownOn(Data::Enums::PersonalizationTarget target, Data::Pictures::PictureSourceOption source,
+                   Data::Pictures::PictureSourceOption otherSource, bool localPicture) const;
+
+    // The kinds' cache step once the picture file is in `folder`: its fitted
+    // files and previews, within the file's deferred updates. The picture file,
+    // or null when it is not there or a fitted file failed. Never fails: a
+    // failure is reported under `failureCode` with `properties`.
+    QCoro::Task<Platform::Storage::StorageFilePtr> DeriveFromPictureFileAsync(
+        Platform::Storage::StorageFolderPtr folder, bool force, bool throwByDisplaySizeChange,
+        bool throwByOverlayChange, Core::Enums::ExceptionCode failureCode, Core::StringProperties properties);
 
     // What a failure report of an online picture's cache says of the picture;
     // the kinds differ in the name of the link key and in the address shown.

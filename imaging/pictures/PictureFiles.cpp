@@ -108,11 +108,6 @@ QCoro::Task<bool> IsUsablePictureAsync(StorageFolderPtr folder, QString name) {
     co_return usable;
 }
 
-Data::Containers::ITargetSettingsContainer* TargetSettings(PersonalizationTarget target) {
-    if (target == PersonalizationTarget::Lockscreen) return Settings::LockscreenSettingsContainer();
-    return Settings::BackgroundSettingsContainer();
-}
-
 PictureTextOverlayOptions OverlayOptions(PersonalizationTarget target, const QString& text) {
     auto* overlay = Settings::PictureOverlaySettingsContainer();
     PictureTextOverlayOptions options(text);
@@ -144,8 +139,7 @@ PictureTextOverlayOptions OverlayOptions(PersonalizationTarget target, const QSt
 
 // The target's fitting as its settings say now: display size, fit option and
 // fill colour.
-PictureOptimizeOptions FittingOptions(PersonalizationTarget target) {
-    auto* settings = TargetSettings(target);
+PictureOptimizeOptions FittingOptions(Data::Containers::ITargetSettingsContainer* settings) {
     PictureOptimizeOptions options(Settings::GeneralSettingsContainer()->DisplaySize());
     options.Fit = settings->PictureFitOption();
     options.FillColor = settings->FillColor();
@@ -228,7 +222,7 @@ QCoro::Task<bool> PictureBase::InitializeFitLocalCacheAsync(StorageFolderPtr fol
         const bool remake = force && (background || name != backgroundName);
         if (present && !remake) continue;
 
-        PictureOptimizeOptions options = FittingOptions(target);
+        PictureOptimizeOptions options = FittingOptions(TargetSettings(target));
         if (TargetSettings(target)->HasOverlayDescription()) {
             QString text = FormattedDescription();
             if (text.trimmed().isEmpty() && PictureType() == PictureType::Local) text = LocalFileName();
@@ -281,7 +275,7 @@ QCoro::Task<> PictureBase::InitializePreviewLocalCacheAsync(StorageFolderPtr fol
         auto lookup = StorageHelper::TryGetFileAsync(folder, fittedName);
         const StorageFilePtr fitted = co_await std::move(lookup);
         if (!fitted) continue;
-        std::optional<PictureOptimizeOptions> fitting(FittingOptions(target));
+        std::optional<PictureOptimizeOptions> fitting(FittingOptions(TargetSettings(target)));
         auto make = ImagingHelper::CreateThumbnailAsync(folder, fitted, name, fitting, true);
         const bool made = co_await std::move(make);
         if (made && announce) changed = true;
@@ -303,6 +297,55 @@ QCoro::Task<bool> PictureBase::InitializeDerivedLocalCacheAsync(StorageFolderPtr
                                                      throwByDisplaySizeChange, throwByOverlayChange);
     co_await std::move(previews);
     co_return true;
+}
+
+bool PictureBase::IsShownOn(PersonalizationTarget target, Data::Pictures::PictureSourceOption source,
+                            Data::Pictures::PictureSourceOption otherSource, bool localPicture) const {
+    auto* settings = TargetSettings(target);
+    const auto option = settings->SelectedOption();
+    if (option != source && option != otherSource) return false;
+    try {
+        const auto current = localPicture ? settings->CurrentLocalImage() : settings->CurrentImage();
+        return current && current->FileName() == FileName();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+QCoro::Task<StorageFilePtr> PictureBase::DeriveFromPictureFileAsync(StorageFolderPtr folder, bool force,
+                                                                   bool throwByDisplaySizeChange,
+                                                                   bool throwByOverlayChange,
+                                                                   Core::Enums::ExceptionCode failureCode,
+                                                                   Core::StringProperties properties) {
+    StorageFilePtr file;
+    bool ok = false;
+    std::exception_ptr failure;
+    try {
+        auto lookup = StorageHelper::TryGetFileAsync(folder, FileName());
+        file = co_await std::move(lookup);
+        if (!file) co_return StorageFilePtr();
+        Platform::Storage::CachedFileManager::DeferUpdates(*file);
+        auto derive =
+            InitializeDerivedLocalCacheAsync(folder, file, force, throwByDisplaySizeChange, throwByOverlayChange);
+        ok = co_await std::move(derive);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The deferred updates are completed whatever happened above.
+    if (file) {
+        try {
+            auto complete = Platform::Storage::CachedFileManager::CompleteUpdatesAsync(*file);
+            co_await std::move(complete);
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) {
+        Core::Telemetry::TrackException(failure, failureCode, QString(), &properties);
+        co_return StorageFilePtr();
+    }
+    if (!ok) co_return StorageFilePtr();
+    co_return file;
 }
 
 } // namespace Quorvel::BrightmereApp::Imaging::Pictures

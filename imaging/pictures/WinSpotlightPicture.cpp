@@ -193,25 +193,14 @@ QUrl WinSpotlightPicture::TileWidePreviewUri() const {
 }
 QUrl WinSpotlightPicture::ToastPreviewUri() const { return LocalFolderUri(RootDirectoryPath(), ToastPreviewFileName()); }
 
-bool WinSpotlightPicture::IsTargetPicture(PersonalizationTarget target) const {
-    Data::Containers::ITargetSettingsContainer* settings =
-        target == PersonalizationTarget::Lockscreen
-            ? static_cast<Data::Containers::ITargetSettingsContainer*>(Data::Settings::LockscreenSettingsContainer())
-            : Data::Settings::BackgroundSettingsContainer();
-    const PictureSourceOption option = settings->SelectedOption();
-    if (option != PictureSourceOption::WindowsSpotlight && option != PictureSourceOption::OneWindowsSpotlight)
-        return false;
-    try {
-        const auto current = settings->CurrentImage();
-        return current && current->FileName() == FileName();
-    } catch (const std::exception&) {
-        // A stored record that no longer loads is no current picture.
-        return false;
-    }
+bool WinSpotlightPicture::HasBackgroundPicture() const {
+    return IsShownOn(PersonalizationTarget::Background, PictureSourceOption::WindowsSpotlight,
+                     PictureSourceOption::OneWindowsSpotlight, false);
 }
-
-bool WinSpotlightPicture::HasBackgroundPicture() const { return IsTargetPicture(PersonalizationTarget::Background); }
-bool WinSpotlightPicture::HasLockscreenPicture() const { return IsTargetPicture(PersonalizationTarget::Lockscreen); }
+bool WinSpotlightPicture::HasLockscreenPicture() const {
+    return IsShownOn(PersonalizationTarget::Lockscreen, PictureSourceOption::WindowsSpotlight,
+                     PictureSourceOption::OneWindowsSpotlight, false);
+}
 
 QString WinSpotlightPicture::BackgroundFileName() const {
     return HasBackgroundPicture() ? TargetFileName(PersonalizationTarget::Background, FileName(), Extension())
@@ -262,26 +251,10 @@ QCoro::Task<StorageFilePtr> WinSpotlightPicture::InitializeLocalCacheAsync(Stora
                                                                            bool throwByOverlayChange) {
     if (!folder) folder = WinSpotlightPictureProvider::StorageFolder();
     if (!folder) co_return StorageFilePtr();
-    StorageFilePtr file;
-    try {
-        auto lookup = Core::Helpers::StorageHelper::TryGetFileAsync(folder, FileName());
-        file = co_await std::move(lookup);
-        // Without the picture file there is nothing to derive from.
-        if (!file) co_return StorageFilePtr();
-        Platform::Storage::CachedFileManager::DeferUpdates(*file);
-        auto derive =
-            InitializeDerivedLocalCacheAsync(folder, file, force, throwByDisplaySizeChange, throwByOverlayChange);
-        const bool ok = co_await std::move(derive);
-        auto complete = Platform::Storage::CachedFileManager::CompleteUpdatesAsync(*file);
-        co_await std::move(complete);
-        if (!ok) co_return StorageFilePtr();
-        co_return file;
-    } catch (...) {
-        Core::StringProperties properties = GetLoggingData();
-        Core::Telemetry::TrackException(std::current_exception(), Core::Enums::ExceptionCode::WPI002, QString(),
-                                        &properties);
-    }
-    co_return StorageFilePtr();
+    auto derive = DeriveFromPictureFileAsync(folder, force, throwByDisplaySizeChange, throwByOverlayChange,
+                                             Core::Enums::ExceptionCode::WPI002, GetLoggingData());
+    StorageFilePtr file = co_await std::move(derive);
+    co_return file;
 }
 
 } // namespace Quorvel::BrightmereApp::Imaging::Pictures

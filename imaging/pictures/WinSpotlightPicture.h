@@ -91,7 +91,6 @@ private:
     QString Extension() const;
     // Identifier + suffix + extension, checked as one plain file name.
     QString NamedFile(const QString& suffix) const;
-    bool IsTargetPicture(Data::Enums::PersonalizationTarget target) const;
     // Refuses identifiers and an extension that are no plain file names.
     void CheckNames() const;
 

@@ -30,25 +30,12 @@ Json Element(Change change) {
     return element;
 }
 
-// Relative addresses join the archive's default host.
 class BingPictureTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Imaging::Providers::BingPictureProvider::SetHost(Imaging::Providers::BingPictureProvider::DefaultHost());
-    }
+    void SetUp() override { Brightmere::Test::UseDefaultArchiveHost(); }
 };
 
-class BingTargetTest : public Brightmere::Test::AppDataHomeTest {
-protected:
-    void SetUp() override {
-        AppDataHomeTest::SetUp();
-        Brightmere::Test::InstallPictureFactories();
-    }
-    void TearDown() override {
-        Brightmere::Test::RemovePictureFactories();
-        AppDataHomeTest::TearDown();
-    }
-};
+using BingTargetTest = Brightmere::Test::PictureSettingsTest;
 
 } // namespace
 

@@ -65,17 +65,8 @@ void Tag(const QString& path, const QString& title, const QString& subject, cons
     image->writeMetadata();
 }
 
-class LocalPictureTest : public Brightmere::Test::AppDataHomeTest {
+class LocalPictureTest : public Brightmere::Test::PictureSettingsTest {
 protected:
-    void SetUp() override {
-        AppDataHomeTest::SetUp();
-        Brightmere::Test::InstallPictureFactories();
-    }
-    void TearDown() override {
-        Brightmere::Test::RemovePictureFactories();
-        AppDataHomeTest::TearDown();
-    }
-
     // A real JPEG in the user's Pictures folder.
     std::shared_ptr<IFile> UserFile(const QString& name) {
         const QString folder = Home().MakeDir(QStringLiteral("home/Pictures"));

@@ -29,13 +29,10 @@ const QDateTime kLongAgo(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC);
 
 // Real pictures in the "Bing" folder of a temporary home, real settings, and
 // the preview announcements counted.
-class PictureCacheTest : public ImagingTest {
+class PictureCacheTest : public PictureFilesTest {
 protected:
     void SetUp() override {
-        ImagingTest::SetUp();
-        Platform::AppData::ApplicationData::CloseCurrent();
-        Imaging::Providers::BingPictureProvider::SetHost(Imaging::Providers::BingPictureProvider::DefaultHost());
-        InstallPictureFactories();
+        PictureFilesTest::SetUp();
         previews_ = Data::SettingsEvents::PicturePreviewChanging().Subscribe(
             [this](const Data::Pictures::PicturePreviewChangingEventArgs& e) { announcements_.push_back(e.ForceRefresh); });
         picture_ = std::make_shared<BingPicture>(Fixture("bing_image.json"), QSizeF(1920, 1080));
@@ -44,9 +41,7 @@ protected:
     }
     void TearDown() override {
         previews_.Reset();
-        RemovePictureFactories();
-        Platform::AppData::ApplicationData::CloseCurrent();
-        ImagingTest::TearDown();
+        PictureFilesTest::TearDown();
     }
 
     QString InBing(const QString& name) const { return QDir(bing_).filePath(name); }

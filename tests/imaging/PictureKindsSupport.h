@@ -9,11 +9,15 @@
 #include <ostream>
 #include <nlohmann/json.hpp>
 
+#include "ImagingTestPictures.h"
 #include "data/Pictures/PictureLoader.h"
 #include "data/Settings.h"
 #include "imaging/pictures/BingPicture.h"
 #include "imaging/pictures/LocalPicture.h"
 #include "imaging/pictures/WinSpotlightPicture.h"
+#include "imaging/providers/BingPictureProvider.h"
+#include "platform/AppData/ApplicationData.h"
+#include "tests/support/AppDataHome.h"
 
 // Texts and addresses as they read in a failure.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -85,5 +89,44 @@ inline void ShowOn(Quorvel::BrightmereApp::Data::Enums::PersonalizationTarget ta
     if (picture && picture->PictureType() == Data::Pictures::PictureType::Local) settings->SetCurrentLocalImage(picture);
     else settings->SetCurrentImage(picture);
 }
+
+// Relative archive addresses join the default host, whatever a test before
+// set in this process.
+inline void UseDefaultArchiveHost() {
+    using Quorvel::BrightmereApp::Imaging::Providers::BingPictureProvider;
+    BingPictureProvider::SetHost(BingPictureProvider::DefaultHost());
+}
+
+// Real settings in a temporary home, whose stored pictures load as the real
+// kinds.
+class PictureSettingsTest : public AppDataHomeTest {
+protected:
+    void SetUp() override {
+        AppDataHomeTest::SetUp();
+        UseDefaultArchiveHost();
+        InstallPictureFactories();
+    }
+    void TearDown() override {
+        RemovePictureFactories();
+        AppDataHomeTest::TearDown();
+    }
+};
+
+// The same with the imaging library started and the failure reports
+// collected.
+class PictureFilesTest : public ImagingTest {
+protected:
+    void SetUp() override {
+        ImagingTest::SetUp();
+        Quorvel::BrightmereApp::Platform::AppData::ApplicationData::CloseCurrent();
+        UseDefaultArchiveHost();
+        InstallPictureFactories();
+    }
+    void TearDown() override {
+        RemovePictureFactories();
+        Quorvel::BrightmereApp::Platform::AppData::ApplicationData::CloseCurrent();
+        ImagingTest::TearDown();
+    }
+};
 
 } // namespace Brightmere::Test

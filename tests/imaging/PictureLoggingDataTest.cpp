@@ -33,7 +33,7 @@ QString Value(const Core::StringProperties& data, const QString& key) {
 class PictureLoggingDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Imaging::Providers::BingPictureProvider::SetHost(Imaging::Providers::BingPictureProvider::DefaultHost());
+        UseDefaultArchiveHost();
         Platform::Clock::Set(std::make_shared<Platform::ManualClock>(
             QDateTime(QDate(2024, 3, 15), QTime(9, 30), QTimeZone(3600))));
     }
@@ -84,20 +84,7 @@ TEST_F(PictureLoggingDataTest, SpotlightPicture) {
 
 // A failure while the files are derived is reported under the kind's code
 // with the picture named.
-class PictureCacheReportTest : public ImagingTest {
-protected:
-    void SetUp() override {
-        ImagingTest::SetUp();
-        Platform::AppData::ApplicationData::CloseCurrent();
-        Imaging::Providers::BingPictureProvider::SetHost(Imaging::Providers::BingPictureProvider::DefaultHost());
-        InstallPictureFactories();
-    }
-    void TearDown() override {
-        RemovePictureFactories();
-        Platform::AppData::ApplicationData::CloseCurrent();
-        ImagingTest::TearDown();
-    }
-};
+using PictureCacheReportTest = PictureFilesTest;
 
 TEST_F(PictureCacheReportTest, ABrokenSettingIsReportedWithThePicture) {
     auto picture = std::make_shared<BingPicture>(Fixture("bing_image.json"), QSizeF(1920, 1080));

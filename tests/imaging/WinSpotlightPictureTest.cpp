@@ -24,18 +24,16 @@ const QString kLandscape =
 const QString kPortrait =
     QStringLiteral("https://img-prod-cms-rt-microsoft-com.akamaized.net/cms/api/am/imageFileData/RE4p5q6?ver=1b3c");
 
-// Construction reads the injected clock and the failure reports go nowhere.
-class SpotlightTest : public Brightmere::Test::AppDataHomeTest {
+// Construction reads the injected clock.
+class SpotlightTest : public Brightmere::Test::PictureSettingsTest {
 protected:
     void SetUp() override {
-        AppDataHomeTest::SetUp();
+        PictureSettingsTest::SetUp();
         Platform::Clock::Set(std::make_shared<Platform::ManualClock>(kNow));
-        Brightmere::Test::InstallPictureFactories();
     }
     void TearDown() override {
-        Brightmere::Test::RemovePictureFactories();
         Platform::Clock::Set(nullptr);
-        AppDataHomeTest::TearDown();
+        PictureSettingsTest::TearDown();
     }
 };
 
