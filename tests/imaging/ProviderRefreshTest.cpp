@@ -112,18 +112,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecentPicturesTest,
                          ::testing::Values(SharedCase{"one file for both", true, "000"},
                                            SharedCase{"a file of its own", false, "100"}));
 
-struct LocalCase {
-    const char* name;
-    bool sameFile;
-    const char* lockscreenUpdate;
-};
-
-void PrintTo(const LocalCase& c, std::ostream* out) { *out << c.name; }
-
-class LocalRefreshTest : public ProviderRefreshTest, public ::testing::WithParamInterface<LocalCase> {};
+class LocalRefreshTest : public ProviderRefreshTest, public ::testing::WithParamInterface<SharedCase> {};
 
 TEST_P(LocalRefreshTest, BothTargetsLocalPicturesAreRefitted) {
-    const LocalCase& c = GetParam();
+    const SharedCase& c = GetParam();
     Data::Settings::BackgroundSettingsContainer()->SetCurrentLocalImage(
         Stored(PictureType::Local, QStringLiteral("mine.jpg"), 0, kOld));
     Data::Settings::LockscreenSettingsContainer()->SetCurrentLocalImage(
@@ -138,8 +130,8 @@ TEST_P(LocalRefreshTest, BothTargetsLocalPicturesAreRefitted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LocalRefreshTest,
-                         ::testing::Values(LocalCase{"one file for both", true, "000"},
-                                           LocalCase{"a file of its own", false, "101"}));
+                         ::testing::Values(SharedCase{"one file for both", true, "000"},
+                                           SharedCase{"a file of its own", false, "101"}));
 
 TEST_F(ProviderRefreshTest, ATargetShowsItsPictureAgainOnlyWhenOfTheAskedKind) {
     Data::Settings::LockscreenSettingsContainer()->SetCurrentImage(
