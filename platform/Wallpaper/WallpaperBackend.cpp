@@ -52,8 +52,13 @@ std::unique_ptr<IWallpaperBackend> ChooseBackend(const QString& forced, const QS
 
 std::unique_ptr<IWallpaperBackend> ChooseBackend() {
     QString forced;
-    const auto value = AppData::ApplicationData::Current().LocalSettings().Lookup(kSettingsContainer, kBackendKey);
-    if (value && value->type() == SettingsValueType::String) forced = value->toString();
+    try {
+        const auto value = AppData::ApplicationData::Current().LocalSettings().Lookup(kSettingsContainer, kBackendKey);
+        if (value && value->type() == SettingsValueType::String) forced = value->toString();
+    } catch (const std::exception& e) {
+        // Without the settings the desktop still decides.
+        qCWarning(lcWallpaper) << "Cannot read the wallpaper backend setting:" << e.what();
+    }
     return ChooseBackend(forced, qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
 }
 

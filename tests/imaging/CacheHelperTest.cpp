@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "data/Settings.h"
+#include "data/Settings/SettingsContainerBase.h"
 #include "imaging/helpers/CacheHelper.h"
 #include "imaging/helpers/PictureProviderSettingsHelper.h"
 #include "platform/WaitFor.h"
@@ -85,6 +86,16 @@ TEST_P(DisplayChangeTest, OnlyANewRealSizeIsStoredAndRefreshed) {
     auto* general = Data::Settings::GeneralSettingsContainer();
     general->SetHasDynamicDisplayManagement(true);
     general->SetDisplaySize(QSizeF(1920, 1080));
+    // The archive's size for the new display is stored already: only Spotlight's is written.
+    Data::Settings::BingSettingsContainer()->SetOptimalPictureSize(
+        Imaging::Helpers::PictureProviderSettingsHelper::GetBingFormatFromKey(
+            Data::Settings::BingSettingsContainer()->PictureQualityLevelKey(), c.reported.value_or(QSizeF(1, 1)))
+            .Size());
+    QStringList sizeWrites;
+    auto subscription = Data::Containers::SettingsContainerBase::SnapshotSent().Subscribe(
+        [&](const QString& name, const Core::StringProperties&, const Core::Metrics&) {
+            if (name.startsWith(QLatin1String("SetOptimalImgSize."))) sizeWrites << name;
+        });
     Display(c.reported);
     WaitFor(CacheHelper::DetectDisplaySizeChangeAsync());
     EXPECT_EQ(reads, 1);
@@ -100,6 +111,10 @@ TEST_P(DisplayChangeTest, OnlyANewRealSizeIsStoredAndRefreshed) {
                            QStringLiteral("make spotlight with display 2560x1440")}));
     EXPECT_EQ(Data::Settings::WinSpotlightSettingsContainer()->OptimalPictureSize(),
               Imaging::Providers::WinSpotlightPictureProvider::GetOptimalSize(*c.reported));
+    EXPECT_EQ(sizeWrites.size(), 1);
+    EXPECT_TRUE(sizeWrites.value(0).startsWith(QLatin1String("SetOptimalImgSize.")) &&
+                !sizeWrites.value(0).contains(QLatin1String("Bing")))
+        << sizeWrites.join(u',').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DisplayChangeTest,
