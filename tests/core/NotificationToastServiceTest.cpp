@@ -226,7 +226,9 @@ TEST_F(ToastServiceTest, ToastTextsAndActionsAreReadInTheirOrder) {
          "<action content='Now' arguments='app-updates' activationType='foreground'/>"
          "<action content='Later' arguments='app-updates-later' activationType='background'/>"
          "<action content='Dismiss' arguments='dismiss' activationType='system'/></actions></toast>",
-         "Update", "", "app-updates", {{"app-updates", "Now"}, {"app-updates-later", "Later"}}},
+         "Update", "", "app-updates",
+         {{"app-updates", "Now", Platform::Notifications::ToastActivationType::Foreground},
+          {"app-updates-later", "Later", Platform::Notifications::ToastActivationType::Background}}},
         {"no text at all", "<toast/>", "Brightmere", "", "", {}},
     };
     for (const auto& c : cases) {
