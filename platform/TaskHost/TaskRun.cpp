@@ -20,6 +20,8 @@ TaskRun::TaskRun(QString key, Tasks::TaskRunArguments run, std::chrono::millisec
 }
 
 TaskRun::~TaskRun() {
+    // Its owner is going away: nobody is told of this end.
+    disconnect(&process_, nullptr, this, nullptr);
     if (process_.state() != QProcess::NotRunning) {
         process_.kill();
         process_.waitForFinished(1000);
