@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QMetaEnum>
 #include <QProcess>
 #include <QUuid>
 #include <algorithm>
@@ -238,6 +239,7 @@ bool TaskHost::StartRun(const QString& key, TaskRunArguments arguments) {
     }
     auto run = std::make_unique<TaskRun>(key, arguments, options_.CancelGrace);
     if (!run->Start(options_.TaskProgram)) {
+        lastOutcome_[arguments.RegistrationName] = QStringLiteral("Failed");
         Q_EMIT RunFinished(arguments.RegistrationName, int(TaskRun::Outcome::Failed));
         return false;
     }
@@ -258,6 +260,7 @@ void TaskHost::OnRunFinished(TaskRun* run, TaskRun::Outcome outcome) {
         store_.FirstRunDone = true;
         Persist();
     }
+    lastOutcome_[owned->Arguments().RegistrationName] = QString::fromLatin1(QMetaEnum::fromType<TaskRun::Outcome>().valueToKey(int(outcome)));
     Q_EMIT RunFinished(owned->Arguments().RegistrationName, int(outcome));
     owned.release()->deleteLater(); // its signal is still on the stack
     if (stopping_ && runs_.empty()) Q_EMIT Stopped();
@@ -380,6 +383,8 @@ QString TaskHost::Status() {
         QJsonObject o = r.ToJson();
         if (const auto due = NextDue(r)) o.insert(QStringLiteral("NextDue"), due->toString(Qt::ISODate));
         o.insert(QStringLiteral("Running"), RunOf(r.Registration.TaskId) != nullptr);
+        if (const auto last = lastOutcome_.find(r.Registration.Name); last != lastOutcome_.end())
+            o.insert(QStringLiteral("LastRun"), last->second);
         registrations.append(o);
     }
     QJsonArray runs;

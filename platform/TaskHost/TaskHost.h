@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QVariantMap>
-#include <deque>
+#include <map>
 #include <memory>
 
 #include "platform/TaskHost/ConnectivityMonitor.h"
@@ -85,6 +85,7 @@ private:
     NotificationRouter notifications_;
     std::vector<std::unique_ptr<TaskRun>> runs_;
     QTimer dueTimer_;
+    std::map<QString, QString> lastOutcome_; // registration name -> how its last run ended
     bool stopping_ = false;
     bool started_ = false;
 };

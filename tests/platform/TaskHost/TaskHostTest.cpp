@@ -275,6 +275,14 @@ TEST_F(TaskHostTest, ABackgroundActionStartsTheToastTaskAndAForgedOneDoesNothing
     QDBusConnection::disconnectFromBus("forger");
 }
 
+TEST_F(TaskHostTest, ANotificationTheServerRefusesFailsTheCallerClearly) {
+    NotificationServerMock server(Bus(), "body actions");
+    server.RefuseNotify();
+    StartHost();
+    EXPECT_THROW(Notifications::TaskHostNotifier().Show({"Update", "", {}, "app-updates", {}, "app-updates", {}}),
+                 IOException);
+}
+
 TEST_F(TaskHostTest, AForegroundActionActivatesTheWindowWithItsArgument) {
     NotificationServerMock server(Bus(), "body actions");
     Bus().StartService("/usr/bin/python3",
@@ -327,6 +335,10 @@ TEST_F(TaskHostTest, AFailingHangingOrCrashingTaskIsEndedAndTheHostKeepsServing)
     }
     EXPECT_EQ(FakeTaskEvents(kCheck, "cancel").front().reason, "Abort");
     EXPECT_FALSE(ProcessAlive(hanging));
+    // The failure is there to see.
+    const QJsonArray left = Host().Status().value("Registrations").toArray();
+    ASSERT_EQ(left.size(), 2);
+    EXPECT_EQ(left[0].toObject().value("LastRun").toString(), "Failed");
 
     Register(kToast, ToastNotificationActionTrigger{});
     EXPECT_EQ(BackgroundTaskRegistration::AllTasks().size(), 3u);
