@@ -18,9 +18,9 @@ function(brightmere_library name)
 endfunction()
 
 # brightmere_test(NAME [GUI] LINKS dep...): one test program from every source
-# of the calling folder (subfolders with a CMakeLists.txt of their own left
-# out), its cases discovered by ctest. GUI gives it a QGuiApplication
-# (offscreen) instead of a QCoreApplication.
+# of the calling folder, leaving out subfolders that are test programs of their
+# own, its cases discovered by ctest. GUI gives it a
+# QGuiApplication (offscreen) instead of a QCoreApplication.
 function(brightmere_test name)
   cmake_parse_arguments(ARG "GUI" "" "LINKS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
