@@ -179,6 +179,18 @@ TEST_F(TaskHostTest, AFiringLatchedByAFalseConditionRunsWhenItHolds) {
     EXPECT_FALSE(Host().Status().value("Registrations").toArray()[0].toObject().contains("Latched"));
 }
 
+TEST_F(TaskHostTest, WithConnectivityChecksOffAGlobalConnectionCountsAsTheInternet) {
+    NetworkManagerMock network(Bus());
+    network.SetGlobal(NetworkManagerMock::StateGlobal, NetworkManagerMock::ConnectivityUnknown);
+    StartHost();
+    Register(kSync, TimeTrigger{15, false}, {{SystemConditionType::InternetAvailable}}, true);
+    Advance(15min);
+    ASSERT_TRUE(WaitForStarts(kSync, 1));
+    EXPECT_TRUE(Host().Status().value("InternetAvailable").toBool());
+    network.SetGlobal(NetworkManagerMock::StateLocal, NetworkManagerMock::ConnectivityUnknown);
+    EXPECT_TRUE(WaitUntil([&] { return !Host().Status().value("InternetAvailable").toBool(); }));
+}
+
 TEST_F(TaskHostTest, LosingTheInternetCancelsOnlyTheRunsRegisteredToBeCancelled) {
     NetworkManagerMock network(Bus());
     network.Wired();
@@ -273,6 +285,35 @@ TEST_F(TaskHostTest, ABackgroundActionStartsTheToastTaskAndAForgedOneDoesNothing
     EXPECT_EQ(TriggerOf(starts[0]), "toast-action");
     EXPECT_EQ(starts[0].args.value(starts[0].args.indexOf("--argument") + 1), "app-updates-later");
     QDBusConnection::disconnectFromBus("forger");
+}
+
+TEST_F(TaskHostTest, AnActionChosenWhileTheToastTaskRunsRunsAfterIt) {
+    NotificationServerMock server(Bus(), "body actions");
+    SetFakeTaskMode(kToast, "hold");
+    StartHost();
+    Register(kToast, ToastNotificationActionTrigger{});
+    using Notifications::ToastActivationType;
+    Notifications::TaskHostNotifier().Show({"Update", "", {}, "app-updates",
+                                            {{"app-updates-later", "Later", ToastActivationType::Background},
+                                             {"bing-save", "Save", ToastActivationType::Background}},
+                                            "app-updates", {}});
+    auto choose = [](const QString& key) {
+        MockCall("org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.DBus.Mock",
+                 "EmitSignal", {"org.freedesktop.Notifications", "ActionInvoked", "us", QVariantList{1u, key}});
+    };
+    choose("app-updates-later");
+    ASSERT_TRUE(WaitForStarts(kToast, 1));
+    choose("bing-save");
+    RawCall("Status", {}); // the host has taken the action once this answers
+    EXPECT_EQ(FakeTaskEvents(kToast, "start").size(), 1u);
+
+    QFile release(FakeTaskFolder() + "/" + kToast + ".release");
+    ASSERT_TRUE(release.open(QIODevice::WriteOnly));
+    release.close();
+    ASSERT_TRUE(WaitForStarts(kToast, 2));
+    const auto second = FakeTaskEvents(kToast, "start")[1];
+    EXPECT_EQ(second.args.value(second.args.indexOf("--argument") + 1), "bing-save");
+    ASSERT_TRUE(WaitUntil([&] { return Host().Finished(kToast).size() == 2; }));
 }
 
 TEST_F(TaskHostTest, ANotificationTheServerRefusesFailsTheCallerClearly) {
