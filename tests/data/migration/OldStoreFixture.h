@@ -1,0 +1,149 @@
+#pragma once
+// Stores as older releases left them: typed values written straight into the
+// real settings databases of the temporary home, the whole store read back as
+// readable lines, and the real steps and engine run over them.
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <vector>
+
+#include "data/Settings/SettingsContainerBase.h"
+#include "data/migration/DataMigrationEngine.h"
+#include "data/migration/Registry.h"
+#include "platform/AppData/ApplicationData.h"
+#include "platform/SettingsValue.h"
+#include "platform/WaitFor.h"
+#include "tests/data/migration/MigrationTestSupport.h"
+
+namespace Brightmere::Test {
+
+using OldValue = Quorvel::BrightmereApp::Platform::SettingsValue;
+using OldRecord = Quorvel::BrightmereApp::Platform::CompositeValue;
+
+enum class StorePart { Local, Roaming };
+
+// One value under one key of one container's part, of the type it was written with.
+struct StoredValue {
+    StorePart part;
+    QString container;
+    QString key;
+    OldValue value;
+};
+using StoredValues = std::vector<StoredValue>;
+
+inline StoredValue Local(const QString& container, const QString& key, const OldValue& value) {
+    return {StorePart::Local, container, key, value};
+}
+inline StoredValue Roaming(const QString& container, const QString& key, const OldValue& value) {
+    return {StorePart::Roaming, container, key, value};
+}
+
+inline Quorvel::BrightmereApp::Platform::AppData::SettingsStore& StoreOf(StorePart part) {
+    auto& data = Quorvel::BrightmereApp::Platform::AppData::ApplicationData::Current();
+    return part == StorePart::Local ? data.LocalSettings() : data.RoamingSettings();
+}
+
+inline void WriteStored(const StoredValues& values) {
+    for (const auto& v : values) StoreOf(v.part).Set(v.container, v.key, v.value);
+}
+
+// The roaming choice of a container, as the settings pages store it.
+inline void SetRoaming(const QString& container, bool roam) {
+    StoreOf(StorePart::Roaming).Set(container, QStringLiteral("RoamingState"), OldValue(roam));
+}
+
+namespace StoreLinesDetail {
+inline void Add(QStringList& lines, const QString& where, const OldValue& value) {
+    using Quorvel::BrightmereApp::Platform::SettingsValueType;
+    if (value.type() == SettingsValueType::Composite && !value.toComposite().empty()) {
+        for (const auto& [key, inner] : value.toComposite()) Add(lines, where + QLatin1Char('.') + key, inner);
+        return;
+    }
+    lines << where + QStringLiteral(" = ") + Quorvel::BrightmereApp::Platform::ToString(value.type()) +
+                 QLatin1Char(' ') + value.displayText();
+}
+inline QString Where(StorePart part, const QString& container, const QString& key) {
+    return (part == StorePart::Local ? QStringLiteral("local ") : QStringLiteral("roaming ")) + container +
+           QLatin1Char('/') + key;
+}
+} // namespace StoreLinesDetail
+
+// Values as lines "local BingSettings/IsAutosaveImage = Boolean True", a
+// record entry by entry ("local BingSettings/CurrentImage.Title = String A"),
+// sorted, so that a whole store compares in one look.
+inline QStringList Lines(const StoredValues& values) {
+    QStringList lines;
+    for (const auto& v : values)
+        StoreLinesDetail::Add(lines, StoreLinesDetail::Where(v.part, v.container, v.key), v.value);
+    lines.sort();
+    return lines;
+}
+
+// What the store holds now, in the same lines: every container of both parts,
+// or only those named. The roaming choice ("RoamingState") is left out unless
+// asked for, as reading a roaming-capable value stores it.
+inline QStringList StoreLines(const QStringList& containers = {}, bool withRoamingState = false) {
+    QStringList lines;
+    for (StorePart part : {StorePart::Local, StorePart::Roaming}) {
+        auto& store = StoreOf(part);
+        for (const QString& container : store.ContainerNames()) {
+            if (!containers.isEmpty() && !containers.contains(container)) continue;
+            for (const auto& [key, value] : store.Values(container)) {
+                if (!withRoamingState && key == QLatin1String("RoamingState")) continue;
+                StoreLinesDetail::Add(lines, StoreLinesDetail::Where(part, container, key), value);
+            }
+        }
+    }
+    lines.sort();
+    return lines;
+}
+
+// The real step of that class name ("V0012_BingMigration"), with the registry that owns it.
+class RealStep {
+public:
+    explicit RealStep(const QString& className)
+        : list_(Quorvel::BrightmereApp::Data::DataMigration::CreateRegistry()) {
+        for (const auto& version : list_) {
+            std::vector<Migration::IAppDataMigrationStep*> steps = version->Steps();
+            steps.push_back(version->PreStep());
+            steps.push_back(version->PostStep());
+            for (auto* step : steps)
+                if (step && StepClassName(*step) == className) step_ = step;
+        }
+        if (!step_) throw std::invalid_argument("no step " + className.toStdString());
+    }
+    Migration::IAppDataMigrationStep& operator*() const { return *step_; }
+    Migration::IAppDataMigrationStep* operator->() const { return step_; }
+
+    // Runs the step alone; its failure reaches the caller.
+    void Run(std::uint32_t fromVersion) const { Quorvel::BrightmereApp::Platform::WaitFor(step_->MigrateAsync(fromVersion)); }
+
+private:
+    Migration::MigrationList list_;
+    Migration::IAppDataMigrationStep* step_ = nullptr;
+};
+
+// A home whose store a test fills as an older release left it, then migrates
+// with the real registry.
+class OldStoreTest : public MigrationTest {
+protected:
+    // Stores `from` as the data version and runs the real migration to the
+    // current version; the failure that ends the run, if any.
+    std::exception_ptr MigrateFrom(std::uint32_t from) {
+        StoreVersion(from);
+        try {
+            Quorvel::BrightmereApp::Platform::WaitFor(Migration::DataMigrationEngine::MigrateAsync());
+        } catch (...) {
+            return std::current_exception();
+        }
+        return nullptr;
+    }
+
+    // The changed flag of a facade container (which sends its next usage snapshot).
+    template <typename Interface>
+    static Quorvel::BrightmereApp::Data::Containers::SettingsContainerBase& Base(Interface* container) {
+        return dynamic_cast<Quorvel::BrightmereApp::Data::Containers::SettingsContainerBase&>(*container);
+    }
+};
+
+} // namespace Brightmere::Test
