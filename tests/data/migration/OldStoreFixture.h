@@ -9,6 +9,7 @@
 
 #include "data/Settings/SettingsContainerBase.h"
 #include "data/migration/DataMigrationEngine.h"
+#include "data/migration/DataMigrationStepException.h"
 #include "data/migration/Registry.h"
 #include "platform/AppData/ApplicationData.h"
 #include "platform/SettingsValue.h"
