@@ -13,45 +13,8 @@ using Platform::AppData::ApplicationData;
 namespace {
 
 const QString kTasks = QStringLiteral("TasksSettings");
-// The containers whose current picture the early versions rewrite.
+// The containers whose current picture versions 4 and 7 rewrite.
 const QStringList kPictureContainers = {"BackgroundSettings", "LockscreenSettings", "BingSettings"};
-
-struct RecordCase {
-    const char* name;
-    std::optional<OldValue> before; // "CurrentImage"; none: absent
-    std::optional<OldValue> after;
-};
-
-// Runs `version`'s step of each picture container over each case, the other
-// containers holding records that must stay as they are.
-void ExpectRecordRewrites(const QString& version, const std::vector<RecordCase>& cases,
-                          const std::function<void()>& freshStore) {
-    for (const QString& container : kPictureContainers) {
-        // "BingSettings" has the step "V0004_BingMigration".
-        const QString step = version + QLatin1Char('_') + QString(container).remove("Settings") + "Migration";
-        for (const auto& c : cases) {
-            SCOPED_TRACE(step.toStdString() + ": " + c.name);
-            freshStore();
-            const OldRecord bystander{{"PictureUri", "ms-appdata:///local/other.jpg"}, {"PictureSize", QSizeF(1, 2)},
-                                      {"Copyright", "other"}};
-            StoredValues before, after;
-            for (const QString& other : kPictureContainers) {
-                if (other == container) continue;
-                before.push_back(Local(other, "CurrentImage", bystander));
-            }
-            // The same record in the roaming part is not the current picture.
-            before.push_back(Roaming(container, "CurrentImage", bystander));
-            after = before;
-            if (c.before) before.push_back(Local(container, "CurrentImage", *c.before));
-            if (c.after) after.push_back(Local(container, "CurrentImage", *c.after));
-            WriteStored(before);
-
-            RealStep(step).Run(3);
-
-            EXPECT_EQ(StoreLines(), Lines(after));
-        }
-    }
-}
 
 // The local time zone for one test.
 class LocalZone {
@@ -101,7 +64,7 @@ TEST_F(OldStoreTest, TheRetiredProfileTaskRecordIsDroppedAndNothingElse) {
 }
 
 TEST_F(OldStoreTest, TheCurrentPictureAddressGetsItsNewKeyAndThePreviewAddressGoes) {
-    const std::vector<RecordCase> cases = {
+    const std::vector<CurrentPictureCase> cases = {
         {"address and preview",
          OldRecord{{"PictureUri", "ms-appdata:///local/Bing/a.jpg"}, {"PicturePreviewUri", "ms-appdata:///local/p.jpg"},
                    {"Title", "A"}},
@@ -115,11 +78,11 @@ TEST_F(OldStoreTest, TheCurrentPictureAddressGetsItsNewKeyAndThePreviewAddressGo
         {"no record", std::nullopt, std::nullopt},
         {"a record of another type is none", OldValue("PictureUri=a"), OldValue("PictureUri=a")},
     };
-    ExpectRecordRewrites("V0004", cases, [this] { FreshStore(); });
+    ExpectCurrentPictureRewrites("V0004", kPictureContainers, cases);
 }
 
 TEST_F(OldStoreTest, ThePictureSizeIsCopiedAsTheOptimalSize) {
-    const std::vector<RecordCase> cases = {
+    const std::vector<CurrentPictureCase> cases = {
         {"size", OldRecord{{"PictureSize", QSizeF(1920, 1200)}, {"Title", "A"}},
          OldRecord{{"PictureSize", QSizeF(1920, 1200)}, {"Title", "A"}, {"OptimalPictureSize", QSizeF(1920, 1200)}}},
         {"an older optimal size is replaced",
@@ -128,7 +91,7 @@ TEST_F(OldStoreTest, ThePictureSizeIsCopiedAsTheOptimalSize) {
         {"no size", OldRecord{{"Title", "A"}}, OldRecord{{"Title", "A"}}},
         {"no record", std::nullopt, std::nullopt},
     };
-    ExpectRecordRewrites("V0007", cases, [this] { FreshStore(); });
+    ExpectCurrentPictureRewrites("V0007", kPictureContainers, cases);
 }
 
 TEST_F(OldStoreTest, ATaskRecordWithoutAReadableLastRunGetsLocalMidnightOf1970) {
