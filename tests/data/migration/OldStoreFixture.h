@@ -2,6 +2,7 @@
 // Stores as older releases left them: typed values written straight into the
 // real settings databases of the temporary home, the whole store read back as
 // readable lines, and the real steps and engine run over them.
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <exception>
@@ -9,6 +10,7 @@
 
 #include "data/Settings/SettingsContainerBase.h"
 #include "data/migration/DataMigrationEngine.h"
+#include "data/migration/DataMigrationStepException.h"
 #include "data/migration/Registry.h"
 #include "platform/AppData/ApplicationData.h"
 #include "platform/SettingsValue.h"
@@ -123,10 +125,48 @@ private:
     Migration::IAppDataMigrationStep* step_ = nullptr;
 };
 
+// One current-picture record ("CurrentImage" of a container's local part)
+// before and after a step; none: absent.
+struct CurrentPictureCase {
+    const char* name;
+    std::optional<OldValue> before;
+    std::optional<OldValue> after;
+};
+
 // A home whose store a test fills as an older release left it, then migrates
 // with the real registry.
 class OldStoreTest : public MigrationTest {
 protected:
+    // Runs the step of `version` of each container ("V0004" and
+    // "BingSettings": "V0004_BingMigration") over each case in a fresh store,
+    // where the other containers and the container's roaming part hold a
+    // record that must stay as it is.
+    void ExpectCurrentPictureRewrites(const QString& version, const QStringList& containers,
+                                      const std::vector<CurrentPictureCase>& cases, std::uint32_t fromVersion = 3) {
+        const OldRecord bystander{{"PictureUri", "ms-appdata:///local/other.jpg"}, {"PictureType", std::int32_t(1)},
+                                  {"OptimalPictureSize", QSizeF(1920, 1200)}, {"Copyright", "other"},
+                                  {"DefaultPictureUri", "ms-appdata:///local/other.jpg"}};
+        for (const QString& container : containers) {
+            const QString step = version + QLatin1Char('_') + QString(container).remove("Settings") + "Migration";
+            for (const auto& c : cases) {
+                SCOPED_TRACE(step.toStdString() + ": " + c.name);
+                FreshStore();
+                StoredValues before;
+                for (const QString& other : containers)
+                    if (other != container) before.push_back(Local(other, "CurrentImage", bystander));
+                before.push_back(Roaming(container, "CurrentImage", bystander));
+                StoredValues after = before;
+                if (c.before) before.push_back(Local(container, "CurrentImage", *c.before));
+                if (c.after) after.push_back(Local(container, "CurrentImage", *c.after));
+                WriteStored(before);
+
+                RealStep(step).Run(fromVersion);
+
+                EXPECT_EQ(StoreLines(), Lines(after));
+            }
+        }
+    }
+
     // Stores `from` as the data version and runs the real migration to the
     // current version; the failure that ends the run, if any.
     std::exception_ptr MigrateFrom(std::uint32_t from) {
