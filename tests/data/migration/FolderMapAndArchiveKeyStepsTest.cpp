@@ -274,9 +274,11 @@ TEST_F(OldStoreTest, AnArchiveValueOfAnotherTypeFailsTheRunAndKeepsTheVersion) {
 }
 
 TEST_F(OldStoreTest, ARunRepeatedAfterAFailureKeepsWhatTheFirstOneConverted) {
+    // A folder that exists, which the auto-save check of version 30 keeps.
+    const QString saved = Home().MakeDir("home/Pictures/Saved");
     WriteStored({Local("BackgroundSettings", "SlideshowDirectory", "/p/A;/p/B"),
                  Roaming(kBing, "CurrentBingImage", OldRecord{{"Title", "A"}}),
-                 Roaming(kBing, "AutosaveBingImagesDirectory", "/p/Saved"),
+                 Roaming(kBing, "AutosaveBingImagesDirectory", saved),
                  // Fails the archive step after the picture and the folder moved.
                  Roaming(kBing, "RegionalDailyBingImagesSource", "2")});
     ASSERT_TRUE(MigrateFrom(10));
@@ -292,7 +294,7 @@ TEST_F(OldStoreTest, ARunRepeatedAfterAFailureKeepsWhatTheFirstOneConverted) {
     const auto picture = ApplicationData::Current().LocalSettings().Lookup(kBing, "CurrentImage");
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->toComposite().value("Title"), OldValue("A"));
-    EXPECT_EQ(ApplicationData::Current().LocalSettings().Lookup(kBing, "AutosaveImagesDirectory"), OldValue("/p/Saved"));
+    EXPECT_EQ(ApplicationData::Current().LocalSettings().Lookup(kBing, "AutosaveImagesDirectory"), OldValue(saved));
 }
 
 TEST_F(OldStoreTest, EveryCurrentPictureBecomesABingPictureWithADescription) {
