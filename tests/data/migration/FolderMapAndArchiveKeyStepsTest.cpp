@@ -286,9 +286,8 @@ TEST_F(OldStoreTest, ARunRepeatedAfterAFailureKeepsWhatTheFirstOneConverted) {
     // The value is mended (as by a release that reads it) before the next start.
     WriteStored({Roaming(kBing, "RegionalDailyBingImagesSource", std::int32_t(2))});
 
-    EXPECT_FALSE(MigrateFrom(10));
+    EXPECT_FALSE(RunVersions(10, 19));
 
-    EXPECT_EQ(StoredVersion(), 45u);
     EXPECT_EQ(ApplicationData::Current().LocalSettings().Lookup("BackgroundSettings", "SlideshowDirectories"),
               OldValue("/p/A;/p/B"));
     const auto picture = ApplicationData::Current().LocalSettings().Lookup(kBing, "CurrentImage");

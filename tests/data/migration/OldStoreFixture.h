@@ -179,6 +179,19 @@ protected:
         return nullptr;
     }
 
+    // Runs the real versions above `from` up to `to` with one engine, as a
+    // migration to `to` would, without the set-version request; the failure
+    // that ends the run, if any.
+    static std::exception_ptr RunVersions(std::uint32_t from, std::uint32_t to) {
+        Migration::DataMigrationEngine engine;
+        try {
+            Quorvel::BrightmereApp::Platform::WaitFor(engine.MigrateAsync(from, to));
+        } catch (...) {
+            return std::current_exception();
+        }
+        return nullptr;
+    }
+
     // The changed flag of a facade container (which sends its next usage snapshot).
     template <typename Interface>
     static Quorvel::BrightmereApp::Data::Containers::SettingsContainerBase& Base(Interface* container) {
