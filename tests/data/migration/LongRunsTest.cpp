@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "tests/data/RecordPicture.h"
+#include "tests/data/migration/ContainerNames.h"
 #include "tests/data/migration/OldStoreFixture.h"
 
 // Stores as releases of data versions 0, 3, 12, 20 and 36 left them, migrated
@@ -12,18 +13,10 @@
 // expectations say where they will change the outcome.
 
 using namespace Brightmere::Test;
+using namespace Brightmere::Test::Containers;
 using namespace Quorvel::BrightmereApp;
 
 namespace {
-
-const QString kNet = QStringLiteral("NetworkSettings");
-const QString kBg = QStringLiteral("BackgroundSettings");
-const QString kLs = QStringLiteral("LockscreenSettings");
-const QString kBing = QStringLiteral("BingSettings");
-const QString kSpot = QStringLiteral("WinSpotlightSettings");
-const QString kGen = QStringLiteral("GeneralSettings");
-const QString kPage = QStringLiteral("PageState");
-const QString kTasks = QStringLiteral("TasksSettings");
 
 const QDateTime kNow(QDate(2024, 5, 10), QTime(12, 0), Qt::UTC);
 const QDateTime kLastRun(QDate(2019, 3, 2), QTime(7, 0), Qt::UTC);

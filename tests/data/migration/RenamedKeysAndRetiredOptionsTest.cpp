@@ -9,21 +9,15 @@
 #include "data/migration/DataMigrationStepException.h"
 #include "platform/Clock.h"
 #include "tests/data/RecordPicture.h"
+#include "tests/data/migration/ContainerNames.h"
 #include "tests/data/migration/OldStoreFixture.h"
 
 using namespace Brightmere::Test;
+using namespace Brightmere::Test::Containers;
 using namespace Quorvel::BrightmereApp;
 using Data::Pictures::PictureType;
 
 namespace {
-
-const QString kNet = QStringLiteral("NetworkSettings");
-const QString kBg = QStringLiteral("BackgroundSettings");
-const QString kLs = QStringLiteral("LockscreenSettings");
-const QString kBing = QStringLiteral("BingSettings");
-const QString kSpot = QStringLiteral("WinSpotlightSettings");
-const QString kGen = QStringLiteral("GeneralSettings");
-const QString kPage = QStringLiteral("PageState");
 
 OldRecord Picture(PictureType type, OldRecord more = {}) {
     OldRecord record{{"PictureType", std::int32_t(type)}, {"Title", "Harbour"}};

@@ -2,18 +2,14 @@
 
 #include "core/Extensions.h"
 #include "data/migration/DataMigrationStepException.h"
+#include "tests/data/migration/ContainerNames.h"
 #include "tests/data/migration/OldStoreFixture.h"
 
 using namespace Brightmere::Test;
+using namespace Brightmere::Test::Containers;
 using namespace Quorvel::BrightmereApp;
 
 namespace {
-
-const QString kNet = QStringLiteral("NetworkSettings");
-const QString kBg = QStringLiteral("BackgroundSettings");
-const QString kLs = QStringLiteral("LockscreenSettings");
-const QString kBing = QStringLiteral("BingSettings");
-const QString kSpot = QStringLiteral("WinSpotlightSettings");
 
 const QSizeF kLandscape(1920, 1080);
 const QSizeF kPortrait(1080, 1920);
