@@ -156,7 +156,7 @@ TEST_F(OldStoreTest, TheArchiveKeysLoseBingAndTheDeviceKeysMoveToTheLocalPart) {
         {"a picture of another type removes the present one",
          {{true, "CurrentBingImage", "a.jpg"}, {false, "CurrentImage", kept}},
          {{true, "RegionalDailyImagesSource", std::int32_t(0)}}},
-        {"a blank or numeric folder is not kept",
+        {"a blank folder is not kept",
          {{true, "AutosaveBingImagesDirectory", "  "}},
          {{true, "RegionalDailyImagesSource", std::int32_t(0)}}},
         {"a folder of another type removes the present one",
