@@ -6,7 +6,7 @@
 #include "core/Telemetry.h"
 #include "platform/Clock.h"
 #include "platform/Exception.h"
-#include "platform/Storage/Blocking.h"
+#include "platform/Threading/RunBlocking.h"
 #include "platform/Storage/FilePickers.h"
 #include "platform/Storage/FutureAccessList.h"
 #include "platform/Storage/KnownFolders.h"
@@ -315,18 +315,17 @@ QCoro::Task<bool> StorageHelper::OpenInFileExplorerAsync(StorageFilePtr file) {
 QCoro::Task<std::optional<StorageHelper::ImageProperties>> StorageHelper::GetImageMetadataAsync(StorageFilePtr file,
                                                                                                QStringList properties) {
     if (!file) co_return std::nullopt;
-    // The work is built outside co_await: GCC 12 destroys a lambda built inside one twice.
-    auto reading = S::RunBlocking([path = file->Path(), properties] { return S::ReadImageProperties(path, properties); });
+    auto reading = Platform::Threading::RunBlocking([path = file->Path(), properties] { return S::ReadImageProperties(path, properties); });
     co_return co_await std::move(reading);
 }
 
 QCoro::Task<> StorageHelper::AddImageMetadataAsync(StorageFilePtr file, std::optional<S::BitmapPropertySet> metadata) {
     if (!file || !metadata || metadata->empty()) co_return;
     try {
-        auto opening = S::RunBlocking([path = file->Path()] { return std::make_shared<S::ImageMetadataEditor>(path); });
+        auto opening = Platform::Threading::RunBlocking([path = file->Path()] { return std::make_shared<S::ImageMetadataEditor>(path); });
         auto editor = co_await std::move(opening);
         co_await WriteImageMetadataAsync(*editor, metadata);
-        auto flushing = S::RunBlocking([editor] { editor->Flush(); });
+        auto flushing = Platform::Threading::RunBlocking([editor] { editor->Flush(); });
         co_await std::move(flushing);
     } catch (...) {
         Report(std::current_exception(), ExceptionCode::SRH015, MetadataProperties(*metadata));

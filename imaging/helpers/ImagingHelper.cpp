@@ -1,12 +1,10 @@
 #include "imaging/helpers/ImagingHelper.h"
 
-#include <QCoroFuture>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
-#include <QtConcurrent/QtConcurrentRun>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -19,6 +17,7 @@
 #include "imaging/helpers/ImagingCodec.h"
 #include "imaging/helpers/ImagingTextLayout.h"
 #include "platform/Storage/ItemName.h"
+#include "platform/Threading/RunBlocking.h"
 
 namespace Quorvel::BrightmereApp::Imaging::Helpers {
 
@@ -26,35 +25,10 @@ using Core::StringProperties;
 using Core::Telemetry;
 using Core::Enums::ExceptionCode;
 using Data::Pictures::PictureFitOption;
+using Platform::Threading::RunBlocking;
 using vips::VImage;
 
 namespace {
-
-// Runs `work` on Qt's thread pool and hands its result, or its failure, back
-// to the awaiting coroutine.
-// (GCC 12 destroys temporaries of a co_await expression twice: every awaited
-// task and its arguments are named locals.)
-template <typename F>
-auto RunOnPool(F work) -> QCoro::Task<std::invoke_result_t<F>> {
-    using R = std::invoke_result_t<F>;
-    struct Outcome {
-        std::optional<R> value;
-        std::exception_ptr error;
-    };
-    auto job = [work = std::move(work)]() mutable {
-        Outcome o;
-        try {
-            o.value.emplace(work());
-        } catch (...) {
-            o.error = std::current_exception();
-        }
-        return o;
-    };
-    QFuture<Outcome> future = QtConcurrent::run(std::move(job));
-    Outcome outcome = co_await future;
-    if (outcome.error) std::rethrow_exception(outcome.error);
-    co_return std::move(*outcome.value);
-}
 
 QString FormatNumber(double value) {
     if (std::isnan(value)) return QStringLiteral("NaN");
@@ -506,7 +480,7 @@ QCoro::Task<bool> ImagingHelper::CopyLocalAndOptimizePictureSizeAsync(QString so
     auto work = [source, destination, options = *options, isThumbnail] {
         return FitPictureFile(source, destination, options, isThumbnail);
     };
-    auto task = RunOnPool(std::move(work));
+    auto task = RunBlocking(std::move(work));
     co_return co_await task;
 }
 
@@ -541,7 +515,7 @@ QCoro::Task<QByteArray> ImagingHelper::ExtendImageSizeAsync(QByteArray picture, 
             return picture;
         }
     };
-    auto task = RunOnPool(std::move(work));
+    auto task = RunBlocking(std::move(work));
     co_return co_await task;
 }
 
@@ -559,7 +533,7 @@ QCoro::Task<QByteArray> ImagingHelper::DrawTextAsync(QByteArray picture, QSizeF 
             return picture;
         }
     };
-    auto task = RunOnPool(std::move(work));
+    auto task = RunBlocking(std::move(work));
     co_return co_await task;
 }
 
@@ -575,7 +549,7 @@ QCoro::Task<bool> ImagingHelper::CreateThumbnailAsync(QString folder, QString fi
     auto work = [folder, file, name, options, isThumbnail] {
         return CreateFittedFile(folder, file, name, options, isThumbnail);
     };
-    auto task = RunOnPool(std::move(work));
+    auto task = RunBlocking(std::move(work));
     co_return co_await task;
 }
 
@@ -599,7 +573,7 @@ QCoro::Task<bool> ImagingHelper::CreateThumbnailAsync(Platform::Storage::Storage
 QCoro::Task<QByteArray> ImagingHelper::CreateThumbnailAsync(QImage image) {
     if (image.isNull()) throw Platform::ArgumentNullException(QStringLiteral("image"));
     auto work = [image] { return BitmapToJpeg(image, true); };
-    auto task = RunOnPool(std::move(work));
+    auto task = RunBlocking(std::move(work));
     co_return co_await task;
 }
 
@@ -622,7 +596,7 @@ QCoro::Task<std::optional<QImage>> ImagingHelper::LoadImageAsync(QUrl uri, QSize
         std::optional<QSize> first;
         if (resize) first = QSize(int(RoundToUInt32(size.width())), int(RoundToUInt32(size.height())));
         auto work = [bytes, width, height, first] { return DecodeToBitmap(bytes, width, height, first); };
-        auto decoding = RunOnPool(std::move(work));
+        auto decoding = RunBlocking(std::move(work));
         co_return co_await decoding;
     } catch (const Core::Exceptions::HttpDownloadException& e) {
         const bool found = e.StatusCode() == Platform::Http::HttpStatusCode::Found;
@@ -636,7 +610,7 @@ QCoro::Task<std::optional<QImage>> ImagingHelper::LoadImageAsync(QUrl uri, QSize
 QCoro::Task<QByteArray> ImagingHelper::GetStreamOfWriteableImageAsync(QImage image) {
     if (image.isNull()) throw Platform::ArgumentNullException(QStringLiteral("image"));
     auto work = [image] { return BitmapToJpeg(image, false); };
-    auto task = RunOnPool(std::move(work));
+    auto task = RunBlocking(std::move(work));
     co_return co_await task;
 }
 

@@ -17,7 +17,7 @@
 #include "platform/AppData/DataChangedRelay.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
-#include "platform/Storage/Blocking.h"
+#include "platform/Threading/RunBlocking.h"
 #include "platform/Storage/NamedLock.h"
 
 namespace Quorvel::BrightmereApp::Platform::AppData {
@@ -191,7 +191,7 @@ QCoro::Task<> ApplicationData::ClearAsync() {
     co_await locking;
     local_->Clear();
     roaming_->Clear();
-    QCoro::Task<QString> clearing = Storage::RunBlocking([] {
+    QCoro::Task<QString> clearing = Threading::RunBlocking([] {
         QString first = ClearFolder(Paths::LocalFolder());
         QString second = ClearFolder(Paths::CacheDir());
         return first.isEmpty() ? second : first;

@@ -18,12 +18,14 @@
 
 #include "platform/Exception.h"
 #include "platform/Storage/AtomicFile.h"
-#include "platform/Storage/Blocking.h"
+#include "platform/Threading/RunBlocking.h"
 #include "platform/Storage/Collation.h"
 #include "platform/Storage/ItemName.h"
 #include "platform/Storage/StorageErrors.h"
 
 namespace Quorvel::BrightmereApp::Platform::Storage {
+
+using Threading::RunBlocking;
 
 namespace {
 
@@ -442,8 +444,7 @@ QCoro::Task<> IStorageItem::DeleteAsync(StorageDeleteOption option) const {
 // ---- StorageFolder
 //
 // The operations below hand their work, checks included, to RunBlocking
-// without being coroutines themselves: GCC 12 destroys a lambda that is
-// built inside a co_await expression twice.
+// and return its task without being coroutines themselves.
 
 StorageFolderPtr StorageFolder::GetFolderFromPath(const QString& path) {
     return std::make_shared<StorageFolder>(CheckFolder(CheckedAbsolute(path)));
