@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <charconv>
 #include <cmath>
@@ -16,6 +15,7 @@
 #include "core/Telemetry.h"
 #include "imaging/helpers/ImagingCodec.h"
 #include "imaging/helpers/ImagingTextLayout.h"
+#include "platform/Storage/AtomicFile.h"
 #include "platform/Storage/ItemName.h"
 #include "platform/Threading/RunBlocking.h"
 
@@ -193,20 +193,6 @@ StringProperties PaddingProperties(const QSizeF& size, const BitmapBounds& bound
     return properties;
 }
 
-// Writes the whole file under a temporary name beside it, then renames it
-// over the destination.
-void WriteWhole(const QString& destination, const QByteArray& bytes) {
-    QSaveFile file(destination);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Platform::IOException(
-            QStringLiteral("The picture '%1' cannot be written: %2").arg(destination, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw Platform::IOException(QStringLiteral("The picture '%1' cannot be written: %2").arg(destination, reason));
-    }
-}
-
 bool FitPictureFile(const QString& source, const QString& destination, const PictureOptimizeOptions& options,
                     bool isThumbnail) {
     StringProperties properties;
@@ -256,7 +242,7 @@ bool FitPictureFile(const QString& source, const QString& destination, const Pic
         }
         const QByteArray bytes = EncodePicture(image, asJpeg ? PictureCodec::Jpeg : picture.Codec(),
                                                picture.Orientation() != 0, DefaultJpegQuality);
-        WriteWhole(destination, bytes);
+        Platform::Storage::WriteFileAtomically(destination, bytes);
         return true;
     } catch (...) {
         Telemetry::TrackException(std::current_exception(), ExceptionCode::IHP001, QString(), &properties);
@@ -286,7 +272,7 @@ bool CopyWhole(const QString& source, const QString& destination) {
     const QByteArray bytes = in.readAll();
     if (in.error() != QFile::NoError) return false;
     try {
-        WriteWhole(destination, bytes);
+        Platform::Storage::WriteFileAtomically(destination, bytes);
         return true;
     } catch (const Platform::Exception&) {
         return false;
