@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/AppData/ValueCodec.h"
+#include "platform/AppData/internal/ValueCodec.h"
 #include "platform/Exception.h"
 #include "platform/Sqlite.h"
 

@@ -1,4 +1,4 @@
-#include "platform/AppData/ValueCodec.h"
+#include "platform/AppData/internal/ValueCodec.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>

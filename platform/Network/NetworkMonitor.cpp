@@ -9,8 +9,8 @@
 
 #include "platform/Exception.h"
 #include "platform/Network/NetworkInformation.h"
-#include "platform/Network/NetworkManagerClient.h"
-#include "platform/Network/QtNetworkBackend.h"
+#include "platform/Network/internal/NetworkManagerClient.h"
+#include "platform/Network/internal/QtNetworkBackend.h"
 
 namespace Quorvel::BrightmereApp::Platform::Network {
 
