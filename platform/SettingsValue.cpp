@@ -1,5 +1,6 @@
 #include "platform/SettingsValue.h"
 
+#include "platform/BooleanText.h"
 #include "platform/Exception.h"
 
 namespace Quorvel::BrightmereApp::Platform {
@@ -61,7 +62,7 @@ bool SettingsValue::operator==(const SettingsValue& other) const {
 QString SettingsValue::displayText() const {
     switch (type()) {
     case SettingsValueType::None: return {};
-    case SettingsValueType::Boolean: return toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case SettingsValueType::Boolean: return BooleanText(toBool());
     case SettingsValueType::Int32: return QString::number(toInt32());
     case SettingsValueType::Int64: return QString::number(toInt64());
     case SettingsValueType::Double: return QString::number(toDouble(), 'g', 17);

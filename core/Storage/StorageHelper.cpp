@@ -3,15 +3,16 @@
 #include <chrono>
 
 #include "core/Extensions.h"
+#include "core/Storage/FolderMap.h"
 #include "core/Telemetry.h"
 #include "platform/Clock.h"
 #include "platform/Exception.h"
-#include "platform/Threading/RunBlocking.h"
 #include "platform/Storage/FilePickers.h"
 #include "platform/Storage/FutureAccessList.h"
 #include "platform/Storage/KnownFolders.h"
 #include "platform/Storage/Launcher.h"
 #include "platform/Storage/StorageErrors.h"
+#include "platform/Threading/RunBlocking.h"
 
 namespace Quorvel::BrightmereApp::Core::Helpers {
 
@@ -21,8 +22,6 @@ using Enums::ExceptionCode;
 GetUsedStorageItemTokens StorageHelper::UsedStorageItemTokens;
 
 namespace {
-
-const QString kPathKeyPrefix = QStringLiteral("$v1-");
 
 bool IsNotFound(const std::exception_ptr& error) {
     return Extensions::IsFailureOf<Platform::FileNotFoundException, S::DirectoryNotFoundException>(error);
@@ -252,7 +251,7 @@ QCoro::Task<bool> StorageHelper::CheckingUserRightsAsync(QString folderPath) {
 QCoro::Task<bool> StorageHelper::CheckingUserRightsAsync(QString key, QString path) {
     if (key.trimmed().isEmpty()) co_return false;
     try {
-        if (!key.startsWith(kPathKeyPrefix)) {
+        if (!key.startsWith(Storage::PathKeyPrefix)) {
             auto item = co_await GetItemFromFutureAccessListAsync(key);
             co_return item && item->IsOfType(S::StorageItemTypes::Folder);
         }

@@ -185,14 +185,14 @@ template <typename Interface>
 void OnlineSourceSettingsContainer<Interface>::SendTelemetryData() {
     if (IsSwitching() || !HasChanged()) return;
     Core::StringProperties source;
-    source.set(QStringLiteral("IsRoamingEnabled"), BoolText(IsRoamingEnabled()));
-    source.set(IsAppTileUseDailyImageKey, BoolText(IsAppTileUseDailyImage()));
-    source.set(IsAutoSaveImageKey, BoolText(IsAutoSaveImage()));
+    source.set(QStringLiteral("IsRoamingEnabled"), Platform::BooleanText(IsRoamingEnabled()));
+    source.set(IsAppTileUseDailyImageKey, Platform::BooleanText(IsAppTileUseDailyImage()));
+    source.set(IsAutoSaveImageKey, Platform::BooleanText(IsAutoSaveImage()));
     AddSourceProperties(source);
     TrackSnapshot(QStringLiteral("SetSettings.") + traits_.Word, source);
 
     Core::StringProperties alert;
-    alert.set(IsThrowAlertKey, BoolText(IsThrowAlertWhenNewImageAvailableEnabled()));
+    alert.set(IsThrowAlertKey, Platform::BooleanText(IsThrowAlertWhenNewImageAvailableEnabled()));
     alert.set(AlertSelectedOptionKey, MemberName(AlertSelectedOption()));
     Core::Metrics metrics;
     metrics.set(CustomTimeForAlertKey, std::chrono::duration<double, std::ratio<60>>(CustomTimeForAlert()).count());

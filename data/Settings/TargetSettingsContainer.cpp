@@ -261,16 +261,16 @@ template <typename Interface>
 void TargetSettingsContainer<Interface>::SendTelemetryData() {
     if (IsSwitching() || !HasChanged()) return;
     Core::StringProperties properties;
-    properties.set(QStringLiteral("IsRoamingEnabled"), BoolText(IsRoamingEnabled()));
+    properties.set(QStringLiteral("IsRoamingEnabled"), Platform::BooleanText(IsRoamingEnabled()));
     properties.set(QStringLiteral("Option"), MemberName(SelectedOption()));
     properties.set(QStringLiteral("SlideshowTimingOption"), MemberName(SlideshowTimingOption()));
-    properties.set(QStringLiteral("IsRandomSlideshow"), BoolText(IsRandomSlideshow()));
-    properties.set(QStringLiteral("IsRecursiveSlideshow"), BoolText(IsRecursiveSlideshow()));
+    properties.set(QStringLiteral("IsRandomSlideshow"), Platform::BooleanText(IsRandomSlideshow()));
+    properties.set(QStringLiteral("IsRecursiveSlideshow"), Platform::BooleanText(IsRecursiveSlideshow()));
     properties.set(QStringLiteral("PictureFitOption"), MemberName(PictureFitOption()));
     const auto pause = DelayUpdateExpireDate();
     properties.set(QStringLiteral("DelayUpdateExpireDate"),
                    pause ? SnapshotTexts::DateTimeWithOffset(*pause) : QString());
-    properties.set(QStringLiteral("HasOverlayDescription"), BoolText(HasOverlayDescription()));
+    properties.set(QStringLiteral("HasOverlayDescription"), Platform::BooleanText(HasOverlayDescription()));
     properties.set(QStringLiteral("FillColor"), Encodings::ColorText(FillColor()));
     TrackSnapshot(snapshotEvent_, properties);
 }

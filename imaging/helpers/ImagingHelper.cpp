@@ -11,6 +11,7 @@
 #include "imaging/helpers/internal/ImagingPictureFiles.h"
 #include "imaging/helpers/internal/ImagingPipeline.h"
 #include "imaging/helpers/internal/ImagingReport.h"
+#include "platform/BooleanText.h"
 #include "platform/Threading/RunBlocking.h"
 
 namespace Quorvel::BrightmereApp::Imaging::Helpers {
@@ -140,7 +141,7 @@ QCoro::Task<std::optional<QImage>> ImagingHelper::LoadImageAsync(QUrl uri, QSize
     StringProperties properties;
     properties.set(QStringLiteral("ImageUri"), uri.toString());
     properties.set(QStringLiteral("Size"), FormatNumber(size.width()) + QLatin1Char('x') + FormatNumber(size.height()));
-    properties.set(QStringLiteral("Resize"), resize ? QStringLiteral("True") : QStringLiteral("False"));
+    properties.set(QStringLiteral("Resize"), Platform::BooleanText(resize));
     try {
         // Whole pixels of a real picture: anything else cannot be made a bitmap.
         const auto usable = [](double v) { return std::isfinite(v) && v >= 0 && v <= 65535; };

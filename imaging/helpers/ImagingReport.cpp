@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/BooleanText.h"
+
 namespace Quorvel::BrightmereApp::Imaging::Helpers::Internal {
 
 using Core::StringProperties;
@@ -30,7 +32,7 @@ QString FitName(PictureFitOption fit) {
 
 void AddSize(StringProperties& properties, const QSizeF& size) {
     properties.set(QStringLiteral("PictureSize.IsEmpty"),
-                   ImagingHelper::IsEmptySize(size) ? QStringLiteral("True") : QStringLiteral("False"));
+                   Platform::BooleanText(ImagingHelper::IsEmptySize(size)));
     properties.set(QStringLiteral("PictureSize.Width"), FormatNumber(size.width()));
     properties.set(QStringLiteral("PictureSize.Height"), FormatNumber(size.height()));
 }
