@@ -4,8 +4,8 @@
 #include "core/Storage/StorageHelper.h"
 #include "core/Telemetry.h"
 #include "data/Pictures/PictureLoader.h"
-#include "data/Settings/EnumNames.h"
 #include "data/Settings/SettingsEncodings.h"
+#include "platform/EnumName.h"
 #include "platform/Exception.h"
 #include "platform/Storage/StorageErrors.h"
 #include "platform/Storage/StorageItems.h"
@@ -193,7 +193,7 @@ void OnlineSourceSettingsContainer<Interface>::SendTelemetryData() {
 
     Core::StringProperties alert;
     alert.set(IsThrowAlertKey, Platform::BooleanText(IsThrowAlertWhenNewImageAvailableEnabled()));
-    alert.set(AlertSelectedOptionKey, MemberName(AlertSelectedOption()));
+    alert.set(AlertSelectedOptionKey, Platform::EnumName(AlertSelectedOption()));
     Core::Metrics metrics;
     metrics.set(CustomTimeForAlertKey, std::chrono::duration<double, std::ratio<60>>(CustomTimeForAlert()).count());
     TrackSnapshot(QStringLiteral("SetSettings.Alert.") + traits_.Word, alert, &metrics);

@@ -8,6 +8,7 @@
 #include "core/Telemetry.h"
 #include "imaging/helpers/internal/ImagingPipeline.h"
 #include "imaging/helpers/internal/ImagingReport.h"
+#include "platform/EnumName.h"
 #include "platform/Storage/AtomicFile.h"
 #include "platform/Storage/ItemName.h"
 
@@ -60,7 +61,7 @@ bool FitPictureFile(const QString& source, const QString& destination, const Pic
     properties.set(QStringLiteral("Destination.Path"), destination);
     AddSize(properties, options.Size);
     AddBounds(properties, BitmapBounds{});
-    properties.set(QStringLiteral("PictureFit"), FitName(options.Fit));
+    properties.set(QStringLiteral("PictureFit"), Platform::EnumName(options.Fit));
     try {
         EnsureImagingLibrary();
         const QFileInfo info(source);

@@ -18,18 +18,6 @@ QString FormatNumber(double value) {
     return QString::fromLatin1(text, int(result.ptr - text));
 }
 
-QString FitName(PictureFitOption fit) {
-    switch (fit) {
-    case PictureFitOption::Fill: return QStringLiteral("Fill");
-    case PictureFitOption::Fit: return QStringLiteral("Fit");
-    case PictureFitOption::Stretch: return QStringLiteral("Stretch");
-    case PictureFitOption::Tile: return QStringLiteral("Tile");
-    case PictureFitOption::Center: return QStringLiteral("Center");
-    case PictureFitOption::Span: return QStringLiteral("Span");
-    }
-    return QString::number(int(fit));
-}
-
 void AddSize(StringProperties& properties, const QSizeF& size) {
     properties.set(QStringLiteral("PictureSize.IsEmpty"),
                    Platform::BooleanText(ImagingHelper::IsEmptySize(size)));

@@ -11,7 +11,6 @@ namespace Quorvel::BrightmereApp::Imaging::Helpers::Internal {
 
 // A number as the reports show it: shortest round-trip form of its float.
 QString FormatNumber(double value);
-QString FitName(Data::Pictures::PictureFitOption fit);
 void AddSize(Core::StringProperties& properties, const QSizeF& size);
 void AddBounds(Core::StringProperties& properties, const BitmapBounds& bounds);
 // The starting properties of a caption's and of a padding's report.
