@@ -19,6 +19,7 @@
 #include "platform/Paths.h"
 #include "platform/Threading/RunBlocking.h"
 #include "platform/Storage/NamedLock.h"
+#include "platform/internal/Logging.h"
 
 namespace Quorvel::BrightmereApp::Platform::AppData {
 
@@ -117,7 +118,7 @@ void DeliverHeldReports() {
 } // namespace
 
 void ApplicationData::Report(const Exception& incident) {
-    qCritical("%s", qPrintable(incident.Message()));
+    qCCritical(Logging::AppData, "%s", qPrintable(incident.Message()));
     std::function<void(const Exception&)> handler;
     {
         std::lock_guard lock(reportMutex);
