@@ -41,6 +41,22 @@ struct SettingsEncoding {
     static bool Holds(const Platform::SettingsValue& value) { return value.type() == Box(T{}).type(); }
 };
 
+// One roaming-capable setting, declared once by its container: its key, its
+// default, how it is kept (its type's own encoding, or a text form with the
+// way back), its name in the usage snapshot (empty: not sent) and the
+// setter's side effect. The container's Get and Set are its getter and
+// setter; Row puts it in the container's table, which drives the roaming
+// switch and the snapshot.
+template <typename T>
+struct RoamingSetting {
+    QString Key;
+    T Default;
+    QString SnapshotName = {};
+    QString (*ToText)(const T&) = nullptr;
+    T (*FromText)(const QString&) = nullptr;
+    void (*AfterWrite)() = nullptr;
+};
+
 // The base of every settings container: one container of the same name in the
 // local and in the roaming store, the roaming choice kept as "RoamingState" in
 // the roaming part, and the changed flag behind the usage snapshot. Nothing is
@@ -159,22 +175,6 @@ protected:
             return {key, [getter] { return SettingsEncoding<decltype(getter())>::Box(getter()); },
                     std::move(afterWrite)};
         }
-    };
-
-    // One roaming-capable setting, declared once by its container: its key,
-    // its default, how it is kept (its type's own encoding, or a text form
-    // with the way back), its name in the usage snapshot (empty: not sent)
-    // and the setter's side effect. Get and Set are its getter and setter;
-    // Row puts it in the container's table, which drives the roaming switch
-    // and the snapshot.
-    template <typename T>
-    struct RoamingSetting {
-        QString Key;
-        T Default;
-        QString SnapshotName = {};
-        QString (*ToText)(const T&) = nullptr;
-        T (*FromText)(const QString&) = nullptr;
-        void (*AfterWrite)() = nullptr;
     };
 
     // Whether the type has an encoding of its own; any other is kept as text

@@ -16,7 +16,7 @@ using TimingOption = Enums::SlideshowTimingOption;
 
 namespace {
 template <typename T>
-using Setting = SettingsContainerBase::RoamingSetting<T>;
+using Setting = RoamingSetting<T>;
 
 // The roaming-capable settings, each with its key, default, form and snapshot name.
 const Setting<PictureSourceOption> SelectedOptionSetting{QStringLiteral("SelectedOption"), PictureSourceOption::System,
@@ -260,7 +260,7 @@ std::vector<SettingsContainerBase::SettingRow> TargetSettingsContainer<Interface
         Row(IsRandomSlideshowSetting),
         Row(IsRecursiveSlideshowSetting),
         Row(PictureFitOptionSetting),
-        SnapshotRow(QStringLiteral("DelayUpdateExpireDate"),
+        SnapshotRow(DelayUpdateExpireDateKey,
                     [this] {
                         const auto pause = DelayUpdateExpireDate();
                         return pause ? SnapshotTexts::DateTimeWithOffset(*pause) : QString();
