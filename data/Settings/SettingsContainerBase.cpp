@@ -166,9 +166,10 @@ bool SettingsContainerBase::SwitchRoaming(bool roam, const std::vector<SettingRo
     return MoveRoamingValues(roam, values);
 }
 
-Core::StringProperties SettingsContainerBase::SnapshotProperties(const std::vector<SettingRow>& table) {
+Core::StringProperties SettingsContainerBase::SnapshotProperties(const std::vector<SettingRow>& table,
+                                                                 bool withRoamingChoice) {
     Core::StringProperties properties;
-    properties.set(QStringLiteral("IsRoamingEnabled"), Platform::BooleanText(IsRoamingEnabled()));
+    if (withRoamingChoice) properties.set(QStringLiteral("IsRoamingEnabled"), Platform::BooleanText(IsRoamingEnabled()));
     for (const SettingRow& row : table)
         if (!row.SnapshotName.isEmpty()) properties.set(row.SnapshotName, row.SnapshotText());
     return properties;

@@ -228,9 +228,9 @@ protected:
     // The roaming switch over the table's roaming-capable lines (see
     // MoveRoamingValues); true when it switched.
     bool SwitchRoaming(bool roam, const std::vector<SettingRow>& table);
-    // The snapshot's properties: "IsRoamingEnabled", then the table's lines
-    // that have a snapshot name, in table order.
-    Core::StringProperties SnapshotProperties(const std::vector<SettingRow>& table);
+    // The snapshot's properties: "IsRoamingEnabled" (unless left out), then
+    // the table's lines that have a snapshot name, in table order.
+    Core::StringProperties SnapshotProperties(const std::vector<SettingRow>& table, bool withRoamingChoice = true);
 
     // A value as the snapshots write it.
     template <typename T>
