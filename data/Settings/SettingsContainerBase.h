@@ -170,13 +170,6 @@ protected:
         std::function<Platform::SettingsValue()> Read;
         // The setter's side effect after writing, if any.
         std::function<void()> AfterWrite = {};
-
-        // A value whose setter stores it in its type's own encoding.
-        template <typename Getter>
-        static RoamingValue Boxed(const QString& key, Getter getter, std::function<void()> afterWrite = {}) {
-            return {key, [getter] { return SettingsEncoding<decltype(getter())>::Box(getter()); },
-                    std::move(afterWrite)};
-        }
     };
 
     // Whether the type has an encoding of its own; any other is kept as text
