@@ -23,7 +23,7 @@ QVariantMap TaskHostNotifier::ToMap(const DesktopNotification& n) {
     // Actions as (key, label, activation) triples.
     QStringList actions;
     for (const auto& a : n.Actions)
-        actions << a.Key << a.Label << (a.ActivationType == ToastActivationType::Background ? kBackground : kForeground);
+        actions << a.Key << a.Label << ActivationName(a.ActivationType);
     return {{QStringLiteral("Summary"), n.Summary}, {QStringLiteral("Body"), n.Body},
             {QStringLiteral("ImagePath"), n.ImagePath}, {QStringLiteral("DefaultAction"), n.DefaultAction},
             {QStringLiteral("Actions"), actions}, {QStringLiteral("Tag"), n.Tag},
@@ -40,10 +40,16 @@ DesktopNotification TaskHostNotifier::FromMap(const QVariantMap& map) {
     n.Group = map.value(QStringLiteral("Group")).toString();
     const QStringList actions = map.value(QStringLiteral("Actions")).toStringList();
     for (qsizetype i = 0; i + 2 < actions.size(); i += 3)
-        n.Actions.push_back({actions[i], actions[i + 1],
-                             actions[i + 2] == kBackground ? ToastActivationType::Background
-                                                           : ToastActivationType::Foreground});
+        n.Actions.push_back({actions[i], actions[i + 1], ActivationFromName(actions[i + 2])});
     return n;
+}
+
+QString TaskHostNotifier::ActivationName(ToastActivationType type) {
+    return type == ToastActivationType::Background ? kBackground : kForeground;
+}
+
+ToastActivationType TaskHostNotifier::ActivationFromName(const QString& name) {
+    return name == kBackground ? ToastActivationType::Background : ToastActivationType::Foreground;
 }
 
 } // namespace Quorvel::BrightmereApp::Platform::Notifications

@@ -20,6 +20,9 @@ public:
     // The notification as the host receives it (a{sv}).
     static QVariantMap ToMap(const DesktopNotification& notification);
     static DesktopNotification FromMap(const QVariantMap& map);
+    // "background" or "foreground"; anything else reads as foreground.
+    static QString ActivationName(ToastActivationType type);
+    static ToastActivationType ActivationFromName(const QString& name);
 };
 
 } // namespace Quorvel::BrightmereApp::Platform::Notifications

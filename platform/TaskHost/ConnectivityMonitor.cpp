@@ -1,5 +1,6 @@
 #include "platform/TaskHost/ConnectivityMonitor.h"
 
+#include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -15,7 +16,6 @@ namespace {
 const QString kPath = QStringLiteral("/org/freedesktop/NetworkManager");
 const QString kManager = QStringLiteral("org.freedesktop.NetworkManager");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
-constexpr uint kConnectivityFull = 4; // NMConnectivityState
 } // namespace
 
 ConnectivityMonitor::ConnectivityMonitor(QDBusConnection system, QObject* parent)
@@ -33,19 +33,23 @@ void ConnectivityMonitor::Start() {
 
 void ConnectivityMonitor::Read() {
     QDBusMessage get = QDBusMessage::createMethodCall(QLatin1String(Network::NetworkManagerClient::Service), kPath,
-                                                      kProperties, QStringLiteral("Get"));
-    get << kManager << QStringLiteral("Connectivity");
+                                                      kProperties, QStringLiteral("GetAll"));
+    get << kManager;
     const QDBusMessage r = system_.call(get, QDBus::Block, 5000);
     if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty()) {
         Apply(true); // no NetworkManager: nothing says the internet is missing
         return;
     }
-    Apply(r.arguments().first().value<QDBusVariant>().variant().toUInt() == kConnectivityFull);
+    const QVariantMap manager = qdbus_cast<QVariantMap>(r.arguments().first().value<QDBusArgument>());
+    // With its connectivity checks off, the global state is all it knows.
+    Apply(Network::NetworkManagerClient::LevelFrom(manager.value(QStringLiteral("State")).toUInt(),
+                                                   manager.value(QStringLiteral("Connectivity")).toUInt()) ==
+          Network::NetworkConnectivityLevel::InternetAccess);
 }
 
 void ConnectivityMonitor::OnProperties(const QString& interface, const QVariantMap& changed, const QStringList&) {
-    if (interface != kManager || !changed.contains(QStringLiteral("Connectivity"))) return;
-    Apply(changed.value(QStringLiteral("Connectivity")).toUInt() == kConnectivityFull);
+    if (interface != kManager) return;
+    if (changed.contains(QStringLiteral("Connectivity")) || changed.contains(QStringLiteral("State"))) Read();
 }
 
 void ConnectivityMonitor::OnStateChanged(uint) { Read(); }

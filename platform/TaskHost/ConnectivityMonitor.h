@@ -5,8 +5,9 @@
 
 namespace Quorvel::BrightmereApp::Platform::TaskHost {
 
-// Whether the internet is there, as NetworkManager's connectivity tells it
-// (full connectivity). Without NetworkManager the internet counts as there.
+// Whether the internet is there, as NetworkManager tells it (full
+// connectivity, or a global connection where it does not check). Without
+// NetworkManager the internet counts as there.
 class ConnectivityMonitor : public QObject {
     Q_OBJECT
 public:

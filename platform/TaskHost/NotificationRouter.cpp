@@ -12,8 +12,9 @@
 
 #include "platform/Exception.h"
 #include "platform/Notifications/FreedesktopNotifier.h"
+#include "platform/Notifications/TaskHostNotifier.h"
 #include "platform/Paths.h"
-#include "platform/Storage/AtomicFile.h"
+#include "platform/TaskHost/StateFile.h"
 
 Q_LOGGING_CATEGORY(lcTaskHostNotifications, "brightmere.taskhost.notifications")
 
@@ -92,8 +93,7 @@ void NotificationRouter::Load() {
         Shown entry{o.value(QStringLiteral("default")).toString(), {}};
         const QJsonObject actions = o.value(QStringLiteral("actions")).toObject();
         for (auto a = actions.begin(); a != actions.end(); ++a)
-            entry.Actions[a.key()] = a.value().toString() == QStringLiteral("background") ? ToastActivationType::Background
-                                                                                          : ToastActivationType::Foreground;
+            entry.Actions[a.key()] = Notifications::TaskHostNotifier::ActivationFromName(a.value().toString());
         shown_[uint(o.value(QStringLiteral("id")).toInteger())] = entry;
     }
 }
@@ -103,16 +103,11 @@ void NotificationRouter::Save() const {
     for (const auto& [id, entry] : shown_) {
         QJsonObject actions;
         for (const auto& [key, type] : entry.Actions)
-            actions.insert(key, type == ToastActivationType::Background ? QStringLiteral("background") : QStringLiteral("foreground"));
+            actions.insert(key, Notifications::TaskHostNotifier::ActivationName(type));
         list.append(QJsonObject{{QStringLiteral("id"), qint64(id)}, {QStringLiteral("default"), entry.DefaultAction},
                                 {QStringLiteral("actions"), actions}});
     }
-    try {
-        QDir().mkpath(QFileInfo(statePath_).absolutePath());
-        Storage::WriteFileAtomically(statePath_, QJsonDocument(list).toJson(QJsonDocument::Compact));
-    } catch (const Exception& e) {
-        qCWarning(lcTaskHostNotifications) << "the shown notifications cannot be written:" << e.Message();
-    }
+    WriteStateFileOrWarn(statePath_, QJsonDocument(list), "the shown notifications");
 }
 
 } // namespace Quorvel::BrightmereApp::Platform::TaskHost

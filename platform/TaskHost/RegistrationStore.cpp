@@ -10,7 +10,7 @@
 
 #include "platform/Exception.h"
 #include "platform/Paths.h"
-#include "platform/Storage/AtomicFile.h"
+#include "platform/TaskHost/StateFile.h"
 
 Q_LOGGING_CATEGORY(lcTaskHostStore, "brightmere.taskhost.store")
 
@@ -65,8 +65,7 @@ void RegistrationStore::Save() const {
                            {QStringLiteral("BackgroundWorkAllowed"), BackgroundWorkAllowed},
                            {QStringLiteral("LastSeenVersion"), LastSeenVersion},
                            {QStringLiteral("FirstRunDone"), FirstRunDone}};
-    QDir().mkpath(QFileInfo(path_).absolutePath());
-    Storage::WriteFileAtomically(path_, QJsonDocument(root).toJson(QJsonDocument::Indented));
+    WriteStateFile(path_, QJsonDocument(root));
 }
 
 } // namespace Quorvel::BrightmereApp::Platform::TaskHost

@@ -11,7 +11,7 @@
 
 #include "platform/Exception.h"
 #include "platform/Paths.h"
-#include "platform/Storage/AtomicFile.h"
+#include "platform/TaskHost/StateFile.h"
 
 Q_LOGGING_CATEGORY(lcTaskHostLedger, "brightmere.taskhost.ledger")
 
@@ -66,12 +66,7 @@ int RunLedger::EndLeftovers() {
 void RunLedger::Save() const {
     QJsonArray list;
     for (const auto& e : entries_) list.append(QJsonObject{{QStringLiteral("pid"), e.pid}, {QStringLiteral("start"), e.startTime}});
-    try {
-        QDir().mkpath(QFileInfo(path_).absolutePath());
-        Storage::WriteFileAtomically(path_, QJsonDocument(list).toJson(QJsonDocument::Compact));
-    } catch (const Exception& e) {
-        qCWarning(lcTaskHostLedger) << "the list of running tasks cannot be written:" << e.Message();
-    }
+    WriteStateFileOrWarn(path_, QJsonDocument(list), "the list of running tasks");
 }
 
 } // namespace Quorvel::BrightmereApp::Platform::TaskHost

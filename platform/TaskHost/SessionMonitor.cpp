@@ -46,7 +46,6 @@ void SessionMonitor::Start() {
 }
 
 QString SessionMonitor::FindSession() {
-    // The graphical session of this user: the one logind names active first.
     QDBusMessage call = QDBusMessage::createMethodCall(kLogin, kManagerPath, kManager, QStringLiteral("ListSessions"));
     const QDBusMessage reply = system_.call(call, QDBus::Block, kTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
@@ -63,14 +62,26 @@ QString SessionMonitor::FindSession() {
         if (uid == ::getuid()) mine << path.path();
     }
     list.endArray();
+    // A graphical session over any other, an active one over an inactive
+    // one, the user's own over a service manager's.
+    QString best;
+    int bestScore = -1;
     for (const QString& path : mine) {
-        QDBusMessage get = QDBusMessage::createMethodCall(kLogin, path, kProperties, QStringLiteral("Get"));
-        get << kSession << QStringLiteral("Active");
+        QDBusMessage get = QDBusMessage::createMethodCall(kLogin, path, kProperties, QStringLiteral("GetAll"));
+        get << kSession;
         const QDBusMessage r = system_.call(get, QDBus::Block, kTimeoutMs);
-        if (r.type() == QDBusMessage::ReplyMessage && r.arguments().value(0).value<QDBusVariant>().variant().toBool())
-            return path;
+        if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty()) continue;
+        const QVariantMap p = qdbus_cast<QVariantMap>(r.arguments().first().value<QDBusArgument>());
+        const QString type = p.value(QStringLiteral("Type")).toString();
+        const int score = (type == QStringLiteral("x11") || type == QStringLiteral("wayland") || type == QStringLiteral("mir") ? 4 : 0) +
+                          (p.value(QStringLiteral("Active")).toBool() ? 2 : 0) +
+                          (p.value(QStringLiteral("Class")).toString() == QStringLiteral("user") ? 1 : 0);
+        if (score > bestScore) {
+            best = path;
+            bestScore = score;
+        }
     }
-    return mine.value(0);
+    return best;
 }
 
 void SessionMonitor::ReadSession() {

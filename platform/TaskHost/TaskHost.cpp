@@ -8,7 +8,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QMetaEnum>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QUuid>
 #include <algorithm>
 
@@ -141,23 +143,30 @@ void TaskHost::Reschedule() {
         Fire(r, std::monostate{});
     }
     if (changed) Persist();
+    for (const auto& run : runs_)
+        if (RunDeadline(*run) <= now) run->Cancel(BackgroundTaskCancellationReason::ExecutionTimeExceeded);
+    ArmTimer();
+}
 
+QDateTime TaskHost::RunDeadline(const TaskRun& run) const {
+    return run.Started().addSecs(qint64(options_.RunLimit.count()) * 60);
+}
+
+void TaskHost::ArmTimer() {
+    if (stopping_) return;
     std::optional<QDateTime> next;
     auto consider = [&](const QDateTime& t) {
         if (!next || t < *next) next = t;
     };
-    for (const auto& run : runs_) {
-        const QDateTime deadline = run->Started().addSecs(qint64(options_.RunLimit.count()) * 60);
-        if (deadline <= now) run->Cancel(BackgroundTaskCancellationReason::ExecutionTimeExceeded);
-        else if (!run->CancelReason()) consider(deadline);
-    }
+    for (const auto& run : runs_)
+        if (!run->CancelReason()) consider(RunDeadline(*run));
     for (const auto& r : store_.Registrations())
         if (const auto due = NextDue(r)) consider(*due);
     if (!next) {
         dueTimer_.stop();
         return;
     }
-    const qint64 ms = std::clamp<qint64>(now.msecsTo(*next), 0, kLongestTimerMs);
+    const qint64 ms = std::clamp<qint64>(Clock::Now().msecsTo(*next), 0, kLongestTimerMs);
     dueTimer_.start(int(ms));
 }
 
@@ -233,18 +242,26 @@ TaskRun* TaskHost::RunOf(const QString& key) const {
 
 bool TaskHost::StartRun(const QString& key, TaskRunArguments arguments) {
     if (RunOf(key)) {
-        qCInfo(lcTaskHost) << arguments.RegistrationName << "still runs: this firing is dropped";
+        // A chosen action is the user's: it runs after the current one. A
+        // time or system firing is only a chance to run, and one runs now.
+        if (std::holds_alternative<ToastNotificationActionTriggerDetail>(arguments.Details)) {
+            qCInfo(lcTaskHost) << arguments.RegistrationName << "still runs: this action waits for it";
+            waiting_.push_back({key, std::move(arguments)});
+        } else {
+            qCInfo(lcTaskHost) << arguments.RegistrationName << "still runs: this firing is dropped";
+        }
         return false;
     }
     auto run = std::make_unique<TaskRun>(key, arguments, options_.CancelGrace);
-    if (!run->Start(options_.TaskProgram)) {
+    if (!run->Start(options_.TaskProgram, SessionEnvironment())) {
+        lastOutcome_[arguments.RegistrationName] = QStringLiteral("Failed");
         Q_EMIT RunFinished(arguments.RegistrationName, int(TaskRun::Outcome::Failed));
         return false;
     }
     ledger_.Add(run->ProcessId());
     connect(run.get(), &TaskRun::Finished, this, &TaskHost::OnRunFinished);
     runs_.push_back(std::move(run));
-    Reschedule(); // its run limit
+    ArmTimer(); // its run limit
     return true;
 }
 
@@ -258,9 +275,39 @@ void TaskHost::OnRunFinished(TaskRun* run, TaskRun::Outcome outcome) {
         store_.FirstRunDone = true;
         Persist();
     }
+    lastOutcome_[owned->Arguments().RegistrationName] = QString::fromLatin1(QMetaEnum::fromType<TaskRun::Outcome>().valueToKey(int(outcome)));
     Q_EMIT RunFinished(owned->Arguments().RegistrationName, int(outcome));
     owned.release()->deleteLater(); // its signal is still on the stack
-    if (stopping_ && runs_.empty()) Q_EMIT Stopped();
+    if (stopping_) {
+        if (runs_.empty()) Q_EMIT Stopped();
+        return;
+    }
+    ArmTimer();
+    const auto next = std::find_if(waiting_.begin(), waiting_.end(), [&](const auto& w) { return !RunOf(w.first); });
+    if (next != waiting_.end()) {
+        auto [key, arguments] = *next;
+        waiting_.erase(next);
+        // Its registration may have gone meanwhile.
+        if (store_.Find(key) && store_.BackgroundWorkAllowed) StartRun(key, arguments);
+    }
+}
+
+QProcessEnvironment TaskHost::SessionEnvironment() const {
+    // The session's environment as the user's service manager holds it now
+    // (the desktop adds its display there after this host started).
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QDBusMessage get = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.systemd1"),
+                                                      QStringLiteral("/org/freedesktop/systemd1"),
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << QStringLiteral("org.freedesktop.systemd1.Manager") << QStringLiteral("Environment");
+    if (!session_.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.systemd1")).value()) return env;
+    const QDBusMessage reply = session_.call(get, QDBus::Block, 2000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return env;
+    for (const QString& entry : reply.arguments().first().value<QDBusVariant>().variant().toStringList()) {
+        const qsizetype eq = entry.indexOf(QLatin1Char('='));
+        if (eq > 0) env.insert(entry.left(eq), entry.mid(eq + 1));
+    }
+    return env;
 }
 
 void TaskHost::ActivateWindow(const QString& argument) {
@@ -380,6 +427,8 @@ QString TaskHost::Status() {
         QJsonObject o = r.ToJson();
         if (const auto due = NextDue(r)) o.insert(QStringLiteral("NextDue"), due->toString(Qt::ISODate));
         o.insert(QStringLiteral("Running"), RunOf(r.Registration.TaskId) != nullptr);
+        if (const auto last = lastOutcome_.find(r.Registration.Name); last != lastOutcome_.end())
+            o.insert(QStringLiteral("LastRun"), last->second);
         registrations.append(o);
     }
     QJsonArray runs;

@@ -5,7 +5,9 @@
 #include <QStringList>
 #include <QTimer>
 #include <QVariantMap>
+#include <QProcessEnvironment>
 #include <deque>
+#include <map>
 #include <memory>
 
 #include "platform/TaskHost/ConnectivityMonitor.h"
@@ -71,6 +73,9 @@ private:
     void OnRunFinished(TaskRun* run, TaskRun::Outcome outcome);
     void StartBuiltIns();
     void ActivateWindow(const QString& argument);
+    void ArmTimer();
+    QDateTime RunDeadline(const TaskRun& run) const;
+    QProcessEnvironment SessionEnvironment() const;
     void Persist();
     TaskRun* RunOf(const QString& key) const;
     void Refuse(const char* errorName, const QString& message);
@@ -85,6 +90,8 @@ private:
     NotificationRouter notifications_;
     std::vector<std::unique_ptr<TaskRun>> runs_;
     QTimer dueTimer_;
+    std::deque<std::pair<QString, Tasks::TaskRunArguments>> waiting_; // chosen actions behind a run
+    std::map<QString, QString> lastOutcome_; // registration name -> how its last run ended
     bool stopping_ = false;
     bool started_ = false;
 };

@@ -3,6 +3,7 @@
 #include <QLoggingCategory>
 #include <csignal>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 #include "platform/Clock.h"
 
@@ -28,11 +29,15 @@ TaskRun::~TaskRun() {
     }
 }
 
-bool TaskRun::Start(const QString& program) {
+bool TaskRun::Start(const QString& program, const QProcessEnvironment& environment) {
     process_.setProcessChannelMode(QProcess::ForwardedChannels);
-    process_.setChildProcessModifier([] {
-        // Ended by the kernel when the host goes, whatever kills it.
+    process_.setProcessEnvironment(environment);
+    const pid_t host = ::getpid();
+    process_.setChildProcessModifier([host] {
+        // Ended by the kernel when the host goes, whatever kills it; a host
+        // gone before this line is seen here.
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != host) ::_exit(70);
     });
     started_ = Clock::Now();
     process_.start(program, run_.ToArguments());

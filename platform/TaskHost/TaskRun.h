@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTimer>
 #include <chrono>
 #include <optional>
@@ -26,7 +27,7 @@ public:
     ~TaskRun() override;
 
     // False when the program cannot be started (the run counts as failed).
-    bool Start(const QString& program);
+    bool Start(const QString& program, const QProcessEnvironment& environment);
     void Cancel(Tasks::BackgroundTaskCancellationReason reason);
 
     const QString& Key() const { return key_; } // the registration's id, or a built-in task's name

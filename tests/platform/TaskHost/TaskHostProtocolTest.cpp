@@ -1,7 +1,11 @@
+#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/Exception.h"
+#include "platform/Tasks/BackgroundTaskInstance.h"
 #include "platform/Tasks/BackgroundTaskRegistration.h"
+#include "tests/support/WaitUntil.h"
 #include "platform/Tasks/TaskHostProtocol.h"
 
 using namespace Quorvel::BrightmereApp::Platform;
@@ -107,4 +111,42 @@ TEST(TaskHostProtocolTest, OnlyTheProgramsOwnRegistrationsPass) {
         if (c.valid) EXPECT_NO_THROW(TaskHostProtocol::ValidateRegistration(c.name, c.entryPoint, c.trigger, {}));
         else EXPECT_THROW(TaskHostProtocol::ValidateRegistration(c.name, c.entryPoint, c.trigger, {}), ArgumentException);
     }
+}
+
+TEST(BackgroundTaskInstanceTest, TheRunEndsWhenEveryDeferralIsCompletedOnce) {
+    auto instance = BackgroundTaskInstance::FromArguments(
+        {"Quorvel.BrightmereApp.Tasks.SlideshowBackgroundTask", "--registration", "SlideshowBackgroundTask_UserPresent",
+         "--trigger", "system:UserPresent"});
+    EXPECT_EQ(instance->RegistrationName(), "SlideshowBackgroundTask_UserPresent");
+    EXPECT_EQ(instance->Details(), TriggerDetails(SystemTriggerDetails{SystemTriggerType::UserPresent}));
+    int completed = 0;
+    auto s = instance->Completed().Subscribe([&] { ++completed; });
+    auto first = instance->GetDeferral();
+    auto second = instance->GetDeferral();
+    first.Complete();
+    first.Complete(); // twice counts once
+    EXPECT_EQ(completed, 0);
+    second.Complete();
+    EXPECT_EQ(completed, 1);
+}
+
+TEST(BackgroundTaskInstanceTest, CancellationLinesOnTheInputRaiseCanceledWithTheirReason) {
+    auto instance = BackgroundTaskInstance::FromArguments(
+        {"Quorvel.BrightmereApp.Tasks.PicturesSyncBackgroundTask", "--registration", "PicturesSyncBackgroundTask",
+         "--trigger", "time"});
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    std::vector<BackgroundTaskCancellationReason> reasons;
+    auto s = instance->Canceled().Subscribe([&](BackgroundTaskCancellationReason r) { reasons.push_back(r); });
+    instance->ListenForCancellation(fds[0]);
+    // Split across writes, with a line that means nothing between them.
+    const QByteArray text = "Cancel Condi" "tionLoss\nnoise\nCancel Abort\n";
+    ASSERT_EQ(::write(fds[1], text.constData(), 12), 12);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(::write(fds[1], text.constData() + 12, text.size() - 12), text.size() - 12);
+    EXPECT_TRUE(Brightmere::Test::WaitUntil([&] { return reasons.size() == 2; }));
+    EXPECT_EQ(reasons, (std::vector<BackgroundTaskCancellationReason>{BackgroundTaskCancellationReason::ConditionLoss,
+                                                                      BackgroundTaskCancellationReason::Abort}));
+    ::close(fds[1]);
+    ::close(fds[0]);
 }

@@ -179,6 +179,18 @@ TEST_F(TaskHostTest, AFiringLatchedByAFalseConditionRunsWhenItHolds) {
     EXPECT_FALSE(Host().Status().value("Registrations").toArray()[0].toObject().contains("Latched"));
 }
 
+TEST_F(TaskHostTest, WithConnectivityChecksOffAGlobalConnectionCountsAsTheInternet) {
+    NetworkManagerMock network(Bus());
+    network.SetGlobal(NetworkManagerMock::StateGlobal, NetworkManagerMock::ConnectivityUnknown);
+    StartHost();
+    Register(kSync, TimeTrigger{15, false}, {{SystemConditionType::InternetAvailable}}, true);
+    Advance(15min);
+    ASSERT_TRUE(WaitForStarts(kSync, 1));
+    EXPECT_TRUE(Host().Status().value("InternetAvailable").toBool());
+    network.SetGlobal(NetworkManagerMock::StateLocal, NetworkManagerMock::ConnectivityUnknown);
+    EXPECT_TRUE(WaitUntil([&] { return !Host().Status().value("InternetAvailable").toBool(); }));
+}
+
 TEST_F(TaskHostTest, LosingTheInternetCancelsOnlyTheRunsRegisteredToBeCancelled) {
     NetworkManagerMock network(Bus());
     network.Wired();
@@ -275,6 +287,43 @@ TEST_F(TaskHostTest, ABackgroundActionStartsTheToastTaskAndAForgedOneDoesNothing
     QDBusConnection::disconnectFromBus("forger");
 }
 
+TEST_F(TaskHostTest, AnActionChosenWhileTheToastTaskRunsRunsAfterIt) {
+    NotificationServerMock server(Bus(), "body actions");
+    SetFakeTaskMode(kToast, "hold");
+    StartHost();
+    Register(kToast, ToastNotificationActionTrigger{});
+    using Notifications::ToastActivationType;
+    Notifications::TaskHostNotifier().Show({"Update", "", {}, "app-updates",
+                                            {{"app-updates-later", "Later", ToastActivationType::Background},
+                                             {"bing-save", "Save", ToastActivationType::Background}},
+                                            "app-updates", {}});
+    auto choose = [](const QString& key) {
+        MockCall("org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.DBus.Mock",
+                 "EmitSignal", {"org.freedesktop.Notifications", "ActionInvoked", "us", QVariantList{1u, key}});
+    };
+    choose("app-updates-later");
+    ASSERT_TRUE(WaitForStarts(kToast, 1));
+    choose("bing-save");
+    RawCall("Status", {}); // the host has taken the action once this answers
+    EXPECT_EQ(FakeTaskEvents(kToast, "start").size(), 1u);
+
+    QFile release(FakeTaskFolder() + "/" + kToast + ".release");
+    ASSERT_TRUE(release.open(QIODevice::WriteOnly));
+    release.close();
+    ASSERT_TRUE(WaitForStarts(kToast, 2));
+    const auto second = FakeTaskEvents(kToast, "start")[1];
+    EXPECT_EQ(second.args.value(second.args.indexOf("--argument") + 1), "bing-save");
+    ASSERT_TRUE(WaitUntil([&] { return Host().Finished(kToast).size() == 2; }));
+}
+
+TEST_F(TaskHostTest, ANotificationTheServerRefusesFailsTheCallerClearly) {
+    NotificationServerMock server(Bus(), "body actions");
+    server.RefuseNotify();
+    StartHost();
+    EXPECT_THROW(Notifications::TaskHostNotifier().Show({"Update", "", {}, "app-updates", {}, "app-updates", {}}),
+                 IOException);
+}
+
 TEST_F(TaskHostTest, AForegroundActionActivatesTheWindowWithItsArgument) {
     NotificationServerMock server(Bus(), "body actions");
     Bus().StartService("/usr/bin/python3",
@@ -327,6 +376,10 @@ TEST_F(TaskHostTest, AFailingHangingOrCrashingTaskIsEndedAndTheHostKeepsServing)
     }
     EXPECT_EQ(FakeTaskEvents(kCheck, "cancel").front().reason, "Abort");
     EXPECT_FALSE(ProcessAlive(hanging));
+    // The failure is there to see.
+    const QJsonArray left = Host().Status().value("Registrations").toArray();
+    ASSERT_EQ(left.size(), 2);
+    EXPECT_EQ(left[0].toObject().value("LastRun").toString(), "Failed");
 
     Register(kToast, ToastNotificationActionTrigger{});
     EXPECT_EQ(BackgroundTaskRegistration::AllTasks().size(), 3u);

@@ -1,11 +1,14 @@
 // A task process for the host's tests. Reads its behaviour from
 // $XDG_RUNTIME_DIR/fake-task/<registration>.mode:
 //   exit0 (default) | exit3 | crash | wait (until cancelled) | hang (ignores
-//   cancellation and SIGTERM)
+//   cancellation and SIGTERM) | hold (until <registration>.release appears,
+//   then exit0)
 // and appends one JSON line per event to $XDG_RUNTIME_DIR/fake-task/runs.log.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemWatcher>
+#include <QTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -60,5 +63,15 @@ int main(int argc, char** argv) {
         if (mode == QStringLiteral("wait")) deferral->Complete();
     });
     instance->ListenForCancellation();
+    QFileSystemWatcher watcher;
+    if (mode == QStringLiteral("hold")) {
+        const QString release = Folder() + QLatin1Char('/') + instance->RegistrationName() + QStringLiteral(".release");
+        auto check = [&, release] {
+            if (QFile::exists(release)) deferral->Complete();
+        };
+        watcher.addPath(Folder());
+        QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, check);
+        QTimer::singleShot(0, &watcher, check); // inside the event loop, where exit counts
+    }
     return app.exec();
 }
