@@ -4,6 +4,7 @@
 
 #include "core/Telemetry.h"
 #include "core/Threading/FireAndForget.h"
+#include "data/Settings.h"
 #include "data/migration/DataMigrationEngine.h"
 #include "platform/Clock.h"
 #include "platform/Tasks/TaskEntryPoints.h"
@@ -34,9 +35,20 @@ bool IsSuccess(TaskExecutionStatus status) {
 }
 } // namespace
 
-BackgroundTaskBase::BackgroundTaskBase(QString name) : name_(std::move(name)), runId_(NextRunId()) {
+BackgroundTaskBase::BackgroundTaskBase(QString name, std::optional<RecordSlot> slot)
+    : name_(std::move(name)), slot_(slot), runId_(NextRunId()) {
     stopwatch_.Start();
     ProcessStartup::RunOnce(name_);
+}
+
+BackgroundTaskBase::Record BackgroundTaskBase::SettingsData() {
+    if (!slot_) throw Platform::InvalidOperationException(QStringLiteral("%1 keeps no record.").arg(name_));
+    return (Data::Settings::TasksSettingsContainer()->*slot_->get)();
+}
+
+void BackgroundTaskBase::SetSettingsData(const Record& value) {
+    if (!slot_) throw Platform::InvalidOperationException(QStringLiteral("%1 keeps no record.").arg(name_));
+    (Data::Settings::TasksSettingsContainer()->*slot_->set)(value);
 }
 
 BackgroundTaskBase::~BackgroundTaskBase() = default;

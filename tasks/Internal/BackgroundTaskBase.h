@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 
+#include "data/Settings/ITasksSettingsContainer.h"
 #include "platform/SettingsValue.h"
 #include "platform/Tasks/BackgroundTaskInstance.h"
 #include "tasks/ABackgroundTask.h"
@@ -71,13 +72,19 @@ public:
     virtual bool IsAlwaysRunWhenUserPresent() const = 0;
 
 protected:
+    // Where a class keeps its record: a property of the "TasksSettings" container.
+    struct RecordSlot {
+        Record (Data::Containers::ITasksSettingsContainer::*get)();
+        void (Data::Containers::ITasksSettingsContainer::*set)(const Record&);
+    };
+
     // Performs the one-time start-up of the process on its first object; a
     // failure there fails the constructor and leaves it to the next object.
-    explicit BackgroundTaskBase(QString name);
+    BackgroundTaskBase(QString name, std::optional<RecordSlot> slot);
 
-    // The class's record value in the "TasksSettings" container.
-    virtual Record SettingsData() = 0;
-    virtual void SetSettingsData(const Record& value) = 0;
+    // The class's record value, from its slot of the "TasksSettings" container.
+    virtual Record SettingsData();
+    virtual void SetSettingsData(const Record& value);
     virtual QCoro::Task<Enums::TaskExecutionStatus> ExecuteForDisplayResolutionChangeAsync(
         const Platform::Tasks::TriggerDetails& triggerDetails) = 0;
     virtual QCoro::Task<Enums::TaskExecutionStatus> ExecuteAsync(const Platform::Tasks::TriggerDetails& triggerDetails) = 0;
@@ -93,6 +100,7 @@ private:
                       const QString* reason = nullptr) const;
 
     const QString name_;
+    const std::optional<RecordSlot> slot_;
     const std::uint64_t runId_;
     mutable std::recursive_mutex mutex_;
     std::optional<ABackgroundTask> record_;

@@ -1,18 +1,14 @@
 #include "tasks/Internal/CheckUpdatesBackgroundTask.h"
 
-#include "data/Settings.h"
-
 namespace Quorvel::BrightmereApp::Tasks::Internal {
 
+using Data::Containers::ITasksSettingsContainer;
 using Enums::TaskExecutionStatus;
 
-CheckUpdatesBackgroundTask::CheckUpdatesBackgroundTask() : BackgroundTaskBase(QStringLiteral("CheckUpdatesBackgroundTask")) {}
-
-BackgroundTaskBase::Record CheckUpdatesBackgroundTask::SettingsData() {
-    return Data::Settings::TasksSettingsContainer()->BackgroundTaskCheckUpdates();
-}
-
-void CheckUpdatesBackgroundTask::SetSettingsData(const Record& value) { Data::Settings::TasksSettingsContainer()->SetBackgroundTaskCheckUpdates(value); }
+CheckUpdatesBackgroundTask::CheckUpdatesBackgroundTask()
+    : BackgroundTaskBase(QStringLiteral("CheckUpdatesBackgroundTask"),
+                         RecordSlot{&ITasksSettingsContainer::BackgroundTaskCheckUpdates,
+                                    &ITasksSettingsContainer::SetBackgroundTaskCheckUpdates}) {}
 
 // The work of this class is not built yet: a run does nothing and says so.
 QCoro::Task<TaskExecutionStatus> CheckUpdatesBackgroundTask::ExecuteForDisplayResolutionChangeAsync(

@@ -16,8 +16,6 @@ public:
     bool IsAlwaysRunWhenUserPresent() const override { return false; }
 
 protected:
-    Record SettingsData() override;
-    void SetSettingsData(const Record& value) override;
     QCoro::Task<Enums::TaskExecutionStatus> ExecuteForDisplayResolutionChangeAsync(
         const Platform::Tasks::TriggerDetails& triggerDetails) override;
     QCoro::Task<Enums::TaskExecutionStatus> ExecuteAsync(const Platform::Tasks::TriggerDetails& triggerDetails) override;

@@ -1,21 +1,17 @@
 #include "tasks/Internal/PicturesSyncBackgroundTask.h"
 
-#include "data/Settings.h"
-
 namespace Quorvel::BrightmereApp::Tasks::Internal {
 
+using Data::Containers::ITasksSettingsContainer;
 using Enums::TaskExecutionStatus;
 
 PicturesSyncBackgroundTask::PicturesSyncBackgroundTask(std::unique_ptr<Schedulers::IPictureUpdateSchedulerClass> bingScheduler,
                  std::unique_ptr<Schedulers::IPictureUpdateSchedulerClass> winSpotlightScheduler)
-    : BackgroundTaskBase(QStringLiteral("PicturesSyncBackgroundTask")), bingScheduler_(std::move(bingScheduler)),
+    : BackgroundTaskBase(QStringLiteral("PicturesSyncBackgroundTask"),
+                         RecordSlot{&ITasksSettingsContainer::BackgroundTaskSyncDailyPictures,
+                                    &ITasksSettingsContainer::SetBackgroundTaskSyncDailyPictures}),
+      bingScheduler_(std::move(bingScheduler)),
       winSpotlightScheduler_(std::move(winSpotlightScheduler)) {}
-
-BackgroundTaskBase::Record PicturesSyncBackgroundTask::SettingsData() {
-    return Data::Settings::TasksSettingsContainer()->BackgroundTaskSyncDailyPictures();
-}
-
-void PicturesSyncBackgroundTask::SetSettingsData(const Record& value) { Data::Settings::TasksSettingsContainer()->SetBackgroundTaskSyncDailyPictures(value); }
 
 // The work of this class is not built yet: a run does nothing and says so.
 QCoro::Task<TaskExecutionStatus> PicturesSyncBackgroundTask::ExecuteForDisplayResolutionChangeAsync(

@@ -1,18 +1,14 @@
 #include "tasks/Internal/PreInstalledBackgroundTask.h"
 
-#include "data/Settings.h"
-
 namespace Quorvel::BrightmereApp::Tasks::Internal {
 
+using Data::Containers::ITasksSettingsContainer;
 using Enums::TaskExecutionStatus;
 
-PreInstalledBackgroundTask::PreInstalledBackgroundTask() : BackgroundTaskBase(QStringLiteral("PreInstalledBackgroundTask")) {}
-
-BackgroundTaskBase::Record PreInstalledBackgroundTask::SettingsData() {
-    return Data::Settings::TasksSettingsContainer()->BackgroundTaskPreInstalled();
-}
-
-void PreInstalledBackgroundTask::SetSettingsData(const Record& value) { Data::Settings::TasksSettingsContainer()->SetBackgroundTaskPreInstalled(value); }
+PreInstalledBackgroundTask::PreInstalledBackgroundTask()
+    : BackgroundTaskBase(QStringLiteral("PreInstalledBackgroundTask"),
+                         RecordSlot{&ITasksSettingsContainer::BackgroundTaskPreInstalled,
+                                    &ITasksSettingsContainer::SetBackgroundTaskPreInstalled}) {}
 
 // The work of this class is not built yet: a run does nothing and says so.
 QCoro::Task<TaskExecutionStatus> PreInstalledBackgroundTask::ExecuteForDisplayResolutionChangeAsync(

@@ -1,19 +1,15 @@
 #include "tasks/Internal/SlideshowBackgroundTask.h"
 
-#include "data/Settings.h"
-
 namespace Quorvel::BrightmereApp::Tasks::Internal {
 
+using Data::Containers::ITasksSettingsContainer;
 using Enums::TaskExecutionStatus;
 
 SlideshowBackgroundTask::SlideshowBackgroundTask(std::unique_ptr<Schedulers::ISlideshowUpdateSchedulerClass> scheduler)
-    : BackgroundTaskBase(QStringLiteral("SlideshowBackgroundTask")), scheduler_(std::move(scheduler)) {}
-
-BackgroundTaskBase::Record SlideshowBackgroundTask::SettingsData() {
-    return Data::Settings::TasksSettingsContainer()->BackgroundTaskSlideshow();
-}
-
-void SlideshowBackgroundTask::SetSettingsData(const Record& value) { Data::Settings::TasksSettingsContainer()->SetBackgroundTaskSlideshow(value); }
+    : BackgroundTaskBase(QStringLiteral("SlideshowBackgroundTask"),
+                         RecordSlot{&ITasksSettingsContainer::BackgroundTaskSlideshow,
+                                    &ITasksSettingsContainer::SetBackgroundTaskSlideshow}),
+      scheduler_(std::move(scheduler)) {}
 
 // The work of this class is not built yet: a run does nothing and says so.
 QCoro::Task<TaskExecutionStatus> SlideshowBackgroundTask::ExecuteForDisplayResolutionChangeAsync(

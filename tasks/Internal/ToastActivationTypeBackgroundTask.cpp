@@ -1,18 +1,14 @@
 #include "tasks/Internal/ToastActivationTypeBackgroundTask.h"
 
-#include "data/Settings.h"
-
 namespace Quorvel::BrightmereApp::Tasks::Internal {
 
+using Data::Containers::ITasksSettingsContainer;
 using Enums::TaskExecutionStatus;
 
-ToastActivationTypeBackgroundTask::ToastActivationTypeBackgroundTask() : BackgroundTaskBase(QStringLiteral("ToastActivationTypeBackgroundTask")) {}
-
-BackgroundTaskBase::Record ToastActivationTypeBackgroundTask::SettingsData() {
-    return Data::Settings::TasksSettingsContainer()->BackgroundTaskToastActivation();
-}
-
-void ToastActivationTypeBackgroundTask::SetSettingsData(const Record& value) { Data::Settings::TasksSettingsContainer()->SetBackgroundTaskToastActivation(value); }
+ToastActivationTypeBackgroundTask::ToastActivationTypeBackgroundTask()
+    : BackgroundTaskBase(QStringLiteral("ToastActivationTypeBackgroundTask"),
+                         RecordSlot{&ITasksSettingsContainer::BackgroundTaskToastActivation,
+                                    &ITasksSettingsContainer::SetBackgroundTaskToastActivation}) {}
 
 // The work of this class is not built yet: a run does nothing and says so.
 QCoro::Task<TaskExecutionStatus> ToastActivationTypeBackgroundTask::ExecuteForDisplayResolutionChangeAsync(

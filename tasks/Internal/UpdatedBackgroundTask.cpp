@@ -1,18 +1,14 @@
 #include "tasks/Internal/UpdatedBackgroundTask.h"
 
-#include "data/Settings.h"
-
 namespace Quorvel::BrightmereApp::Tasks::Internal {
 
+using Data::Containers::ITasksSettingsContainer;
 using Enums::TaskExecutionStatus;
 
-UpdatedBackgroundTask::UpdatedBackgroundTask() : BackgroundTaskBase(QStringLiteral("UpdatedBackgroundTask")) {}
-
-BackgroundTaskBase::Record UpdatedBackgroundTask::SettingsData() {
-    return Data::Settings::TasksSettingsContainer()->BackgroundTaskUpdated();
-}
-
-void UpdatedBackgroundTask::SetSettingsData(const Record& value) { Data::Settings::TasksSettingsContainer()->SetBackgroundTaskUpdated(value); }
+UpdatedBackgroundTask::UpdatedBackgroundTask()
+    : BackgroundTaskBase(QStringLiteral("UpdatedBackgroundTask"),
+                         RecordSlot{&ITasksSettingsContainer::BackgroundTaskUpdated,
+                                    &ITasksSettingsContainer::SetBackgroundTaskUpdated}) {}
 
 // The work of this class is not built yet: a run does nothing and says so.
 QCoro::Task<TaskExecutionStatus> UpdatedBackgroundTask::ExecuteForDisplayResolutionChangeAsync(

@@ -52,7 +52,7 @@ struct TestRules {
 // A task class of the road's tests. Its record lives under the slideshow's key.
 class TestTask final : public TI::BackgroundTaskBase {
 public:
-    TestTask(QString name, TestRules rules) : BackgroundTaskBase(std::move(name)), rules_(rules) {}
+    TestTask(QString name, TestRules rules) : BackgroundTaskBase(std::move(name), std::nullopt), rules_(rules) {}
 
     bool IsRequiredDataMigration() const override { return rules_.migration; }
     bool IsAlwaysRun() const override { return rules_.alwaysRun; }
