@@ -319,31 +319,28 @@ QCoro::Task<> BackgroundTaskBase::UpdateNextRunAsync(bool taskMode, bool force) 
     co_return;
 }
 
-QCoro::Task<> BackgroundTaskBase::UpdateNextRunInternalAsync() {
+QCoro::Task<> BackgroundTaskBase::UpdateNextRunReportedAsync(bool force, ExceptionCode code) {
     try {
-        QCoro::Task<> update = UpdateNextRunAsync(false, false);
+        QCoro::Task<> update = UpdateNextRunAsync(false, force);
         co_await update;
     } catch (...) {
-        Telemetry::TrackException(std::current_exception(), ExceptionCode::BTB005);
+        Telemetry::TrackException(std::current_exception(), code);
     }
+}
+
+QCoro::Task<> BackgroundTaskBase::UpdateNextRunInternalAsync() {
+    QCoro::Task<> update = UpdateNextRunReportedAsync(false, ExceptionCode::BTB005);
+    co_await update;
 }
 
 QCoro::Task<> BackgroundTaskBase::InitializeAsync() {
-    try {
-        QCoro::Task<> update = UpdateNextRunAsync(false, false);
-        co_await update;
-    } catch (...) {
-        Telemetry::TrackException(std::current_exception(), ExceptionCode::BTB007);
-    }
+    QCoro::Task<> update = UpdateNextRunReportedAsync(false, ExceptionCode::BTB007);
+    co_await update;
 }
 
 QCoro::Task<> BackgroundTaskBase::ForceInitializeAsync() {
-    try {
-        QCoro::Task<> update = UpdateNextRunAsync(false, true);
-        co_await update;
-    } catch (...) {
-        Telemetry::TrackException(std::current_exception(), ExceptionCode::BTB008);
-    }
+    QCoro::Task<> update = UpdateNextRunReportedAsync(true, ExceptionCode::BTB008);
+    co_await update;
 }
 
 void BackgroundTaskBase::Initialize() {

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 
+#include "core/Enums/ExceptionCode.h"
 #include "data/Settings/ITasksSettingsContainer.h"
 #include "platform/SettingsValue.h"
 #include "platform/Tasks/BackgroundTaskInstance.h"
@@ -93,6 +94,8 @@ protected:
 
 private:
     QCoro::Task<> RunAsync(std::shared_ptr<Instance> taskInstance);
+    // The class's re-registration, its failure reported under `code`.
+    QCoro::Task<> UpdateNextRunReportedAsync(bool force, Core::Enums::ExceptionCode code);
     QCoro::Task<> OnCanceledAsync(std::shared_ptr<Instance> sender,
                                   Platform::Tasks::BackgroundTaskCancellationReason reason);
     void CompleteDeferral();

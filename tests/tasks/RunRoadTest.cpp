@@ -19,12 +19,9 @@ QString EndReason(const std::optional<CompositeValue>& record) {
 } // namespace
 
 TEST_F(RunRoadTest, ARunRecordsRunningThenItsStatusAndSendsItsDurationRoundedUp) {
-    auto task = MakeTask();
     Gate gate;
-    task->gate = &gate;
     Activation run(kName);
-    task->Run(run.instance);
-    ASSERT_TRUE(WaitUntil([&] { return task->workCalls == 1; }));
+    auto task = StartHeldRun(gate, run);
     ASSERT_TRUE(task->recordDuringWork);
     EXPECT_EQ(EndReason(task->recordDuringWork), "Running");
     EXPECT_EQ(task->recordDuringWork->at(QStringLiteral("LastRun")).toDateTime(), Start());
@@ -55,12 +52,9 @@ TEST_F(RunRoadTest, ARunRecordsRunningThenItsStatusAndSendsItsDurationRoundedUp)
 }
 
 TEST_F(RunRoadTest, ASecondActivationWhileTheFirstRunsIsSkippedAndLeavesTheRecordAlone) {
-    auto first = MakeTask();
     Gate gate;
-    first->gate = &gate;
     Activation one(kName);
-    first->Run(one.instance);
-    ASSERT_TRUE(WaitUntil([&] { return first->workCalls == 1; }));
+    auto first = StartHeldRun(gate, one);
     const auto before = StoredRecord();
 
     clock->Advance(std::chrono::minutes(14));
@@ -122,12 +116,9 @@ TEST_F(RunRoadTest, AFailureOfTheRoadAfterTheRunBeganReportsFailsAndStillEndsThe
 }
 
 TEST_F(RunRoadTest, ACancellationWhileRunningRecordsCancelledWithItsReasonAndCompletesTheDeferralOnce) {
-    auto task = MakeTask();
     Gate gate;
-    task->gate = &gate;
     Activation run(kName);
-    task->Run(run.instance);
-    ASSERT_TRUE(WaitUntil([&] { return task->workCalls == 1; }));
+    auto task = StartHeldRun(gate, run);
 
     clock->Advance(std::chrono::seconds(20));
     run.instance->Cancel(BackgroundTaskCancellationReason::ConditionLoss);

@@ -138,6 +138,14 @@ protected:
     static void StoreRecord(const CompositeValue& value) {
         Quorvel::BrightmereApp::Data::Settings::TasksSettingsContainer()->SetBackgroundTaskSlideshow(value);
     }
+    // A run whose work has begun and waits for `gate`.
+    static std::shared_ptr<TestTask> StartHeldRun(Gate& gate, Activation& activation) {
+        auto task = MakeTask();
+        task->gate = &gate;
+        task->Run(activation.instance);
+        EXPECT_TRUE(WaitUntil([&] { return task->workCalls == 1; }));
+        return task;
+    }
     static std::shared_ptr<TestTask> MakeTask(TestRules rules = {}, const QString& name = QStringLiteral("TestBackgroundTask")) {
         return std::make_shared<TestTask>(name, rules);
     }
