@@ -30,8 +30,8 @@ QProcessEnvironment TaskEnvironment() {
 
 struct TaskProcess {
     QProcess process;
-    explicit TaskProcess(const QStringList& args) {
-        process.setProcessEnvironment(TaskEnvironment());
+    explicit TaskProcess(const QStringList& args, QProcessEnvironment env = TaskEnvironment()) {
+        process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
         process.start(QStringLiteral(TASK_PROGRAM), args);
     }
@@ -87,6 +87,23 @@ TEST_F(TaskProcessTest, ARunByHandDoesOneRunAndWritesItsRecord) {
     const auto events = RunEvents("CheckUpdatesBackgroundTask");
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]["properties"]["Status"], "Skipped");
+}
+
+TEST_F(TaskProcessTest, ADisplayNameLeftFromAnEndedSessionDoesNotStopTheRun) {
+    const struct {
+        const char* variable;
+        const char* value;
+    } cases[] = {{"DISPLAY", ":987"}, {"WAYLAND_DISPLAY", "wayland-gone"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variable);
+        QProcessEnvironment env = TaskEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the session's own display server, which is gone
+        env.insert(QString::fromLatin1(c.variable), QString::fromLatin1(c.value));
+        TaskProcess task({kPrefix + QStringLiteral("CheckUpdatesBackgroundTask")}, env);
+        ASSERT_TRUE(task.Ends());
+        EXPECT_EQ(task.process.exitCode(), 0);
+    }
+    EXPECT_EQ(EndReason(Data::Settings::TasksSettingsContainer()->BackgroundTaskCheckUpdates()), "Skipped");
 }
 
 TEST_F(TaskProcessTest, ACommandLineItCannotRunFailsClearlyAndTouchesNothing) {
