@@ -5,7 +5,10 @@
 #include "core/Telemetry.h"
 #include "data/Startup.h"
 #include "platform/Tasks/TaskEntryPoints.h"
+#include "tasks/Internal/ProcessStartup.h"
 #include "tasks/TaskActivation.h"
+#include <QDir>
+#include <QFile>
 #include "tests/tasks/TaskTestSupport.h"
 
 using namespace Brightmere::Test;
@@ -83,4 +86,25 @@ TEST_F(RunRoadTest, EachEntryPointStartsItsClassAndTheFilteredClassesDeclineOthe
     EXPECT_FALSE(Tasks::TaskActivation::Activate(QStringLiteral("Quorvel.BrightmereApp.Tasks.Nothing"), InstanceOf(QStringLiteral("Nothing"))));
     EXPECT_EQ(*Tasks::TaskActivation::Activate(TaskEntryPoints::EntryPointOf(QStringLiteral("SlideshowBackgroundTask")), nullptr),
               nullptr);
+}
+
+TEST_F(RunRoadTest, AStartUpThatFailsIsTriedAgainByTheNextTaskObject) {
+    // The settings cannot be opened: a file stands where their folder goes.
+    Platform::AppData::ApplicationData::CloseCurrent();
+    const QString folder = Home().ConfigHome() + QStringLiteral("/brightmere");
+    QDir(folder).removeRecursively();
+    {
+        QFile blocker(folder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    EXPECT_ANY_THROW(MakeTask());
+    EXPECT_FALSE(TI::ProcessStartup::IsDone());
+    EXPECT_FALSE(Data::Startup::IsInitialized());
+
+    QFile::remove(folder);
+    Platform::AppData::ApplicationData::CloseCurrent();
+    auto task = MakeTask();
+    EXPECT_TRUE(TI::ProcessStartup::IsDone());
+    EXPECT_TRUE(Data::Startup::IsInitialized());
+    EXPECT_EQ(Core::Telemetry::SourceName(), "TestBackgroundTask");
 }
