@@ -14,6 +14,8 @@
 #include "platform/Power/PowerManager.h"
 #include "platform/System/DeviceInformation.h"
 #include "platform/System/SystemSettingsManager.h"
+#include "platform/Tasks/BackgroundExecutionManager.h"
+#include "platform/Tasks/BackgroundTaskRegistration.h"
 
 namespace Quorvel::BrightmereApp::Core {
 
@@ -36,6 +38,29 @@ QStringList ApplicationLanguages() {
     }
     if (out.isEmpty()) out << kManifestLanguages.first();
     return out;
+}
+
+// As the task host answers; a session without a reachable host has not
+// answered, as a program that never asked.
+QString BackgroundAccessStatusText() {
+    using namespace Platform::Tasks;
+    try {
+        return EnumName(BackgroundExecutionManager::GetAccessStatus());
+    } catch (const Platform::Exception&) {
+        return EnumName(BackgroundAccessStatus::Unspecified);
+    }
+}
+
+// The names of the program's registrations in the host's order; none when
+// the host cannot be reached.
+QString RegisteredTaskNames() {
+    QStringList names;
+    try {
+        for (const auto& r : Platform::Tasks::BackgroundTaskRegistration::AllTasks()) names << r.Name;
+    } catch (const Platform::Exception&) {
+        names.clear();
+    }
+    return names.isEmpty() ? QStringLiteral("") : names.join(QLatin1Char(','));
 }
 } // namespace
 
@@ -120,10 +145,9 @@ void Feedback::AddDeviceState(Tickets::TicketAttachmentModel& attachment) {
     const auto tiles = Services::TileUpdaterService::Create(QString());
     AddPair(g, QStringLiteral("Tile Updater Service State "),
             tiles ? std::optional(BooleanText(tiles->IsNotificationAreEnabled())) : std::nullopt);
-    // The background-task registrations are not readable from here yet.
-    AddPair(g, QStringLiteral("Background Execution Access Status "), QStringLiteral("Unspecified"));
+    AddPair(g, QStringLiteral("Background Execution Access Status "), BackgroundAccessStatusText());
     // The key is spelled as the diagnostics have always carried it.
-    AddPair(g, QStringLiteral("Registred Background Tasks "), QStringLiteral(""));
+    AddPair(g, QStringLiteral("Registred Background Tasks "), RegisteredTaskNames());
 
     AddGroup(*attachment.Data, QStringLiteral("Device"), std::move(g));
 }

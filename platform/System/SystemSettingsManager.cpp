@@ -9,9 +9,11 @@
 namespace Quorvel::BrightmereApp::Settings_HandlerNt {
 
 namespace {
-// Physical pixels of the primary screen; on the GUI thread only.
+// Physical pixels of the primary screen (Wayland names none: the first
+// one); on the GUI thread only.
 std::optional<DisplayInfo> ReadPrimaryScreen() {
     QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen && !QGuiApplication::screens().isEmpty()) screen = QGuiApplication::screens().first();
     if (!screen) return std::nullopt;
     const qreal ratio = screen->devicePixelRatio();
     const QSize size = screen->size();

@@ -15,8 +15,9 @@ public:
 };
 
 // The main display's resolution as the display server gives it to this
-// process: only a process with a QGuiApplication and a screen has one, so a
-// background process gets none and falls back to the stored size.
+// process: only a process with a QGuiApplication and a screen has one (a
+// background run makes one when the session has a display); without it the
+// answer is none and callers keep the stored size.
 class SystemSettingsManager : public ISystemSettingsManager {
 public:
     std::optional<DisplayInfo> GetMainDisplayInfo() override;

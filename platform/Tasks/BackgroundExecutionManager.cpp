@@ -22,6 +22,14 @@ QCoro::Task<BackgroundAccessStatus> BackgroundExecutionManager::RequestAccessAsy
     co_return status;
 }
 
+BackgroundAccessStatus BackgroundExecutionManager::GetAccessStatus() {
+    const QDBusMessage reply = TaskHostConnection::Call(QStringLiteral("RequestAccess"));
+    if (reply.arguments().isEmpty()) throw IOException(QStringLiteral("The task host sent no access status."));
+    const auto status = static_cast<BackgroundAccessStatus>(reply.arguments().first().toUInt());
+    if (EnumName(status).isEmpty()) throw IOException(QStringLiteral("The task host sent an unknown access status."));
+    return status;
+}
+
 void BackgroundExecutionManager::RemoveAccess() { TaskHostConnection::Call(QStringLiteral("RemoveAccess")); }
 
 } // namespace Quorvel::BrightmereApp::Platform::Tasks

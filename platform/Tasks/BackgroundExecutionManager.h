@@ -10,6 +10,8 @@ namespace Quorvel::BrightmereApp::Platform::Tasks {
 class BackgroundExecutionManager {
 public:
     static QCoro::Task<BackgroundAccessStatus> RequestAccessAsync();
+    // The same answer, waited for on the calling thread.
+    static BackgroundAccessStatus GetAccessStatus();
     // Drops every registration of the program; running tasks go on.
     static void RemoveAccess();
 };

@@ -15,7 +15,10 @@
 #include "platform/System/DeviceInformation.h"
 #include "platform/WaitFor.h"
 #include "tests/core/MakerServerTestSupport.h"
+#include "platform/Tasks/BackgroundTaskBuilder.h"
+#include "platform/Tasks/TaskHostConnection.h"
 #include "tests/support/NetworkManagerMock.h"
+#include "tests/tasks/TaskHostProcess.h"
 
 using namespace Quorvel::BrightmereApp;
 using namespace Quorvel::BrightmereApp::Core;
@@ -410,4 +413,31 @@ TEST_F(FeedbackTicketTest, WithoutAMakersServerNothingIsSent) {
     EXPECT_FALSE(Platform::WaitFor(Feedback::AddMessageIntoTicketAsync(ticket, "c")));
     EXPECT_TRUE(maker.Requests().empty());
     EXPECT_TRUE(Reported().empty());
+}
+
+TEST_F(FeedbackTicketTest, TheBackgroundTaskRowsAnswerFromTheTaskHost) {
+    // No host on the bus: nothing asked, nothing registered.
+    {
+        CreateTicketModel record = FeedbackTestPeer::Initialize();
+        const DiagnosticGroup& device = record.Message->Attachment->Data->at("Device");
+        EXPECT_EQ(device.at("Background Execution Access Status "), QString("Unspecified"));
+        EXPECT_EQ(device.at("Registred Background Tasks "), QString(""));
+    }
+    Brightmere::Test::TaskHostProcess host(QStringLiteral("/bin/true"));
+    ASSERT_TRUE(host.Serving());
+    for (const char* name : {"SlideshowBackgroundTask", "SlideshowBackgroundTask_UserPresent"}) {
+        Platform::Tasks::BackgroundTaskBuilder b;
+        b.Name = QString::fromLatin1(name);
+        b.TaskEntryPoint = QStringLiteral("Quorvel.BrightmereApp.Tasks.SlideshowBackgroundTask");
+        b.SetTrigger(Platform::Tasks::TimeTrigger{30, false});
+        b.Register();
+    }
+    CreateTicketModel record = FeedbackTestPeer::Initialize();
+    const DiagnosticGroup& device = record.Message->Attachment->Data->at("Device");
+    EXPECT_EQ(device.at("Background Execution Access Status "), QString("AlwaysAllowed"));
+    EXPECT_EQ(device.at("Registred Background Tasks "), QString("SlideshowBackgroundTask,SlideshowBackgroundTask_UserPresent"));
+
+    Platform::Tasks::TaskHostConnection::Call(QStringLiteral("SetBackgroundWorkAllowed"), {false});
+    record = FeedbackTestPeer::Initialize();
+    EXPECT_EQ(record.Message->Attachment->Data->at("Device").at("Background Execution Access Status "), QString("DeniedByUser"));
 }

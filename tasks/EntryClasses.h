@@ -1,0 +1,50 @@
+#pragma once
+#include <memory>
+
+#include "platform/Tasks/BackgroundTaskInstance.h"
+#include "tasks/Internal/BackgroundTaskBase.h"
+
+namespace Quorvel::BrightmereApp::Tasks {
+
+// The classes the task host starts, one per entry point
+// ("Quorvel.BrightmereApp.Tasks." and the class name). Each creates its task
+// object (the first of a process runs the one-time start-up), starts the run
+// road and returns at once; the run goes on under the instance's deferral.
+// The object is given back (none when nothing was started: no instance, or
+// trigger details of a kind the class does not take).
+using RunHandle = std::shared_ptr<Internal::BackgroundTaskBase>;
+using TaskInstancePtr = std::shared_ptr<Platform::Tasks::BackgroundTaskInstance>;
+
+class SlideshowBackgroundTask {
+public:
+    static RunHandle OnRun(TaskInstancePtr taskInstance);
+};
+
+class PicturesSyncBackgroundTask {
+public:
+    static RunHandle OnRun(TaskInstancePtr taskInstance);
+};
+
+class PreInstalledBackgroundTask {
+public:
+    static RunHandle OnRun(TaskInstancePtr taskInstance);
+};
+
+// Runs only for the system trigger ServicingComplete.
+class UpdatedBackgroundTask {
+public:
+    static RunHandle OnRun(TaskInstancePtr taskInstance);
+};
+
+class CheckUpdatesBackgroundTask {
+public:
+    static RunHandle Run(TaskInstancePtr taskInstance);
+};
+
+// Runs only for a notification's action.
+class ToastActivationTypeBackgroundTask {
+public:
+    static RunHandle Run(TaskInstancePtr taskInstance);
+};
+
+} // namespace Quorvel::BrightmereApp::Tasks

@@ -1,0 +1,167 @@
+// brightmere-task as a process of its own, by hand and started by the host.
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include "data/Settings.h"
+#include "platform/Analytics/AnalyticsClient.h"
+#include "platform/Analytics/LogQueue.h"
+#include "platform/Storage/NamedLock.h"
+#include "tests/support/AppDataHome.h"
+#include "tests/support/PrivateBus.h"
+#include "tests/support/WaitUntil.h"
+#include "tests/tasks/TaskHostProcess.h"
+
+#include <nlohmann/json.hpp>
+
+using namespace Brightmere::Test;
+using namespace Quorvel::BrightmereApp;
+using Json = nlohmann::json;
+
+namespace {
+const QString kPrefix = QStringLiteral("Quorvel.BrightmereApp.Tasks.");
+
+// A session without a display, so every run keeps the stored display size.
+QProcessEnvironment TaskEnvironment() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return env;
+}
+
+struct TaskProcess {
+    QProcess process;
+    explicit TaskProcess(const QStringList& args, QProcessEnvironment env = TaskEnvironment()) {
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        process.start(QStringLiteral(TASK_PROGRAM), args);
+    }
+    ~TaskProcess() {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+    bool Ends() { return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit; }
+};
+
+QString EndReason(const Data::Containers::ITasksSettingsContainer::Record& record) {
+    return record ? record->at(QStringLiteral("LastRunEndReason")).toString() : QString();
+}
+
+// The ".Run" events the task processes queued for sending.
+std::vector<Json> RunEvents(const std::string& registration) {
+    std::vector<Json> out;
+    Platform::Analytics::LogQueue queue(Platform::Analytics::AnalyticsClient::QueuePath());
+    for (const auto& e : queue.Oldest({Platform::Analytics::Service::Analytics}, 500)) {
+        const Json log = Json::parse(e.body.toStdString());
+        if (log.value("type", "") == "event" && log.value("name", "") == registration + ".Run") out.push_back(log);
+    }
+    return out;
+}
+
+class TaskProcessTest : public AppDataHomeTest {
+protected:
+    void SetUp() override {
+        AppDataHomeTest::SetUp();
+        bus_.emplace();
+        // The store exists before any process of a case opens it.
+        Platform::AppData::ApplicationData::Current().Version();
+    }
+    void TearDown() override {
+        bus_.reset();
+        AppDataHomeTest::TearDown();
+    }
+    std::optional<PrivateBus> bus_;
+};
+} // namespace
+
+TEST_F(TaskProcessTest, ARunByHandDoesOneRunAndWritesItsRecord) {
+    TaskProcess task({kPrefix + QStringLiteral("CheckUpdatesBackgroundTask")});
+    ASSERT_TRUE(task.Ends()) << task.process.readAllStandardError().toStdString();
+    EXPECT_EQ(task.process.exitCode(), 0);
+    const auto record = Data::Settings::TasksSettingsContainer()->BackgroundTaskCheckUpdates();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->at(QStringLiteral("Name")).toString(), "CheckUpdatesBackgroundTask");
+    EXPECT_EQ(EndReason(record), "Skipped"); // its work does nothing yet, and says so
+    EXPECT_GT(record->at(QStringLiteral("LastRun")).toDateTime(), QDateTime::currentDateTime().addSecs(-300));
+    const auto events = RunEvents("CheckUpdatesBackgroundTask");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["properties"]["Status"], "Skipped");
+}
+
+TEST_F(TaskProcessTest, ADisplayNameLeftFromAnEndedSessionDoesNotStopTheRun) {
+    const struct {
+        const char* variable;
+        const char* value;
+    } cases[] = {{"DISPLAY", ":987"}, {"WAYLAND_DISPLAY", "wayland-gone"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variable);
+        QProcessEnvironment env = TaskEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the session's own display server, which is gone
+        env.insert(QString::fromLatin1(c.variable), QString::fromLatin1(c.value));
+        TaskProcess task({kPrefix + QStringLiteral("CheckUpdatesBackgroundTask")}, env);
+        ASSERT_TRUE(task.Ends());
+        EXPECT_EQ(task.process.exitCode(), 0);
+    }
+    EXPECT_EQ(EndReason(Data::Settings::TasksSettingsContainer()->BackgroundTaskCheckUpdates()), "Skipped");
+}
+
+TEST_F(TaskProcessTest, ACommandLineItCannotRunFailsClearlyAndTouchesNothing) {
+    const struct {
+        QStringList args;
+        const char* message;
+    } cases[] = {
+        {{kPrefix + QStringLiteral("WallpaperBackgroundTask")}, "is not an entry point"},
+        {{QStringLiteral("SlideshowBackgroundTask")}, "is not an entry point"},
+        {{kPrefix + QStringLiteral("SlideshowBackgroundTask"), QStringLiteral("--trigger"), QStringLiteral("sometimes")},
+         "unknown trigger"},
+        {{}, "Usage"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        TaskProcess task(c.args);
+        ASSERT_TRUE(task.Ends());
+        EXPECT_EQ(task.process.exitCode(), 2);
+        EXPECT_NE(task.process.readAllStandardError().indexOf(c.message), -1);
+    }
+    EXPECT_FALSE(Data::Settings::TasksSettingsContainer()->BackgroundTaskSlideshow());
+}
+
+TEST_F(TaskProcessTest, SigtermEndsARunningRunAsCancelled) {
+    // The run waits for the data migration, which another process holds.
+    Platform::Storage::NamedLock migration(QStringLiteral("data-migration"), 1);
+    ASSERT_TRUE(migration.TryAcquire());
+    TaskProcess task({kPrefix + QStringLiteral("SlideshowBackgroundTask"), QStringLiteral("--registration"),
+                      QStringLiteral("SlideshowBackgroundTask_UserPresent"), QStringLiteral("--trigger"),
+                      QStringLiteral("system:UserPresent")});
+    auto* tasks = Data::Settings::TasksSettingsContainer();
+    ASSERT_TRUE(WaitUntil([&] { return EndReason(tasks->BackgroundTaskSlideshow()) == "Running"; }, 30000))
+        << task.process.readAllStandardError().toStdString();
+    task.process.terminate();
+    ASSERT_TRUE(task.Ends());
+    EXPECT_EQ(task.process.exitCode(), 0);
+    EXPECT_EQ(EndReason(tasks->BackgroundTaskSlideshow()), "Cancelled");
+    const auto events = RunEvents("SlideshowBackgroundTask_UserPresent");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["properties"]["Status"], "Cancelled");
+    EXPECT_EQ(events[0]["properties"]["Reason"], "Terminating");
+}
+
+TEST_F(TaskProcessTest, TheHostStartsTheRunAndItsStopCancelsIt) {
+    Platform::Storage::NamedLock migration(QStringLiteral("data-migration"), 1);
+    ASSERT_TRUE(migration.TryAcquire());
+    // A new profile: the host's start fires the pre-installed task's first run.
+    TaskHostProcess host(QStringLiteral(TASK_PROGRAM));
+    host.Process().setProcessEnvironment(TaskEnvironment());
+    ASSERT_TRUE(host.Serving());
+    auto* tasks = Data::Settings::TasksSettingsContainer();
+    ASSERT_TRUE(WaitUntil([&] { return EndReason(tasks->BackgroundTaskPreInstalled()) == "Running"; }, 30000));
+
+    host.Process().terminate(); // the session ends: the host cancels its runs and waits for them
+    ASSERT_TRUE(host.Process().waitForFinished(30000));
+    EXPECT_EQ(host.Process().exitCode(), 0);
+    EXPECT_EQ(EndReason(tasks->BackgroundTaskPreInstalled()), "Cancelled");
+    const auto events = RunEvents("PreInstalledBackgroundTask");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["properties"]["Reason"], "Terminating");
+}
