@@ -80,6 +80,12 @@ public:
     // The picture as the failure reports of its cache name it.
     Core::StringProperties GetLoggingData() const;
 
+    // The picture loaded from the archive into a bitmap, walking down the
+    // formats of its orientation from `size` until one gives a usable bitmap;
+    // the format kept is the last one asked for. A null image, reported
+    // (BPI008) with `uri`, when none does; without a network, nothing is asked.
+    QCoro::Task<QImage> LoadImageAsync(QUrl uri, QSizeF size, Core::Enums::NetworkConstraint networkConstraint);
+
     QString ToastTitleIdentifierName() const override { return QStringLiteral("ToastDailyBingImageTitle"); }
     QString AltIdentifierName() const override { return QStringLiteral("AltBingImage"); }
     QString SharingTitle() const override;

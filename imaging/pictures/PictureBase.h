@@ -63,12 +63,16 @@ public:
     // The base keys; each kind adds its own after them.
     Platform::CompositeValue Save() const override;
 
-    // Export into the user's folders and the display bitmap come with their
-    // own operations; until then they fail with NotImplementedException.
+    // Export into the user's folders comes with its own operations; until
+    // then they fail with NotImplementedException.
     QCoro::Task<bool> FindLocalFileCopyAsync() override;
     void ClearExportInSettings() override;
     QCoro::Task<bool> ExportAsync() override;
     QCoro::Task<bool> ExportAsync(Platform::Storage::StorageFilePtr file) override;
+    // The picture file decoded at its own pixel size, made first when it is
+    // missing; an online picture without a file is loaded from its service.
+    // A null image when there is none; decoding failures are reported with
+    // the kind's code and the file is deleted.
     QCoro::Task<QImage> GetWriteableBitmapAsync(Core::Enums::NetworkConstraint networkConstraint) override;
 
     // Only a local picture is made from a user's file.
@@ -174,6 +178,10 @@ protected:
     // What a failure report of an online picture's cache says of the picture;
     // the kinds differ in the name of the link key and in the address shown.
     Core::StringProperties LoggingData(const QString& linkKey, const QUrl& defaultPictureUri) const;
+
+    // The bitmap road; `repeated` once a file of no size was deleted and made
+    // again, so that one that keeps reading 0 x 0 ends in null.
+    QCoro::Task<QImage> BitmapAsync(Core::Enums::NetworkConstraint networkConstraint, bool repeated);
 
     QSizeF optimalPictureSize_;
     QString title_;
