@@ -312,13 +312,10 @@ QCoro::Task<StorageFilePtr> BingPicture::InitializeLocalCacheAsync(StorageFolder
         Platform::Storage::CachedFileManager::DeferUpdates(*file);
         bool ok = false;
         try {
-            auto fit = InitializeFitLocalCacheAsync(folder, file,
-                                                    force || throwByDisplaySizeChange || throwByOverlayChange);
-            ok = co_await std::move(fit);
+            auto derive =
+                InitializeDerivedLocalCacheAsync(folder, file, force, throwByDisplaySizeChange, throwByOverlayChange);
+            ok = co_await std::move(derive);
             if (ok) {
-                auto previews = InitializePreviewLocalCacheAsync(folder, file, force || throwByOverlayChange,
-                                                                 throwByDisplaySizeChange, throwByOverlayChange);
-                co_await std::move(previews);
                 auto toast = InitializeToastNotificationLocalCacheAsync(folder, force);
                 co_await std::move(toast);
                 auto tiles = InitializeTileNotificationsLocalCacheAsync(folder, force);

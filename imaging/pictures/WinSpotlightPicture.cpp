@@ -332,12 +332,10 @@ QCoro::Task<StorageFilePtr> WinSpotlightPicture::InitializeLocalCacheAsync(Stora
         Platform::Storage::CachedFileManager::DeferUpdates(*file);
         deferred = true;
 
-        auto fit = InitializeFitLocalCacheAsync(folder, file, force || throwByDisplaySizeChange || throwByOverlayChange);
-        const bool ok = co_await std::move(fit);
+        auto derive =
+            InitializeDerivedLocalCacheAsync(folder, file, force, throwByDisplaySizeChange, throwByOverlayChange);
+        const bool ok = co_await std::move(derive);
         if (ok) {
-            auto previews = InitializePreviewLocalCacheAsync(folder, file, force || throwByOverlayChange,
-                                                             throwByDisplaySizeChange, throwByOverlayChange);
-            co_await std::move(previews);
             auto notifications = InitializeToastAndTilesNotificationsLocalCacheAsync(folder, file, force);
             co_await std::move(notifications);
 
