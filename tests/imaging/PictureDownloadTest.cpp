@@ -255,3 +255,19 @@ TEST_F(SpotlightDownloadTest, AMismatchedDownloadKeepsTheGoodFile) {
     }
     EXPECT_EQ(Count(Reports(), "Exception_WPI003"), 2);
 }
+
+// A re-encode to the format size that fails is a failure: null, reported, and
+// the native download stays for the next try.
+TEST_F(SpotlightDownloadTest, AFailedReencodeIsAFailure) {
+    const QByteArray native = Jpeg(1920, 1080);
+    server_.Route("GET", kLandscapePath, FixtureResponse::Bytes(native, "image/jpeg"));
+    const auto picture = Item(QSizeF(1280, 720), Sha256(native), native.size());
+    // Nothing can be written under the final name.
+    ASSERT_TRUE(QDir().mkpath(QDir(Folder("WinSpotlight")).filePath(picture->FileName())));
+
+    EXPECT_FALSE(Refresh(picture));
+    EXPECT_EQ(Count(Reports(), "Exception_WPI002"), 1);
+    const QString nativePath = QDir(Folder("WinSpotlight")).filePath(picture->FileNameOfNativePicture());
+    EXPECT_EQ(SizeOf(nativePath), QSize(1920, 1080));
+    EXPECT_TRUE(FilesIn("WinSpotlight").filter(QStringLiteral(".download")).isEmpty());
+}
