@@ -5,6 +5,7 @@
 #include "core/Resources/LocalizedStrings.h"
 #include "data/Settings.h"
 #include "imaging/helpers/PictureProviderSettingsHelper.h"
+#include "imaging/pictures/PictureLoader.h"
 #include "platform/Clock.h"
 #include "platform/Exception.h"
 
@@ -159,8 +160,12 @@ QString ToastHelper::GetToastAppLaunchArgument(PictureType pictureType) {
 }
 
 QCoro::Task<bool> ToastHelper::ExecuteActionFromToastNotificationAsync(QString argument) {
-    if (argument == kBingSave || argument == kWinSpotlightSave)
-        throw Platform::NotImplementedException(QStringLiteral("Saving pictures is not available yet."));
+    if (argument == kBingSave || argument == kWinSpotlightSave) {
+        auto save = Pictures::PictureLoader::CopyDailyPictureInLocalStorageAsync(
+            argument == kBingSave ? PictureType::Bing : PictureType::WindowsSpotlight);
+        const bool saved = co_await std::move(save);
+        co_return saved;
+    }
     if (argument == kAppUpdatesLater) {
         Data::Settings::GeneralSettingsContainer()->SetDismissUpdateCheckTo(
             Platform::Clock::UtcNow().addSecs(7 * 24 * 3600));

@@ -6,7 +6,7 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
-#include "PictureKindsSupport.h"
+#include "OnlinePictureSupport.h"
 #include "core/Resources/LocalizedStrings.h"
 #include "imaging/helpers/ToastHelper.h"
 #include "platform/Clock.h"
@@ -239,4 +239,22 @@ TEST_F(ToastHelperTest, APayloadThatIsNoXmlShowsNothing) {
     EXPECT_THROW(ToastHelper::PopCustomToast("<toast><text>a</toast>", "daily-bing", QString()),
                  Platform::FormatException);
     EXPECT_TRUE(server.NotifyCalls().empty());
+}
+
+namespace {
+using ToastSaveTest = Brightmere::Test::OnlinePictureTest;
+} // namespace
+
+// The save action copies the source's current picture into its auto-save folder.
+TEST_F(ToastSaveTest, SavingFromTheNotificationCopiesTheCurrentPicture) {
+    const QString saved = Home().MakeDir(QStringLiteral("home/Saved"));
+    Data::Settings::BingSettingsContainer()->SetAutoSaveImagesDirectory({QStringLiteral("$v1-saved"), saved});
+    const auto picture = Bing("Harbour lights");
+    Brightmere::Test::WriteBytes(QDir(Folder("Bing")).filePath(picture->FileName()), Jpeg(64, 48));
+    Data::Settings::BingSettingsContainer()->SetCurrentImage(picture);
+
+    EXPECT_TRUE(Platform::WaitFor(ToastHelper::ExecuteActionFromToastNotificationAsync("bing-save")));
+    EXPECT_EQ(QDir(saved).entryList(QDir::Files), QStringList{picture->FileName()});
+    // No current Spotlight picture: nothing to save.
+    EXPECT_FALSE(Platform::WaitFor(ToastHelper::ExecuteActionFromToastNotificationAsync("winspotlight-save")));
 }
