@@ -1,11 +1,13 @@
 #pragma once
 #include <QCoroTask>
 #include <QSizeF>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "data/Enums/DataEnums.h"
 #include "data/Pictures/IPicture.h"
+#include "data/Pictures/IPictureProvider.h"
 #include "data/Pictures/PictureEnums.h"
 #include "data/Pictures/PictureFormat.h"
 #include "platform/SettingsValue.h"
@@ -13,9 +15,9 @@
 
 namespace Quorvel::BrightmereApp::Imaging::Pictures {
 
-// The imaging layer's factory of pictures: stored records back into picture
-// kinds, a user's file into a local picture, and the four factories the data
-// layer's loader forwards to. Keeps no state.
+// The imaging layer's factory of pictures and providers: stored records back
+// into picture kinds, a user's file into a local picture, the four factories
+// the data layer's loader forwards to, and the one way to a source's provider.
 class PictureLoader {
 public:
     // The kind the record's "PictureType" names, built from the record. A
@@ -42,6 +44,20 @@ public:
         const std::optional<Platform::CompositeValue>& data, Data::Pictures::PictureType type);
     // Puts the four factories into the data layer's loader.
     static void InstallDataLoaderFactories();
+
+    // ---- providers
+
+    // Local needs a target (NotImplementedException without); another type is
+    // an ArgumentOutOfRangeException ("pictureType").
+    static std::shared_ptr<Data::Pictures::IPictureProvider> GetProvider(Data::Pictures::PictureType pictureType);
+    static std::shared_ptr<Data::Pictures::IPictureProvider> GetProvider(
+        Data::Pictures::PictureType pictureType, std::optional<Data::Enums::PersonalizationTarget> target);
+
+    // Makes the providers; until the sources' request roads are in, none is
+    // made (NotImplementedException). Tests put their own.
+    using ProviderFactory = std::function<std::shared_ptr<Data::Pictures::IPictureProvider>(
+        Data::Pictures::PictureType, std::optional<Data::Enums::PersonalizationTarget>)>;
+    static void SetProviderFactory(ProviderFactory factory);
 };
 
 } // namespace Quorvel::BrightmereApp::Imaging::Pictures
