@@ -53,32 +53,29 @@ const QString kSaveAction =
 const QString kContextMenuAction =
     QStringLiteral("<action placement='contextMenu' content='ms-resource:ToastContextMenu{0}' arguments='{1}' />");
 
-QString IssueToast(const QString& title, const QString& text) {
-    return QStringLiteral("<toast launch='app-issues'>\r\n"
+// The start of a fixed notification: its launch argument and its two texts.
+QString FixedToastStart(const QString& launch, const QString& title, const QString& text) {
+    return QStringLiteral("<toast launch='") + launch +
+           QStringLiteral("'>\r\n"
                           "                                <visual>\r\n"
                           "                                    <binding template='ToastGeneric'>\r\n"
                           "                                        <text>ms-resource:") +
            title +
            QStringLiteral("</text>\r\n"
                           "                                        <text>ms-resource:") +
-           text +
-           QStringLiteral("</text>\r\n"
-                          "                                    </binding>\r\n"
+           text + QStringLiteral("</text>\r\n");
+}
+
+QString IssueToast(const QString& title, const QString& text) {
+    return FixedToastStart(QStringLiteral("app-issues"), title, text) +
+           QStringLiteral("                                    </binding>\r\n"
                           "                                </visual>\r\n"
                           "                            </toast>");
 }
 
 QString UpdateToast(const QString& title, const QString& text) {
-    return QStringLiteral("<toast launch='app-updates'>\r\n"
-                          "                                <visual>\r\n"
-                          "                                    <binding template='ToastGeneric'>\r\n"
-                          "                                        <text>ms-resource:") +
-           title +
-           QStringLiteral("</text>\r\n"
-                          "                                        <text>ms-resource:") +
-           text +
+    return FixedToastStart(QStringLiteral("app-updates"), title, text) +
            QStringLiteral(
-               "</text>\r\n"
                "                                        <image placement='hero' src='ms-appx:///Assets/AppUpdateHeroImage.png' />\r\n"
                "                                    </binding>\r\n"
                "                                </visual>\r\n"
