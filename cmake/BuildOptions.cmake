@@ -8,4 +8,8 @@ set(BRIGHTMERE_BING_HOST "www.bing.com" CACHE STRING "Default host of the daily 
 set(BRIGHTMERE_BING_CHINA_HOST "cn.bing.com" CACHE STRING "China-region host of the daily picture archive")
 set(BRIGHTMERE_SPOTLIGHT_HOST "arc.msn.com" CACHE STRING "Host of the Windows Spotlight placement service")
 
+# Where the window is installed: pinned pages start it.
+include(GNUInstallDirs)
+set(BRIGHTMERE_WINDOW_BIN ${CMAKE_INSTALL_FULL_BINDIR}/brightmere)
+
 configure_file(${PROJECT_SOURCE_DIR}/cmake/BuildConfig.h.in ${PROJECT_BINARY_DIR}/generated/BuildConfig.h @ONLY)

@@ -30,9 +30,9 @@ const QHash<QString, Table>& Tables() {
     return tables;
 }
 
-// Composite formatting: {0}, {1:n2} name an argument and its format; "{{"
-// and "}}" escape braces.
-QString Format(const QString& pattern, const QVariantList& args) {
+} // namespace
+
+QString LocalizedStrings::Format(const QString& pattern, const QVariantList& args) {
     static const QRegularExpression item(QStringLiteral("\\{\\{|\\}\\}|\\{(\\d+)(?::([^}]*))?\\}"));
     QString out;
     qsizetype last = 0;
@@ -60,7 +60,6 @@ QString Format(const QString& pattern, const QVariantList& args) {
     out += pattern.mid(last);
     return out;
 }
-} // namespace
 
 QString LocalizedStrings::Get(const QString& key) { return Get(QStringLiteral("Resources"), key); }
 

@@ -13,6 +13,9 @@ public:
     static QString Get(const QString& key, const QVariantList& args);
     static QString Get(const QString& resourceMap, const QString& key);
     static QString Get(const QString& resourceMap, const QString& key, const QVariantList& args);
+    // .NET-style composite formatting in the current culture: {0}, {1:n2};
+    // "{{" and "}}" stand for braces.
+    static QString Format(const QString& pattern, const QVariantList& args);
 };
 
 } // namespace Quorvel::BrightmereApp::Core::Resources

@@ -40,6 +40,11 @@ public:
     // The usable auto-save folder, or null.
     virtual QCoro::Task<std::shared_ptr<Platform::Storage::StorageFolder>> InitializeAutosaveDirectoryIfEmptyAsync(
         bool replaceUnreachable) = 0;
+    // The folder a picture is saved into now: the usable auto-save folder, or,
+    // while the user's chosen folder cannot be reached, the program's own
+    // folder in Pictures (the choice stays stored, and the stand-in is
+    // reported). Null when neither can be had.
+    virtual QCoro::Task<std::shared_ptr<Platform::Storage::StorageFolder>> GetAutosaveDirectoryForSavingAsync() = 0;
 };
 
 class IBingSettingsContainer : public IOnlineSourceSettingsContainer {

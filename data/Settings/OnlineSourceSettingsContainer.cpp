@@ -155,12 +155,8 @@ OnlineSourceSettingsContainer<Interface>::InitializeAutosaveDirectoryIfEmptyAsyn
             if (!replaceUnreachable) co_return std::shared_ptr<StorageFolder>();
         }
 
-        const QString name = Core::Resources::LocalizedStrings::Get(traits_.AutoSaveFolderNameResource);
-        auto library = StorageHelper::TryGetPicturesLibrary();
-        if (!library)
-            throw Platform::Storage::DirectoryNotFoundException(QStringLiteral("The Pictures folder cannot be reached."));
-        auto folder = co_await StorageHelper::TryCreateFolderAsync(library, name,
-                                                                   Platform::Storage::CreationCollisionOption::OpenIfExists);
+        auto own = OwnAutosaveDirectoryAsync();
+        auto folder = co_await std::move(own);
         if (!folder) co_return std::shared_ptr<StorageFolder>();
         const QString token = StorageHelper::AddToFutureAccessList(folder);
         if (token.isEmpty())
@@ -186,6 +182,46 @@ std::vector<SettingsContainerBase::SettingRow> OnlineSourceSettingsContainer<Int
 template <typename Interface>
 std::vector<SettingsContainerBase::SettingRow> OnlineSourceSettingsContainer<Interface>::AlertTable() {
     return {Row(IsThrowAlertSetting), Row(AlertSelectedOptionSetting), Row(CustomTimeForAlertSetting)};
+}
+
+template <typename Interface>
+QCoro::Task<std::shared_ptr<StorageFolder>> OnlineSourceSettingsContainer<Interface>::OwnAutosaveDirectoryAsync() {
+    const QString name = Core::Resources::LocalizedStrings::Get(traits_.AutoSaveFolderNameResource);
+    auto library = StorageHelper::TryGetPicturesLibrary();
+    if (!library)
+        throw Platform::Storage::DirectoryNotFoundException(QStringLiteral("The Pictures folder cannot be reached."));
+    auto create =
+        StorageHelper::TryCreateFolderAsync(library, name, Platform::Storage::CreationCollisionOption::OpenIfExists);
+    auto folder = co_await std::move(create);
+    co_return folder;
+}
+
+template <typename Interface>
+QCoro::Task<std::shared_ptr<StorageFolder>> OnlineSourceSettingsContainer<Interface>::GetAutosaveDirectoryForSavingAsync() {
+    auto usable = InitializeAutosaveDirectoryIfEmptyAsync(false);
+    std::shared_ptr<StorageFolder> folder = co_await std::move(usable);
+    if (folder) co_return folder;
+    // Null with a choice stored: the user's folder is out of reach (an
+    // unplugged drive). The picture still gets saved, in the program's own
+    // folder, and the choice is kept for when the folder is back.
+    const auto text = Encodings::NormalizedAutoSaveText(GetLocalIfType<QString>(AutoSaveDirectoryKey));
+    if (!text || text->trimmed().isEmpty()) co_return folder;
+    try {
+        auto own = OwnAutosaveDirectoryAsync();
+        folder = co_await std::move(own);
+        if (folder) {
+            Core::Telemetry::TrackException(
+                Platform::Storage::DirectoryNotFoundException(
+                    QStringLiteral("The auto-save folder \"%1\" cannot be reached; pictures are saved into \"%2\" "
+                                   "until it is back.")
+                        .arg(*text, folder->Path())),
+                traits_.AutoSaveFailureCode);
+        }
+    } catch (...) {
+        Core::Telemetry::TrackException(std::current_exception(), traits_.AutoSaveFailureCode);
+        folder.reset();
+    }
+    co_return folder;
 }
 
 template <typename Interface>

@@ -56,6 +56,7 @@ public:
     // Never fails: failures are reported and give null.
     QCoro::Task<std::shared_ptr<Platform::Storage::StorageFolder>> InitializeAutosaveDirectoryIfEmptyAsync(
         bool replaceUnreachable) override;
+    QCoro::Task<std::shared_ptr<Platform::Storage::StorageFolder>> GetAutosaveDirectoryForSavingAsync() override;
 
     // The stored record itself, without a picture made of it and without an announcement.
     std::optional<Platform::CompositeValue> CurrentImageCompositeValue();
@@ -69,6 +70,8 @@ protected:
 private:
     std::vector<SettingRow> SourceTable();
     std::vector<SettingRow> AlertTable();
+    // The program's own folder in Pictures, made when missing; stores nothing.
+    QCoro::Task<std::shared_ptr<Platform::Storage::StorageFolder>> OwnAutosaveDirectoryAsync();
 
     OnlineSourceTraits traits_;
 };

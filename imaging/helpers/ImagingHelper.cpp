@@ -2,6 +2,8 @@
 // thread pool and reports what fails.
 #include "imaging/helpers/ImagingHelper.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <cmath>
 
 #include "core/Device/Device.h"
@@ -162,6 +164,34 @@ QCoro::Task<std::optional<QImage>> ImagingHelper::LoadImageAsync(QUrl uri, QSize
         Telemetry::TrackException(std::current_exception(), ExceptionCode::IHP002, QString(), &properties);
     }
     co_return std::nullopt;
+}
+
+QCoro::Task<QSize> ImagingHelper::GetPixelSizeAsync(QString path) {
+    auto work = [path] {
+        const QFileInfo info(path);
+        if (!info.isFile())
+            throw Platform::FileNotFoundException(QStringLiteral("The picture '%1' does not exist.").arg(path));
+        if (info.size() == 0) return QSize(0, 0);
+        EnsureImagingLibrary();
+        const EncodedPicture picture = EncodedPicture::FromFile(path);
+        return QSize(picture.StoredWidth(), picture.StoredHeight());
+    };
+    auto task = RunBlocking(std::move(work));
+    co_return co_await task;
+}
+
+QCoro::Task<QImage> ImagingHelper::DecodeBitmapAsync(QString path, QSize size) {
+    auto work = [path, size] {
+        QFile file(path);
+        if (!file.exists())
+            throw Platform::FileNotFoundException(QStringLiteral("The picture '%1' does not exist.").arg(path));
+        if (!file.open(QIODevice::ReadOnly))
+            throw Platform::IOException(QStringLiteral("The picture '%1' cannot be read: %2").arg(path, file.errorString()));
+        const QByteArray bytes = file.readAll();
+        return DecodeToBitmap(bytes, size.width(), size.height(), std::nullopt);
+    };
+    auto task = RunBlocking(std::move(work));
+    co_return co_await task;
 }
 
 QCoro::Task<QByteArray> ImagingHelper::GetStreamOfWriteableImageAsync(QImage image) {

@@ -147,6 +147,16 @@ public:
     // a thread with an event loop.
     static QCoro::Task<std::optional<QImage>> LoadImageAsync(QUrl uri, QSizeF size, bool resize,
                                                             Core::Enums::NetworkConstraint networkConstraint);
+
+    // The pixel size a picture file declares, read from its header only; an
+    // empty file (a write that never finished) declares 0 x 0. A missing file
+    // fails with FileNotFoundException, one that is no picture of ours as
+    // DetectCodec says.
+    static QCoro::Task<QSize> GetPixelSizeAsync(QString path);
+    // The picture file decoded into a bitmap of `size`, as shown bitmaps hold
+    // them. A missing file fails with FileNotFoundException; a broken one
+    // fails when its pixels are read.
+    static QCoro::Task<QImage> DecodeBitmapAsync(QString path, QSize size);
 };
 
 } // namespace Quorvel::BrightmereApp::Imaging::Helpers

@@ -111,7 +111,7 @@ QCoro::Task<Platform::Storage::StorageFolderPtr> PictureProviderSettingsHelper::
     PictureType pictureType) {
     // A coroutine from the start, so a wrong type reaches the caller through the task.
     auto* settings = SourceSettings(pictureType);
-    co_return co_await settings->InitializeAutosaveDirectoryIfEmptyAsync(false);
+    co_return co_await settings->GetAutosaveDirectoryForSavingAsync();
 }
 
 BingRegionalSource PictureProviderSettingsHelper::GetAutoRegionalBingMarket() {

@@ -35,7 +35,9 @@ public:
     static bool IsThrowAlertWhenNewImageAvailableEnabled(const std::shared_ptr<Data::Pictures::IPicture>& picture);
     // The stored auto-save folder entry (key, path).
     static Data::Containers::FolderMapEntry GetAutoSaveImagesDirectoryPath(Data::Pictures::PictureType pictureType);
-    // The auto-save folder, made and stored when none is; null when none can be had.
+    // The folder a picture is saved into: the auto-save folder (made and
+    // stored when none is), or the program's own folder while the user's
+    // choice is out of reach; null when none can be had.
     static QCoro::Task<Platform::Storage::StorageFolderPtr> GetAutoSaveImagesDirectoryAsync(
         Data::Pictures::PictureType pictureType);
     // The regional choice that the automatic market stands for.

@@ -2,10 +2,13 @@
 
 #include <QRegularExpression>
 
+#include "core/Device/Device.h"
+#include "core/Http/HttpDownloadException.h"
 #include "core/Http/HttpHelper.h"
 #include "core/Resources/LocalizedStrings.h"
 #include "core/Storage/StorageHelper.h"
 #include "data/Settings.h"
+#include "imaging/helpers/ImagingHelper.h"
 #include "imaging/pictures/ServiceAnswer.h"
 #include "imaging/providers/BingPictureProvider.h"
 #include "platform/Clock.h"
@@ -19,6 +22,7 @@ using Platform::CompositeValue;
 using Platform::SettingsValue;
 using Platform::Storage::StorageFilePtr;
 using Platform::Storage::StorageFolderPtr;
+using Core::Helpers::StorageHelper;
 using Providers::BingPictureProvider;
 namespace Answer = ServiceAnswer;
 
@@ -196,15 +200,220 @@ Core::StringProperties BingPicture::GetLoggingData() const {
     return LoggingData(QStringLiteral("CopyrightLink"), defaultPictureUri_);
 }
 
+namespace {
+
+bool IsKey(const std::optional<Data::Pictures::PictureFormat>& format, const char* key) {
+    return format && format->Key() == QLatin1String(key);
+}
+
+// The archive answers a size it lacks with a smaller picture: a "UHD" one
+// must be larger than 1920 both ways.
+void CheckUltraHighDefinition(const QString&, int width, int height) {
+    if (width > 1920 && height > 1920) return;
+    throw Core::Exceptions::HttpDownloadException(
+        QStringLiteral("The UHD picture is only %1 x %2 pixels.").arg(width).arg(height));
+}
+
+// The archive address of the same picture at a fixed size.
+QUrl AtSize(const QUrl& address, const QString& size) {
+    QString text = address.toString(QUrl::FullyEncoded);
+    text.replace(SizeToken(), u'_' + size + u'.');
+    return QUrl(text, QUrl::StrictMode);
+}
+
+} // namespace
+
 QCoro::Task<StorageFilePtr> BingPicture::InitializeLocalCacheAsync(StorageFolderPtr folder, bool force,
                                                                    bool throwByDisplaySizeChange,
                                                                    bool throwByOverlayChange) {
+    using Core::Exceptions::HttpDownloadException;
     if (!folder) folder = BingPictureProvider::StorageFolder();
     if (!folder) co_return StorageFilePtr();
-    auto derive = DeriveFromPictureFileAsync(folder, force, throwByDisplaySizeChange, throwByOverlayChange,
-                                             Core::Enums::ExceptionCode::BPI002, GetLoggingData());
-    StorageFilePtr file = co_await std::move(derive);
-    co_return file;
+
+    // Held for the whole refresh, whoever lets the picture go meanwhile.
+    const auto keep = weak_from_this().lock();
+    const auto entryFormat = format_;
+    // The file of the format held on entry, when a forced refresh picks
+    // another one: removed only once the new picture is in place.
+    QString replacedName;
+    int failures = 0;
+    for (;;) {
+        StorageFilePtr file;
+        std::exception_ptr failure;
+        bool downloadFailure = false;
+        bool hasInternet = false;
+        try {
+            auto lookup = StorageHelper::TryGetFileAsync(folder, FileName());
+            file = co_await std::move(lookup);
+            const bool existed = bool(file);
+            if (!existed && !Core::Device::IsNetworkAvailable(Core::Enums::NetworkConstraint::Default))
+                co_return StorageFilePtr();
+
+            const bool expired = IsExpiredAndNotAvailable();
+            if (force && !expired && failures == 0) {
+                const QString previous = FileName();
+                format_ = Providers::PictureProviderBase::GetFormat(BingPictureProvider::Formats(),
+                                                                    OptimalPictureSize());
+                if (existed && FileName() != previous) replacedName = previous;
+                // The present file stays until its replacement is whole.
+            }
+            if (!expired && (!existed || force)) {
+                const bool bypass = IsKey(format_, "UHD") || IsKey(format_, "1920x1200");
+                DownloadCheck check;
+                if (IsKey(format_, "UHD")) check = CheckUltraHighDefinition;
+                auto download = DownloadPictureFileAsync(folder, PictureUri(), FileName(), bypass, 2, check);
+                file = co_await std::move(download);
+                if (!replacedName.isEmpty() && replacedName != FileName()) {
+                    auto old = StorageHelper::TryGetFileAsync(folder, replacedName);
+                    const StorageFilePtr oldFile = co_await std::move(old);
+                    if (oldFile) {
+                        auto remove = StorageHelper::TryDeleteItemAsync(
+                            oldFile, Platform::Storage::StorageDeleteOption::PermanentDelete, true);
+                        co_await std::move(remove);
+                    }
+                }
+            }
+            // An expired picture without its file cannot be had again.
+            if (!file) co_return StorageFilePtr();
+        } catch (const HttpDownloadException& e) {
+            failure = std::current_exception();
+            downloadFailure = true;
+            hasInternet = e.HasInternetAccess();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+
+        if (failure && downloadFailure) {
+            ++failures;
+            // Only the two largest sizes fall back, and only while online.
+            const bool fallBack = format_ && !format_->Size().isEmpty() &&
+                                  (IsKey(format_, "UHD") || IsKey(format_, "1920x1200")) && hasInternet;
+            if (fallBack) {
+                const auto previous = Providers::PictureProviderBase::GetPreviousFormat(
+                    BingPictureProvider::Formats(), format_->Size(), Data::Pictures::PictureType::Bing);
+                if (previous && !previous->Size().isEmpty()) {
+                    format_ = previous;
+                    continue;
+                }
+            }
+            format_ = entryFormat;
+            auto properties = GetLoggingData();
+            Core::Telemetry::TrackException(failure, Core::Enums::ExceptionCode::BPI003, QString(), &properties);
+            co_return StorageFilePtr();
+        }
+        if (failure) {
+            format_ = entryFormat;
+            auto properties = GetLoggingData();
+            Core::Telemetry::TrackException(failure, Core::Enums::ExceptionCode::BPI002, QString(), &properties);
+            co_return StorageFilePtr();
+        }
+
+        // The picture file is in place: from here on nothing falls back.
+        Platform::Storage::CachedFileManager::DeferUpdates(*file);
+        bool ok = false;
+        try {
+            auto derive =
+                InitializeDerivedLocalCacheAsync(folder, file, force, throwByDisplaySizeChange, throwByOverlayChange);
+            ok = co_await std::move(derive);
+            if (ok) {
+                auto toast = InitializeToastNotificationLocalCacheAsync(folder, force);
+                co_await std::move(toast);
+                auto tiles = InitializeTileNotificationsLocalCacheAsync(folder, force);
+                co_await std::move(tiles);
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        try {
+            auto complete = Platform::Storage::CachedFileManager::CompleteUpdatesAsync(*file);
+            co_await std::move(complete);
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+        if (failure) {
+            auto properties = GetLoggingData();
+            Core::Telemetry::TrackException(failure, Core::Enums::ExceptionCode::BPI002, QString(), &properties);
+            co_return StorageFilePtr();
+        }
+        co_return ok ? file : StorageFilePtr();
+    }
+}
+
+QCoro::Task<> BingPicture::InitializeToastNotificationLocalCacheAsync(StorageFolderPtr folder, bool force) {
+    using Core::Exceptions::HttpDownloadException;
+    std::exception_ptr failure;
+    bool downloadFailure = false;
+    try {
+        const QString toastName = ToastPreviewFileName();
+        auto lookup = StorageHelper::TryGetFileAsync(folder, toastName);
+        const StorageFilePtr toast = co_await std::move(lookup);
+        const bool toastExists = bool(toast);
+        if (!Data::Settings::BingSettingsContainer()->IsThrowAlertWhenNewImageAvailableEnabled() ||
+            IsExpiredAndNotAvailable() || (toastExists && !force))
+            co_return;
+        // A temporary name, so that a picture held at this very size keeps
+        // its own file.
+        auto download = DownloadTemporaryPictureAsync(folder, AtSize(defaultPictureUri_, QStringLiteral("800x480")),
+                                                      false, 3, {});
+        const auto source = co_await std::move(download);
+        auto make = Helpers::ImagingHelper::CreateThumbnailAsync(folder->Path(), source->Path(), toastName,
+                                                                 QSizeF(720, 360));
+        co_await std::move(make);
+    } catch (const HttpDownloadException&) {
+        failure = std::current_exception();
+        downloadFailure = true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        auto properties = GetLoggingData();
+        Core::Telemetry::TrackException(
+            failure, downloadFailure ? Core::Enums::ExceptionCode::BPI007 : Core::Enums::ExceptionCode::BPI006,
+            QString(), &properties);
+    }
+}
+
+QCoro::Task<> BingPicture::InitializeTileNotificationsLocalCacheAsync(StorageFolderPtr folder, bool force) {
+    using Core::Exceptions::HttpDownloadException;
+    std::exception_ptr failure;
+    bool downloadFailure = false;
+    try {
+        const QString wideName = TileWidePreviewFileName();
+        const QString squareName = TileSquarePreviewFileName();
+        auto wideLookup = StorageHelper::TryGetFileAsync(folder, wideName);
+        const StorageFilePtr wide = co_await std::move(wideLookup);
+        const bool wideExists = bool(wide);
+        auto squareLookup = StorageHelper::TryGetFileAsync(folder, squareName);
+        const StorageFilePtr square = co_await std::move(squareLookup);
+        const bool squareExists = bool(square);
+        if (!Data::Settings::BingSettingsContainer()->IsAppTileUseDailyImage() || IsExpiredAndNotAvailable() ||
+            (!force && wideExists && squareExists))
+            co_return;
+        auto download = DownloadTemporaryPictureAsync(folder, AtSize(defaultPictureUri_, QStringLiteral("1024x768")),
+                                                      false, 3, {});
+        const auto source = co_await std::move(download);
+        if (force || !squareExists) {
+            auto make = Helpers::ImagingHelper::CreateThumbnailAsync(folder->Path(), source->Path(), squareName,
+                                                                     QSizeF(610, 610));
+            co_await std::move(make);
+        }
+        if (force || !wideExists) {
+            auto make = Helpers::ImagingHelper::CreateThumbnailAsync(folder->Path(), source->Path(), wideName,
+                                                                     QSizeF(620, 300));
+            co_await std::move(make);
+        }
+    } catch (const HttpDownloadException&) {
+        failure = std::current_exception();
+        downloadFailure = true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        auto properties = GetLoggingData();
+        Core::Telemetry::TrackException(
+            failure, downloadFailure ? Core::Enums::ExceptionCode::BPI005 : Core::Enums::ExceptionCode::BPI004,
+            QString(), &properties);
+    }
 }
 
 } // namespace Quorvel::BrightmereApp::Imaging::Pictures

@@ -68,17 +68,33 @@ public:
     // A new archive provider, disposed when the caller lets it go.
     std::shared_ptr<Data::Pictures::IPictureProvider> Provider() const override;
 
-    // Derives the fitted and preview files from the picture file in the
-    // folder (the "Bing" folder when none is given); null when the file is not
-    // there or a fitted file failed. Never fails: failures are reported
-    // (BPI002) with the picture's logging data.
+    // Brings the picture file into the folder (the "Bing" folder when none is
+    // given) at the size of its format, falling back from the two largest
+    // sizes to smaller ones while online, then derives the fitted, preview and
+    // notification files. A download replaces the file only once it is whole
+    // and checked. Null when the picture cannot be had or a fitted file
+    // failed. Never fails: failures are reported (BPI003 for a download,
+    // BPI002 otherwise) with the picture's logging data.
     QCoro::Task<Platform::Storage::StorageFilePtr> InitializeLocalCacheAsync(
         Platform::Storage::StorageFolderPtr folder, bool force, bool throwByDisplaySizeChange,
         bool throwByOverlayChange) override;
     using PictureBase::InitializeLocalCacheAsync;
 
+    // The toast picture (from the archive's 800x480 picture, when alerts are
+    // on) and the two tile pictures (from its 1024x768 one, when the tile shows
+    // the daily picture): made when missing or with force. Never fail
+    // (BPI004 to BPI007).
+    QCoro::Task<> InitializeToastNotificationLocalCacheAsync(Platform::Storage::StorageFolderPtr folder, bool force);
+    QCoro::Task<> InitializeTileNotificationsLocalCacheAsync(Platform::Storage::StorageFolderPtr folder, bool force);
+
     // The picture as the failure reports of its cache name it.
     Core::StringProperties GetLoggingData() const;
+
+    // The picture loaded from the archive into a bitmap, walking down the
+    // formats of its orientation from `size` until one gives a usable bitmap;
+    // the format kept is the last one asked for. A null image, reported
+    // (BPI008) with `uri`, when none does; without a network, nothing is asked.
+    QCoro::Task<QImage> LoadImageAsync(QUrl uri, QSizeF size, Core::Enums::NetworkConstraint networkConstraint);
 
     QString ToastTitleIdentifierName() const override { return QStringLiteral("ToastDailyBingImageTitle"); }
     QString AltIdentifierName() const override { return QStringLiteral("AltBingImage"); }

@@ -15,6 +15,7 @@
 #include "data/Pictures/PictureEnums.h"
 #include "data/Settings/ITargetSettingsContainer.h"
 #include "platform/SettingsValue.h"
+#include "platform/Storage/ImageMetadata.h"
 #include "platform/Storage/StorageItems.h"
 
 namespace Quorvel::BrightmereApp::Imaging::Pictures {
@@ -63,12 +64,44 @@ public:
     // The base keys; each kind adds its own after them.
     Platform::CompositeValue Save() const override;
 
-    // Export into the user's folders and the display bitmap come with their
-    // own operations; until then they fail with NotImplementedException.
+    // ---- copies in the user's folders
+
+    // Whether a copy saved earlier in the source's auto-save folder is known;
+    // the folder is searched once for each record object.
     QCoro::Task<bool> FindLocalFileCopyAsync() override;
     void ClearExportInSettings() override;
     QCoro::Task<bool> ExportAsync() override;
     QCoro::Task<bool> ExportAsync(Platform::Storage::StorageFilePtr file) override;
+    // The copy into the source's auto-save folder, or over the given file
+    // (false at once for none): true when a copy exists afterwards.
+    // Reported failures give false; those before the copy starts fail the task.
+    QCoro::Task<bool> ExportInternalAsync(Platform::Storage::StorageFilePtr target);
+
+    // The name an export into `folder` takes, and a copy of the picture found
+    // there under one of the candidate names ("{name}", "{stem}.1{ext}", …,
+    // until three free names were seen; a name differing only in letter case
+    // is passed over). The base name is that of `file`, else of the cached
+    // picture file, else FileName.
+    struct ExportName {
+        QString Name;
+        Platform::Storage::StorageFilePtr Existing;
+    };
+    QCoro::Task<ExportName> GetExportUniqueSensitiveFileNameAsync(Platform::Storage::StorageFolderPtr folder,
+                                                                  Platform::Storage::StorageFilePtr file);
+    // Records the copy as LocalFilePath and in every stored current picture
+    // that is this picture.
+    void SaveExportInSettings(const Platform::Storage::StorageFilePtr& file);
+    void SaveExportInSettings();
+    // The usage event "PictureExport" with the picture's kind and the status.
+    void TrackExportStatus(const QString& status) const;
+    // The descriptive properties written into saved pictures; none for a local
+    // picture or an empty description.
+    std::optional<Platform::Storage::BitmapPropertySet> GetExifMetadata() const;
+
+    // The picture file decoded at its own pixel size, made first when it is
+    // missing; an online picture without a file is loaded from its service.
+    // A null image when there is none; decoding failures are reported with
+    // the kind's code and the file is deleted.
     QCoro::Task<QImage> GetWriteableBitmapAsync(Core::Enums::NetworkConstraint networkConstraint) override;
 
     // Only a local picture is made from a user's file.
@@ -171,9 +204,49 @@ protected:
         Platform::Storage::StorageFolderPtr folder, bool force, bool throwByDisplaySizeChange,
         bool throwByOverlayChange, Core::Enums::ExceptionCode failureCode, Core::StringProperties properties);
 
+    // ---- downloads of the online kinds
+
+    // What a downloaded picture must also satisfy (its size, its checksum);
+    // a failing check throws HttpDownloadException, like a broken download.
+    using DownloadCheck = std::function<void(const QString& path, int width, int height)>;
+
+    // A temporary file in a picture folder, removed when the holder lets it
+    // go unless it was moved to its final name.
+    class TemporaryDownload {
+    public:
+        explicit TemporaryDownload(QString path) : path_(std::move(path)) {}
+        ~TemporaryDownload();
+        TemporaryDownload(const TemporaryDownload&) = delete;
+        TemporaryDownload& operator=(const TemporaryDownload&) = delete;
+        const QString& Path() const { return path_; }
+        void Release() { path_.clear(); }
+
+    private:
+        QString path_;
+    };
+
+    // Downloads the picture at `uri` into a new temporary file of `folder`
+    // and checks that it decodes and passes `check`; nothing is left in the
+    // folder when it fails.
+    static QCoro::Task<std::shared_ptr<TemporaryDownload>> DownloadTemporaryPictureAsync(
+        Platform::Storage::StorageFolderPtr folder, QUrl uri, bool bypassException, int maxRetry, DownloadCheck check);
+    // The same, then the picture's metadata written in, then the file moved
+    // over `name`: a file of that name is replaced only by a whole, checked
+    // picture, and stays as it was when anything fails.
+    QCoro::Task<Platform::Storage::StorageFilePtr> DownloadPictureFileAsync(Platform::Storage::StorageFolderPtr folder,
+                                                                           QUrl uri, QString name,
+                                                                           bool bypassException, int maxRetry,
+                                                                           DownloadCheck check);
+    // Moves a file over another of the same folder, replacing it at once.
+    static QCoro::Task<> ReplaceFileAsync(QString from, QString to);
+
     // What a failure report of an online picture's cache says of the picture;
     // the kinds differ in the name of the link key and in the address shown.
     Core::StringProperties LoggingData(const QString& linkKey, const QUrl& defaultPictureUri) const;
+
+    // The bitmap road; `repeated` once a file of no size was deleted and made
+    // again, so that one that keeps reading 0 x 0 ends in null.
+    QCoro::Task<QImage> BitmapAsync(Core::Enums::NetworkConstraint networkConstraint, bool repeated);
 
     QSizeF optimalPictureSize_;
     QString title_;

@@ -2,16 +2,101 @@
 
 #include <mutex>
 
+#include "core/Storage/WindowsFile.h"
+#include "core/Telemetry.h"
+#include "data/Pictures/PictureLoader.h"
+#include "imaging/helpers/PictureProviderSettingsHelper.h"
+#include "imaging/pictures/BingPicture.h"
+#include "imaging/pictures/LocalPicture.h"
+#include "imaging/pictures/WinSpotlightPicture.h"
 #include "platform/Exception.h"
 
 namespace Quorvel::BrightmereApp::Imaging::Pictures {
 
+using Data::Pictures::IPicture;
 using Data::Pictures::PictureType;
+using Platform::CompositeValue;
 
 namespace {
+
+const QString TypeKey = QStringLiteral("PictureType");
+
 std::mutex g_mutex;
 PictureLoader::ProviderFactory g_factory;
+
+bool HasType(const CompositeValue& data) {
+    const auto it = data.find(TypeKey);
+    return it != data.end() && !it->second.isNone();
+}
+
 } // namespace
+
+std::shared_ptr<IPicture> PictureLoader::LoadPicture(const CompositeValue& data) {
+    if (!HasType(data))
+        throw Platform::KeyNotFoundException(QStringLiteral("The stored picture has no \"PictureType\"."));
+    switch (PictureBase::StoredPictureType(data)) {
+    case PictureType::Bing: return std::make_shared<BingPicture>(data);
+    case PictureType::WindowsSpotlight: return std::make_shared<WinSpotlightPicture>(data);
+    case PictureType::Local: return std::make_shared<LocalPicture>(data);
+    }
+    throw Platform::ArgumentOutOfRangeException(QStringLiteral("data"));
+}
+
+std::shared_ptr<IPicture> PictureLoader::CreateLocalPicture(Platform::Storage::StorageFilePtr file,
+                                                            const QSizeF& displaySize,
+                                                            Data::Enums::PersonalizationTarget target) {
+    if (!file) throw Platform::ArgumentNullException(QStringLiteral("file"));
+    if (displaySize.width() == 0 && displaySize.height() == 0)
+        throw Platform::ArgumentNullException(QStringLiteral("displaySize"));
+    return std::make_shared<LocalPicture>(std::make_shared<Core::Storage::WindowsFile>(file), displaySize, target);
+}
+
+QCoro::Task<bool> PictureLoader::CopyDailyPictureInLocalStorageAsync(PictureType type) {
+    bool saved = false;
+    try {
+        const std::shared_ptr<IPicture> picture = Helpers::PictureProviderSettingsHelper::CurrentImage(type);
+        if (!picture) co_return false;
+        auto exporting = picture->ExportAsync();
+        saved = co_await std::move(exporting);
+    } catch (...) {
+        Core::Telemetry::TrackException(std::current_exception(), Core::Enums::ExceptionCode::THR001);
+        saved = false;
+    }
+    co_return saved;
+}
+
+Data::Pictures::PictureFormat PictureLoader::GetFormat(const QString& key) {
+    return Helpers::PictureProviderSettingsHelper::GetBingFormatFromKey(key);
+}
+
+std::shared_ptr<IPicture> PictureLoader::LoadStoredPicture(const std::optional<CompositeValue>& data) {
+    if (!data) return nullptr;
+    if (!HasType(*data)) throw Platform::ArgumentNullException(QStringLiteral("data"));
+    return LoadPicture(*data);
+}
+
+std::shared_ptr<IPicture> PictureLoader::LoadStoredTypedPicture(const std::optional<CompositeValue>& data,
+                                                                PictureType type) {
+    if (!data) return nullptr;
+    if (!HasType(*data)) throw Platform::ArgumentNullException(QStringLiteral("data"));
+    if (PictureBase::StoredPictureType(*data) != type) return nullptr;
+    return LoadPicture(*data);
+}
+
+void PictureLoader::InstallDataLoaderFactories() {
+    using Data::Pictures::PictureLoader;
+    PictureLoader::GetFormatAction = [](const QString& key) { return Pictures::PictureLoader::GetFormat(key); };
+    PictureLoader::LoadPictureAction = [](const std::optional<CompositeValue>& data) {
+        return Pictures::PictureLoader::LoadStoredPicture(data);
+    };
+    PictureLoader::LoadTypedPictureAction = [](const std::optional<CompositeValue>& data, PictureType type) {
+        return Pictures::PictureLoader::LoadStoredTypedPicture(data, type);
+    };
+    PictureLoader::CreateLocalPictureAction = [](Platform::Storage::StorageFilePtr file, const QSizeF& size,
+                                                 Data::Enums::PersonalizationTarget target) {
+        return Pictures::PictureLoader::CreateLocalPicture(std::move(file), size, target);
+    };
+}
 
 void PictureLoader::SetProviderFactory(ProviderFactory factory) {
     std::lock_guard lock(g_mutex);

@@ -1,11 +1,17 @@
 #include "imaging/pictures/WinSpotlightPicture.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
+#include "core/Device/Device.h"
 #include "core/Extensions.h"
+#include "core/Http/HttpDownloadException.h"
 #include "core/Resources/LocalizedStrings.h"
 #include "core/Storage/StorageHelper.h"
 #include "data/Settings.h"
+#include "imaging/helpers/ImagingHelper.h"
 #include "imaging/pictures/ServiceAnswer.h"
 #include "imaging/providers/WinSpotlightPictureProvider.h"
 #include "platform/Clock.h"
@@ -20,6 +26,7 @@ using Platform::SettingsValue;
 using Platform::SettingsValueType;
 using Platform::Storage::StorageFilePtr;
 using Platform::Storage::StorageFolderPtr;
+using Core::Helpers::StorageHelper;
 using Providers::WinSpotlightPictureProvider;
 namespace Answer = ServiceAnswer;
 
@@ -62,8 +69,10 @@ WinSpotlightPicture::WinSpotlightPicture(const nlohmann::ordered_json& itemObjec
     const Answer::Json& landscapeAsset = Answer::RequiredObject(ad, "image_fullscreen_001_landscape");
     landscapePictureUri_ = AssetAddress(Answer::RequiredText(landscapeAsset, "u"));
     pictureUri_ = landscapePictureUri_;
-    const QUrl portraitUri =
-        AssetAddress(Answer::RequiredText(Answer::RequiredObject(ad, "image_fullscreen_001_portrait"), "u"));
+    const Answer::Json& portraitAsset = Answer::RequiredObject(ad, "image_fullscreen_001_portrait");
+    const QUrl portraitUri = AssetAddress(Answer::RequiredText(portraitAsset, "u"));
+    landscapeCheck_ = ReadAssetCheck(landscapeAsset);
+    pictureCheck_ = landscape ? landscapeCheck_ : ReadAssetCheck(portraitAsset);
     if (landscape) {
         pictureIds_ = {GetPictureIdentifier(landscapePictureUri_), GetPictureIdentifier(portraitUri)};
     } else {
@@ -246,15 +255,207 @@ Core::StringProperties WinSpotlightPicture::GetLoggingData() const {
     return LoggingData(QStringLiteral("DescriptionLink"), pictureUri_);
 }
 
+WinSpotlightPicture::AssetCheck WinSpotlightPicture::ReadAssetCheck(const nlohmann::ordered_json& asset) {
+    AssetCheck check;
+    if (Answer::HasMember(asset, "sha256")) {
+        const QByteArray text = Answer::RequiredText(asset, "sha256").trimmed().toLatin1();
+        static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{64}$"));
+        QByteArray digest;
+        if (hex.match(QString::fromLatin1(text)).hasMatch()) {
+            digest = QByteArray::fromHex(text);
+        } else {
+            auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+            if (decoded) digest = *decoded;
+        }
+        // A value that is no SHA-256 digest cannot be checked against.
+        if (digest.size() == 32) check.Sha256 = digest;
+    }
+    if (Answer::HasMember(asset, "fileSize")) {
+        bool ok = false;
+        const qint64 size = Answer::RequiredText(asset, "fileSize").trimmed().toLongLong(&ok);
+        if (ok && size > 0) check.FileSize = size;
+    }
+    return check;
+}
+
+PictureBase::DownloadCheck WinSpotlightPicture::Checked(const AssetCheck& asset) {
+    if (asset.Sha256.isEmpty() && asset.FileSize < 0) return {};
+    return [asset](const QString& path, int, int) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw Platform::IOException(QStringLiteral("'%1' cannot be read: %2").arg(path, file.errorString()));
+        if (asset.FileSize >= 0 && file.size() != asset.FileSize)
+            throw Core::Exceptions::HttpDownloadException(
+                QStringLiteral("The picture has %1 bytes instead of %2.").arg(file.size()).arg(asset.FileSize));
+        if (asset.Sha256.isEmpty()) return;
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        if (!hash.addData(&file))
+            throw Platform::IOException(QStringLiteral("'%1' cannot be read: %2").arg(path, file.errorString()));
+        if (hash.result() != asset.Sha256)
+            throw Core::Exceptions::HttpDownloadException(
+                QStringLiteral("The picture does not match the checksum of the answer."));
+    };
+}
+
 QCoro::Task<StorageFilePtr> WinSpotlightPicture::InitializeLocalCacheAsync(StorageFolderPtr folder, bool force,
                                                                            bool throwByDisplaySizeChange,
                                                                            bool throwByOverlayChange) {
+    using Core::Exceptions::HttpDownloadException;
     if (!folder) folder = WinSpotlightPictureProvider::StorageFolder();
     if (!folder) co_return StorageFilePtr();
-    auto derive = DeriveFromPictureFileAsync(folder, force, throwByDisplaySizeChange, throwByOverlayChange,
-                                             Core::Enums::ExceptionCode::WPI002, GetLoggingData());
-    StorageFilePtr file = co_await std::move(derive);
-    co_return file;
+    // Held for the whole refresh, whoever lets the picture go meanwhile.
+    const auto keep = weak_from_this().lock();
+
+    StorageFilePtr file;
+    StorageFilePtr result;
+    std::exception_ptr failure;
+    bool downloadFailure = false;
+    bool deferred = false;
+    try {
+        auto lookup = StorageHelper::TryGetFileAsync(folder, FileName());
+        file = co_await std::move(lookup);
+        const bool existed = bool(file);
+        if (!existed && !Core::Device::IsNetworkAvailable(Core::Enums::NetworkConstraint::Default))
+            co_return StorageFilePtr();
+        const QSizeF formatSize = format_ ? format_->Size() : QSizeF();
+        const bool sameSize = nativePictureSize_.width() == formatSize.width() &&
+                              nativePictureSize_.height() == formatSize.height();
+        const bool download = !existed || force;
+
+        if (download) {
+            // Checked whole before it takes the native name; a present final
+            // file stays untouched until its replacement is made.
+            auto fetch = DownloadPictureFileAsync(folder, pictureUri_, FileNameOfNativePicture(), false, 3,
+                                                  Checked(pictureCheck_));
+            file = co_await std::move(fetch);
+        }
+        Platform::Storage::CachedFileManager::DeferUpdates(*file);
+        deferred = true;
+
+        auto derive =
+            InitializeDerivedLocalCacheAsync(folder, file, force, throwByDisplaySizeChange, throwByOverlayChange);
+        const bool ok = co_await std::move(derive);
+        if (ok) {
+            auto notifications = InitializeToastAndTilesNotificationsLocalCacheAsync(folder, file, force);
+            co_await std::move(notifications);
+
+            result = file;
+            if (download && !sameSize) {
+                // The picture is kept at its format's size; a failed
+                // re-encode is a failure, and the native file stays.
+                const QString finalPath = QDir(folder->Path()).filePath(FileName());
+                auto optimize = Helpers::ImagingHelper::CopyLocalAndOptimizePictureSizeAsync(file->Path(), finalPath,
+                                                                                             formatSize);
+                const bool optimized = co_await std::move(optimize);
+                auto finalLookup = StorageHelper::TryGetFileAsync(folder, FileName());
+                const StorageFilePtr finalFile = co_await std::move(finalLookup);
+                if (!optimized || !finalFile)
+                    throw Platform::InvalidOperationException(
+                        QStringLiteral("The picture could not be brought to %1 x %2.")
+                            .arg(formatSize.width())
+                            .arg(formatSize.height()));
+                result = finalFile;
+            }
+        }
+    } catch (const HttpDownloadException&) {
+        failure = std::current_exception();
+        downloadFailure = true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (file && deferred) {
+        try {
+            auto complete = Platform::Storage::CachedFileManager::CompleteUpdatesAsync(*file);
+            co_await std::move(complete);
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) {
+        auto properties = GetLoggingData();
+        if (downloadFailure) {
+            Core::Telemetry::TrackException(failure, Core::Enums::ExceptionCode::WPI003, QString(), &properties);
+        } else {
+            try {
+                std::rethrow_exception(failure);
+            } catch (Platform::Exception& e) {
+                if (file) e.GetData().set(QStringLiteral("AssociatedFile"), file->Path());
+            } catch (...) {
+            }
+            Core::Telemetry::TrackException(failure, Core::Enums::ExceptionCode::WPI002, QString(), &properties);
+        }
+        co_return StorageFilePtr();
+    }
+    if (result && result != file) {
+        // The native file has served its purpose once the final file exists.
+        auto remove =
+            StorageHelper::TryDeleteItemAsync(file, Platform::Storage::StorageDeleteOption::PermanentDelete, true);
+        co_await std::move(remove);
+    }
+    co_return result;
+}
+
+QCoro::Task<> WinSpotlightPicture::InitializeToastAndTilesNotificationsLocalCacheAsync(StorageFolderPtr folder,
+                                                                                       StorageFilePtr source,
+                                                                                       bool force) {
+    using Core::Exceptions::HttpDownloadException;
+    std::exception_ptr failure;
+    bool downloadFailure = false;
+    try {
+        const QString toastName = ToastPreviewFileName();
+        const QString wideName = TileWidePreviewFileName();
+        const QString squareName = TileSquarePreviewFileName();
+        auto toastLookup = StorageHelper::TryGetFileAsync(folder, toastName);
+        const StorageFilePtr toast = co_await std::move(toastLookup);
+        auto wideLookup = StorageHelper::TryGetFileAsync(folder, wideName);
+        const StorageFilePtr wide = co_await std::move(wideLookup);
+        auto squareLookup = StorageHelper::TryGetFileAsync(folder, squareName);
+        const StorageFilePtr square = co_await std::move(squareLookup);
+
+        auto* settings = Data::Settings::WinSpotlightSettingsContainer();
+        const bool needToast = settings->IsThrowAlertWhenNewImageAvailableEnabled() && (!toast || force);
+        const bool needTiles = settings->IsAppTileUseDailyImage() && (!wide || !square || force);
+        if (!needToast && !needTiles) co_return;
+
+        // The source already is the landscape asset at its native size.
+        const bool reuse = FileNameOfNativePicture() == FileNameOfLandscapeNativePicture();
+        QString landscape = source->Path();
+        std::shared_ptr<TemporaryDownload> temporary;
+        if (!reuse) {
+            auto download = DownloadTemporaryPictureAsync(folder, landscapePictureUri_, false, 3,
+                                                          Checked(landscapeCheck_));
+            temporary = co_await std::move(download);
+            landscape = temporary->Path();
+        }
+        if (needToast) {
+            auto make = Helpers::ImagingHelper::CreateThumbnailAsync(folder->Path(), landscape, toastName,
+                                                                     QSizeF(720, 360));
+            co_await std::move(make);
+        }
+        if (needTiles) {
+            if (!square || force) {
+                auto make = Helpers::ImagingHelper::CreateThumbnailAsync(folder->Path(), landscape, squareName,
+                                                                         QSizeF(610, 610));
+                co_await std::move(make);
+            }
+            if (!wide || force) {
+                auto make = Helpers::ImagingHelper::CreateThumbnailAsync(folder->Path(), landscape, wideName,
+                                                                         QSizeF(620, 300));
+                co_await std::move(make);
+            }
+        }
+    } catch (const HttpDownloadException&) {
+        failure = std::current_exception();
+        downloadFailure = true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        auto properties = GetLoggingData();
+        Core::Telemetry::TrackException(
+            failure, downloadFailure ? Core::Enums::ExceptionCode::WPI005 : Core::Enums::ExceptionCode::WPI004,
+            QString(), &properties);
+    }
 }
 
 } // namespace Quorvel::BrightmereApp::Imaging::Pictures

@@ -70,14 +70,24 @@ public:
     // A new Windows Spotlight provider, disposed when the caller lets it go.
     std::shared_ptr<Data::Pictures::IPictureProvider> Provider() const override;
 
-    // Derives the fitted and preview files from the picture file in the
-    // folder (the "WinSpotlight" folder when none is given); null when the
-    // file is not there or a fitted file failed. Never fails: failures are
-    // reported (WPI002) with the picture's logging data.
+    // Brings the picture file into the folder (the "WinSpotlight" folder when
+    // none is given): downloaded at its native size, checked against the
+    // answer's size and checksum where it gave them, its fitted, preview and
+    // notification files derived from it, then re-encoded to its format's size
+    // (the native file then goes). Null when the picture cannot be had, a
+    // fitted file failed or the re-encode failed. Never fails: failures are
+    // reported (WPI003 for a download, WPI002 otherwise).
     QCoro::Task<Platform::Storage::StorageFilePtr> InitializeLocalCacheAsync(
         Platform::Storage::StorageFolderPtr folder, bool force, bool throwByDisplaySizeChange,
         bool throwByOverlayChange) override;
     using PictureBase::InitializeLocalCacheAsync;
+
+    // The toast and tile pictures from the landscape asset (`source` when that
+    // is it, else a download of its own), for the features that are on; made
+    // when missing or with force. Never fails (WPI004, WPI005).
+    QCoro::Task<> InitializeToastAndTilesNotificationsLocalCacheAsync(Platform::Storage::StorageFolderPtr folder,
+                                                                      Platform::Storage::StorageFilePtr source,
+                                                                      bool force);
 
     // The picture as the failure reports of its cache name it.
     Core::StringProperties GetLoggingData() const;
@@ -87,6 +97,16 @@ public:
     QString SharingTitle() const override;
 
 private:
+    // What the answer says an asset's file is: its SHA-256 digest and its size
+    // in bytes, where it gives them. Kept in memory only: a record rebuilt from
+    // the settings downloads unchecked.
+    struct AssetCheck {
+        QByteArray Sha256;
+        qint64 FileSize = -1;
+    };
+    static AssetCheck ReadAssetCheck(const nlohmann::ordered_json& asset);
+    static DownloadCheck Checked(const AssetCheck& asset);
+
     QString Identifier() const;
     QString Extension() const;
     // Identifier + suffix + extension, checked as one plain file name.
@@ -99,6 +119,8 @@ private:
     std::optional<Data::Pictures::PictureFormat> format_;
     QSizeF nativePictureSize_;
     QStringList pictureIds_;
+    AssetCheck pictureCheck_;
+    AssetCheck landscapeCheck_;
 };
 
 } // namespace Quorvel::BrightmereApp::Imaging::Pictures

@@ -6,6 +6,7 @@
 
 #include "core/Notifications/ToastContent.h"
 #include "core/Notifications/ToastNotificationService.h"
+#include "core/Resources/LocalizedStrings.h"
 #include "platform/Notifications/FreedesktopNotifier.h"
 #include "platform/Paths.h"
 #include "tests/core/TelemetryTestSupport.h"
@@ -121,8 +122,9 @@ TEST_F(ToastServiceTest, ANewPictureToastReachesTheNotificationServer) {
 
     auto calls = server.NotifyCalls();
     ASSERT_EQ(calls.size(), 2u);
-    // The title's text is not in the string table: the summary says whose it is.
-    EXPECT_EQ(calls[0].summary, "Brightmere");
+    // The title's key is looked up in the string table.
+    EXPECT_EQ(calls[0].summary, Resources::LocalizedStrings::Get("ToastDailyBingImageTitle"));
+    EXPECT_FALSE(calls[0].summary.isEmpty());
     // Read back from the XML, then escaped again for the server's markup.
     EXPECT_EQ(calls[0].body, "Fish &amp; chips &lt;b&gt;at dawn&lt;/b&gt;, \"Brighton\"");
     EXPECT_EQ(calls[0].actions,
@@ -234,6 +236,9 @@ TEST_F(ToastServiceTest, ToastTextsAndActionsAreReadInTheirOrder) {
          {{"app-updates", "Now", Platform::Notifications::ToastActivationType::Foreground},
           {"app-updates-later", "Later", Platform::Notifications::ToastActivationType::Background}}},
         {"no text at all", "<toast/>", "Brightmere", "", "", {}},
+        {"a title key the string table lacks says whose it is",
+         "<toast><visual><binding><text>ms-resource:NoSuchTitle</text><text>Body</text></binding></visual></toast>",
+         "Brightmere", "Body", "", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -371,3 +371,26 @@ TEST_F(OnlineSourceSettingsTest, WithoutAPicturesFolderTheFailureIsReportedAndNo
     EXPECT_EQ(WaitFor(spotlight.InitializeAutosaveDirectoryIfEmptyAsync(false)), nullptr);
     EXPECT_TRUE(events.contains("Exception_WSC001")) << events.join(',').toStdString();
 }
+
+TEST_F(OnlineSourceSettingsTest, SavingWhileTheChoiceIsUnreachableUsesTheProgramsFolderAndKeepsTheChoice) {
+    const QString pictures = Pictures();
+    const QString gone = Home().Root() + "/unplugged-drive/Saved";
+    Store(false, "BingSettings", "AutosaveImagesDirectory", SettingsValue(gone));
+    auto folder = WaitFor(bing.GetAutosaveDirectoryForSavingAsync());
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(folder->Path(), pictures + "/Bing daily pictures");
+    EXPECT_EQ(Local("BingSettings", "AutosaveImagesDirectory"), SettingsValue(gone)) << "the choice stays";
+    EXPECT_EQ(events.filter("Exception_BSC001").size(), 1) << events.join(',').toStdString();
+
+    // Once the folder is back it is used again.
+    QDir().mkpath(gone);
+    folder = WaitFor(bing.GetAutosaveDirectoryForSavingAsync());
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(folder->Path(), gone);
+
+    // With nothing chosen it is the program's folder, stored, and nothing is reported.
+    auto spot = WaitFor(spotlight.GetAutosaveDirectoryForSavingAsync());
+    ASSERT_TRUE(spot);
+    EXPECT_EQ(spot->Path(), pictures + "/Windows Spotlight pictures");
+    EXPECT_TRUE(events.filter("Exception_WSC").isEmpty()) << events.join(',').toStdString();
+}

@@ -1,0 +1,81 @@
+#include "imaging/Startup.h"
+
+#include "core/Feedback/Feedback.h"
+#include "core/Threading/FireAndForget.h"
+#include "data/Settings/SettingsEvents.h"
+#include "imaging/helpers/TileHelper.h"
+#include "imaging/pictures/PictureLoader.h"
+#include "platform/Exception.h"
+
+namespace Quorvel::BrightmereApp::Imaging {
+
+std::function<QCoro::Task<>(QSizeF)> Startup::UpdateOptimalSizeAsyncAction;
+
+namespace {
+bool initialized = false;
+
+// The handlers stay subscribed for the life of the process.
+struct Subscriptions {
+    Data::SettingsEvent<const Data::DisplaySizeChangedEventArgs&>::Subscription displaySize;
+    Data::SettingsEvent<>::Subscription tiles;
+};
+
+Subscriptions& Kept() {
+    static Subscriptions subscriptions;
+    return subscriptions;
+}
+
+QCoro::Task<> RefreshForDisplaySize(QSizeF size) {
+    const auto refresh = Startup::UpdateOptimalSizeAsyncAction;
+    if (!refresh) co_return;
+    auto task = refresh(size);
+    co_await std::move(task);
+}
+
+[[noreturn]] QCoro::Task<Core::DiagnosticGroup> NotYet(QString group) {
+    throw Platform::NotImplementedException(
+        QStringLiteral("The diagnostic data of the %1 provider are not available yet.").arg(group));
+}
+} // namespace
+
+void Startup::Initialize() {
+    if (initialized) return;
+    Pictures::PictureLoader::InstallDataLoaderFactories();
+    // A failed refresh is reported and never reaches whoever raised the event.
+    Kept().displaySize = Data::SettingsEvents::DisplaySizeChanged().Subscribe(
+        [](const Data::DisplaySizeChangedEventArgs& e) {
+            Core::Threading::FireAndForget(RefreshForDisplaySize(e.Size), Core::Enums::ExceptionCode::CAC001);
+        });
+    Kept().tiles = Data::SettingsEvents::AppTilesNeedToBeUpdated().Subscribe([] { Helpers::TileHelper::ForceUpdateAppTiles(); });
+    Core::Feedback::PictureProvidersDiagnosticDataAction = []() -> QCoro::Task<std::optional<Core::DiagnosticData>> {
+        auto collect = CollectDiagnosticDataAsync(ProviderDiagnosticSources());
+        auto data = co_await std::move(collect);
+        co_return data;
+    };
+    initialized = true;
+}
+
+QCoro::Task<std::optional<Core::DiagnosticData>> Startup::CollectDiagnosticDataAsync(
+    std::vector<DiagnosticSource> sources) {
+    Core::DiagnosticData result;
+    try {
+        for (auto& [name, make] : sources) {
+            auto group = make();
+            Core::DiagnosticGroup data = co_await std::move(group);
+            result.set(name, data);
+        }
+    } catch (...) {
+        co_return Core::DiagnosticData();
+    }
+    co_return result;
+}
+
+std::vector<Startup::DiagnosticSource> Startup::ProviderDiagnosticSources() {
+    // The providers' own diagnostic data come with the providers.
+    return {
+        {QStringLiteral("Bing"), [] { return NotYet(QStringLiteral("daily archive")); }},
+        {QStringLiteral("Windows Spotlight"), [] { return NotYet(QStringLiteral("Windows Spotlight")); }},
+    };
+}
+
+} // namespace Quorvel::BrightmereApp::Imaging

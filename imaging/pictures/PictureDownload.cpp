@@ -1,0 +1,108 @@
+// Downloads of the online kinds' pictures: into a temporary file of the
+// picture folder, checked, and only then moved to the picture's name.
+#include <QDir>
+#include <QFile>
+#include <filesystem>
+
+#include "core/Http/HttpDownloadException.h"
+#include "core/Http/HttpHelper.h"
+#include "core/Storage/StorageHelper.h"
+#include "imaging/helpers/ImagingCodec.h"
+#include "imaging/pictures/PictureBase.h"
+#include "platform/Exception.h"
+#include "platform/Storage/AtomicFile.h"
+#include "platform/Threading/RunBlocking.h"
+
+namespace Quorvel::BrightmereApp::Imaging::Pictures {
+
+using Core::Exceptions::HttpDownloadException;
+using Core::Helpers::StorageHelper;
+using Platform::Storage::StorageFilePtr;
+using Platform::Storage::StorageFolderPtr;
+
+namespace {
+
+// A new empty file of the folder under the atomic writer's temporary name, so
+// the start-up sweep removes it when a killed process leaves it behind.
+QString NewTemporaryFile(const QString& folder) { return Platform::Storage::CreateTemporaryFileIn(folder).path; }
+
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The whole picture is decoded once: a body that is no picture, or is cut,
+// fails here and never reaches the picture's name.
+PictureSize DecodeWhole(const QString& path, const QUrl& uri) {
+    try {
+        Helpers::EnsureImagingLibrary();
+        const auto picture = Helpers::EncodedPicture::FromFile(path);
+        const int shrink = picture.JpegShrinkFor(1, 1);
+        picture.Decode(shrink).avg();
+        return {picture.StoredWidth(), picture.StoredHeight()};
+    } catch (const std::exception& e) {
+        HttpDownloadException failure(
+            QStringLiteral("The picture downloaded from '%1' cannot be read: %2").arg(uri.toString(), e.what()));
+        failure.SetDownloadUri(uri);
+        throw failure;
+    } catch (...) {
+        HttpDownloadException failure(
+            QStringLiteral("The picture downloaded from '%1' cannot be read.").arg(uri.toString()));
+        failure.SetDownloadUri(uri);
+        throw failure;
+    }
+}
+
+} // namespace
+
+PictureBase::TemporaryDownload::~TemporaryDownload() {
+    if (!path_.isEmpty()) QFile::remove(path_);
+}
+
+QCoro::Task<std::shared_ptr<PictureBase::TemporaryDownload>> PictureBase::DownloadTemporaryPictureAsync(
+    StorageFolderPtr folder, QUrl uri, bool bypassException, int maxRetry, DownloadCheck check) {
+    auto make = Platform::Threading::RunBlocking([path = folder->Path()] { return NewTemporaryFile(path); });
+    const QString path = co_await std::move(make);
+    auto temporary = std::make_shared<TemporaryDownload>(path);
+
+    auto download = Core::Helpers::HttpHelper::DownloadPictureAsync(uri, path, bypassException, maxRetry,
+                                                                    Core::Enums::NetworkConstraint::Default);
+    co_await std::move(download);
+    auto decode = Platform::Threading::RunBlocking([path, uri] { return DecodeWhole(path, uri); });
+    const PictureSize size = co_await std::move(decode);
+    if (check) check(path, size.width, size.height);
+    co_return temporary;
+}
+
+QCoro::Task<StorageFilePtr> PictureBase::DownloadPictureFileAsync(StorageFolderPtr folder, QUrl uri, QString name,
+                                                                 bool bypassException, int maxRetry,
+                                                                 DownloadCheck check) {
+    ValidateServiceName(name, QStringLiteral("name"));
+    auto download = DownloadTemporaryPictureAsync(folder, uri, bypassException, maxRetry, std::move(check));
+    const std::shared_ptr<TemporaryDownload> temporary = co_await std::move(download);
+
+    const auto downloaded = Platform::Storage::StorageFile::GetFileFromPath(temporary->Path());
+    auto metadata = StorageHelper::AddImageMetadataAsync(downloaded, GetExifMetadata());
+    co_await std::move(metadata);
+
+    const QString target = QDir(folder->Path()).filePath(name);
+    auto replace = ReplaceFileAsync(temporary->Path(), target);
+    co_await std::move(replace);
+    temporary->Release();
+    auto lookup = StorageHelper::TryGetFileAsync(folder, name);
+    StorageFilePtr file = co_await std::move(lookup);
+    if (!file) throw Platform::FileNotFoundException(QStringLiteral("'%1' is gone.").arg(target));
+    co_return file;
+}
+
+QCoro::Task<> PictureBase::ReplaceFileAsync(QString from, QString to) {
+    return Platform::Threading::RunBlocking([from, to] {
+        std::error_code error;
+        std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), error);
+        if (error)
+            throw Platform::IOException(QStringLiteral("'%1' cannot take the place of '%2': %3")
+                                            .arg(from, to, QString::fromStdString(error.message())));
+    });
+}
+
+} // namespace Quorvel::BrightmereApp::Imaging::Pictures

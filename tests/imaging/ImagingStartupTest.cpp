@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "PictureKindsSupport.h"
+#include "core/Feedback/Feedback.h"
+#include "data/Settings/SettingsEvents.h"
+#include "imaging/Startup.h"
+#include "platform/Exception.h"
+#include "platform/WaitFor.h"
+
+using namespace Quorvel::BrightmereApp;
+using Imaging::Startup;
+
+namespace {
+
+QCoro::Task<Core::DiagnosticGroup> Group(QString value) {
+    Core::DiagnosticGroup group;
+    group.set(QStringLiteral("Value"), value);
+    co_return group;
+}
+
+QCoro::Task<Core::DiagnosticGroup> Failing() {
+    throw Platform::IOException(QStringLiteral("the provider failed"));
+    co_return Core::DiagnosticGroup();
+}
+
+using ImagingStartupTest = Brightmere::Test::AppDataHomeTest;
+
+} // namespace
+
+// A second start-up subscribes nothing more: one display-size change, one
+// refresh; the stored pictures load through the installed factories.
+TEST_F(ImagingStartupTest, ASecondStartUpChangesNothing) {
+    Brightmere::Test::RemovePictureFactories();
+    int refreshes = 0;
+    QSizeF seen;
+    Startup::UpdateOptimalSizeAsyncAction = [&](QSizeF size) -> QCoro::Task<> {
+        ++refreshes;
+        seen = size;
+        co_return;
+    };
+    Startup::Initialize();
+    const auto diagnostics = Core::Feedback::PictureProvidersDiagnosticDataAction;
+    Startup::Initialize();
+    ASSERT_TRUE(Data::Pictures::PictureLoader::LoadPictureAction);
+    ASSERT_TRUE(Data::Pictures::PictureLoader::LoadTypedPictureAction);
+    ASSERT_TRUE(Data::Pictures::PictureLoader::CreateLocalPictureAction);
+    ASSERT_TRUE(Data::Pictures::PictureLoader::GetFormatAction);
+    ASSERT_TRUE(Core::Feedback::PictureProvidersDiagnosticDataAction);
+
+    Data::SettingsEvents::ThrowDisplaySizeChangedEvent(QSizeF(2560, 1440));
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(seen, QSizeF(2560, 1440));
+    EXPECT_NO_THROW(Data::SettingsEvents::ThrowAppTilesNeedToBeUpdatedEvent());
+
+    // A refresh that fails never reaches the raiser.
+    Startup::UpdateOptimalSizeAsyncAction = [&](QSizeF) -> QCoro::Task<> {
+        ++refreshes;
+        throw Platform::IOException(QStringLiteral("no display"));
+        co_return;
+    };
+    EXPECT_NO_THROW(Data::SettingsEvents::ThrowDisplaySizeChangedEvent(QSizeF(1920, 1080)));
+    EXPECT_EQ(refreshes, 2);
+    Startup::UpdateOptimalSizeAsyncAction = nullptr;
+
+    // The providers' own data are not there yet: an empty result, no failure.
+    auto data = Platform::WaitFor(diagnostics());
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(data->empty());
+
+    Data::Pictures::PictureLoader::LoadPictureAction = nullptr;
+    Data::Pictures::PictureLoader::LoadTypedPictureAction = nullptr;
+    Data::Pictures::PictureLoader::CreateLocalPictureAction = nullptr;
+    Data::Pictures::PictureLoader::GetFormatAction = nullptr;
+    Core::Feedback::PictureProvidersDiagnosticDataAction = nullptr;
+}
+
+TEST_F(ImagingStartupTest, DiagnosticGroupsComeInOrderOrNotAtAll) {
+    int made = 0;
+    auto source = [&made](const char* name, bool fails) -> Startup::DiagnosticSource {
+        return {QString::fromLatin1(name), [&made, fails, name] {
+                    ++made;
+                    return fails ? Failing() : Group(QString::fromLatin1(name));
+                }};
+    };
+    auto both = Platform::WaitFor(Startup::CollectDiagnosticDataAsync({source("Bing", false), source("Windows Spotlight", false)}));
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both->keys(), (std::vector<QString>{"Bing", "Windows Spotlight"}));
+    EXPECT_EQ(both->value("Windows Spotlight")->value("Value").value(), std::optional<QString>("Windows Spotlight"));
+
+    made = 0;
+    auto second = Platform::WaitFor(Startup::CollectDiagnosticDataAsync({source("Bing", false), source("Windows Spotlight", true)}));
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->empty()); // the first group is not kept
+    EXPECT_EQ(made, 2);
+
+    made = 0;
+    auto first = Platform::WaitFor(Startup::CollectDiagnosticDataAsync({source("Bing", true), source("Windows Spotlight", false)}));
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->empty());
+    EXPECT_EQ(made, 1);
+}

@@ -1,0 +1,101 @@
+#include <QDir>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include "OnlinePictureSupport.h"
+#include "platform/WaitFor.h"
+
+using namespace Quorvel::BrightmereApp;
+using namespace Brightmere::Test;
+using Core::Enums::NetworkConstraint;
+using Data::Pictures::IPicture;
+using Imaging::Pictures::BingPicture;
+using Imaging::Pictures::WinSpotlightPicture;
+
+namespace {
+
+struct Kind {
+    const char* name;
+    const char* folder;
+    const char* failureReport;
+    std::function<std::shared_ptr<IPicture>()> make;
+};
+
+std::vector<Kind> Kinds() {
+    return {
+        {"archive", "Bing", "Exception_BPI001",
+         [] { return std::make_shared<BingPicture>(Fixture("bing_image.json"), QSizeF(1920, 1080)); }},
+        {"Spotlight", "WinSpotlight", "Exception_WPI001",
+         [] { return std::make_shared<WinSpotlightPicture>(Fixture("spotlight_item.json"), QSizeF(1920, 1080)); }},
+    };
+}
+
+
+using PictureBitmapTest = OnlinePictureTest;
+
+} // namespace
+
+// A cached file becomes a bitmap of its own size, pixel for pixel as another
+// decoder reads it, and nothing is asked of the network.
+TEST_F(PictureBitmapTest, ACachedFileGivesItsBitmapWithoutARequest) {
+    for (const auto& kind : Kinds()) {
+        for (auto constraint : {NetworkConstraint::Default, NetworkConstraint::None}) {
+            SCOPED_TRACE(testing::Message() << kind.name << " " << int(constraint));
+            const auto picture = kind.make();
+            const QString path = PathOf("gradient.png");
+            Write(Gradient(97, 61), path, Format::Png);
+            const QByteArray png = ReadBytes(path);
+            WriteBytes(QDir(Folder(kind.folder)).filePath(picture->FileName()), png);
+
+            const QImage bitmap = Platform::WaitFor(picture->GetWriteableBitmapAsync(constraint));
+            ASSERT_FALSE(bitmap.isNull());
+            EXPECT_EQ(bitmap.size(), QSize(97, 61));
+            const QImage independent = QImage::fromData(png).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            EXPECT_EQ(bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied), independent);
+        }
+    }
+    EXPECT_TRUE(server_.Requests().empty());
+    EXPECT_TRUE(Reports().empty());
+}
+
+// A file that is no picture, or whose header is cut, is reported once
+// with the kind's code, deleted, and gives no bitmap.
+TEST_F(PictureBitmapTest, AnUndecodableFileIsReportedAndDeleted) {
+    const QByteArray contents[] = {QByteArray("this is not a picture at all"), QByteArray("GIF89a\x01")};
+    for (const auto& kind : Kinds()) {
+        for (const QByteArray& bytes : contents) {
+            SCOPED_TRACE(testing::Message() << kind.name << " " << bytes.left(8).toHex().toStdString());
+            const auto before = Reports();
+            const auto picture = kind.make();
+            const QString file = QDir(Folder(kind.folder)).filePath(picture->FileName());
+            WriteBytes(file, bytes);
+
+            EXPECT_TRUE(Platform::WaitFor(picture->GetWriteableBitmapAsync(NetworkConstraint::Default)).isNull());
+            EXPECT_FALSE(QFile::exists(file));
+            const auto after = Reports();
+            ASSERT_EQ(after.size(), before.size() + 1);
+            EXPECT_EQ(after.back(), QLatin1String(kind.failureReport));
+        }
+    }
+    const auto sent = SentReports();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front().at("Source.FileName"), Kinds()[0].make()->FileName().toStdString());
+    EXPECT_EQ(sent.front().at("Target"), "None");
+    EXPECT_EQ(sent.front().at("IsPreview"), "False");
+}
+
+// A file of no size (a write that never finished) is deleted and made again,
+// once: the bitmap is that of the new file.
+TEST_F(PictureBitmapTest, AFileOfNoSizeIsMadeAgainOnce) {
+    clock_->Set(QDateTime(QDate(2024, 3, 15), QTime(12, 0), Qt::UTC)); // the picture is current
+    const auto picture = std::make_shared<BingPicture>(Fixture("bing_image.json"), QSizeF(1920, 1080));
+    const QString file = QDir(Folder("Bing")).filePath(picture->FileName());
+    WriteBytes(file, QByteArray());
+    Archive("OHR." + picture->FileName(), FixtureResponse::Bytes(Jpeg(1920, 1080), "image/jpeg"));
+
+    const QImage bitmap = Platform::WaitFor(picture->GetWriteableBitmapAsync(NetworkConstraint::None));
+    EXPECT_EQ(bitmap.size(), QSize(1920, 1080));
+    EXPECT_EQ(ArchiveRequests().size(), 1u);
+    EXPECT_GT(QFileInfo(file).size(), 0);
+    EXPECT_EQ(Count(Reports(), "Exception_BPI001"), 0);
+}
