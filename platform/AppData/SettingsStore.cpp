@@ -295,7 +295,8 @@ CompositeValue SettingsStore::Values(const QString& container) {
     s.Bind(1, container);
     while (s.Step()) {
         const QString key = s.Text(0);
-        out.insert(key, Decode(ReadStored(s, 1), container + QLatin1Char('/') + key));
+        // Keys are unique in a container (the primary key), so no look for them.
+        out.append(key, Decode(ReadStored(s, 1), container + QLatin1Char('/') + key));
     }
     return out;
 }
