@@ -1,6 +1,8 @@
 #include "platform/Sqlite.h"
 
 #include <sqlite3.h>
+#include <chrono>
+#include <thread>
 
 namespace Quorvel::BrightmereApp::Platform::Sqlite {
 
@@ -12,7 +14,28 @@ namespace {
 void Check(sqlite3* db, int rc, const char* what) {
     if (rc != SQLITE_OK) Fail(db, rc, QString::fromUtf8(what));
 }
+bool IsBusy(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
 } // namespace
+
+// Switching a new file to WAL takes a write lock while the pragma already holds
+// a read lock; when another connection does the same at that moment, SQLite
+// answers "busy" at once instead of waiting (it would be a deadlock), so the
+// switch is tried again until the busy time-out has passed.
+void Database::SwitchToWal(int busyTimeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(busyTimeoutMs);
+    for (;;) {
+        try {
+            Exec("PRAGMA journal_mode=WAL");
+            return;
+        } catch (const SqliteException& e) {
+            if (!IsBusy(e.ResultCode()) || std::chrono::steady_clock::now() >= deadline) throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
 
 Database::Database(const QString& path) : Database(path, Options{}) {}
 
@@ -29,7 +52,7 @@ Database::Database(const QString& path, Options options) : path_(path) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, options.busyTimeoutMs);
     try {
-        if (options.wal && !options.readOnly) Exec("PRAGMA journal_mode=WAL");
+        if (options.wal && !options.readOnly) SwitchToWal(options.busyTimeoutMs);
         Exec("PRAGMA synchronous=NORMAL");
     } catch (...) {
         sqlite3_close(db_);

@@ -47,6 +47,8 @@ public:
     sqlite3* Handle() const { return db_; }
 
 private:
+    void SwitchToWal(int busyTimeoutMs);
+
     QString path_;
     sqlite3* db_ = nullptr;
 };

@@ -64,6 +64,12 @@ StoredValue ReadStored(const Statement& s, int first) {
     return v;
 }
 
+// The format number the file carries; the statement is done when this returns.
+int FormatOf(Database& db) {
+    auto version = db.Prepare("PRAGMA user_version");
+    return version.Step() ? static_cast<int>(version.Int64(0)) : 0;
+}
+
 bool IsDamage(const SqliteException& e) {
     const int primary = e.ResultCode() & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
@@ -135,18 +141,21 @@ void SettingsStore::OpenFresh() {
     c_.reset();
     known_.clear();
     auto c = std::make_unique<Connection>(path_);
-    {
-        auto version = c->db.Prepare("PRAGMA user_version");
-        const int format = version.Step() ? static_cast<int>(version.Int64(0)) : 0;
-        if (format > kFormat)
-            throw SqliteException(QStringLiteral("format %1 of a newer release").arg(format), SQLITE_NOTADB);
-        if (!c->db.IsIntact()) throw SqliteException(QStringLiteral("integrity check failed"), SQLITE_CORRUPT);
+    int format = FormatOf(c->db);
+    if (format > kFormat)
+        throw SqliteException(QStringLiteral("format %1 of a newer release").arg(format), SQLITE_NOTADB);
+    if (!c->db.IsIntact()) throw SqliteException(QStringLiteral("integrity check failed"), SQLITE_CORRUPT);
+    if (format < kFormat) {
+        // No statement may stay open into the write transaction: its read
+        // snapshot would be stale once another process has written first, and
+        // SQLite then answers "busy" without waiting.
+        Transaction tx(c->db);
+        format = FormatOf(c->db); // another process may have made the schema meanwhile
         if (format < kFormat) {
-            Transaction tx(c->db);
             c->db.Exec(kSchema);
             c->db.Exec("PRAGMA user_version = 1");
-            tx.Commit();
         }
+        tx.Commit();
     }
     c->Prepare();
     const FileId id = Identify(path_);
