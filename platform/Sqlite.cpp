@@ -1,5 +1,6 @@
 #include "platform/Sqlite.h"
 
+#include <QUrl>
 #include <sqlite3.h>
 #include <chrono>
 #include <thread>
@@ -42,7 +43,12 @@ Database::Database(const QString& path) : Database(path, Options{}) {}
 Database::Database(const QString& path, Options options) : path_(path) {
     int flags = options.readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     flags |= SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
+    QByteArray name = path.toUtf8();
+    if (options.immutable) {
+        flags |= SQLITE_OPEN_URI;
+        name = QUrl::fromLocalFile(path).toEncoded() + "?immutable=1";
+    }
+    int rc = sqlite3_open_v2(name.constData(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         QString msg = QStringLiteral("open %1: %2").arg(path, QString::fromUtf8(sqlite3_errstr(rc)));
         sqlite3_close(db_);
@@ -52,7 +58,7 @@ Database::Database(const QString& path, Options options) : path_(path) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, options.busyTimeoutMs);
     try {
-        if (options.wal && !options.readOnly) SwitchToWal(options.busyTimeoutMs);
+        if (options.wal && !options.readOnly && !options.immutable) SwitchToWal(options.busyTimeoutMs);
         Exec("PRAGMA synchronous=NORMAL");
     } catch (...) {
         sqlite3_close(db_);

@@ -26,6 +26,7 @@ using Brightmere::Test::StartPeer;
 namespace {
 
 constexpr int kWrites = 2000;
+constexpr uid_t kNobody = 65534;
 
 // Lets whatever is still on its way arrive (for checks that nothing more comes).
 void Settle() {
@@ -53,6 +54,33 @@ TEST(AppDataPeer, DISABLED_Run) {
         const QString me = QString::number(QCoreApplication::applicationPid());
         data.LocalContainer("FirstRun").Set(me, true);
         data.RoamingContainer("FirstRun").Set(me, true);
+        return;
+    }
+    if (task == "read-only") {
+        // The folder is read-only for this user; root writes anywhere, so it acts as nobody.
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::setgid(kNobody), 0);
+            ASSERT_EQ(::setuid(kNobody), 0);
+        }
+        const QString folder = qEnvironmentVariable("XDG_CONFIG_HOME") + "/brightmere";
+        int reports = 0;
+        auto report = [&](const QString&, const QString&, const QString&) { ++reports; };
+        SettingsStore local(folder + "/local.db", report);
+        EXPECT_EQ(local.Lookup("C", "k")->toInt32(), 7);
+        EXPECT_EQ(local.Values("C").size(), 1u);
+        SettingsStore missing(folder + "/roaming.db", report); // never made: read as empty
+        EXPECT_FALSE(missing.Lookup("C", "k").has_value());
+        for (SettingsStore* store : {&local, &missing}) {
+            try {
+                store->Set("C", "k", 8);
+                ADD_FAILURE() << "a write went through";
+            } catch (const IOException& e) {
+                EXPECT_TRUE(e.Message().contains("read-only")) << qPrintable(e.Message());
+            }
+        }
+        EXPECT_FALSE(local.PollOutsideChange());
+        EXPECT_EQ(local.Lookup("C", "k")->toInt32(), 7);
+        EXPECT_EQ(reports, 0);
         return;
     }
     auto& data = ApplicationData::Current();
@@ -100,6 +128,27 @@ TEST_F(AppDataHomeTest, TwoProcessesWriteAndReadTheSameContainer) {
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->toComposite().at("Name").toString(), "SlideshowBackgroundTask");
     EXPECT_TRUE(record->toComposite().at("LastRunSucceeded").toBool());
+}
+
+TEST_F(AppDataHomeTest, AReadOnlyConfigFolderIsReadAndRefusesWrites) {
+    const QString folder = Paths::ConfigDir();
+    {
+        SettingsStore store(folder + "/local.db", nullptr);
+        store.Set("C", "k", 7);
+    }
+    ASSERT_FALSE(QFile::exists(folder + "/local.db-wal")); // the last connection folded the journal in
+    if (::geteuid() == 0) {
+        // The peer acts as nobody: the folders on the way are open to it, the config folder is its own.
+        for (const QString& up : {Home().Root(), Home().ConfigHome()}) ::chmod(QFile::encodeName(up).constData(), 0711);
+        for (const QString& own : {folder, folder + "/local.db"})
+            ASSERT_EQ(::chown(QFile::encodeName(own).constData(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    std::unique_ptr<QProcess> peer(StartPeer(nullptr, "read-only"));
+    const bool well = FinishedWell(peer.get());
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    EXPECT_TRUE(well);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"local.db"}); // nothing made or moved
 }
 
 // At first log-in the window and a background task open stores that do not
