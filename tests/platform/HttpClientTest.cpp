@@ -193,6 +193,32 @@ TEST_F(HttpClientTest, TimeOutsEndTheRequest) {
     EXPECT_EQ(FailureOf([&] { Send(r); }).first, "HttpTimeoutException");
 }
 
+TEST_F(HttpClientTest, SlowServersAreCutOff) {
+    FixtureResponse drip = FixtureResponse::Bytes(QByteArray(400, 'x'), "image/jpeg");
+    drip.dripEveryMs = 50; // every byte restarts the stall timer
+    server_.Route("GET", "/drip", drip);
+    FixtureResponse late = FixtureResponse::Json("{}");
+    late.delayMs = 5000;
+    server_.Route("GET", "/late", late);
+    server_.Route("GET", "/fast", FixtureResponse::Bytes(QByteArray(400000, 'x'), "image/jpeg"));
+
+    HttpLimits limits = saved_;
+    limits.MinimumBytesPerSecond = 1000;
+    limits.RateGracePeriod = std::chrono::milliseconds(300);
+    HttpClient::SetLimits(limits);
+    EXPECT_EQ(FailureOf([&] { Send(Get("/drip")); }),
+              std::make_pair(QStringLiteral("HttpTransportException"), ErrorCodes::TransferTimedOut));
+    HttpResponse headers = Send(Get("/drip"), HttpCompletionOption::ResponseHeadersRead);
+    EXPECT_EQ(FailureOf([&] { WaitFor(headers.ReadContentAsync()); }).first, "HttpTransportException");
+    EXPECT_EQ(WaitFor(Send(Get("/fast")).ReadContentAsync()).size(), 400000);
+
+    // A request that sets no time-out of its own still has one.
+    limits = saved_;
+    limits.RequestTimeout = std::chrono::milliseconds(300);
+    HttpClient::SetLimits(limits);
+    EXPECT_EQ(FailureOf([&] { Send(Get("/late")); }).first, "HttpTimeoutException");
+}
+
 TEST_F(HttpClientTest, BodyOverTheCapIsRefused) {
     server_.Route("GET", "/big", FixtureResponse::Bytes(QByteArray(4096, 'x'), "image/jpeg"));
     server_.Route("GET", "/small", FixtureResponse::Bytes(QByteArray(1024, 'x'), "image/jpeg"));

@@ -124,6 +124,11 @@ private:
         for (const auto& [k, v] : resp.headers) out += k + ": " + v + "\r\n";
         out += "Content-Length: " + QByteArray::number(resp.body.size()) + "\r\n";
         out += resp.cutAfterBytes >= 0 ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
+        if (!head && resp.dripEveryMs > 0) {
+            socket_->write(out);
+            Drip(resp.body, resp.dripEveryMs);
+            return;
+        }
         if (!head) out += resp.cutAfterBytes >= 0 ? resp.body.left(resp.cutAfterBytes) : resp.body;
         socket_->write(out);
         if (resp.cutAfterBytes >= 0) {
@@ -134,6 +139,20 @@ private:
         busy_ = false;
         while (!busy_ && TryParse()) {
         }
+    }
+
+    void Drip(QByteArray rest, int everyMs) {
+        if (rest.isEmpty()) {
+            busy_ = false;
+            while (!busy_ && TryParse()) {
+            }
+            return;
+        }
+        QTimer::singleShot(everyMs, this, [this, rest, everyMs] {
+            if (socket_->state() != QAbstractSocket::ConnectedState) return;
+            socket_->write(rest.left(1));
+            Drip(rest.mid(1), everyMs);
+        });
     }
 
     QTcpSocket* socket_;
