@@ -46,6 +46,15 @@ QNetworkAccessManager* ThreadManager() {
 
 constexpr qint64 kReadBufferBytes = qint64(1) << 20;
 
+int DefaultPort(const QUrl& url) {
+    return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80;
+}
+
+bool SameServer(const QUrl& a, const QUrl& b) {
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(DefaultPort(a)) == b.port(DefaultPort(b));
+}
+
 bool IsRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -335,11 +344,15 @@ QCoro::Task<HttpResponse> HttpClient::SendAsync(HttpRequestMessage request, Http
             QUrl next = request.RequestUri.resolved(location);
             if (hop >= maxRedirects)
                 throw HttpTransportException(QStringLiteral("Too many redirects"), ErrorCodes::RedirectFailed);
-            if (request.RequestUri.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
-                next.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
-                throw HttpTransportException(
-                    QStringLiteral("A redirect from https to %1 was refused").arg(next.scheme()),
-                    ErrorCodes::RedirectFailed);
+            // The caller's headers, cookies and body were meant for this server
+            // only: a redirect elsewhere (another scheme, host or port) is refused.
+            if (!SameServer(request.RequestUri, next))
+                throw HttpTransportException(QStringLiteral("A redirect from %1 to another server (%2) was refused")
+                                                 .arg(request.RequestUri.toString(QUrl::RemoveUserInfo | QUrl::RemovePath |
+                                                                                  QUrl::RemoveQuery | QUrl::RemoveFragment),
+                                                      next.toString(QUrl::RemoveUserInfo | QUrl::RemovePath |
+                                                                    QUrl::RemoveQuery | QUrl::RemoveFragment)),
+                                             ErrorCodes::RedirectFailed);
             bool toGet = message.Status() == 303 ||
                          ((message.Status() == 301 || message.Status() == 302) && request.Method == "POST");
             if (toGet && request.Method != "HEAD") {
@@ -388,8 +401,7 @@ QUrl HttpClient::MapAddress(const QUrl& url) {
         if (!from.isValid() || from.host().isEmpty() || !to.isValid() || to.host().isEmpty()) continue;
         if (from.scheme().compare(url.scheme(), Qt::CaseInsensitive) != 0) continue;
         if (from.host().compare(url.host(), Qt::CaseInsensitive) != 0) continue;
-        const int defaultPort = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80;
-        if (from.port() != -1 && from.port() != url.port(defaultPort)) continue;
+        if (from.port() != -1 && from.port() != url.port(DefaultPort(url))) continue;
         QUrl mapped = url;
         mapped.setScheme(to.scheme());
         mapped.setHost(to.host());

@@ -57,7 +57,9 @@ struct HttpRequestMessage {
     QUrl RequestUri;
     HeaderList Headers;
     QByteArray Content;
-    // Off by default: a 3xx answer comes back to the caller as it is.
+    // Off by default: a 3xx answer comes back to the caller as it is. When on,
+    // redirects are followed on the same server only (scheme, host and port):
+    // one elsewhere fails with RedirectFailed, and nothing of the request goes there.
     bool FollowRedirects = false;
     // The whole exchange, redirects and body included; zero: the limits'
     // RequestTimeout.

@@ -109,6 +109,51 @@ TEST_F(HttpClientTest, RedirectsComeBackUnlessFollowingIsAsked) {
               std::make_pair(QStringLiteral("HttpTransportException"), ErrorCodes::RedirectFailed));
 }
 
+// What the caller sends (its credentials, cookies, body) never reaches another
+// server through a redirect, whichever part of the address changes.
+TEST_F(HttpClientTest, RedirectsToAnotherServerAreRefused) {
+    HttpFixtureServer elsewhere;
+    elsewhere.Route("GET", "/a", FixtureResponse::Json("{}"));
+    elsewhere.Route("POST", "/a", FixtureResponse::Json("{}"));
+    MapHost("https://trusted.test");
+    qputenv("BRIGHTMERE_HOST_MAP", qgetenv("BRIGHTMERE_HOST_MAP") + ";https://other.test=" + elsewhere.BaseUrl().toUtf8() +
+                                       ";http://trusted.test=" + elsewhere.BaseUrl().toUtf8());
+    HttpClient::SetCookie([] {
+        QNetworkCookie c("session", "secret");
+        c.setDomain("trusted.test");
+        c.setPath("/");
+        return c;
+    }());
+    const char* targets[] = {"https://other.test/a", "http://trusted.test/a", "https://trusted.test:8443/a"};
+    for (const char* target : targets) {
+        SCOPED_TRACE(target);
+        server_.Route("GET", "/r", FixtureResponse::Redirect(target, 302));
+        server_.Route("POST", "/r", FixtureResponse::Redirect(target, 307));
+        for (const char* method : {"GET", "POST"}) {
+            HttpRequestMessage r;
+            r.Method = method;
+            r.RequestUri = QUrl("https://trusted.test/r");
+            r.Headers.append(qMakePair(QByteArray("Authorization"), QByteArray("Bearer secret")));
+            if (r.Method == "POST") r.Content = "secret body";
+            r.FollowRedirects = true;
+            EXPECT_EQ(FailureOf([&] { Send(r); }),
+                      std::make_pair(QStringLiteral("HttpTransportException"), ErrorCodes::RedirectFailed));
+        }
+    }
+    EXPECT_TRUE(elsewhere.Requests().empty());
+
+    // On the same server the request goes on as it was.
+    server_.Route("GET", "/r", FixtureResponse::Redirect("/a", 302));
+    server_.Route("GET", "/a", FixtureResponse::Json("{}"));
+    HttpRequestMessage same;
+    same.RequestUri = QUrl("https://trusted.test/r");
+    same.Headers.append(qMakePair(QByteArray("Authorization"), QByteArray("Bearer secret")));
+    same.FollowRedirects = true;
+    EXPECT_EQ(Send(same).Message().Status(), 200);
+    ASSERT_EQ(server_.RequestsTo("/a").size(), 1u);
+    EXPECT_EQ(server_.RequestsTo("/a")[0].Header("Authorization"), "Bearer secret");
+}
+
 TEST_F(HttpClientTest, HostMapMovesMappedHostsOnly) {
     struct Case {
         const char* map;
