@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "core/Enums/PageKey.h"
+#include "platform/BooleanText.h"
 #include "platform/Exception.h"
 
 namespace Quorvel::BrightmereApp::Core::Extensions {
@@ -25,8 +26,7 @@ bool IsFailureOf(const std::exception_ptr& error) {
     else return false;
 }
 
-// A Boolean as reports and diagnostics write it.
-inline QString BooleanText(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
+using Platform::BooleanText;
 
 // The failure text of adding a key that a dictionary already holds.
 inline QString DuplicateKeyMessage(const QString& key) {

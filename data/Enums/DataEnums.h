@@ -1,8 +1,10 @@
 #pragma once
+#include <QObject>
 #include <cstdint>
 
 // Stored in the settings as their numbers: never renumber.
 namespace Quorvel::BrightmereApp::Data::Enums {
+Q_NAMESPACE
 
 enum class PersonalizationTarget : std::int32_t { Background = 0, Lockscreen = 2, None = 500 };
 
@@ -25,9 +27,11 @@ enum class SlideshowTimingOption : std::int32_t {
     UserPresent = 15,
     Startup = 16,
 };
+Q_ENUM_NS(SlideshowTimingOption)
 
 enum class PictureChangeTimingOption : std::int32_t { Automatic = 0, SpecificTime = 1 };
 enum class TimeAlertOption : std::int32_t { Automatic = 0, SpecificTime = 1 };
+Q_ENUM_NS(TimeAlertOption)
 
 enum class PauseDelayOption : std::int32_t {
     None = 0,
@@ -68,8 +72,10 @@ enum class TextAlignment : std::int32_t {
     MiddleCenter = 8,
     MiddleRight = 9,
 };
+Q_ENUM_NS(TextAlignment)
 
 enum class ApplicationTheme : std::int32_t { Light = 0, Dark = 1, Default = 500 };
+Q_ENUM_NS(ApplicationTheme)
 
 enum class ApplicationDataContainerTargets : std::int32_t { Local = 0, Roaming = 1 };
 

@@ -1,7 +1,7 @@
 #include "data/Settings/BingSettingsContainer.h"
 
 #include "data/Pictures/PictureLoader.h"
-#include "data/Settings/EnumNames.h"
+#include "platform/EnumName.h"
 
 namespace Quorvel::BrightmereApp::Data::Containers {
 
@@ -37,7 +37,7 @@ QSizeF BingSettingsContainer::DefaultOptimalPictureSize() {
 
 void BingSettingsContainer::AddSourceProperties(Core::StringProperties& properties) {
     // The snapshot's name differs from the key's ("Image", singular).
-    properties.set(QStringLiteral("RegionalDailyImageSource"), MemberName(RegionalDailyImagesSource()));
+    properties.set(QStringLiteral("RegionalDailyImageSource"), Platform::EnumName(RegionalDailyImagesSource()));
 }
 
 void BingSettingsContainer::AddSourceRoamingValues(std::vector<RoamingValue>& values) {

@@ -1,8 +1,8 @@
 #include "data/Settings/GeneralSettingsContainer.h"
 
 #include "core/Application.h"
-#include "data/Settings/EnumNames.h"
 #include "platform/Clock.h"
+#include "platform/EnumName.h"
 
 namespace Quorvel::BrightmereApp::Data::Containers {
 
@@ -116,12 +116,12 @@ void GeneralSettingsContainer::SendTelemetryData() {
     if (!HasChanged()) return;
     const QSizeF size = DisplaySize();
     Core::StringProperties p;
-    p.set(QStringLiteral("IsRoamingEnabled"), BoolText(IsRoamingEnabled()));
+    p.set(QStringLiteral("IsRoamingEnabled"), Platform::BooleanText(IsRoamingEnabled()));
     p.set(QStringLiteral("DisplaySize.Width"), NumberText(size.width()));
     p.set(QStringLiteral("DisplaySize.Height"), NumberText(size.height()));
-    p.set(QStringLiteral("ApplicationTheme"), MemberName(ApplicationTheme()));
-    p.set(QStringLiteral("IsDonationMenuActivated"), BoolText(IsDonationMenuActivated()));
-    p.set(QStringLiteral("PrivacyMode"), MemberName(PrivacyMode()));
+    p.set(QStringLiteral("ApplicationTheme"), Platform::EnumName(ApplicationTheme()));
+    p.set(QStringLiteral("IsDonationMenuActivated"), Platform::BooleanText(IsDonationMenuActivated()));
+    p.set(QStringLiteral("PrivacyMode"), Platform::EnumName(PrivacyMode()));
     p.set(QStringLiteral("Audience"), Audience());
     TrackSnapshot(QStringLiteral("SetSettings.General"), p);
 }

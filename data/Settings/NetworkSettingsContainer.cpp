@@ -44,8 +44,8 @@ void NetworkSettingsContainer::SwitchContextualDataContainer(bool roam) {
 void NetworkSettingsContainer::SendTelemetryData() {
     if (IsSwitching() || !HasChanged()) return;
     Core::StringProperties p;
-    p.set(QStringLiteral("IsRoamingEnabled"), BoolText(IsRoamingEnabled()));
-    p.set(QStringLiteral("UseWiFiOnly"), BoolText(DoNotUseCellularConnection()));
+    p.set(QStringLiteral("IsRoamingEnabled"), Platform::BooleanText(IsRoamingEnabled()));
+    p.set(QStringLiteral("UseWiFiOnly"), Platform::BooleanText(DoNotUseCellularConnection()));
     TrackSnapshot(QStringLiteral("SetSettings.Network"), p);
 }
 

@@ -4,8 +4,8 @@
 #include "core/Storage/StorageHelper.h"
 #include "core/Telemetry.h"
 #include "data/Pictures/PictureLoader.h"
-#include "data/Settings/EnumNames.h"
 #include "data/Settings/SettingsEncodings.h"
+#include "platform/EnumName.h"
 #include "platform/Exception.h"
 #include "platform/Storage/StorageErrors.h"
 #include "platform/Storage/StorageItems.h"
@@ -185,15 +185,15 @@ template <typename Interface>
 void OnlineSourceSettingsContainer<Interface>::SendTelemetryData() {
     if (IsSwitching() || !HasChanged()) return;
     Core::StringProperties source;
-    source.set(QStringLiteral("IsRoamingEnabled"), BoolText(IsRoamingEnabled()));
-    source.set(IsAppTileUseDailyImageKey, BoolText(IsAppTileUseDailyImage()));
-    source.set(IsAutoSaveImageKey, BoolText(IsAutoSaveImage()));
+    source.set(QStringLiteral("IsRoamingEnabled"), Platform::BooleanText(IsRoamingEnabled()));
+    source.set(IsAppTileUseDailyImageKey, Platform::BooleanText(IsAppTileUseDailyImage()));
+    source.set(IsAutoSaveImageKey, Platform::BooleanText(IsAutoSaveImage()));
     AddSourceProperties(source);
     TrackSnapshot(QStringLiteral("SetSettings.") + traits_.Word, source);
 
     Core::StringProperties alert;
-    alert.set(IsThrowAlertKey, BoolText(IsThrowAlertWhenNewImageAvailableEnabled()));
-    alert.set(AlertSelectedOptionKey, MemberName(AlertSelectedOption()));
+    alert.set(IsThrowAlertKey, Platform::BooleanText(IsThrowAlertWhenNewImageAvailableEnabled()));
+    alert.set(AlertSelectedOptionKey, Platform::EnumName(AlertSelectedOption()));
     Core::Metrics metrics;
     metrics.set(CustomTimeForAlertKey, std::chrono::duration<double, std::ratio<60>>(CustomTimeForAlert()).count());
     TrackSnapshot(QStringLiteral("SetSettings.Alert.") + traits_.Word, alert, &metrics);

@@ -4,9 +4,9 @@
 
 #include "core/Application.h"
 #include "data/Extensions.h"
-#include "data/Settings/EnumNames.h"
 #include "data/Settings/SettingsEncodings.h"
 #include "data/Settings/SnapshotTexts.h"
+#include "platform/EnumName.h"
 #include "platform/Exception.h"
 
 namespace Quorvel::BrightmereApp::Data::Containers {
@@ -175,15 +175,15 @@ void PictureOverlaySettingsContainer::SwitchContextualDataContainer(bool roam) {
 
 void PictureOverlaySettingsContainer::SendStyleSnapshot(const StyleKeys& k, const QString& eventName) {
     Core::StringProperties properties;
-    properties.set(IsSyncSettingsEnabledKey, BoolText(IsSyncSettingsEnabled()));
+    properties.set(IsSyncSettingsEnabledKey, Platform::BooleanText(IsSyncSettingsEnabled()));
     properties.set(k.FontFamily, FontFamily(k));
     properties.set(k.FontWeight, Encodings::FontWeightText(FontWeight(k)));
     properties.set(k.FontStyle, Encodings::FontStyleText(FontStyle(k)));
     properties.set(k.FontSize, SnapshotTexts::Single(FontSize(k)));
-    properties.set(k.TextAlignment, MemberName(TextAlignment(k)));
+    properties.set(k.TextAlignment, Platform::EnumName(TextAlignment(k)));
     properties.set(k.TextThickness, SnapshotTexts::Thickness(TextThickness(k)));
     properties.set(k.TextColor, Encodings::ColorText(TextColor(k)));
-    properties.set(k.HasShadowEffect, BoolText(HasShadowEffect(k)));
+    properties.set(k.HasShadowEffect, Platform::BooleanText(HasShadowEffect(k)));
     properties.set(k.ShadowAmount, SnapshotTexts::Single(ShadowAmount(k)));
     properties.set(k.ShadowColor, Encodings::ColorText(ShadowColor(k)));
     TrackSnapshot(eventName, properties);

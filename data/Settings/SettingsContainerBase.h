@@ -11,6 +11,7 @@
 #include "data/Enums/DataEnums.h"
 #include "data/Settings/SettingsEncodings.h"
 #include "platform/AppData/ApplicationData.h"
+#include "platform/BooleanText.h"
 #include "platform/Event.h"
 #include "platform/SettingsValue.h"
 
@@ -182,7 +183,6 @@ protected:
     }
 
     // Texts of the snapshots.
-    static QString BoolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
     // A number in the current culture's form, shortest exact digits, no grouping.
     static QString NumberText(double value);
 

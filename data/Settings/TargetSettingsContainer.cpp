@@ -3,9 +3,9 @@
 #include "core/Storage/StorageHelper.h"
 #include "data/Extensions.h"
 #include "data/Pictures/PictureLoader.h"
-#include "data/Settings/EnumNames.h"
 #include "data/Settings/SettingsEncodings.h"
 #include "data/Settings/SnapshotTexts.h"
+#include "platform/EnumName.h"
 
 namespace Quorvel::BrightmereApp::Data::Containers {
 
@@ -261,16 +261,16 @@ template <typename Interface>
 void TargetSettingsContainer<Interface>::SendTelemetryData() {
     if (IsSwitching() || !HasChanged()) return;
     Core::StringProperties properties;
-    properties.set(QStringLiteral("IsRoamingEnabled"), BoolText(IsRoamingEnabled()));
-    properties.set(QStringLiteral("Option"), MemberName(SelectedOption()));
-    properties.set(QStringLiteral("SlideshowTimingOption"), MemberName(SlideshowTimingOption()));
-    properties.set(QStringLiteral("IsRandomSlideshow"), BoolText(IsRandomSlideshow()));
-    properties.set(QStringLiteral("IsRecursiveSlideshow"), BoolText(IsRecursiveSlideshow()));
-    properties.set(QStringLiteral("PictureFitOption"), MemberName(PictureFitOption()));
+    properties.set(QStringLiteral("IsRoamingEnabled"), Platform::BooleanText(IsRoamingEnabled()));
+    properties.set(QStringLiteral("Option"), Platform::EnumName(SelectedOption()));
+    properties.set(QStringLiteral("SlideshowTimingOption"), Platform::EnumName(SlideshowTimingOption()));
+    properties.set(QStringLiteral("IsRandomSlideshow"), Platform::BooleanText(IsRandomSlideshow()));
+    properties.set(QStringLiteral("IsRecursiveSlideshow"), Platform::BooleanText(IsRecursiveSlideshow()));
+    properties.set(QStringLiteral("PictureFitOption"), Platform::EnumName(PictureFitOption()));
     const auto pause = DelayUpdateExpireDate();
     properties.set(QStringLiteral("DelayUpdateExpireDate"),
                    pause ? SnapshotTexts::DateTimeWithOffset(*pause) : QString());
-    properties.set(QStringLiteral("HasOverlayDescription"), BoolText(HasOverlayDescription()));
+    properties.set(QStringLiteral("HasOverlayDescription"), Platform::BooleanText(HasOverlayDescription()));
     properties.set(QStringLiteral("FillColor"), Encodings::ColorText(FillColor()));
     TrackSnapshot(snapshotEvent_, properties);
 }

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/AppData/ValueCodec.h"
+#include "platform/AppData/internal/ValueCodec.h"
 #include "platform/Exception.h"
 #include "platform/Sqlite.h"
 
@@ -55,12 +55,10 @@ void BindStored(Statement& s, int index, const StoredValue& v) {
 // columns are told apart by the type code, which says which one it wrote.
 StoredValue ReadStored(const Statement& s, int first) {
     StoredValue v;
-    v.type = s.Int64(first);
+    v.type = StoredType(s.Int64(first));
     if (s.IsNull(first + 1)) return v;
-    switch (v.type) {
-    case 1: case 2: case 3: case 8: v.column = s.Int64(first + 1); break;
-    default: v.column = s.Text(first + 1); break;
-    }
+    if (KeptAsInteger(v.type)) v.column = s.Int64(first + 1);
+    else v.column = s.Text(first + 1);
     return v;
 }
 
@@ -330,7 +328,7 @@ void SettingsStore::SetLocked(const QString& container, const QString& key, cons
     }
     auto& s = *c_->upsert;
     Use u(s);
-    s.Bind(1, container).Bind(2, key).Bind(3, stored.type);
+    s.Bind(1, container).Bind(2, key).Bind(3, std::int64_t(stored.type));
     BindStored(s, 4, stored);
     s.Run();
 }
@@ -456,7 +454,7 @@ void SettingsStore::SetMeta(const QString& key, const SettingsValue& value) {
     Write([&] {
         auto& s = *c_->metaSet;
         Use u(s);
-        s.Bind(1, key).Bind(2, stored.type);
+        s.Bind(1, key).Bind(2, std::int64_t(stored.type));
         BindStored(s, 3, stored);
         s.Run();
     });

@@ -289,6 +289,29 @@ TEST_F(StorageItemsTest, TextAndWholeFileWrites) {
     EXPECT_EQ(WaitFor(StreamReference(path).ReadAllAsync()), "replaced");
 }
 
+// Every descriptor a failed read or copy opened is closed again, and a copy's
+// temporary file goes. The process's memory file is a regular file whose
+// reading fails once it is open.
+TEST_F(StorageItemsTest, FailuresLeaveNoDescriptorOpen) {
+    const auto openDescriptors = [] {
+        return QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+    };
+    const StorageFile unreadable("/proc/self/mem");
+    const QString warm = Put(root_ + "/warm.txt");
+    WaitFor(StorageFile(warm).CopyAsync(*folder_, "warm copy.txt", NameCollisionOption::ReplaceExisting));
+    const auto before = openDescriptors();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(Outcome([&] { WaitFor(FileIO::ReadBufferAsync(unreadable)); }), "IOException 8007045d");
+        EXPECT_EQ(Outcome([&] { WaitFor(FileIO::ReadTextAsync(unreadable)); }), "IOException 8007045d");
+        EXPECT_EQ(Outcome([&] {
+                      WaitFor(unreadable.CopyAsync(*folder_, "copy.bin", NameCollisionOption::ReplaceExisting));
+                  }),
+                  "IOException 8007045d");
+    }
+    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(Everything(root_), (QStringList{"warm copy.txt", "warm.txt"}));
+}
+
 TEST_F(StorageItemsTest, DeletionGoesToTheTrashUnlessPermanent) {
     const QString a = Put(root_ + "/a.jpg", "a"), b = Put(root_ + "/sub/b.jpg", "b");
     WaitFor(StorageFile(a).DeleteAsync());
