@@ -92,7 +92,7 @@ inline bool IsSuccess(int statusCode) { return statusCode >= 200 && statusCode <
 // midnight of 1 January 1970 local time.
 QDateTime SafeAddSeconds(const QDateTime& time, double seconds);
 
-// The greatest and least times the program represents (.NET's DateTimeOffset range).
+// The greatest and least times the program represents: the years 1 to 9999.
 QDateTime MaxDateTime();
 QDateTime MinDateTime();
 

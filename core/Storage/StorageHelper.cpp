@@ -65,7 +65,8 @@ bool IsFileLoadFailure(qint32 hresult) {
            hresult == S::HResults::MappedSectionOpen;
 }
 
-// The extension of a file name with its dot, as .NET's Path.GetExtension gives it.
+// The extension of a file name with its dot: the text from the name's last
+// dot on; empty when there is none or it ends the name.
 QString ExtensionOf(const QString& name) {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot < 0 || dot == name.size() - 1 || name.indexOf(QLatin1Char('/'), dot) >= 0) return QString();

@@ -7,6 +7,7 @@ namespace Quorvel::BrightmereApp::Data::Enums {
 Q_NAMESPACE
 
 enum class PersonalizationTarget : std::int32_t { Background = 0, Lockscreen = 2, None = 500 };
+Q_ENUM_NS(PersonalizationTarget)
 
 enum class SlideshowTimingOption : std::int32_t {
     FifteenMinutes = 0,
@@ -30,6 +31,7 @@ enum class SlideshowTimingOption : std::int32_t {
 Q_ENUM_NS(SlideshowTimingOption)
 
 enum class PictureChangeTimingOption : std::int32_t { Automatic = 0, SpecificTime = 1 };
+Q_ENUM_NS(PictureChangeTimingOption)
 enum class TimeAlertOption : std::int32_t { Automatic = 0, SpecificTime = 1 };
 Q_ENUM_NS(TimeAlertOption)
 
@@ -59,6 +61,7 @@ enum class PauseDelayOption : std::int32_t {
     MoreThreeMonths = 502,
     Resume = 999,
 };
+Q_ENUM_NS(PauseDelayOption)
 
 enum class TextAlignment : std::int32_t {
     None = 0,
@@ -78,5 +81,6 @@ enum class ApplicationTheme : std::int32_t { Light = 0, Dark = 1, Default = 500 
 Q_ENUM_NS(ApplicationTheme)
 
 enum class ApplicationDataContainerTargets : std::int32_t { Local = 0, Roaming = 1 };
+Q_ENUM_NS(ApplicationDataContainerTargets)
 
 } // namespace Quorvel::BrightmereApp::Data::Enums

@@ -24,6 +24,7 @@ enum class PictureFitOption : std::int32_t { Fill = 0, Fit = 1, Stretch = 2, Til
 Q_ENUM_NS(PictureFitOption)
 
 enum class PictureProviderDirection : std::int32_t { Previous = 0, Current = 1, Next = 2 };
+Q_ENUM_NS(PictureProviderDirection)
 
 enum class BingRegionalSource : std::int32_t {
     Auto = 0,

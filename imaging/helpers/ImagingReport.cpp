@@ -27,6 +27,7 @@ void AddSize(StringProperties& properties, const QSizeF& size) {
 
 void AddBounds(StringProperties& properties, const BitmapBounds& bounds) {
     properties.set(QStringLiteral("Bounds.Width"), QString::number(bounds.Width));
+    // The key is spelled as the reports have always carried it.
     properties.set(QStringLiteral("Bounds.Heigt"), QString::number(bounds.Height));
     properties.set(QStringLiteral("Bounds.X"), QString::number(bounds.X));
     properties.set(QStringLiteral("Bounds.Y"), QString::number(bounds.Y));

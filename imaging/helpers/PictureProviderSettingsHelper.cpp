@@ -91,6 +91,7 @@ bool PictureProviderSettingsHelper::IsThrowAlertWhenNewImageAvailableEnabled(
     const std::shared_ptr<Data::Pictures::IPicture>& picture) {
     if (!picture) throw Platform::ArgumentNullException(QStringLiteral("picture"));
     const PictureType type = picture->PictureType();
+    // The message is spelled as the reports have always carried it.
     auto* settings =
         SourceSettings(type, QStringLiteral("picture"), QStringLiteral("Unknow picture type %1!").arg(Platform::EnumName(type)));
 

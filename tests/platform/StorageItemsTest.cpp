@@ -293,13 +293,21 @@ TEST_F(StorageItemsTest, TextAndWholeFileWrites) {
 // temporary file goes. The process's memory file is a regular file whose
 // reading fails once it is open.
 TEST_F(StorageItemsTest, FailuresLeaveNoDescriptorOpen) {
-    const auto openDescriptors = [] {
-        return QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+    // Descriptors of the files these calls open (threads of the pool may open
+    // descriptors of their own meanwhile).
+    const QString memory = QFileInfo("/proc/self/mem").canonicalFilePath();
+    const auto openDescriptors = [&] {
+        int count = 0;
+        for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            const QString target = fd.symLinkTarget();
+            if (target == memory || target.startsWith(root_ + "/")) ++count;
+        }
+        return count;
     };
     const StorageFile unreadable("/proc/self/mem");
     const QString warm = Put(root_ + "/warm.txt");
     WaitFor(StorageFile(warm).CopyAsync(*folder_, "warm copy.txt", NameCollisionOption::ReplaceExisting));
-    const auto before = openDescriptors();
+    ASSERT_EQ(openDescriptors(), 0);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(Outcome([&] { WaitFor(FileIO::ReadBufferAsync(unreadable)); }), "IOException 8007045d");
         EXPECT_EQ(Outcome([&] { WaitFor(FileIO::ReadTextAsync(unreadable)); }), "IOException 8007045d");
@@ -308,7 +316,7 @@ TEST_F(StorageItemsTest, FailuresLeaveNoDescriptorOpen) {
                   }),
                   "IOException 8007045d");
     }
-    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(openDescriptors(), 0);
     EXPECT_EQ(Everything(root_), (QStringList{"warm copy.txt", "warm.txt"}));
 }
 
