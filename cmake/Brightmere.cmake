@@ -18,12 +18,18 @@ function(brightmere_library name)
 endfunction()
 
 # brightmere_test(NAME [GUI] LINKS dep...): one test program from every source
-# of the calling folder, its cases discovered by ctest. GUI gives it a
+# of the calling folder, leaving out subfolders that are test programs of their
+# own, its cases discovered by ctest. GUI gives it a
 # QGuiApplication (offscreen) instead of a QCoreApplication.
 function(brightmere_test name)
   cmake_parse_arguments(ARG "GUI" "" "LINKS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB_RECURSE nested CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(n ${nested})
+    get_filename_component(dir ${n} DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${dir}/")
+  endforeach()
   if(NOT sources)
     return()
   endif()

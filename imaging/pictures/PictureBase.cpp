@@ -2,8 +2,10 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <mutex>
 
 #include "core/Storage/ItemName.h"
+#include "data/Pictures/IPictureProvider.h"
 #include "data/Settings.h"
 #include "platform/Clock.h"
 #include "platform/Exception.h"
@@ -21,6 +23,15 @@ using Platform::SettingsValueType;
 namespace {
 
 constexpr qint64 TwoDaysMs = 2LL * 24 * 60 * 60 * 1000;
+// The longest name a service may give a picture file, in UTF-8 bytes; file
+// systems take 255, and the derived names add up to about forty.
+constexpr qsizetype MaxServiceNameBytes = 160;
+
+std::mutex g_providerFactoryLock;
+PictureBase::ProviderFactory& ProviderFactoryValue() {
+    static PictureBase::ProviderFactory factory;
+    return factory;
+}
 
 const SettingsValue& Required(const CompositeValue& data, const QString& key) {
     auto it = data.find(key);
@@ -187,7 +198,8 @@ QString PictureBase::GetPreviewPictureFileName(PersonalizationTarget target) con
 }
 
 QString PictureBase::FormatTargetFileName(const QString& sourceName, PersonalizationTarget target, PictureFitOption fit,
-                                          bool hasOverlay, const QString& defaultExtension) {
+                                          bool hasOverlay, const QString& defaultExtension,
+                                          const std::optional<QColor>& fillColor) {
     if (sourceName.isEmpty()) return QString();
     Core::Storage::ValidateItemName(sourceName, QStringLiteral("sourceName"));
 
@@ -204,23 +216,65 @@ QString PictureBase::FormatTargetFileName(const QString& sourceName, Personaliza
         throw Platform::ArgumentOutOfRangeException(QStringLiteral("target"),
                                                     QStringLiteral("Target '%1' has no fitted file.").arg(int(target)));
     }
-    const QString fitNumber = QString::number(int(fit));
-    return hasOverlay ? stem + u'.' + fitNumber + marker + extension : stem + u'.' + fitNumber + extension;
+    QString shape = u'.' + QString::number(int(fit));
+    const bool pads = fit == PictureFitOption::Fit || fit == PictureFitOption::Center;
+    // Black, the default band colour, keeps the plain name.
+    if (pads && fillColor && fillColor->rgb() != QColor(Qt::black).rgb())
+        shape += u'.' + fillColor->name(QColor::HexRgb).mid(1);
+    return hasOverlay ? stem + shape + marker + extension : stem + shape + extension;
+}
+
+Data::Containers::ITargetSettingsContainer* PictureBase::TargetSettings(PersonalizationTarget target) {
+    switch (target) {
+    case PersonalizationTarget::Background: return Data::Settings::BackgroundSettingsContainer();
+    case PersonalizationTarget::Lockscreen: return Data::Settings::LockscreenSettingsContainer();
+    default: break;
+    }
+    throw Platform::ArgumentOutOfRangeException(QStringLiteral("target"),
+                                                QStringLiteral("Target '%1' has no fitted file.").arg(int(target)));
 }
 
 QString PictureBase::TargetFileName(PersonalizationTarget target, const QString& sourceName,
                                     const QString& defaultExtension) {
-    Data::Containers::ITargetSettingsContainer* settings = nullptr;
-    switch (target) {
-    case PersonalizationTarget::Background: settings = Data::Settings::BackgroundSettingsContainer(); break;
-    case PersonalizationTarget::Lockscreen: settings = Data::Settings::LockscreenSettingsContainer(); break;
-    default: break;
-    }
-    if (!settings)
-        throw Platform::ArgumentOutOfRangeException(QStringLiteral("target"),
-                                                    QStringLiteral("Target '%1' has no fitted file.").arg(int(target)));
+    auto* settings = TargetSettings(target);
     return FormatTargetFileName(sourceName, target, settings->PictureFitOption(), settings->HasOverlayDescription(),
-                                defaultExtension);
+                                defaultExtension, settings->FillColor());
+}
+
+void PictureBase::ValidateServiceName(const QString& name, const QString& paramName) {
+    Core::Storage::ValidateItemName(name, paramName);
+    // Room is left for the markers the derived names add.
+    if (name.toUtf8().size() > MaxServiceNameBytes)
+        throw Platform::ArgumentException(
+            QStringLiteral("\"%1\" is too long for a picture file name.").arg(name.left(40) + QStringLiteral("…")),
+            paramName);
+}
+
+const SettingsValue& PictureBase::RequiredValue(const CompositeValue& data, const QString& key) {
+    return Required(data, key);
+}
+
+void PictureBase::SetProviderFactory(ProviderFactory factory) {
+    std::lock_guard lock(g_providerFactoryLock);
+    ProviderFactoryValue() = std::move(factory);
+}
+
+std::shared_ptr<Data::Pictures::IPictureProvider> PictureBase::MakeProvider(Data::Pictures::PictureType type,
+                                                                           PersonalizationTarget target) {
+    ProviderFactory factory;
+    {
+        std::lock_guard lock(g_providerFactoryLock);
+        factory = ProviderFactoryValue();
+    }
+    if (!factory)
+        throw Platform::NotImplementedException(QStringLiteral("No picture provider is installed."));
+    std::shared_ptr<Data::Pictures::IPictureProvider> provider = factory(type, target);
+    if (!provider) return nullptr;
+    // The caller's handle gives the provider's named lock back when it goes.
+    Data::Pictures::IPictureProvider* raw = provider.get();
+    return std::shared_ptr<Data::Pictures::IPictureProvider>(raw, [provider](Data::Pictures::IPictureProvider* p) {
+        p->Dispose();
+    });
 }
 
 } // namespace Quorvel::BrightmereApp::Imaging::Pictures

@@ -1,24 +1,36 @@
 #pragma once
+#include <QColor>
 #include <QDateTime>
 #include <QSizeF>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include "core/Enums/ExceptionCode.h"
+#include "core/Telemetry.h"
 #include "data/Enums/DataEnums.h"
 #include "data/Pictures/IPicture.h"
 #include "data/Pictures/PictureEnums.h"
+#include "data/Settings/ITargetSettingsContainer.h"
 #include "platform/SettingsValue.h"
+#include "platform/Storage/StorageItems.h"
 
 namespace Quorvel::BrightmereApp::Imaging::Pictures {
 
 // What every picture has, whatever its source: validity dates, the display
 // size it was prepared for, its texts, the exported copy, and the stored
 // record. Each kind adds its own names and keys.
-class PictureBase : public virtual Data::Pictures::IPicture {
+class PictureBase : public virtual Data::Pictures::IPicture, public std::enable_shared_from_this<PictureBase> {
 public:
     ~PictureBase() override = default;
+
+    // Makes the provider of a kind for a target (None for a source's own
+    // picture). Installed by the providers; until then a picture hands out none.
+    using ProviderFactory = std::function<std::shared_ptr<Data::Pictures::IPictureProvider>(
+        Data::Pictures::PictureType, Data::Enums::PersonalizationTarget)>;
+    static void SetProviderFactory(ProviderFactory factory);
 
     // The kind a stored record names under "PictureType".
     static Data::Pictures::PictureType StoredPictureType(const Platform::CompositeValue& data);
@@ -51,6 +63,14 @@ public:
     // The base keys; each kind adds its own after them.
     Platform::CompositeValue Save() const override;
 
+    // Export into the user's folders and the display bitmap come with their
+    // own operations; until then they fail with NotImplementedException.
+    QCoro::Task<bool> FindLocalFileCopyAsync() override;
+    void ClearExportInSettings() override;
+    QCoro::Task<bool> ExportAsync() override;
+    QCoro::Task<bool> ExportAsync(Platform::Storage::StorageFilePtr file) override;
+    QCoro::Task<QImage> GetWriteableBitmapAsync(Core::Enums::NetworkConstraint networkConstraint) override;
+
     // Only a local picture is made from a user's file.
     QCoro::Task<std::shared_ptr<Platform::Storage::StorageFile>> InitializeLocalCacheAsync(
         std::shared_ptr<Core::Storage::IFile> file, bool force) override;
@@ -58,6 +78,25 @@ public:
 
     // The preview file of a target; None gives the plain preview.
     QString GetPreviewPictureFileName(Data::Enums::PersonalizationTarget target) const;
+
+    // ---- the picture's files in its folder of the local folder
+
+    // Mode 0 the picture file, 1 the desktop-background file, 2 the lock-screen
+    // file; null when the picture has no such file or it is not there. Makes
+    // nothing: callers that need the file refresh the cache first.
+    QCoro::Task<Platform::Storage::StorageFilePtr> GetFileAsync(int mode);
+    QCoro::Task<Platform::Storage::StorageFilePtr> GetBackgroundFileAsync() override;
+    QCoro::Task<Platform::Storage::StorageFilePtr> GetLockscreenFileAsync() override;
+
+    // Brings the picture's files up to date through the kind's own cache
+    // operation, with no folder (the kind's folder).
+    QCoro::Task<Platform::Storage::StorageFilePtr> UpdateCacheIfNeededAsync() override;
+    QCoro::Task<Platform::Storage::StorageFilePtr> UpdateCacheIfNeededAsync(bool throwByDisplaySizeChange,
+                                                                            bool throwByOverlayChange,
+                                                                            bool force) override;
+    // The same without waiting; a failure is reported, never raised, and the
+    // picture is kept alive until the refresh is over.
+    void UpdateCacheIfNeeded() override;
 
 protected:
     PictureBase() = default;
@@ -71,15 +110,70 @@ protected:
     // The name of a target's fitted (or fitted preview) file made from the
     // picture's file (or preview) name: "{stem}.{fit}.b{ext}" for the desktop
     // background and "{stem}.{fit}.l{ext}" for the lock screen when that target
-    // shows the text overlay, else "{stem}.{fit}{ext}". The source name must be
-    // a plain file name; a null one gives null.
+    // shows the text overlay, else "{stem}.{fit}{ext}". A fit that leaves bands
+    // around the picture (Fit, Center) given a band colour other than black
+    // also writes the colour into the name ("{stem}.{fit}.{rrggbb}…"), so two
+    // targets that pad with different colours never share a file and a new
+    // colour names a new file. The source name must be a plain file name; a
+    // null one gives null.
     static QString FormatTargetFileName(const QString& sourceName, Data::Enums::PersonalizationTarget target,
                                         Data::Pictures::PictureFitOption fit, bool hasOverlay,
-                                        const QString& defaultExtension = {});
-    // The same with the target's present fit option and overlay choice, read
-    // from its settings at every call.
+                                        const QString& defaultExtension = {},
+                                        const std::optional<QColor>& fillColor = std::nullopt);
+    // The same with the target's present fit option, fill colour and overlay
+    // choice, read from its settings at every call.
     static QString TargetFileName(Data::Enums::PersonalizationTarget target, const QString& sourceName,
                                   const QString& defaultExtension = {});
+    // The settings of the desktop background or of the lock screen; any other
+    // target is an ArgumentOutOfRangeException ("target").
+    static Data::Containers::ITargetSettingsContainer* TargetSettings(Data::Enums::PersonalizationTarget target);
+
+    // A file name taken from a service answer: one plain item name of a
+    // bounded length, else an ArgumentException naming `paramName`.
+    static void ValidateServiceName(const QString& name, const QString& paramName);
+    // The value of a required key of a stored record; a missing one is a
+    // KeyNotFoundException.
+    static const Platform::SettingsValue& RequiredValue(const Platform::CompositeValue& data, const QString& key);
+
+    // A new provider of the kind for the target, disposed (its named lock
+    // given back) when the last holder lets it go.
+    static std::shared_ptr<Data::Pictures::IPictureProvider> MakeProvider(Data::Pictures::PictureType type,
+                                                                         Data::Enums::PersonalizationTarget target);
+
+    // The fitted files of both targets, made from `source` into `folder` when
+    // missing (or unusable), or when `force` is set; false when making one
+    // failed.
+    QCoro::Task<bool> InitializeFitLocalCacheAsync(Platform::Storage::StorageFolderPtr folder,
+                                                   Platform::Storage::StorageFilePtr source, bool force);
+    // The plain preview (online kinds) and the previews of both targets' fitted
+    // files; a change announced by either flag raises the preview event once.
+    QCoro::Task<> InitializePreviewLocalCacheAsync(Platform::Storage::StorageFolderPtr folder,
+                                                   Platform::Storage::StorageFilePtr source, bool force,
+                                                   bool throwByDisplaySizeChange, bool throwByOverlayChange);
+    // The fitted files, then, when they are ready, the previews, with the
+    // flags turned as every kind turns them; false when a fitted file failed.
+    QCoro::Task<bool> InitializeDerivedLocalCacheAsync(Platform::Storage::StorageFolderPtr folder,
+                                                       Platform::Storage::StorageFilePtr source, bool force,
+                                                       bool throwByDisplaySizeChange, bool throwByOverlayChange);
+
+    // Whether the target shows this picture now: its source is one of the two
+    // options, and its stored current picture (the local one with
+    // `localPicture`) has this picture's file name. A stored record that no
+    // longer loads is no current picture.
+    bool IsShownOn(Data::Enums::PersonalizationTarget target, Data::Pictures::PictureSourceOption source,
+                   Data::Pictures::PictureSourceOption otherSource, bool localPicture) const;
+
+    // The kinds' cache step once the picture file is in `folder`: its fitted
+    // files and previews, within the file's deferred updates. The picture file,
+    // or null when it is not there or a fitted file failed. Never fails: a
+    // failure is reported under `failureCode` with `properties`.
+    QCoro::Task<Platform::Storage::StorageFilePtr> DeriveFromPictureFileAsync(
+        Platform::Storage::StorageFolderPtr folder, bool force, bool throwByDisplaySizeChange,
+        bool throwByOverlayChange, Core::Enums::ExceptionCode failureCode, Core::StringProperties properties);
+
+    // What a failure report of an online picture's cache says of the picture;
+    // the kinds differ in the name of the link key and in the address shown.
+    Core::StringProperties LoggingData(const QString& linkKey, const QUrl& defaultPictureUri) const;
 
     QSizeF optimalPictureSize_;
     QString title_;

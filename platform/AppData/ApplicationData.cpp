@@ -10,12 +10,10 @@
 #include <QUuid>
 #include <QtGlobal>
 #include <algorithm>
-#include <chrono>
 #include <mutex>
 #include <vector>
 
 #include "platform/AppData/DataChangedRelay.h"
-#include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/Threading/RunBlocking.h"
 #include "platform/Storage/NamedLock.h"
@@ -40,14 +38,6 @@ const QString kVersionKey = QStringLiteral("DataVersion");
 
 // Serialises version changes and clearing across the program's processes.
 constexpr auto kVersionLockName = "appdata-version";
-
-// Polls rather than blocks, so the caller's event loop keeps running.
-QCoro::Task<> AcquireVersionLockAsync(Storage::NamedLock& lock) {
-    while (!lock.TryAcquire()) {
-        QCoro::Task<> pause = Delay::Wait(std::chrono::milliseconds(50));
-        co_await pause;
-    }
-}
 
 // Empties a folder; gives the first entry that could not be removed.
 QString ClearFolder(const QString& path) {
@@ -179,7 +169,7 @@ std::uint32_t ApplicationData::Version() {
 QCoro::Task<> ApplicationData::SetVersionAsync(std::uint32_t desiredVersion, SetVersionHandler handler) {
     if (!handler) throw ArgumentNullException(QStringLiteral("handler"));
     Storage::NamedLock lock(QString::fromLatin1(kVersionLockName), 1);
-    QCoro::Task<> locking = AcquireVersionLockAsync(lock);
+    QCoro::Task<> locking = lock.AcquireAsync();
     co_await locking;
     const SetVersionRequest request{Version(), desiredVersion};
     co_await handler(request);
@@ -188,7 +178,7 @@ QCoro::Task<> ApplicationData::SetVersionAsync(std::uint32_t desiredVersion, Set
 
 QCoro::Task<> ApplicationData::ClearAsync() {
     Storage::NamedLock lock(QString::fromLatin1(kVersionLockName), 1);
-    QCoro::Task<> locking = AcquireVersionLockAsync(lock);
+    QCoro::Task<> locking = lock.AcquireAsync();
     co_await locking;
     local_->Clear();
     roaming_->Clear();

@@ -9,6 +9,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "platform/Clock.h"
 #include "platform/Exception.h"
 #include "platform/Paths.h"
 #include "platform/Storage/AtomicFile.h"
@@ -82,6 +83,13 @@ bool NamedLock::TryAcquire() {
         if (error != EWOULDBLOCK && error != EINTR) ThrowErrno(error, QStringLiteral("Taking the lock"), path);
     }
     return false;
+}
+
+QCoro::Task<> NamedLock::AcquireAsync(std::chrono::milliseconds poll) {
+    while (!TryAcquire()) {
+        QCoro::Task<> pause = Delay::Wait(poll);
+        co_await pause;
+    }
 }
 
 bool NamedLock::Release() {

@@ -1,5 +1,7 @@
 #pragma once
+#include <QCoroTask>
 #include <QString>
+#include <chrono>
 #include <mutex>
 #include <vector>
 
@@ -22,6 +24,9 @@ public:
     // Takes a free slot without waiting; false when every slot is held. Fails
     // with ObjectDisposedException after Close.
     bool TryAcquire();
+    // Takes a free slot, trying again every `poll` until one is free; the
+    // caller's event loop keeps running meanwhile.
+    QCoro::Task<> AcquireAsync(std::chrono::milliseconds poll = std::chrono::milliseconds(50));
     // Gives back the hold taken last; false when this object holds none.
     bool Release();
     // Gives back every hold and closes the lock.

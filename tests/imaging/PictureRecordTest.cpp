@@ -194,6 +194,33 @@ TEST(PictureFileNamesTest, TargetFileNameScheme) {
     EXPECT_THROW(TestPictureKind::FormatTargetFileName("a.jpg", T::None, F::Fill, false), Platform::ArgumentException);
 }
 
+// Only a fit that leaves bands has its band colour in the name, unless it is
+// the default black.
+TEST(PictureFileNamesTest, PaddingFitsNameTheirBandColour) {
+    using T = PersonalizationTarget;
+    using F = PictureFitOption;
+    struct Case {
+        F fit;
+        bool overlay;
+        QColor colour;
+        QString expected;
+    };
+    const Case cases[] = {
+        {F::Fit, false, QColor(255, 0, 0), "a_1920x1080.1.ff0000.jpg"},
+        {F::Fit, true, QColor(0, 0, 255), "a_1920x1080.1.0000ff.b.jpg"},
+        {F::Center, false, QColor(0x12, 0x34, 0x56), "a_1920x1080.4.123456.jpg"},
+        // A colour's alpha is never drawn, so it is not named either.
+        {F::Center, false, QColor(0x12, 0x34, 0x56, 0x80), "a_1920x1080.4.123456.jpg"},
+        {F::Fit, false, QColor(0, 0, 0), "a_1920x1080.1.jpg"},
+        {F::Fill, false, QColor(255, 0, 0), "a_1920x1080.0.jpg"},
+        {F::Stretch, true, QColor(255, 0, 0), "a_1920x1080.2.b.jpg"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TestPictureKind::FormatTargetFileName("a_1920x1080.jpg", T::Background, c.fit, c.overlay, {}, c.colour),
+                  c.expected)
+            << c.expected.toStdString();
+}
+
 TEST(PictureFileNamesTest, UnsafeNamesAreRefused) {
     Brightmere::Test::TempHome home;
     const QString unsafe[] = {"../evil.jpg", "a/b.jpg", "/etc/passwd", "..", ".", "a\\b.jpg", "   "};

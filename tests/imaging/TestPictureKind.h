@@ -8,7 +8,7 @@ namespace Brightmere::Test {
 
 // A picture kind of the tests: the base with a chosen type, format and names,
 // and one key of its own in the stored record.
-class TestPictureKind final : public Quorvel::BrightmereApp::Imaging::Pictures::PictureBase {
+class TestPictureKind : public Quorvel::BrightmereApp::Imaging::Pictures::PictureBase {
     Quorvel::BrightmereApp::Data::Pictures::PictureType type_;
 
 public:

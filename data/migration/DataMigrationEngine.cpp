@@ -1,0 +1,227 @@
+#include "data/migration/DataMigrationEngine.h"
+
+#include <algorithm>
+
+#include "core/Extensions.h"
+#include "data/migration/DataMigrationStepException.h"
+#include "data/migration/Registry.h"
+#include "platform/Storage/NamedLock.h"
+
+namespace Quorvel::BrightmereApp::Data::DataMigration {
+
+using Core::Enums::ExceptionCode;
+using Platform::AppData::ApplicationData;
+using Platform::AppData::SetVersionRequest;
+
+namespace {
+
+const QString kEventName = QStringLiteral("DataMigration");
+const QString kExceptionsScope = QStringLiteral("DataMigration_Exceptions");
+const QString kRootScope = QStringLiteral("MigrationRootState");
+const QString kRootInnerScope = QStringLiteral("MigrationRootState.Inner");
+
+// Held from reading the stored version to writing it or clearing the data,
+// so that a second process (the window and a background task) finds the work
+// done instead of doing it again.
+constexpr auto kMigrationLockName = "data-migration";
+
+void ReportRecovery(const Platform::Exception& failure, ExceptionCode code, MigrationRecoveryStatus state) {
+    const Core::StringProperties properties{{QStringLiteral("MigrationRecoveryState"), ToString(state)}};
+    DataMigrationEngine::SafeTrackException(failure, code, kExceptionsScope, &properties);
+}
+
+// The versions of a run, in ascending version order (stable, so registry order
+// breaks ties).
+std::vector<IAppDataMigration*> Select(const MigrationList& migrations, std::uint32_t fromVersion,
+                                       std::uint32_t desiredVersion) {
+    std::vector<IAppDataMigration*> selected;
+    for (const auto& m : migrations) selected.push_back(m.get());
+    std::stable_sort(selected.begin(), selected.end(),
+                     [](const IAppDataMigration* a, const IAppDataMigration* b) { return a->AppVersion() < b->AppVersion(); });
+    std::erase_if(selected, [&](const IAppDataMigration* m) {
+        const std::int64_t v = m->AppVersion();
+        return !(std::int64_t(fromVersion) < v && v <= std::int64_t(desiredVersion));
+    });
+    return selected;
+}
+
+// The pre-steps of every selected version, then their steps (each version's
+// in ascending step version, stable), then their post-steps.
+std::vector<IAppDataMigrationStep*> RunOrder(const std::vector<IAppDataMigration*>& selected) {
+    std::vector<IAppDataMigrationStep*> order;
+    for (const IAppDataMigration* migration : selected)
+        if (migration->PreStep()) order.push_back(migration->PreStep());
+    for (const IAppDataMigration* migration : selected) {
+        std::vector<IAppDataMigrationStep*> steps = migration->Steps();
+        std::stable_sort(steps.begin(), steps.end(), [](const IAppDataMigrationStep* a, const IAppDataMigrationStep* b) {
+            return a->AppVersion() < b->AppVersion();
+        });
+        order.insert(order.end(), steps.begin(), steps.end());
+    }
+    for (const IAppDataMigration* migration : selected)
+        if (migration->PostStep()) order.push_back(migration->PostStep());
+    return order;
+}
+
+} // namespace
+
+QCoro::Task<> DataMigrationEngine::MigrateAsync(std::function<void()> callback) {
+    QCoro::Task<> run = MigrateAsync(std::move(callback), &CreateRegistry);
+    co_await run;
+}
+
+QCoro::Task<> DataMigrationEngine::MigrateAsync(std::function<void()> callback, MigrationSource source) {
+    ApplicationData& data = ApplicationData::Current();
+    {
+        Platform::Storage::NamedLock lock(QString::fromLatin1(kMigrationLockName), 1);
+        QCoro::Task<> locking = lock.AcquireAsync();
+        co_await locking;
+        const std::uint32_t stored = data.Version();
+        if (stored > CurrentDataVersion) {
+            // Data of a newer release: the store keeps version 0 afterwards, so
+            // the next start converts from scratch instead of clearing again.
+            QCoro::Task<> clearing = data.ClearAsync();
+            co_await clearing;
+            const Core::StringProperties properties{{QStringLiteral("Status"), QStringLiteral("Cleared")},
+                                                    {QStringLiteral("FromVersion"), QString::number(stored)},
+                                                    {QStringLiteral("DesiredVersion"), QString::number(CurrentDataVersion)}};
+            Core::Telemetry::TrackEvent(kEventName, &properties);
+        } else if (stored < CurrentDataVersion) {
+            Platform::AppData::SetVersionHandler handler = [source](const SetVersionRequest& request) {
+                return ConvertAppData(request, source);
+            };
+            QCoro::Task<> converting = data.SetVersionAsync(CurrentDataVersion, std::move(handler));
+            co_await converting;
+        }
+    }
+    if (callback) callback();
+}
+
+QCoro::Task<> DataMigrationEngine::ConvertAppData(const SetVersionRequest& request) {
+    QCoro::Task<> run = ConvertAppData(request, &CreateRegistry);
+    co_await run;
+}
+
+QCoro::Task<> DataMigrationEngine::ConvertAppData(const SetVersionRequest& request, MigrationSource source) {
+    const SetVersionRequest versions = request; // the caller's request may not outlive the first suspension
+    DataMigrationEngine engine(source());
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> run = engine.MigrateAsync(versions.CurrentVersion, versions.DesiredVersion);
+        co_await run;
+        ApplicationData::Current().SignalDataChanged();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    engine.Dispose();
+    if (failure) std::rethrow_exception(failure);
+}
+
+DataMigrationEngine::DataMigrationEngine() : DataMigrationEngine(CreateRegistry()) {}
+
+DataMigrationEngine::DataMigrationEngine(MigrationList migrations) : migrations_(std::move(migrations)) {}
+
+DataMigrationEngine::~DataMigrationEngine() { Dispose(); }
+
+void DataMigrationEngine::Dispose() {
+    if (disposed_) return;
+    migrations_.clear();
+    disposed_ = true;
+}
+
+QCoro::Task<> DataMigrationEngine::MigrateAsync(std::uint32_t fromVersion, std::uint32_t desiredVersion) {
+    if (fromVersion == 0 || fromVersion == desiredVersion) co_return;
+    fromVersion_ = fromVersion;
+    desiredVersion_ = desiredVersion;
+    IAppDataMigrationStep* current = nullptr;
+    std::exception_ptr failure;
+    try {
+        for (IAppDataMigrationStep* step : RunOrder(Select(migrations_, fromVersion, desiredVersion))) {
+            current = step;
+            QCoro::Task<bool> execution = SafeExecuteMigrationStepAsync(fromVersion, *current);
+            const bool done = co_await std::move(execution);
+            if (!done) ThrowFatalError(current);
+        }
+        ReportDataMigrationStatus(DataMigrationStatus::Success, nullptr);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) co_return;
+
+    const DataMigrationStepException root(failure, current, fromVersion, desiredVersion, false);
+    SafeTrackException(root, ExceptionCode::DME004, kRootScope, nullptr);
+    const auto caught = Platform::ToException(failure);
+    if (caught && caught->InnerException()) {
+        const DataMigrationStepException inner(caught->InnerException(), current, fromVersion, desiredVersion, false);
+        SafeTrackException(inner, ExceptionCode::DME004, kRootInnerScope, nullptr);
+    }
+    ThrowFatalError(current);
+}
+
+QCoro::Task<bool> DataMigrationEngine::SafeExecuteMigrationStepAsync(std::uint32_t fromVersion,
+                                                                     IAppDataMigrationStep& step) {
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> work = step.MigrateAsync(fromVersion);
+        co_await work;
+        co_return true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    const DataMigrationStepException stepFailure(failure, &step, fromVersion, desiredVersion_, false);
+
+    std::exception_ptr recoveryFailure;
+    try {
+        QCoro::Task<> recovery = step.MigrateRecoveryAsync();
+        co_await recovery;
+    } catch (...) {
+        recoveryFailure = std::current_exception();
+    }
+    if (!recoveryFailure) {
+        ReportRecovery(stepFailure, ExceptionCode::DME001, MigrationRecoveryStatus::Success);
+        co_return true;
+    }
+    if (Core::Extensions::IsFailureOf<Platform::NotImplementedException>(recoveryFailure)) {
+        ReportRecovery(stepFailure, ExceptionCode::DME001, MigrationRecoveryStatus::NotImplemented);
+        co_return false;
+    }
+    const DataMigrationStepException recoveryStepFailure(recoveryFailure, &step, fromVersion, desiredVersion_, true);
+    ReportRecovery(recoveryStepFailure, ExceptionCode::DME002, MigrationRecoveryStatus::RecoveryFailure);
+    ReportRecovery(stepFailure, ExceptionCode::DME001, MigrationRecoveryStatus::Failure);
+    co_return false;
+}
+
+void DataMigrationEngine::ReportDataMigrationStatus(DataMigrationStatus status,
+                                                    const IAppDataMigrationStep* step) const {
+    try {
+        Core::StringProperties properties{{QStringLiteral("Status"), ToString(status)},
+                                          {QStringLiteral("FromVersion"), QString::number(fromVersion_)},
+                                          {QStringLiteral("DesiredVersion"), QString::number(desiredVersion_)}};
+        if (status == DataMigrationStatus::Failure) {
+            properties.set(QStringLiteral("FailedPath"),
+                           QStringLiteral("%1 to %2").arg(QString::number(fromVersion_), QString::number(desiredVersion_)));
+            if (step) properties.set(QStringLiteral("FailedStep"), step->Identifier().toString(QUuid::WithoutBraces));
+        }
+        Core::Telemetry::TrackEvent(kEventName, &properties);
+    } catch (...) {
+        // A report never changes the outcome of a run.
+    }
+}
+
+void DataMigrationEngine::ThrowFatalError(const IAppDataMigrationStep* step) const {
+    ReportDataMigrationStatus(DataMigrationStatus::Failure, step);
+    throw FatalDataMigrationException(fromVersion_, desiredVersion_);
+}
+
+void DataMigrationEngine::SafeTrackException(const Platform::Exception& exception, ExceptionCode code,
+                                             const QString& scope, const Core::StringProperties* properties) {
+    try {
+        // The report adds its own entries to the properties it is given.
+        Core::StringProperties copy;
+        if (properties) copy = *properties;
+        Core::Telemetry::TrackException(exception, code, scope, properties ? &copy : nullptr);
+    } catch (...) {
+    }
+}
+
+} // namespace Quorvel::BrightmereApp::Data::DataMigration

@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+#include <cstdint>
+
+namespace Quorvel::BrightmereApp::Data::DataMigration {
+
+// The outcome of a run; its member name is the "Status" of the usage event.
+enum class DataMigrationStatus : std::int32_t { Success = 0, Failure = 1 };
+// What became of a failed step's recovery; its member name is the
+// "MigrationRecoveryState" of the failure report.
+enum class MigrationRecoveryStatus : std::int32_t { Success = 0, NotImplemented = 1, Failure = 2, RecoveryFailure = 3 };
+
+QString ToString(DataMigrationStatus status);
+QString ToString(MigrationRecoveryStatus status);
+
+} // namespace Quorvel::BrightmereApp::Data::DataMigration

@@ -1,0 +1,21 @@
+#include "data/migration/steps/StepKinds.h"
+
+namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
+namespace {
+
+class V0004_BackgroundMigration final : public AppDataMigrationStepBase {
+public:
+    V0004_BackgroundMigration() : AppDataMigrationStepBase(QStringLiteral("V0004_BackgroundMigration")) {}
+
+    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("4DE73754-ACF0-4D46-BC38-D07BDF90B497")); }
+    std::int32_t Revision() const override { return 1; }
+    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
+    LoggingData GetLoggingData() override { return {}; }
+};
+
+} // namespace
+} // namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps
+
+namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::StepKinds {
+const StepKind& V0004_BackgroundMigration() { return StepKind::Of<Steps::V0004_BackgroundMigration>(); }
+} // namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::StepKinds

@@ -1,0 +1,21 @@
+#include "data/migration/steps/StepKinds.h"
+
+namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
+namespace {
+
+class V0007_BackgroundMigration final : public AppDataMigrationStepBase {
+public:
+    V0007_BackgroundMigration() : AppDataMigrationStepBase(QStringLiteral("V0007_BackgroundMigration")) {}
+
+    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("4F2110DF-060C-4790-A7CB-2DD7E61E9CE3")); }
+    std::int32_t Revision() const override { return 1; }
+    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
+    LoggingData GetLoggingData() override { return {}; }
+};
+
+} // namespace
+} // namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps
+
+namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::StepKinds {
+const StepKind& V0007_BackgroundMigration() { return StepKind::Of<Steps::V0007_BackgroundMigration>(); }
+} // namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::StepKinds

@@ -1,0 +1,21 @@
+#include "data/migration/steps/StepKinds.h"
+
+namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
+namespace {
+
+class V0013_BingMigration final : public AppDataMigrationStepBase {
+public:
+    V0013_BingMigration() : AppDataMigrationStepBase(QStringLiteral("V0013_BingMigration")) {}
+
+    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("22D56E35-9EEE-48E6-8181-7654FE07859B")); }
+    std::int32_t Revision() const override { return 1; }
+    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
+    LoggingData GetLoggingData() override { return {}; }
+};
+
+} // namespace
+} // namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps
+
+namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::StepKinds {
+const StepKind& V0013_BingMigration() { return StepKind::Of<Steps::V0013_BingMigration>(); }
+} // namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::StepKinds

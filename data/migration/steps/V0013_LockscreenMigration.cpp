@@ -1,0 +1,21 @@
+#include "data/migration/steps/StepKinds.h"
+
+namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
+namespace {
+
+class V0013_LockscreenMigration final : public AppDataMigrationStepBase {
+public:
+    V0013_LockscreenMigration() : AppDataMigrationStepBase(QStringLiteral("V0013_LockscreenMigration")) {}
+
+    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("BCE2BA9D-CE82-46C5-8A31-9FDCC5AADAAB")); }
+    std::int32_t Revision() const override { return 1; }
+    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
+    LoggingData GetLoggingData() override { return {}; }
+};
+
+} // namespace
+} // namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps
+
+namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::StepKinds {
+const StepKind& V0013_LockscreenMigration() { return StepKind::Of<Steps::V0013_LockscreenMigration>(); }
+} // namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::StepKinds

@@ -1,0 +1,21 @@
+#include "data/migration/steps/StepKinds.h"
+
+namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
+namespace {
+
+class V0015_BackgroundMigration final : public AppDataMigrationStepBase {
+public:
+    V0015_BackgroundMigration() : AppDataMigrationStepBase(QStringLiteral("V0015_BackgroundMigration")) {}
+
+    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("6DAA6E03-F850-461C-8DB6-FA68E5883C95")); }
+    std::int32_t Revision() const override { return 1; }
+    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
+    LoggingData GetLoggingData() override { return {}; }
+};
+
+} // namespace
+} // namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps
+
+namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::StepKinds {
+const StepKind& V0015_BackgroundMigration() { return StepKind::Of<Steps::V0015_BackgroundMigration>(); }
+} // namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::StepKinds

@@ -1,0 +1,21 @@
+#include "data/migration/steps/StepKinds.h"
+
+namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
+namespace {
+
+class V0015_LockscreenMigration final : public AppDataMigrationStepBase {
+public:
+    V0015_LockscreenMigration() : AppDataMigrationStepBase(QStringLiteral("V0015_LockscreenMigration")) {}
+
+    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("EBA538CD-E260-4643-ACCE-E49660543B57")); }
+    std::int32_t Revision() const override { return 1; }
+    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
+    LoggingData GetLoggingData() override { return {}; }
+};
+
+} // namespace
+} // namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps
+
+namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::StepKinds {
+const StepKind& V0015_LockscreenMigration() { return StepKind::Of<Steps::V0015_LockscreenMigration>(); }
+} // namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::StepKinds

@@ -1,0 +1,21 @@
+#include "data/migration/steps/StepKinds.h"
+
+namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
+namespace {
+
+class V0019_WinSpotlightMigration final : public AppDataMigrationStepBase {
+public:
+    V0019_WinSpotlightMigration() : AppDataMigrationStepBase(QStringLiteral("V0019_WinSpotlightMigration")) {}
+
+    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("D8CC0A1A-EEC7-46D5-ADB1-E897920ED8B7")); }
+    std::int32_t Revision() const override { return 2; }
+    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
+    LoggingData GetLoggingData() override { return {}; }
+};
+
+} // namespace
+} // namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps
+
+namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::StepKinds {
+const StepKind& V0019_WinSpotlightMigration() { return StepKind::Of<Steps::V0019_WinSpotlightMigration>(); }
+} // namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::StepKinds

@@ -1,0 +1,19 @@
+#include "data/migration/steps/StepKinds.h"
+
+namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
+namespace {
+
+class V0029_LockscreenMigration final : public AppDataMigrationStepBase {
+public:
+    V0029_LockscreenMigration() : AppDataMigrationStepBase(QStringLiteral("V0029_LockscreenMigration")) {}
+
+    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("D25C8B4A-DAE1-450F-A8AB-48B0FF00DE62")); }
+    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
+};
+
+} // namespace
+} // namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps
+
+namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::StepKinds {
+const StepKind& V0029_LockscreenMigration() { return StepKind::Of<Steps::V0029_LockscreenMigration>(); }
+} // namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::StepKinds

@@ -1,0 +1,21 @@
+#include "data/migration/steps/StepKinds.h"
+
+namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
+namespace {
+
+class V0032_BackgroundMigration final : public AppDataMigrationStepBase {
+public:
+    V0032_BackgroundMigration() : AppDataMigrationStepBase(QStringLiteral("V0032_BackgroundMigration")) {}
+
+    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("1DED85C3-D058-466E-A496-2997ED1E68A9")); }
+    std::int32_t Revision() const override { return 1; }
+    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
+    LoggingData GetLoggingData() override { return {}; }
+};
+
+} // namespace
+} // namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps
+
+namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::StepKinds {
+const StepKind& V0032_BackgroundMigration() { return StepKind::Of<Steps::V0032_BackgroundMigration>(); }
+} // namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::StepKinds

@@ -1,0 +1,22 @@
+#include "data/migration/steps/StepKinds.h"
+
+namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
+namespace {
+
+class V0041_PicturesDataMigration final : public AppDataMigrationStepBase {
+public:
+    V0041_PicturesDataMigration() : AppDataMigrationStepBase(QStringLiteral("V0041_PicturesDataMigration")) {}
+
+    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("EF2703F7-88B0-4F9B-9DC7-425300A4DF09")); }
+    std::int32_t Revision() const override { return 1; }
+    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
+    // A failure of this step is reported and the run goes on; what it did stays done.
+    QCoro::Task<> MigrateRecoveryAsync() override { co_return; }
+};
+
+} // namespace
+} // namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps
+
+namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::StepKinds {
+const StepKind& V0041_PicturesDataMigration() { return StepKind::Of<Steps::V0041_PicturesDataMigration>(); }
+} // namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::StepKinds

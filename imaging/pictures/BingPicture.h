@@ -1,0 +1,96 @@
+#pragma once
+#include <QSizeF>
+#include <QString>
+#include <QUrl>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "imaging/pictures/PictureBase.h"
+
+namespace Quorvel::BrightmereApp::Imaging::Pictures {
+
+// One picture of the daily picture archive: its address as the archive gave
+// it, the format kept for the display, and from these the download address and
+// the names of every file of it in the "Bing" folder.
+class BingPicture final : public PictureBase, public virtual Data::Pictures::IBingPicture {
+public:
+    // From one element of the archive answer's "images" array. Fails with
+    // ArgumentNullException ("jsonObject") for no object, InvalidCastException
+    // for a missing or non-text member, FormatException for a date or an
+    // address that does not parse, and ArgumentException for an address that
+    // names no plain picture file or is no https address of the archive.
+    BingPicture(const nlohmann::ordered_json& jsonObject, const QSizeF& optimalPictureSize);
+    // From a stored record; failures as PictureBase's, and as above for a
+    // stored address.
+    explicit BingPicture(const std::optional<Platform::CompositeValue>& data);
+    BingPicture(const BingPicture&) = default;
+
+    // The cache file name of a picture address: its last path segment, or, for
+    // the archive's picture handler ("/th"), its "id" query value without an
+    // "OHR." prefix. The name must be one plain file name.
+    static QString GetBingFileName(const QUrl& uri);
+
+    Data::Pictures::PictureType PictureType() const override { return Data::Pictures::PictureType::Bing; }
+    QString Market() const override { return market_; }
+    void SetMarket(const QString& market) { market_ = market; }
+    const QUrl& DefaultPictureUri() const { return defaultPictureUri_; }
+
+    void SetOptimalPictureSize(const QSizeF& size) override;
+    std::optional<Data::Pictures::PictureFormat> Format() const override { return format_; }
+    // Changed by the download when it falls back to a smaller format.
+    void SetFormat(const std::optional<Data::Pictures::PictureFormat>& format) { format_ = format; }
+    QString RootDirectoryPath() const override;
+
+    QUrl PictureUri() const override;
+    QString FileName() const override;
+    QString PreviewFileName() const override;
+    QString TileSquarePreviewFileName() const override;
+    QString TileWidePreviewFileName() const override;
+    QString ToastPreviewFileName() const override;
+    QUrl PreviewUri() const override;
+    QUrl TileSquarePreviewUri() const override;
+    QUrl TileWidePreviewUri() const override;
+    QUrl ToastPreviewUri() const override;
+    // Null unless the picture is that target's current picture.
+    QString BackgroundFileName() const override;
+    QString LockscreenFileName() const override;
+    QString PreviewBackgroundFileName() const override;
+    QString PreviewLockscreenFileName() const override;
+
+    bool HasBackgroundPicture() const;
+    bool HasLockscreenPicture() const;
+    // The archive reaches eight days back: an older picture cannot be fetched
+    // again.
+    bool IsExpiredAndNotAvailable() const;
+
+    Platform::CompositeValue Save() const override;
+    std::shared_ptr<Data::Pictures::IPicture> Clone() const override;
+    // A new archive provider, disposed when the caller lets it go.
+    std::shared_ptr<Data::Pictures::IPictureProvider> Provider() const override;
+
+    // Derives the fitted and preview files from the picture file in the
+    // folder (the "Bing" folder when none is given); null when the file is not
+    // there or a fitted file failed. Never fails: failures are reported
+    // (BPI002) with the picture's logging data.
+    QCoro::Task<Platform::Storage::StorageFilePtr> InitializeLocalCacheAsync(
+        Platform::Storage::StorageFolderPtr folder, bool force, bool throwByDisplaySizeChange,
+        bool throwByOverlayChange) override;
+    using PictureBase::InitializeLocalCacheAsync;
+
+    // The picture as the failure reports of its cache name it.
+    Core::StringProperties GetLoggingData() const;
+
+    QString ToastTitleIdentifierName() const override { return QStringLiteral("ToastDailyBingImageTitle"); }
+    QString AltIdentifierName() const override { return QStringLiteral("AltBingImage"); }
+    QString SharingTitle() const override;
+
+private:
+    // FileName with its size token replaced by a variant's marker.
+    QString VariantFileName(const QString& marker) const;
+
+    QString market_;
+    QUrl defaultPictureUri_;
+    std::optional<Data::Pictures::PictureFormat> format_;
+};
+
+} // namespace Quorvel::BrightmereApp::Imaging::Pictures

@@ -1,0 +1,132 @@
+#pragma once
+// The three picture kinds over real settings in a temporary home: recorded
+// service answers, the record factories the imaging start-up installs, and a
+// target that shows a picture.
+#include <QFile>
+#include <QString>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+#include <nlohmann/json.hpp>
+
+#include "ImagingTestPictures.h"
+#include "data/Pictures/PictureLoader.h"
+#include "data/Settings.h"
+#include "imaging/pictures/BingPicture.h"
+#include "imaging/pictures/LocalPicture.h"
+#include "imaging/pictures/WinSpotlightPicture.h"
+#include "imaging/providers/BingPictureProvider.h"
+#include "platform/AppData/ApplicationData.h"
+#include "tests/support/AppDataHome.h"
+
+// Texts and addresses as they read in a failure.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QUrl& url, std::ostream* out) { *out << '<' << url.toString().toStdString() << '>'; }
+
+namespace Brightmere::Test {
+
+using Json = nlohmann::ordered_json;
+
+// A recorded answer of tests/imaging/data.
+inline Json Fixture(const char* name) {
+    QFile file(QStringLiteral(IMAGING_TEST_DATA "/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly)) ADD_FAILURE() << "no fixture " << name;
+    return Json::parse(file.readAll().toStdString());
+}
+
+// The Spotlight item with its placement (the JSON text of "item") changed.
+template <typename Change>
+Json SpotlightItem(Change change) {
+    Json item = Fixture("spotlight_item.json");
+    Json placement = Json::parse(item["item"].get<std::string>());
+    change(placement);
+    item["item"] = placement.dump();
+    return item;
+}
+
+inline std::shared_ptr<Quorvel::BrightmereApp::Data::Pictures::IPicture> LoadKind(
+    const Quorvel::BrightmereApp::Platform::CompositeValue& data) {
+    using namespace Quorvel::BrightmereApp;
+    using Data::Pictures::PictureType;
+    switch (Imaging::Pictures::PictureBase::StoredPictureType(data)) {
+    case PictureType::Bing: return std::make_shared<Imaging::Pictures::BingPicture>(data);
+    case PictureType::WindowsSpotlight: return std::make_shared<Imaging::Pictures::WinSpotlightPicture>(data);
+    case PictureType::Local: return std::make_shared<Imaging::Pictures::LocalPicture>(data);
+    }
+    return nullptr;
+}
+
+// The stored current pictures of the settings load as the real kinds.
+inline void InstallPictureFactories() {
+    using namespace Quorvel::BrightmereApp;
+    Data::Pictures::PictureLoader::LoadPictureAction = [](const std::optional<Platform::CompositeValue>& data) {
+        return data ? LoadKind(*data) : nullptr;
+    };
+    Data::Pictures::PictureLoader::LoadTypedPictureAction =
+        [](const std::optional<Platform::CompositeValue>& data,
+           Data::Pictures::PictureType type) -> std::shared_ptr<Data::Pictures::IPicture> {
+        if (!data || Imaging::Pictures::PictureBase::StoredPictureType(*data) != type) return nullptr;
+        return LoadKind(*data);
+    };
+}
+
+inline void RemovePictureFactories() {
+    using namespace Quorvel::BrightmereApp;
+    Data::Pictures::PictureLoader::LoadPictureAction = nullptr;
+    Data::Pictures::PictureLoader::LoadTypedPictureAction = nullptr;
+}
+
+// Makes the picture the target's current picture of the given source.
+inline void ShowOn(Quorvel::BrightmereApp::Data::Enums::PersonalizationTarget target,
+                   Quorvel::BrightmereApp::Data::Pictures::PictureSourceOption source,
+                   const std::shared_ptr<Quorvel::BrightmereApp::Data::Pictures::IPicture>& picture) {
+    using namespace Quorvel::BrightmereApp;
+    Data::Containers::ITargetSettingsContainer* settings =
+        target == Data::Enums::PersonalizationTarget::Lockscreen
+            ? static_cast<Data::Containers::ITargetSettingsContainer*>(Data::Settings::LockscreenSettingsContainer())
+            : Data::Settings::BackgroundSettingsContainer();
+    settings->SetSelectedOption(source);
+    if (picture && picture->PictureType() == Data::Pictures::PictureType::Local) settings->SetCurrentLocalImage(picture);
+    else settings->SetCurrentImage(picture);
+}
+
+// Relative archive addresses join the default host, whatever a test before
+// set in this process.
+inline void UseDefaultArchiveHost() {
+    using Quorvel::BrightmereApp::Imaging::Providers::BingPictureProvider;
+    BingPictureProvider::SetHost(BingPictureProvider::DefaultHost());
+}
+
+// Real settings in a temporary home, whose stored pictures load as the real
+// kinds.
+class PictureSettingsTest : public AppDataHomeTest {
+protected:
+    void SetUp() override {
+        AppDataHomeTest::SetUp();
+        UseDefaultArchiveHost();
+        InstallPictureFactories();
+    }
+    void TearDown() override {
+        RemovePictureFactories();
+        AppDataHomeTest::TearDown();
+    }
+};
+
+// The same with the imaging library started and the failure reports
+// collected.
+class PictureFilesTest : public ImagingTest {
+protected:
+    void SetUp() override {
+        ImagingTest::SetUp();
+        Quorvel::BrightmereApp::Platform::AppData::ApplicationData::CloseCurrent();
+        UseDefaultArchiveHost();
+        InstallPictureFactories();
+    }
+    void TearDown() override {
+        RemovePictureFactories();
+        Quorvel::BrightmereApp::Platform::AppData::ApplicationData::CloseCurrent();
+        ImagingTest::TearDown();
+    }
+};
+
+} // namespace Brightmere::Test
