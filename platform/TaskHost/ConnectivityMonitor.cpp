@@ -6,7 +6,7 @@
 #include <QDBusVariant>
 #include <QLoggingCategory>
 
-#include "platform/Network/NetworkManagerClient.h"
+#include "platform/Network/internal/NetworkManagerClient.h"
 
 Q_LOGGING_CATEGORY(lcTaskHostNetwork, "brightmere.taskhost.network")
 
