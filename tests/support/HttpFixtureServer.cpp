@@ -129,8 +129,9 @@ private:
             Drip(resp.body, resp.dripEveryMs);
             return;
         }
-        if (!head) out += resp.cutAfterBytes >= 0 ? resp.body.left(resp.cutAfterBytes) : resp.body;
         socket_->write(out);
+        // Written on its own, the body is shared with the route, not copied.
+        if (!head) socket_->write(resp.cutAfterBytes >= 0 ? resp.body.left(resp.cutAfterBytes) : resp.body);
         if (resp.cutAfterBytes >= 0) {
             socket_->flush();
             socket_->disconnectFromHost();
