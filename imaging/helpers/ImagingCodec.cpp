@@ -48,7 +48,7 @@ VImage DecodeBmp(const QByteArray& bytes) {
         throw FormatException(
             QStringLiteral("The BMP picture cannot be decoded: %1").arg(reader.errorString()));
     const bool alpha = image.hasAlphaChannel();
-    image = image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    image.convertTo(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888); // in place where Qt can
     return FromBitmap(image, alpha ? 4 : 3, VIPS_INTERPRETATION_sRGB);
 }
 
@@ -303,6 +303,9 @@ VImage FromPackedMemory(const void* data, size_t size, int width, int height, in
 VImage FromBitmap(const QImage& bitmap, int bands, VipsInterpretation interpretation) {
     const int width = bitmap.width(), height = bitmap.height();
     const qsizetype row = qsizetype(width) * bands;
+    // Rows already packed are taken as they are: one copy less of a large picture.
+    if (bitmap.bytesPerLine() == row && bitmap.depth() == bands * 8)
+        return FromPackedMemory(bitmap.constBits(), size_t(row) * size_t(height), width, height, bands, interpretation);
     QByteArray packed(row * height, Qt::Uninitialized);
     for (int y = 0; y < height; ++y) std::memcpy(packed.data() + y * row, bitmap.constScanLine(y), size_t(row));
     return FromPackedMemory(packed.constData(), size_t(packed.size()), width, height, bands, interpretation);
