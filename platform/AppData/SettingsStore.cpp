@@ -70,7 +70,7 @@ int FormatOf(Database& db) {
 
 const QString kNotOurs = QStringLiteral("the file is another program's database, not a settings database");
 
-bool HasTables(Database& db) {
+bool HoldsAnyTable(Database& db) {
     auto tables = db.Prepare("SELECT 1 FROM sqlite_schema LIMIT 1");
     return tables.Step();
 }
@@ -177,7 +177,7 @@ void SettingsStore::OpenFresh() {
         format = FormatOf(c->db); // another process may have made the schema meanwhile
         if (format < kFormat) {
             // A file without our format number is ours only while it is empty.
-            if (HasTables(c->db)) throw SqliteException(kNotOurs, SQLITE_NOTADB);
+            if (HoldsAnyTable(c->db)) throw SqliteException(kNotOurs, SQLITE_NOTADB);
             c->db.Exec(kSchema);
             c->db.Exec("PRAGMA user_version = 1");
         }
@@ -223,7 +223,7 @@ void SettingsStore::OpenReadOnly(const SqliteException& why) {
             c = std::make_unique<Connection>(path_, options);
             const int format = FormatOf(c->db);
             if (format > kFormat) throw fail(QStringLiteral("format %1 of a newer release").arg(format));
-            if (format < kFormat && HasTables(c->db)) throw fail(kNotOurs);
+            if (format < kFormat && HoldsAnyTable(c->db)) throw fail(kNotOurs);
             if (format < kFormat) c.reset();
         }
         if (!c) {
