@@ -55,6 +55,8 @@ struct RoamingSetting {
     QString (*ToText)(const T&) = nullptr;
     T (*FromText)(const QString&) = nullptr;
     void (*AfterWrite)() = nullptr;
+    // The snapshot's text when it is neither the stored text nor the type's usual one.
+    QString (*SnapshotForm)(const T&) = nullptr;
 };
 
 // The base of every settings container: one container of the same name in the
@@ -168,13 +170,6 @@ protected:
         std::function<Platform::SettingsValue()> Read;
         // The setter's side effect after writing, if any.
         std::function<void()> AfterWrite = {};
-
-        // A value whose setter stores it in its type's own encoding.
-        template <typename Getter>
-        static RoamingValue Boxed(const QString& key, Getter getter, std::function<void()> afterWrite = {}) {
-            return {key, [getter] { return SettingsEncoding<decltype(getter())>::Box(getter()); },
-                    std::move(afterWrite)};
-        }
     };
 
     // Whether the type has an encoding of its own; any other is kept as text
@@ -216,7 +211,9 @@ protected:
     template <typename T>
     SettingRow Row(const RoamingSetting<T>& setting) {
         std::function<QString()> text;
-        if constexpr (HasSnapshotText<T>) text = [this, &setting] { return SnapshotText(Get(setting)); };
+        if (setting.SnapshotForm) text = [this, &setting] { return setting.SnapshotForm(Get(setting)); };
+        else if (setting.ToText) text = [this, &setting] { return setting.ToText(Get(setting)); };
+        else if constexpr (HasSnapshotText<T>) text = [this, &setting] { return SnapshotText(Get(setting)); };
         return {setting.Key, setting.SnapshotName, [this, &setting] { return Stored(setting, Get(setting)); },
                 std::move(text), setting.AfterWrite ? std::function<void()>(setting.AfterWrite) : nullptr};
     }
@@ -232,15 +229,14 @@ protected:
     // the table's lines that have a snapshot name, in table order.
     Core::StringProperties SnapshotProperties(const std::vector<SettingRow>& table, bool withRoamingChoice = true);
 
-    // A value as the snapshots write it.
+    // A value as the snapshots write it (a text-kept one: as it is stored).
     template <typename T>
-    static constexpr bool HasSnapshotText = std::is_same_v<T, bool> || std::is_enum_v<T> ||
-                                            std::is_same_v<T, QColor> || std::is_same_v<T, QString>;
+    static constexpr bool HasSnapshotText = std::is_same_v<T, bool> || std::is_same_v<T, QString> ||
+                                            (std::is_enum_v<T> && QtPrivate::IsQEnumHelper<T>::Value);
     template <typename T>
     static QString SnapshotText(const T& value) {
         if constexpr (std::is_same_v<T, bool>) return Platform::BooleanText(value);
         else if constexpr (std::is_enum_v<T>) return Platform::EnumName(value);
-        else if constexpr (std::is_same_v<T, QColor>) return Encodings::ColorText(value);
         else return value;
     }
 

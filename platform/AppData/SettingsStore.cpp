@@ -13,6 +13,7 @@
 #include "platform/AppData/internal/ValueCodec.h"
 #include "platform/Exception.h"
 #include "platform/Sqlite.h"
+#include "platform/Storage/FileDescriptor.h"
 
 namespace Quorvel::BrightmereApp::Platform::AppData {
 
@@ -111,20 +112,15 @@ FileId Identify(const QString& path) {
 // Held while a damaged file is set aside (flock: released if the holder dies).
 class RepairLock {
 public:
-    explicit RepairLock(const QString& path) {
-        fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ >= 0)
-            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    explicit RepairLock(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        if (fd_.IsOpen())
+            while (::flock(fd_.Get(), LOCK_EX) != 0 && errno == EINTR) {
             }
     }
-    ~RepairLock() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    RepairLock(const RepairLock&) = delete;
-    RepairLock& operator=(const RepairLock&) = delete;
 
 private:
-    int fd_ = -1;
+    Storage::FileDescriptor fd_;
 };
 
 } // namespace

@@ -8,7 +8,7 @@
 
 #include "platform/Network/internal/NetworkManagerClient.h"
 
-Q_LOGGING_CATEGORY(lcTaskHostNetwork, "brightmere.taskhost.network")
+Q_LOGGING_CATEGORY(lcTaskHostNetwork, "brightmere.platform.taskhost.network")
 
 namespace Quorvel::BrightmereApp::Platform::TaskHost {
 
