@@ -53,7 +53,8 @@ int Startup::SweepTemporaryFiles() {
     // Old enough that no writer still running can own them.
     const QDateTime before = Platform::Clock::Now().addSecs(-TemporaryFileAge.count());
     int removed = 0;
-    for (const QString& folder : {Platform::Paths::LocalFolder(), Platform::Paths::CacheDir(), Platform::Paths::ConfigDir()})
+    for (const QString& folder :
+         {Platform::Paths::LocalFolder(), Platform::Paths::CacheDir(), Platform::Paths::ConfigDir()})
         removed += Platform::Storage::SweepTemporaryFiles(folder, before);
     return removed;
 }

@@ -1,8 +1,8 @@
 #include "platform/Sqlite.h"
 
 #include <QUrl>
-#include <sqlite3.h>
 #include <chrono>
+#include <sqlite3.h>
 #include <thread>
 
 namespace Quorvel::BrightmereApp::Platform::Sqlite {

@@ -16,7 +16,7 @@ using Brightmere::Test::HttpFixtureServer;
 namespace {
 
 long PeakKiB() {
-    rusage usage {};
+    rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }

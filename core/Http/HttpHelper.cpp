@@ -69,13 +69,14 @@ bool InBackgroundTask() { return Telemetry::Source() == Enums::TelemetrySource::
 } // namespace
 
 QCoro::Task<HttpHelper::Outcome> HttpHelper::AttemptAsync(Operation operation, const QUrl& requestUri,
-                                                           const HttpStringContent& content, int attempts,
-                                                           const QDeadlineTimer& deadline,
-                                                           std::optional<HttpStatusCode>& status) {
+                                                          const HttpStringContent& content, int attempts,
+                                                          const QDeadlineTimer& deadline,
+                                                          std::optional<HttpStatusCode>& status) {
     const bool isGet = operation == Operation::Json || operation == Operation::Picture;
     HttpRequestMessage request;
     request.RequestUri = requestUri;
-    request.Timeout = std::max(std::chrono::milliseconds(1), std::chrono::milliseconds(deadline.remainingTime()));
+    if (!deadline.isForever())
+        request.Timeout = std::max(std::chrono::milliseconds(1), std::chrono::milliseconds(deadline.remainingTime()));
     if (!isGet) {
         request.Method = operation == Operation::Post ? "POST" : "PUT";
         request.Content = content.Text.toUtf8();
@@ -146,7 +147,8 @@ QCoro::Task<HttpHelper::Outcome> HttpHelper::RunAsync(Operation operation, QUrl 
     std::optional<HttpStatusCode> status;
     // One deadline for the whole call: its attempts and the pauses between them.
     const std::chrono::milliseconds timeout = HttpClient::Limits().RequestTimeout;
-    const QDeadlineTimer deadline(timeout);
+    const QDeadlineTimer deadline =
+        timeout.count() > 0 ? QDeadlineTimer(timeout) : QDeadlineTimer(QDeadlineTimer::Forever);
     for (;;) {
         if (attempts >= maxRetry) {
             HttpRequestException exhausted(AllAttemptsFailedMessage);

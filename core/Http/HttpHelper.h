@@ -1,7 +1,7 @@
 #pragma once
 #include <QByteArray>
-#include <QDeadlineTimer>
 #include <QCoroTask>
+#include <QDeadlineTimer>
 #include <QString>
 #include <QUrl>
 #include <optional>

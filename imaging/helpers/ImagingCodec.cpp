@@ -45,8 +45,7 @@ VImage DecodeBmp(const QByteArray& bytes) {
     QImageReader reader(&buffer, "bmp");
     QImage image = reader.read();
     if (image.isNull())
-        throw FormatException(
-            QStringLiteral("The BMP picture cannot be decoded: %1").arg(reader.errorString()));
+        throw FormatException(QStringLiteral("The BMP picture cannot be decoded: %1").arg(reader.errorString()));
     const bool alpha = image.hasAlphaChannel();
     image.convertTo(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888); // in place where Qt can
     return FromBitmap(image, alpha ? 4 : 3, VIPS_INTERPRETATION_sRGB);

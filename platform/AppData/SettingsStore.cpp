@@ -82,7 +82,8 @@ void PrepareOurs(auto& connection) {
     try {
         connection.Prepare();
     } catch (const SqliteException& e) {
-        if ((e.ResultCode() & 0xff) == SQLITE_ERROR) throw SqliteException(kNotOurs + QStringLiteral(" (") + e.Message() + QLatin1Char(')'), SQLITE_NOTADB);
+        if ((e.ResultCode() & 0xff) == SQLITE_ERROR)
+            throw SqliteException(kNotOurs + QStringLiteral(" (") + e.Message() + QLatin1Char(')'), SQLITE_NOTADB);
         throw;
     }
 }

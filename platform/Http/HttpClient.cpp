@@ -231,7 +231,8 @@ private:
                 return;
             }
             if (size + available > body_.capacity())
-                body_.reserve(std::min(limits_.MaxContentBytes, std::max(size + available, 2 * qint64(body_.capacity()))));
+                body_.reserve(
+                    std::min(limits_.MaxContentBytes, std::max(size + available, 2 * qint64(body_.capacity()))));
             body_.resize(size + available);
             const qint64 read = reply_->read(body_.data() + size, available);
             body_.resize(size + std::max<qint64>(read, 0));
@@ -244,11 +245,11 @@ private:
         const qint64 moved = received_ + sent_;
         const qint64 period = limits_.RateGracePeriod.count();
         if ((moved - movedAtLastCheck_) * 1000 < limits_.MinimumBytesPerSecond * period)
-            Fail(std::make_exception_ptr(HttpTransportException(
-                QStringLiteral("Fewer than %1 bytes per second were transferred for %2 ms")
-                    .arg(limits_.MinimumBytesPerSecond)
-                    .arg(period),
-                ErrorCodes::TransferTimedOut)));
+            Fail(std::make_exception_ptr(
+                HttpTransportException(QStringLiteral("Fewer than %1 bytes per second were transferred for %2 ms")
+                                           .arg(limits_.MinimumBytesPerSecond)
+                                           .arg(period),
+                                       ErrorCodes::TransferTimedOut)));
         movedAtLastCheck_ = moved;
     }
 
@@ -350,12 +351,13 @@ QCoro::Task<HttpResponse> HttpClient::SendAsync(HttpRequestMessage request, Http
             // The caller's headers, cookies and body were meant for this server
             // only: a redirect elsewhere (another scheme, host or port) is refused.
             if (!SameServer(request.RequestUri, next))
-                throw HttpTransportException(QStringLiteral("A redirect from %1 to another server (%2) was refused")
-                                                 .arg(request.RequestUri.toString(QUrl::RemoveUserInfo | QUrl::RemovePath |
-                                                                                  QUrl::RemoveQuery | QUrl::RemoveFragment),
-                                                      next.toString(QUrl::RemoveUserInfo | QUrl::RemovePath |
-                                                                    QUrl::RemoveQuery | QUrl::RemoveFragment)),
-                                             ErrorCodes::RedirectFailed);
+                throw HttpTransportException(
+                    QStringLiteral("A redirect from %1 to another server (%2) was refused")
+                        .arg(request.RequestUri.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery |
+                                                         QUrl::RemoveFragment),
+                             next.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery |
+                                           QUrl::RemoveFragment)),
+                    ErrorCodes::RedirectFailed);
             bool toGet = message.Status() == 303 ||
                          ((message.Status() == 301 || message.Status() == 302) && request.Method == "POST");
             if (toGet && request.Method != "HEAD") {

@@ -49,8 +49,7 @@ int SweepTemporaryFiles(const QString& folder, const QDateTime& olderThan) {
 TemporaryFile CreateTemporaryFileIn(const QString& folder) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         // Put together piece by piece: a folder name may hold "%1".
-        const QString path = (folder == QLatin1String("/") ? QString() : folder) + QLatin1Char('/') +
-                             kTemporaryPrefix +
+        const QString path = (folder == QLatin1String("/") ? QString() : folder) + QLatin1Char('/') + kTemporaryPrefix +
                              QStringLiteral("%1").arg(SecureRandomUInt32(), kTemporaryDigits, 16, QLatin1Char('0')) +
                              kTemporarySuffix;
         const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -512,8 +512,9 @@ QByteArray TiffClaiming(quint32 width, quint32 height) {
     };
     const quint32 stripAt = 8;
     const quint32 ifdAt = stripAt + quint32(strip.size());
-    const Entry entries[] = {{256, 4, width},  {257, 4, height}, {258, 3, 8},        {259, 3, 32773}, {262, 3, 1},
-                             {273, 4, stripAt}, {277, 3, 1},     {278, 4, height},   {279, 4, quint32(strip.size())}};
+    const Entry entries[] = {{256, 4, width}, {257, 4, height}, {258, 3, 8},
+                             {259, 3, 32773}, {262, 3, 1},      {273, 4, stripAt},
+                             {277, 3, 1},     {278, 4, height}, {279, 4, quint32(strip.size())}};
     QByteArray tiff("II*\0", 4);
     PutLittle(tiff, ifdAt, 4);
     tiff += strip;

@@ -171,9 +171,8 @@ TEST_F(AppDataHomeTest, ProcessesStartingTogetherOnAFreshHomeAllSucceed) {
                 peers.emplace_back(StartPeer(nullptr, "first-run"));
                 ASSERT_TRUE(peers.back() && peers.back()->waitForStarted());
             }
-            ASSERT_TRUE(PumpUntil([&] {
-                return QDir(config).entryList({"ready-*"}, QDir::Files).size() == c.processes;
-            }));
+            ASSERT_TRUE(
+                PumpUntil([&] { return QDir(config).entryList({"ready-*"}, QDir::Files).size() == c.processes; }));
             // Opening the gate lets them all through at once; it stays open for late readers.
             const int gate = ::open(QFile::encodeName(config + "/gate").constData(), O_RDWR);
             ASSERT_GE(gate, 0);

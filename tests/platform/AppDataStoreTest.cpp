@@ -304,10 +304,12 @@ TEST_F(AppDataHomeTest, AnotherProgramsDatabaseIsSetAsideAndReported) {
         const char* sql;
     };
     const Case cases[] = {
-        {"no format number", "CREATE TABLE notes(id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes VALUES(1, 'keep');"},
-        {"the same format number", "CREATE TABLE notes(id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes VALUES(1, 'keep'); PRAGMA user_version = 1;"},
-        {"a settings table of its own",
-         "CREATE TABLE settings(id INTEGER PRIMARY KEY, name TEXT); INSERT INTO settings VALUES(1, 'keep'); PRAGMA user_version = 1;"},
+        {"no format number",
+         "CREATE TABLE notes(id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes VALUES(1, 'keep');"},
+        {"the same format number", "CREATE TABLE notes(id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes VALUES(1, "
+                                   "'keep'); PRAGMA user_version = 1;"},
+        {"a settings table of its own", "CREATE TABLE settings(id INTEGER PRIMARY KEY, name TEXT); INSERT INTO "
+                                        "settings VALUES(1, 'keep'); PRAGMA user_version = 1;"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

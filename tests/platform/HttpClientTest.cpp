@@ -116,7 +116,8 @@ TEST_F(HttpClientTest, RedirectsToAnotherServerAreRefused) {
     elsewhere.Route("GET", "/a", FixtureResponse::Json("{}"));
     elsewhere.Route("POST", "/a", FixtureResponse::Json("{}"));
     MapHost("https://trusted.test");
-    qputenv("BRIGHTMERE_HOST_MAP", qgetenv("BRIGHTMERE_HOST_MAP") + ";https://other.test=" + elsewhere.BaseUrl().toUtf8() +
+    qputenv("BRIGHTMERE_HOST_MAP", qgetenv("BRIGHTMERE_HOST_MAP") +
+                                       ";https://other.test=" + elsewhere.BaseUrl().toUtf8() +
                                        ";http://trusted.test=" + elsewhere.BaseUrl().toUtf8());
     HttpClient::SetCookie([] {
         QNetworkCookie c("session", "secret");

@@ -145,8 +145,7 @@ private:
     void Drip(QByteArray rest, int everyMs) {
         if (rest.isEmpty()) {
             busy_ = false;
-            while (!busy_ && TryParse()) {
-            }
+            while (!busy_ && TryParse()) {}
             return;
         }
         QTimer::singleShot(everyMs, this, [this, rest, everyMs] {

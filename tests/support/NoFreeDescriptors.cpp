@@ -6,7 +6,7 @@
 namespace Brightmere::Test {
 
 NoFreeDescriptors::NoFreeDescriptors() {
-    rlimit limit {};
+    rlimit limit{};
     ::getrlimit(RLIMIT_NOFILE, &limit);
     savedLimit_ = limit.rlim_cur;
     // A small limit, so that taking every descriptor is quick.
@@ -17,7 +17,7 @@ NoFreeDescriptors::NoFreeDescriptors() {
 
 NoFreeDescriptors::~NoFreeDescriptors() {
     for (int fd : taken_) ::close(fd);
-    rlimit limit {};
+    rlimit limit{};
     ::getrlimit(RLIMIT_NOFILE, &limit);
     limit.rlim_cur = rlim_t(savedLimit_);
     ::setrlimit(RLIMIT_NOFILE, &limit);
