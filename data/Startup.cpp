@@ -10,6 +10,9 @@
 #include "data/Settings.h"
 #include "data/Settings/SettingsEncodings.h"
 #include "data/WinSpotlightProviderDataContainer.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "platform/Storage/AtomicFile.h"
 
 namespace Quorvel::BrightmereApp::Data {
 
@@ -40,10 +43,21 @@ void Startup::Initialize() {
     Core::Telemetry::OptimalWinSpotlightPictureSizeAction = [] {
         return Settings::WinSpotlightSettingsContainer()->OptimalPictureSize();
     };
+    SweepTemporaryFiles();
     g_initialized = true;
 }
 
 bool Startup::IsInitialized() { return g_initialized; }
+
+int Startup::SweepTemporaryFiles() {
+    // Old enough that no writer still running can own them.
+    const QDateTime before = Platform::Clock::Now().addSecs(-TemporaryFileAge.count());
+    int removed = 0;
+    for (const QString& folder :
+         {Platform::Paths::LocalFolder(), Platform::Paths::CacheDir(), Platform::Paths::ConfigDir()})
+        removed += Platform::Storage::SweepTemporaryFiles(folder, before);
+    return removed;
+}
 
 QStringList Startup::UsedStorageItemTokens() {
     QStringList tokens;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QCoroTask>
 #include <QStringList>
+#include <chrono>
 #include <cstdint>
 
 namespace Quorvel::BrightmereApp::Data {
@@ -12,6 +13,12 @@ class Startup {
 public:
     static void Initialize();
     static bool IsInitialized();
+
+    // Temporary files of ours older than this are what a killed process left:
+    // the start-up removes them from the program's folders (local, cache and
+    // configuration). Gives how many went.
+    static constexpr std::chrono::seconds TemporaryFileAge{600};
+    static int SweepTemporaryFiles();
 
     // What the installed delegates answer, each read from the settings when called.
     // Every folder-access token the settings use, once per use: the slideshow

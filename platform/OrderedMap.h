@@ -44,6 +44,9 @@ public:
         items_.emplace_back(key, std::move(value));
         return true;
     }
+    // Adds a key the caller knows is not there yet (read from a unique
+    // source), without the linear look for it.
+    void append(const K& key, V value) { items_.emplace_back(key, std::move(value)); }
     // Replaces the value in place, or appends the key.
     void set(const K& key, V value) {
         auto it = find(key);

@@ -1,6 +1,9 @@
 #include "platform/Sqlite.h"
 
+#include <QUrl>
+#include <chrono>
 #include <sqlite3.h>
+#include <thread>
 
 namespace Quorvel::BrightmereApp::Platform::Sqlite {
 
@@ -12,14 +15,40 @@ namespace {
 void Check(sqlite3* db, int rc, const char* what) {
     if (rc != SQLITE_OK) Fail(db, rc, QString::fromUtf8(what));
 }
+bool IsBusy(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
 } // namespace
+
+// Switching a new file to WAL takes a write lock while the pragma already holds
+// a read lock; when another connection does the same at that moment, SQLite
+// answers "busy" at once instead of waiting (it would be a deadlock), so the
+// switch is tried again until the busy time-out has passed.
+void Database::SwitchToWal(int busyTimeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(busyTimeoutMs);
+    for (;;) {
+        try {
+            Exec("PRAGMA journal_mode=WAL");
+            return;
+        } catch (const SqliteException& e) {
+            if (!IsBusy(e.ResultCode()) || std::chrono::steady_clock::now() >= deadline) throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
 
 Database::Database(const QString& path) : Database(path, Options{}) {}
 
 Database::Database(const QString& path, Options options) : path_(path) {
     int flags = options.readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     flags |= SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
+    QByteArray name = path.toUtf8();
+    if (options.immutable) {
+        flags |= SQLITE_OPEN_URI;
+        name = QUrl::fromLocalFile(path).toEncoded() + "?immutable=1";
+    }
+    int rc = sqlite3_open_v2(name.constData(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         QString msg = QStringLiteral("open %1: %2").arg(path, QString::fromUtf8(sqlite3_errstr(rc)));
         sqlite3_close(db_);
@@ -29,7 +58,7 @@ Database::Database(const QString& path, Options options) : path_(path) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, options.busyTimeoutMs);
     try {
-        if (options.wal && !options.readOnly) Exec("PRAGMA journal_mode=WAL");
+        if (options.wal && !options.readOnly && !options.immutable) SwitchToWal(options.busyTimeoutMs);
         Exec("PRAGMA synchronous=NORMAL");
     } catch (...) {
         sqlite3_close(db_);

@@ -30,6 +30,9 @@ public:
         int busyTimeoutMs = 5000;
         bool wal = true;
         bool readOnly = false;
+        // Read as a file nobody changes (no journal, no locks): for a file in
+        // a folder where no process can write.
+        bool immutable = false;
     };
     explicit Database(const QString& path);
     Database(const QString& path, Options options);
@@ -47,6 +50,8 @@ public:
     sqlite3* Handle() const { return db_; }
 
 private:
+    void SwitchToWal(int busyTimeoutMs);
+
     QString path_;
     sqlite3* db_ = nullptr;
 };

@@ -80,6 +80,25 @@ void BM_ContainerValues(benchmark::State& state) {
 }
 BENCHMARK(BM_ContainerValues)->Arg(10)->Arg(50)->UseRealTime();
 
+// All values of a large container, written in one transaction: the time per
+// key stays flat as the container grows (the fitted complexity reads O(N)).
+void BM_LargeContainerValues(benchmark::State& state) {
+    auto& store = ApplicationData::Current().LocalSettings();
+    const QString name = QStringLiteral("Large%1").arg(state.range(0));
+    store.Transact([&](Platform::AppData::SettingsBatch& batch) {
+        for (int i = 0; i < state.range(0); ++i) batch.Set(name, QStringLiteral("Key%1").arg(i), std::int32_t(i));
+    });
+    for (auto _ : state) benchmark::DoNotOptimize(store.Values(name));
+    state.SetComplexityN(state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LargeContainerValues)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 16)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // The usage snapshot of the general settings: every value read through its getter.
 void BM_GeneralUsageSnapshot(benchmark::State& state) {
     Data::Containers::GeneralSettingsContainer general;

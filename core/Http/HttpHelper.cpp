@@ -1,5 +1,6 @@
 #include "core/Http/HttpHelper.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -68,11 +69,14 @@ bool InBackgroundTask() { return Telemetry::Source() == Enums::TelemetrySource::
 } // namespace
 
 QCoro::Task<HttpHelper::Outcome> HttpHelper::AttemptAsync(Operation operation, const QUrl& requestUri,
-                                                           const HttpStringContent& content, int attempts,
-                                                           std::optional<HttpStatusCode>& status) {
+                                                          const HttpStringContent& content, int attempts,
+                                                          const QDeadlineTimer& deadline,
+                                                          std::optional<HttpStatusCode>& status) {
     const bool isGet = operation == Operation::Json || operation == Operation::Picture;
     HttpRequestMessage request;
     request.RequestUri = requestUri;
+    if (!deadline.isForever())
+        request.Timeout = std::max(std::chrono::milliseconds(1), std::chrono::milliseconds(deadline.remainingTime()));
     if (!isGet) {
         request.Method = operation == Operation::Post ? "POST" : "PUT";
         request.Content = content.Text.toUtf8();
@@ -126,8 +130,12 @@ QCoro::Task<HttpHelper::Outcome> HttpHelper::AttemptAsync(Operation operation, c
     }
     if (bodyFailure) {
         auto met = Platform::ToException(bodyFailure);
-        throw HttpRequestException(QStringLiteral("Error: %1 Message: %2").arg(Hex(met->HResult()), met->Message()),
-                                   bodyFailure, message, attempts);
+        HttpRequestException failed(QStringLiteral("Error: %1 Message: %2").arg(Hex(met->HResult()), met->Message()),
+                                    bodyFailure, message, attempts);
+        // The same body would come again: a body over the cap ends the call.
+        if (dynamic_cast<const Platform::Http::HttpContentTooLargeException*>(met.get()))
+            throw HttpDownloadException(failed, message, attempts);
+        throw failed;
     }
     co_return outcome;
 }
@@ -137,16 +145,27 @@ QCoro::Task<HttpHelper::Outcome> HttpHelper::RunAsync(Operation operation, QUrl 
                                                        Enums::NetworkConstraint networkConstraint) {
     int attempts = 0;
     std::optional<HttpStatusCode> status;
+    // One deadline for the whole call: its attempts and the pauses between them.
+    const std::chrono::milliseconds timeout = HttpClient::Limits().RequestTimeout;
+    const QDeadlineTimer deadline =
+        timeout.count() > 0 ? QDeadlineTimer(timeout) : QDeadlineTimer(QDeadlineTimer::Forever);
     for (;;) {
         if (attempts >= maxRetry) {
             HttpRequestException exhausted(AllAttemptsFailedMessage);
             throw HttpDownloadException(exhausted, requestUri, attempts);
         }
+        if (attempts > 0 && deadline.hasExpired()) {
+            HttpRequestException late(TimedOutMessage.arg(timeout.count()));
+            throw HttpDownloadException(late, requestUri, attempts, status);
+        }
         ++attempts;
         status.reset();
         if (Device::IsNetworkAvailable(networkConstraint)) {
             try {
-                co_return co_await AttemptAsync(operation, requestUri, content, attempts, status);
+                co_return co_await AttemptAsync(operation, requestUri, content, attempts, deadline, status);
+            } catch (const Platform::Http::HttpTimeoutException&) {
+                HttpRequestException late(TimedOutMessage.arg(timeout.count()), std::current_exception());
+                throw HttpDownloadException(late, requestUri, attempts, status);
             } catch (const HttpRequestException& e) {
                 const bool refused = InBackgroundTask() && attempts >= 2 &&
                                      InnerCode(e) == Platform::Http::ErrorCodes::CannotConnect;

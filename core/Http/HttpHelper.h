@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QCoroTask>
+#include <QDeadlineTimer>
 #include <QString>
 #include <QUrl>
 #include <optional>
@@ -25,7 +26,8 @@ struct HttpPostResult {
 };
 
 // The one road to the network for the picture services and the support
-// tickets. Every call makes at most maxRetry attempts, waits while the network
+// tickets. Every call makes at most maxRetry attempts within the whole-request
+// deadline of the HTTP limits, waits while the network
 // gate is closed, pauses 2 s after an attempt that did not end the call,
 // never follows redirects, checks what came back, and fails with
 // HttpDownloadException. Callers must run on a thread with an event loop.
@@ -36,6 +38,7 @@ public:
     static inline const QString UnexpectedContentTypeMessage =
         QStringLiteral("The content type '%1' of the response is not expected!");
     static inline const QString NoContentMessage = QStringLiteral("Response with no content.");
+    static inline const QString TimedOutMessage = QStringLiteral("The request did not complete within %1 ms");
     static inline const QString NotResolvedMessage = QStringLiteral("The server address or name could not be resolved");
     // Addresses of the picture content-delivery network contain this word; its
     // blob answers may come without an image media type.
@@ -74,6 +77,7 @@ private:
                                          Enums::NetworkConstraint networkConstraint);
     static QCoro::Task<Outcome> AttemptAsync(Operation operation, const QUrl& requestUri,
                                              const HttpStringContent& content, int attempts,
+                                             const QDeadlineTimer& deadline,
                                              std::optional<Platform::Http::HttpStatusCode>& status);
 };
 

@@ -40,11 +40,14 @@ QByteArray BlobToBytes(VipsBlob* blob) {
 
 // BMP has no trusted loader in libvips: Qt's own reader and writer do it.
 VImage DecodeBmp(const QByteArray& bytes) {
-    QImage image;
-    if (!image.loadFromData(bytes, "BMP") || image.isNull())
-        throw FormatException(QStringLiteral("The BMP picture cannot be decoded."));
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer, "bmp");
+    QImage image = reader.read();
+    if (image.isNull())
+        throw FormatException(QStringLiteral("The BMP picture cannot be decoded: %1").arg(reader.errorString()));
     const bool alpha = image.hasAlphaChannel();
-    image = image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    image.convertTo(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888); // in place where Qt can
     return FromBitmap(image, alpha ? 4 : 3, VIPS_INTERPRETATION_sRGB);
 }
 
@@ -71,50 +74,6 @@ std::uint32_t BigEndian(const unsigned char* p, int bytes) {
     return v;
 }
 
-// Walks the markers of a JPEG to its end-of-image marker. libjpeg makes up
-// the rows of a cut file in grey, and libvips does not always pass on that it
-// did: a file that stops early is refused here instead.
-bool JpegIsComplete(const unsigned char* data, size_t size) {
-    size_t i = 2;
-    while (i + 1 < size) {
-        if (data[i] != 0xFF) { // stray bytes before a marker: decoders skip them
-            const void* next = std::memchr(data + i, 0xFF, size - i);
-            if (!next) return false;
-            i = size_t(static_cast<const unsigned char*>(next) - data);
-            continue;
-        }
-        const unsigned char marker = data[i + 1];
-        if (marker == 0xFF) { // fill byte
-            ++i;
-            continue;
-        }
-        if (marker == 0xD9) return true;
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
-            i += 2;
-            continue;
-        }
-        if (i + 4 > size) return false;
-        const size_t length = BigEndian(data + i + 2, 2);
-        if (length < 2) return false;
-        i += 2 + length;
-        if (marker != 0xDA) continue;
-        // Entropy-coded data runs to the next marker that is not a stuffed
-        // zero or a restart.
-        while (i + 1 < size) {
-            const void* next = std::memchr(data + i, 0xFF, size - i - 1);
-            if (!next) return false;
-            i = size_t(static_cast<const unsigned char*>(next) - data);
-            const unsigned char after = data[i + 1];
-            if (after == 0x00 || (after >= 0xD0 && after <= 0xD7) || after == 0xFF) {
-                i += after == 0xFF ? 1 : 2;
-                continue;
-            }
-            break;
-        }
-    }
-    return false;
-}
-
 // Walks the chunks of a PNG to its end chunk.
 bool PngIsComplete(const unsigned char* data, size_t size) {
     size_t i = 8;
@@ -127,10 +86,20 @@ bool PngIsComplete(const unsigned char* data, size_t size) {
 }
 
 void RequireComplete(PictureCodec codec, const unsigned char* data, size_t size) {
-    const bool complete = codec == PictureCodec::Jpeg ? JpegIsComplete(data, size)
-                          : codec == PictureCodec::Png ? PngIsComplete(data, size)
-                                                       : true;
-    if (!complete) throw FormatException(QStringLiteral("The %1 picture is cut short.").arg(CodecName(codec)));
+    if (codec == PictureCodec::Png && !PngIsComplete(data, size))
+        throw FormatException(QStringLiteral("The %1 picture is cut short.").arg(CodecName(codec)));
+}
+
+// Refused before anything is decoded: a few bytes may claim more pixels than
+// the machine has memory for.
+void RequireDecodable(PictureCodec codec, std::uint64_t width, std::uint64_t height) {
+    if (width * height > MaxPicturePixels)
+        throw NotSupportedException(
+            QStringLiteral("The %1 picture is too large: %2 x %3 pixels is more than the limit of %4 pixels.")
+                .arg(CodecName(codec))
+                .arg(width)
+                .arg(height)
+                .arg(MaxPicturePixels));
 }
 
 } // namespace
@@ -159,6 +128,9 @@ void EnsureImagingLibrary() {
                                     "VipsForeignLoadTiff"})
             vips_operation_block_set(allowed, FALSE);
         vips_cache_set_max(0);
+        // Qt's readers refuse a picture by the memory it takes; that follows
+        // the pixel limit (four bytes a pixel) instead of Qt's own default.
+        QImageReader::setAllocationLimit(int((MaxPicturePixels * 4 >> 20) + 1));
         // The decoders read front to back on one thread; a few workers for
         // scaling and encoding beside them are as fast as many, with less
         // memory, and leave the rest of the machine to the desktop.
@@ -226,7 +198,7 @@ void EncodedPicture::ReadHeader() {
     codec_ = DetectCodec(head);
     if (codec_ == PictureCodec::JpegXr)
         throw NotSupportedException(QStringLiteral("JPEG XR pictures cannot be decoded on this system."));
-    if (codec_ == PictureCodec::Jpeg || codec_ == PictureCodec::Png) {
+    if (codec_ == PictureCodec::Png) {
         const auto check = [this](const QByteArray& bytes) {
             RequireComplete(codec_, reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()));
         };
@@ -259,11 +231,13 @@ void EncodedPicture::ReadHeader() {
         width_ = size.width();
         height_ = size.height();
         orientation_ = 0;
+        RequireDecodable(codec_, std::uint64_t(width_), std::uint64_t(height_));
         return;
     }
-    const VImage header = Decode(1);
+    const VImage header = Decode(1); // the header only: pixels are decoded when read
     width_ = header.width();
     height_ = header.height();
+    RequireDecodable(codec_, std::uint64_t(width_), std::uint64_t(height_));
     orientation_ = header.get_typeof(VIPS_META_ORIENTATION) ? std::uint32_t(header.get_int(VIPS_META_ORIENTATION)) : 0;
 }
 
@@ -277,16 +251,18 @@ int EncodedPicture::JpegShrinkFor(std::uint64_t width, std::uint64_t height) con
 VImage EncodedPicture::Decode(int jpegShrink) const {
     if (codec_ == PictureCodec::Bmp) return DecodeBmp(std::get<QByteArray>(origin_));
     try {
-        auto* options = Options()
-                            ->set("access", VIPS_ACCESS_SEQUENTIAL)
-                            ->set("fail_on", VIPS_FAIL_ON_ERROR);
+        auto* options = Options()->set("access", VIPS_ACCESS_SEQUENTIAL);
         switch (codec_) {
         case PictureCodec::Jpeg:
+            // libjpeg makes up the rows of a cut stream in grey and, when an end
+            // marker follows the cut, says so only by a warning: the decoder
+            // fails on warnings, so a cut JPEG never passes as whole.
+            options->set("fail_on", VIPS_FAIL_ON_WARNING);
             if (jpegShrink > 1) options->set("shrink", jpegShrink);
             return VImage::jpegload_source(Source(), options);
-        case PictureCodec::Png: return VImage::pngload_source(Source(), options);
-        case PictureCodec::Gif: return VImage::gifload_source(Source(), options);
-        case PictureCodec::Tiff: return VImage::tiffload_source(Source(), options);
+        case PictureCodec::Png: return VImage::pngload_source(Source(), options->set("fail_on", VIPS_FAIL_ON_ERROR));
+        case PictureCodec::Gif: return VImage::gifload_source(Source(), options->set("fail_on", VIPS_FAIL_ON_ERROR));
+        case PictureCodec::Tiff: return VImage::tiffload_source(Source(), options->set("fail_on", VIPS_FAIL_ON_ERROR));
         default: break;
         }
         delete options;
@@ -326,6 +302,9 @@ VImage FromPackedMemory(const void* data, size_t size, int width, int height, in
 VImage FromBitmap(const QImage& bitmap, int bands, VipsInterpretation interpretation) {
     const int width = bitmap.width(), height = bitmap.height();
     const qsizetype row = qsizetype(width) * bands;
+    // Rows already packed are taken as they are: one copy less of a large picture.
+    if (bitmap.bytesPerLine() == row && bitmap.depth() == bands * 8)
+        return FromPackedMemory(bitmap.constBits(), size_t(row) * size_t(height), width, height, bands, interpretation);
     QByteArray packed(row * height, Qt::Uninitialized);
     for (int y = 0; y < height; ++y) std::memcpy(packed.data() + y * row, bitmap.constScanLine(y), size_t(row));
     return FromPackedMemory(packed.constData(), size_t(packed.size()), width, height, bands, interpretation);

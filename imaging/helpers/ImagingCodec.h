@@ -20,6 +20,11 @@ QString CodecName(PictureCodec codec);
 // must never be served from it).
 void EnsureImagingLibrary();
 
+// The most pixels a picture may have to be decoded (as many as Pillow takes
+// before it calls a picture a decompression bomb); a larger one is refused
+// from its header with NotSupportedException, before any decoding.
+inline constexpr std::uint64_t MaxPicturePixels = 178956970;
+
 // Tells the format from the first bytes of a picture. A format we know but do
 // not take (ICO, WebP, HEIF) fails with NotSupportedException "Unknown Codec
 // (name)"; anything else fails with FormatException.
@@ -38,15 +43,16 @@ public:
     // The orientation tag (1 to 8, as EXIF numbers them), 0 when there is none.
     std::uint32_t Orientation() const { return orientation_; }
     // Whether the file's structure was walked to its end marker when it was
-    // opened (JPEG and PNG), so a cut file never gets this far.
-    bool CheckedWhole() const { return codec_ == PictureCodec::Jpeg || codec_ == PictureCodec::Png; }
+    // opened (PNG), so a cut file never gets this far.
+    bool CheckedWhole() const { return codec_ == PictureCodec::Png; }
     // The largest shrink on decoding (8, 4 or 2) that still leaves at least
     // width x height pixels; 1 for any other format or a smaller picture.
     int JpegShrinkFor(std::uint64_t width, std::uint64_t height) const;
 
     // The pixels, decoded as they are needed, front to back. A JPEG may be
     // shrunk by 2, 4 or 8 while it is decoded. A truncated or corrupt picture
-    // fails when its pixels are read.
+    // fails when its pixels are read. Opening a picture of more than
+    // MaxPicturePixels fails already.
     vips::VImage Decode(int jpegShrink = 1) const;
 
 private:

@@ -114,9 +114,9 @@ bool CreateFittedFile(const QString& folder, const QString& file, const QString&
     if (folder.isEmpty() || !IsPlainFileName(name)) return false;
     const QString destination = QDir(folder).filePath(name);
     if (CanCreateFileIn(folder)) return options && FitPictureFile(file, destination, *options, isThumbnail);
-    if (CopyWhole(file, destination)) return true;
-    if (QFileInfo(destination).isFile()) QFile::remove(destination);
-    return false;
+    // The copy replaces the destination only once it is whole: a failed one
+    // leaves the file that was there as it was.
+    return CopyWhole(file, destination);
 }
 
 } // namespace Quorvel::BrightmereApp::Imaging::Helpers::Internal

@@ -63,9 +63,41 @@ StoredValue ReadStored(const Statement& s, int first) {
     return v;
 }
 
+// The format number the file carries; the statement is done when this returns.
+int FormatOf(Database& db) {
+    auto version = db.Prepare("PRAGMA user_version");
+    return version.Step() ? static_cast<int>(version.Int64(0)) : 0;
+}
+
+const QString kNotOurs = QStringLiteral("the file is another program's database, not a settings database");
+
+bool HoldsAnyTable(Database& db) {
+    auto tables = db.Prepare("SELECT 1 FROM sqlite_schema LIMIT 1");
+    return tables.Step();
+}
+
+// Another program's file may carry a format number too: what it lacks of our
+// tables and columns tells it apart.
+void PrepareOurs(auto& connection) {
+    try {
+        connection.Prepare();
+    } catch (const SqliteException& e) {
+        if ((e.ResultCode() & 0xff) == SQLITE_ERROR)
+            throw SqliteException(kNotOurs + QStringLiteral(" (") + e.Message() + QLatin1Char(')'), SQLITE_NOTADB);
+        throw;
+    }
+}
+
 bool IsDamage(const SqliteException& e) {
     const int primary = e.ResultCode() & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// SQLite could not open or journal the file because its folder cannot be written.
+bool InReadOnlyFolder(const SqliteException& e, const QString& path) {
+    const int primary = e.ResultCode() & 0xff;
+    if (primary != SQLITE_READONLY && primary != SQLITE_CANTOPEN) return false;
+    return ::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK) != 0;
 }
 
 struct FileId {
@@ -96,6 +128,7 @@ private:
 
 struct SettingsStore::Connection {
     explicit Connection(const QString& path) : db(path) {}
+    Connection(const QString& path, Sqlite::Database::Options options) : db(path, options) {}
     void Prepare() {
         lookup.emplace(db.Prepare("SELECT type, value FROM settings WHERE container = ?1 AND key = ?2"));
         upsert.emplace(db.Prepare("INSERT INTO settings(container, key, type, value) VALUES(?1, ?2, ?3, ?4) "
@@ -129,23 +162,33 @@ void SettingsStore::OpenFresh() {
     c_.reset();
     known_.clear();
     auto c = std::make_unique<Connection>(path_);
-    {
-        auto version = c->db.Prepare("PRAGMA user_version");
-        const int format = version.Step() ? static_cast<int>(version.Int64(0)) : 0;
-        if (format > kFormat)
-            throw SqliteException(QStringLiteral("format %1 of a newer release").arg(format), SQLITE_NOTADB);
-        if (!c->db.IsIntact()) throw SqliteException(QStringLiteral("integrity check failed"), SQLITE_CORRUPT);
+    int format = FormatOf(c->db);
+    if (format > kFormat)
+        throw SqliteException(QStringLiteral("format %1 of a newer release").arg(format), SQLITE_NOTADB);
+    if (!c->db.IsIntact()) throw SqliteException(QStringLiteral("integrity check failed"), SQLITE_CORRUPT);
+    if (format < kFormat) {
+        // No statement may stay open into the write transaction: its read
+        // snapshot would be stale once another process has written first, and
+        // SQLite then answers "busy" without waiting.
+        Transaction tx(c->db);
+        format = FormatOf(c->db); // another process may have made the schema meanwhile
         if (format < kFormat) {
-            Transaction tx(c->db);
+            // A file without our format number is ours only while it is empty.
+            if (HoldsAnyTable(c->db)) throw SqliteException(kNotOurs, SQLITE_NOTADB);
             c->db.Exec(kSchema);
             c->db.Exec("PRAGMA user_version = 1");
-            tx.Commit();
         }
+        tx.Commit();
     }
-    c->Prepare();
+    PrepareOurs(*c);
+    Adopt(std::move(c), false);
+}
+
+void SettingsStore::Adopt(std::unique_ptr<Connection> c, bool readOnly) {
     const FileId id = Identify(path_);
     device_ = id.device;
     inode_ = id.inode;
+    readOnly_ = readOnly;
     c_ = std::move(c);
     {
         Use u(*c_->writeSeq);
@@ -157,12 +200,52 @@ void SettingsStore::OpenFresh() {
     }
 }
 
+// A store in a folder nobody may write to (SQLite cannot make its journal
+// there) is read as it stands; with no file yet, as an empty store.
+void SettingsStore::OpenReadOnly(const SqliteException& why) {
+    c_.reset();
+    known_.clear();
+    const auto fail = [&](const QString& detail) {
+        return IOException(QStringLiteral("The settings database %1 cannot be opened: its folder is read-only (%2).")
+                               .arg(path_, detail));
+    };
+    // An immutable read would miss what the journal still holds.
+    if (QFileInfo(path_ + QStringLiteral("-wal")).size() > 0) throw fail(why.Message());
+    try {
+        std::unique_ptr<Connection> c;
+        if (QFileInfo::exists(path_)) {
+            Sqlite::Database::Options options;
+            options.readOnly = true;
+            options.immutable = true;
+            c = std::make_unique<Connection>(path_, options);
+            const int format = FormatOf(c->db);
+            if (format > kFormat) throw fail(QStringLiteral("format %1 of a newer release").arg(format));
+            if (format < kFormat && HoldsAnyTable(c->db)) throw fail(kNotOurs);
+            if (format < kFormat) c.reset();
+        }
+        if (!c) {
+            Sqlite::Database::Options options;
+            options.wal = false;
+            c = std::make_unique<Connection>(QStringLiteral(":memory:"), options);
+            c->db.Exec(kSchema);
+        }
+        PrepareOurs(*c);
+        Adopt(std::move(c), true);
+    } catch (const SqliteException& e) {
+        throw fail(e.Message());
+    }
+}
+
 void SettingsStore::Open() {
     const FileId opened = Identify(path_);
     try {
         OpenFresh();
         return;
     } catch (const SqliteException& e) {
+        if (InReadOnlyFolder(e, path_)) {
+            OpenReadOnly(e);
+            return;
+        }
         if (!IsDamage(e)) throw;
         c_.reset();
         // One process at a time sets a file aside, and only the file it found damaged:
@@ -203,6 +286,9 @@ void SettingsStore::CheckName(const QString& container, const QString& key) cons
 }
 
 void SettingsStore::Write(const std::function<void()>& work) {
+    if (readOnly_)
+        throw IOException(
+            QStringLiteral("The settings database %1 cannot be written: its folder is read-only.").arg(path_));
     if (inTransaction_) {
         work(); // joins the transaction the caller already runs
         return;
@@ -289,7 +375,8 @@ CompositeValue SettingsStore::Values(const QString& container) {
     s.Bind(1, container);
     while (s.Step()) {
         const QString key = s.Text(0);
-        out.insert(key, Decode(ReadStored(s, 1), container + QLatin1Char('/') + key));
+        // Keys are unique in a container (the primary key), so no look for them.
+        out.append(key, Decode(ReadStored(s, 1), container + QLatin1Char('/') + key));
     }
     return out;
 }
@@ -372,6 +459,7 @@ void SettingsStore::SetMeta(const QString& key, const SettingsValue& value) {
 
 bool SettingsStore::PollOutsideChange() {
     std::lock_guard lock(mutex_);
+    if (readOnly_) return false; // read as it stood when opened
     const FileId id = Identify(path_);
     if (!id.exists || id.device != device_ || id.inode != inode_) {
         // Replaced or removed under us: our connection still reads the old file.

@@ -12,6 +12,7 @@
 
 namespace Quorvel::BrightmereApp::Platform::Sqlite {
 class Database;
+class SqliteException;
 }
 
 namespace Quorvel::BrightmereApp::Platform::AppData {
@@ -38,8 +39,10 @@ private:
 class SettingsStore {
 public:
     // Opens (or creates) the database at `path`. A file that is damaged or is
-    // no settings database is moved aside under a new name, reported through
-    // `report`, and a fresh database takes its place.
+    // no settings database (another program's) is moved aside under a new
+    // name, reported through `report`, and a fresh database takes its place.
+    // In a folder that cannot be written the store is read as it stands and
+    // every write fails with an IOException.
     SettingsStore(QString path, std::function<void(const QString& path, const QString& movedTo, const QString& why)> report);
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
@@ -85,6 +88,8 @@ private:
 
     void Open();
     void OpenFresh();
+    void OpenReadOnly(const Sqlite::SqliteException& why);
+    void Adopt(std::unique_ptr<Connection> c, bool readOnly);
     void CheckContainer(const QString& container) const;
     void CheckName(const QString& container, const QString& key) const;
     std::optional<SettingsValue> LookupLocked(const QString& container, const QString& key);
@@ -98,6 +103,7 @@ private:
     std::unique_ptr<Connection> c_;
     std::set<QString> known_;
     bool inTransaction_ = false;
+    bool readOnly_ = false;
     // File identity and change counters seen by the last poll.
     std::uint64_t device_ = 0, inode_ = 0;
     std::int64_t dataVersion_ = 0, writeSeq_ = 0;

@@ -47,6 +47,17 @@ QNetworkAccessManager* ThreadManager() {
     return manager;
 }
 
+constexpr qint64 kReadBufferBytes = qint64(1) << 20;
+
+int DefaultPort(const QUrl& url) {
+    return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80;
+}
+
+bool SameServer(const QUrl& a, const QUrl& b) {
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(DefaultPort(a)) == b.port(DefaultPort(b));
+}
+
 bool IsRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -96,8 +107,16 @@ public:
         connect(reply, &QNetworkReply::metaDataChanged, this, [this] { OnMetaData(); });
         connect(reply, &QNetworkReply::readyRead, this, [this] { OnReadyRead(); });
         connect(reply, &QNetworkReply::finished, this, [this] { OnFinished(); });
-        connect(reply, &QNetworkReply::uploadProgress, this, [this] { stall_.start(); });
-        connect(reply, &QNetworkReply::downloadProgress, this, [this] { stall_.start(); });
+        connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64) {
+            stall_.start();
+            sent_ = sent;
+        });
+        connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
+            stall_.start();
+            received_ = received;
+        });
+        // Qt would otherwise keep whatever arrives in a buffer of its own, without bound.
+        reply->setReadBufferSize(kReadBufferBytes);
 
         stall_.setSingleShot(true);
         stall_.setInterval(limits_.TransferTimeout);
@@ -107,6 +126,12 @@ public:
                 ErrorCodes::TransferTimedOut)));
         });
         if (limits_.TransferTimeout.count() > 0) stall_.start();
+
+        if (limits_.MinimumBytesPerSecond > 0 && limits_.RateGracePeriod.count() > 0) {
+            rate_.setInterval(limits_.RateGracePeriod);
+            connect(&rate_, &QTimer::timeout, this, [this] { CheckRate(); });
+            rate_.start();
+        }
 
         if (!deadline.isForever()) {
             deadline_.setSingleShot(true);
@@ -179,6 +204,7 @@ private:
         }
         QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > limits_.MaxContentBytes) FailTooLarge();
+        else if (length.isValid() && length.toLongLong() > 0) body_.reserve(length.toLongLong());
     }
 
     void OnMetaData() {
@@ -194,14 +220,42 @@ private:
         Notify();
     }
 
+    // Read straight into the body, whose room grows by doubling but never past
+    // the cap: memory stays near the body's size, an endless body included.
     void TakeBody() {
         if (!reply_ || error_) return;
-        body_ += reply_->readAll();
-        if (body_.size() > limits_.MaxContentBytes) FailTooLarge();
+        for (qint64 available = reply_->bytesAvailable(); available > 0; available = reply_->bytesAvailable()) {
+            const qint64 size = body_.size();
+            if (size + available > limits_.MaxContentBytes) {
+                FailTooLarge();
+                return;
+            }
+            if (size + available > body_.capacity())
+                body_.reserve(
+                    std::min(limits_.MaxContentBytes, std::max(size + available, 2 * qint64(body_.capacity()))));
+            body_.resize(size + available);
+            const qint64 read = reply_->read(body_.data() + size, available);
+            body_.resize(size + std::max<qint64>(read, 0));
+            if (read <= 0) return;
+        }
+    }
+
+    // Bytes moved over the last period, once the grace period is over.
+    void CheckRate() {
+        const qint64 moved = received_ + sent_;
+        const qint64 period = limits_.RateGracePeriod.count();
+        if ((moved - movedAtLastCheck_) * 1000 < limits_.MinimumBytesPerSecond * period)
+            Fail(std::make_exception_ptr(
+                HttpTransportException(QStringLiteral("Fewer than %1 bytes per second were transferred for %2 ms")
+                                           .arg(limits_.MinimumBytesPerSecond)
+                                           .arg(period),
+                                       ErrorCodes::TransferTimedOut)));
+        movedAtLastCheck_ = moved;
     }
 
     void OnFinished() {
         stall_.stop();
+        rate_.stop();
         deadline_.stop();
         TakeHeaders();
         TakeBody();
@@ -231,7 +285,9 @@ private:
     HttpLimits limits_;
     HttpResponseMessage message_;
     QTimer stall_;
+    QTimer rate_;
     QTimer deadline_;
+    qint64 received_ = 0, sent_ = 0, movedAtLastCheck_ = 0;
     bool headers_ = false;
     bool finished_ = false;
     std::exception_ptr error_;
@@ -260,6 +316,7 @@ QCoro::Task<QByteArray> HttpResponse::ReadContentAsync() {
 QCoro::Task<HttpResponse> HttpClient::SendAsync(HttpRequestMessage request, HttpCompletionOption completion) {
     constexpr int maxRedirects = 10;
     const HttpLimits limits = Limits();
+    if (request.Timeout.count() <= 0) request.Timeout = limits.RequestTimeout;
     const QDeadlineTimer deadline = request.Timeout.count() > 0 ? QDeadlineTimer(request.Timeout)
                                                                 : QDeadlineTimer(QDeadlineTimer::Forever);
     if (!request.RequestUri.isValid() || request.RequestUri.isRelative())
@@ -291,10 +348,15 @@ QCoro::Task<HttpResponse> HttpClient::SendAsync(HttpRequestMessage request, Http
             QUrl next = request.RequestUri.resolved(location);
             if (hop >= maxRedirects)
                 throw HttpTransportException(QStringLiteral("Too many redirects"), ErrorCodes::RedirectFailed);
-            if (request.RequestUri.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
-                next.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
+            // The caller's headers, cookies and body were meant for this server
+            // only: a redirect elsewhere (another scheme, host or port) is refused.
+            if (!SameServer(request.RequestUri, next))
                 throw HttpTransportException(
-                    QStringLiteral("A redirect from https to %1 was refused").arg(next.scheme()),
+                    QStringLiteral("A redirect from %1 to another server (%2) was refused")
+                        .arg(request.RequestUri.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery |
+                                                         QUrl::RemoveFragment),
+                             next.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery |
+                                           QUrl::RemoveFragment)),
                     ErrorCodes::RedirectFailed);
             bool toGet = message.Status() == 303 ||
                          ((message.Status() == 301 || message.Status() == 302) && request.Method == "POST");
@@ -353,8 +415,7 @@ QUrl HttpClient::MapAddress(const QUrl& url) {
         if (!from.isValid() || from.host().isEmpty() || !to.isValid() || to.host().isEmpty()) continue;
         if (from.scheme().compare(url.scheme(), Qt::CaseInsensitive) != 0) continue;
         if (from.host().compare(url.host(), Qt::CaseInsensitive) != 0) continue;
-        const int defaultPort = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80;
-        if (from.port() != -1 && from.port() != url.port(defaultPort)) continue;
+        if (from.port() != -1 && from.port() != url.port(DefaultPort(url))) continue;
         // The map exists for the loopback test server; it never sends a
         // request to another machine, least of all an https one over http.
         if (!IsLoopbackHost(to.host())) {

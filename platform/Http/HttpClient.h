@@ -57,10 +57,12 @@ struct HttpRequestMessage {
     QUrl RequestUri;
     HeaderList Headers;
     QByteArray Content;
-    // Off by default: a 3xx answer comes back to the caller as it is.
+    // Off by default: a 3xx answer comes back to the caller as it is. When on,
+    // redirects are followed on the same server only (scheme, host and port):
+    // one elsewhere fails with RedirectFailed, and nothing of the request goes there.
     bool FollowRedirects = false;
-    // The whole exchange, redirects and body included; zero: none (the
-    // transfer time-out of the limits still applies).
+    // The whole exchange, redirects and body included; zero: the limits'
+    // RequestTimeout.
     std::chrono::milliseconds Timeout{0};
 };
 
@@ -68,6 +70,13 @@ struct HttpRequestMessage {
 struct HttpLimits {
     // No byte moved for this long ends the request.
     std::chrono::milliseconds TransferTimeout{60000};
+    // The whole exchange of a request that sets no Timeout of its own.
+    std::chrono::milliseconds RequestTimeout{300000};
+    // Once the grace period is over, fewer bytes than this per second over a
+    // whole period ends the request: a server dripping a byte now and then
+    // never holds it for ever.
+    qint64 MinimumBytesPerSecond = 1024;
+    std::chrono::milliseconds RateGracePeriod{30000};
     // A body larger than this is refused.
     qint64 MaxContentBytes = qint64(64) << 20;
 };

@@ -1,5 +1,8 @@
 #include "platform/Storage/AtomicFile.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -12,11 +15,43 @@
 
 namespace Quorvel::BrightmereApp::Platform::Storage {
 
+namespace {
+// ".brightmere-" + eight hex digits + ".tmp"
+const QLatin1String kTemporaryPrefix(".brightmere-");
+const QLatin1String kTemporarySuffix(".tmp");
+constexpr int kTemporaryDigits = 8;
+} // namespace
+
+bool IsTemporaryFileName(const QString& name) {
+    if (name.size() != kTemporaryPrefix.size() + kTemporaryDigits + kTemporarySuffix.size() ||
+        !name.startsWith(kTemporaryPrefix) || !name.endsWith(kTemporarySuffix))
+        return false;
+    for (int i = 0; i < kTemporaryDigits; ++i) {
+        const QChar c = name[kTemporaryPrefix.size() + i];
+        if (!c.isDigit() && !(c >= QLatin1Char('a') && c <= QLatin1Char('f'))) return false;
+    }
+    return true;
+}
+
+int SweepTemporaryFiles(const QString& folder, const QDateTime& olderThan) {
+    int removed = 0;
+    // Symbolic links are not followed: only what lies in the folder itself.
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (!IsTemporaryFileName(info.fileName()) || info.lastModified() >= olderThan) continue;
+        if (QFile::remove(info.filePath())) ++removed;
+    }
+    return removed;
+}
+
 TemporaryFile CreateTemporaryFileIn(const QString& folder) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString path = QStringLiteral("%1/.brightmere-%2.tmp")
-                                 .arg(folder == QLatin1String("/") ? QString() : folder)
-                                 .arg(SecureRandomUInt32(), 8, 16, QLatin1Char('0'));
+        // Put together piece by piece: a folder name may hold "%1".
+        const QString path = (folder == QLatin1String("/") ? QString() : folder) + QLatin1Char('/') + kTemporaryPrefix +
+                             QStringLiteral("%1").arg(SecureRandomUInt32(), kTemporaryDigits, 16, QLatin1Char('0')) +
+                             kTemporarySuffix;
         const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) return {path, FileDescriptor(fd)};
         if (errno != EEXIST) ThrowErrno(errno, QStringLiteral("Creating a temporary file in"), folder);

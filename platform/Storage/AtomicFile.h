@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include "platform/Storage/FileDescriptor.h"
@@ -21,6 +22,14 @@ struct TemporaryFile {
     FileDescriptor fd;
 };
 TemporaryFile CreateTemporaryFileIn(const QString& folder);
+
+// Whether `name` is one of the temporary files CreateTemporaryFileIn makes.
+bool IsTemporaryFileName(const QString& name);
+
+// Removes the temporary files of ours last changed before `olderThan` from
+// `folder` and the folders in it: what a process killed between writing and
+// renaming left behind. Gives how many went.
+int SweepTemporaryFiles(const QString& folder, const QDateTime& olderThan);
 
 // Writes all of `data` to `fd`, or throws (ThrowErrno) naming `path`.
 void WriteAll(int fd, const char* data, qint64 size, const QString& path);

@@ -158,13 +158,18 @@ bool TypeMatches(const QString& name, const QStringList& fileTypes) {
     return false;
 }
 
-// "name (2).type", "name (3).type" …
+// "name (2).type", "name (3).type" … Put together piece by piece: a name may
+// hold "%1", which a chain of arg() would fill in.
 QString NumberedName(const QString& name, int n) {
-    const QFileInfo info(name);
-    const QString suffix = info.suffix();
-    const QString base = suffix.isEmpty() ? name : name.left(name.size() - suffix.size() - 1);
-    return suffix.isEmpty() ? QStringLiteral("%1 (%2)").arg(base).arg(n)
-                            : QStringLiteral("%1 (%2).%3").arg(base).arg(n).arg(suffix);
+    const QString number = QStringLiteral(" (") + QString::number(n) + QLatin1Char(')');
+    const QString suffix = QFileInfo(name).suffix();
+    if (suffix.isEmpty()) return name + number;
+    return name.left(name.size() - suffix.size() - 1) + number + QLatin1Char('.') + suffix;
+}
+
+// "name (2)", "name (3)" … for folders, whose names have no type.
+QString NumberedFolderName(const QString& name, int n) {
+    return name + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')');
 }
 
 constexpr int kMaxUniqueNames = 10000;
@@ -326,7 +331,7 @@ QString CreateFolder(const QString& parent, const QString& name, CreationCollisi
     }
     case CreationCollisionOption::GenerateUniqueName:
         for (int n = 1; n <= kMaxUniqueNames; ++n) {
-            const QString candidate = Join(parent, n == 1 ? name : QStringLiteral("%1 (%2)").arg(name).arg(n));
+            const QString candidate = Join(parent, n == 1 ? name : NumberedFolderName(name, n));
             const int e = makeNew(candidate);
             if (e == 0) return candidate;
             if (e != EEXIST) ThrowErrno(e, QStringLiteral("Creating the folder"), candidate);

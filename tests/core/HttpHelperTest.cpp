@@ -201,9 +201,10 @@ TEST_F(HttpHelperTest, BlankOrBrokenBodiesAreRetriedThenReportedWithTheirCause) 
     small.MaxContentBytes = 1000;
     HttpClient::SetLimits(small);
     Server().Route("GET", "/big", FixtureResponse::Json("[" + QByteArray(2000, '1') + "]"));
-    auto big = Failure(HttpHelper::GetJsonStringAsync(Url("/big"), 1, NetworkConstraint::Default));
+    auto big = Failure(HttpHelper::GetJsonStringAsync(Url("/big"), 3, NetworkConstraint::Default));
     ASSERT_TRUE(big);
     EXPECT_TRUE(big->Message().contains("larger than the limit of 1000 bytes")) << big->Message().toStdString();
+    EXPECT_EQ(RequestsTo("/big"), 1u); // the same body would come again: not tried again
     EXPECT_EQ(Pauses(), 2u);
 }
 
@@ -230,6 +231,31 @@ TEST_F(HttpHelperTest, UnreachableServerAndStalledTransfer) {
     EXPECT_EQ(timedOut->Message(), "The server address or name could not be resolved");
     EXPECT_EQ(Platform::ToException(timedOut->InnerException())->HResult(),
               Platform::Http::ErrorCodes::TransferTimedOut);
+}
+
+// The whole call has one deadline, however many attempts it may still make.
+TEST_F(HttpHelperTest, AttemptsStopAtTheWholeRequestDeadline) {
+    Platform::Http::HttpLimits limits = limits_;
+    limits.RequestTimeout = 500ms;
+    HttpClient::SetLimits(limits);
+    FixtureResponse busy = FixtureResponse::Status(503);
+    busy.delayMs = 150;
+    Server().Route("GET", "/busy", busy);
+    FixtureResponse slow = FixtureResponse::Json("{}");
+    slow.delayMs = 5000;
+    Server().Route("GET", "/slow", slow);
+
+    auto failure = Failure(HttpHelper::GetJsonStringAsync(Url("/busy"), 50, NetworkConstraint::Default));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->Message(), "The request did not complete within 500 ms");
+    EXPECT_LE(RequestsTo("/busy"), 4u);
+    EXPECT_LT(failure->Attempts(), 50);
+
+    // Cut in the middle of an attempt: a download failure like the others.
+    auto cut = Failure(HttpHelper::GetJsonStringAsync(Url("/slow"), 50, NetworkConstraint::Default));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->Message(), "The request did not complete within 500 ms");
+    EXPECT_EQ(RequestsTo("/slow"), 1u);
 }
 
 TEST_F(HttpHelperTest, BackgroundTaskGivesUpOnAnUnreachableServerAfterTwoAttempts) {

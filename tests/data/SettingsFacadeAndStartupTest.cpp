@@ -12,6 +12,7 @@
 #include "data/Settings.h"
 #include "data/Settings/SettingsContainerBase.h"
 #include "data/Startup.h"
+#include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/WaitFor.h"
 #include "tests/data/SettingsTestSupport.h"
@@ -125,6 +126,45 @@ TEST_F(SettingsFacadeTest, StartupInstallsTheCoreDelegatesOnce) {
     Startup::Initialize();
     EXPECT_EQ(Core::Device::DisplaySize(), QSizeF(1, 1));
     Data::Pictures::PictureLoader::GetFormatAction = nullptr;
+}
+
+// The start-up removes the temporary files a killed writer left in the
+// program's folders once they are old; nothing else goes.
+TEST_F(SettingsFacadeTest, StartupSweepsOldTemporaryFilesOfOurs) {
+    const QDateTime now(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
+    Platform::Clock::Set(std::make_shared<Platform::ManualClock>(now));
+    const QDateTime old = now.addSecs(-Startup::TemporaryFileAge.count() - 60);
+    const QDateTime young = now.addSecs(-60);
+    const QString outside = Home().MakeDir("elsewhere");
+    QDir().mkpath(Platform::Paths::LocalFolder() + "/Bing");
+    QFile::link(outside, Platform::Paths::LocalFolder() + "/linked");
+    struct Case {
+        QString path;
+        QDateTime changed;
+        bool stays;
+    };
+    const Case cases[] = {
+        {Platform::Paths::LocalFolder() + "/Bing/.brightmere-0123abcd.tmp", old, false},
+        {Platform::Paths::LocalFolder() + "/.brightmere-ffffffff.tmp", old, false},
+        {Platform::Paths::CacheDir() + "/.brightmere-00000000.tmp", old, false},
+        {Platform::Paths::ConfigDir() + "/.brightmere-9abcdef0.tmp", old, false},
+        {Platform::Paths::LocalFolder() + "/Bing/.brightmere-1234abcd.tmp", young, true}, // may still be written
+        {Platform::Paths::LocalFolder() + "/Bing/.brightmere-notes.tmp", old, true},
+        {Platform::Paths::LocalFolder() + "/Bing/.brightmere-0123ABCD.tmp", old, true},
+        {Platform::Paths::LocalFolder() + "/Bing/.brightmere-0123abcd.tmp.jpg", old, true},
+        {Platform::Paths::LocalFolder() + "/Bing/picture.tmp", old, true},
+        {outside + "/.brightmere-0123abcd.tmp", old, true}, // reached only through a link
+    };
+    for (const auto& c : cases) {
+        QFile f(c.path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << qPrintable(c.path);
+        f.write("half a picture");
+        f.flush();
+        ASSERT_TRUE(f.setFileTime(c.changed, QFileDevice::FileModificationTime));
+    }
+    Startup::Initialize();
+    for (const auto& c : cases) EXPECT_EQ(QFile::exists(c.path), c.stays) << qPrintable(c.path);
+    Platform::Clock::Set(nullptr);
 }
 
 TEST_F(SettingsFacadeTest, TokensInUseAreListedOncePerUse) {

@@ -437,6 +437,10 @@ TEST_F(ImagingFitFileTest, BadInputGivesFalseAndLeavesTheDestinationAsItWas) {
         {"truncated JPEG, scaled", goodBytes.left(goodBytes.size() / 2), false, PictureFitOption::Fill, true, ""},
         {"truncated JPEG, cut unscaled", goodBytes.left(goodBytes.size() / 2), false, PictureFitOption::Center, true,
          ""},
+        {"truncated JPEG followed by an end marker", goodBytes.left(goodBytes.size() / 2) + "\xFF\xD9", false,
+         PictureFitOption::Fill, true, ""},
+        {"truncated JPEG followed by an end marker, cut unscaled", goodBytes.left(goodBytes.size() / 2) + "\xFF\xD9",
+         false, PictureFitOption::Center, true, ""},
         {"truncated PNG", png.left(png.size() * 2 / 3), false, PictureFitOption::Fill, true, ""},
         {"truncated TIFF", tiff.left(tiff.size() * 2 / 3), false, PictureFitOption::Fill, true, ""},
         {"not a picture", QByteArray("this is no picture at all, just text"), false, PictureFitOption::Fill, true, ""},
@@ -476,6 +480,138 @@ TEST_F(ImagingFitFileTest, BadInputGivesFalseAndLeavesTheDestinationAsItWas) {
         }
     }
     EXPECT_FALSE(Fit(good, destination, std::nullopt));
+}
+
+namespace {
+
+void PutLittle(QByteArray& out, quint32 value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += char((value >> (8 * i)) & 0xFF);
+}
+
+// A GIF of a few bytes whose one frame claims width x height pixels.
+QByteArray GifClaiming(int width, int height) {
+    QByteArray gif("GIF89a");
+    PutLittle(gif, quint32(width), 2);
+    PutLittle(gif, quint32(height), 2);
+    gif += QByteArray("\x80\x00\x00", 3);             // two-entry colour table follows
+    gif += QByteArray("\x00\x00\x00\xFF\xFF\xFF", 6); // black, white
+    gif += ',';
+    PutLittle(gif, 0, 4);
+    PutLittle(gif, quint32(width), 2);
+    PutLittle(gif, quint32(height), 2);
+    gif += QByteArray("\x00\x02\x02\x4C\x01\x00\x3B", 7); // a little LZW data, then the end
+    return gif;
+}
+
+// A one-strip grey TIFF whose strip of a few PackBits bytes claims width x height pixels.
+QByteArray TiffClaiming(quint32 width, quint32 height) {
+    const QByteArray strip("\x81\x00\x81\x00\x81\x00\x81\x00", 8);
+    struct Entry {
+        quint16 tag, type;
+        quint32 value;
+    };
+    const quint32 stripAt = 8;
+    const quint32 ifdAt = stripAt + quint32(strip.size());
+    const Entry entries[] = {{256, 4, width}, {257, 4, height}, {258, 3, 8},
+                             {259, 3, 32773}, {262, 3, 1},      {273, 4, stripAt},
+                             {277, 3, 1},     {278, 4, height}, {279, 4, quint32(strip.size())}};
+    QByteArray tiff("II*\0", 4);
+    PutLittle(tiff, ifdAt, 4);
+    tiff += strip;
+    PutLittle(tiff, quint32(std::size(entries)), 2);
+    for (const Entry& e : entries) {
+        PutLittle(tiff, e.tag, 2);
+        PutLittle(tiff, e.type, 2);
+        PutLittle(tiff, 1, 4);
+        PutLittle(tiff, e.value, 4);
+    }
+    PutLittle(tiff, 0, 4);
+    return tiff;
+}
+
+// A real progressive JPEG whose frame header is made to claim width x height pixels.
+QByteArray ProgressiveJpegClaiming(int width, int height) {
+    VipsBlob* blob = Gradient(64, 48).jpegsave_buffer(vips::VImage::option()->set("interlace", true));
+    size_t length = 0;
+    const void* data = vips_blob_get(blob, &length);
+    QByteArray jpeg(static_cast<const char*>(data), qsizetype(length));
+    vips_area_unref(reinterpret_cast<VipsArea*>(blob));
+    const qsizetype sof = jpeg.indexOf("\xFF\xC2");
+    EXPECT_GT(sof, 0);
+    jpeg[sof + 5] = char(height >> 8);
+    jpeg[sof + 6] = char(height & 0xFF);
+    jpeg[sof + 7] = char(width >> 8);
+    jpeg[sof + 8] = char(width & 0xFF);
+    return jpeg;
+}
+
+} // namespace
+
+// A picture of a few bytes that claims more pixels than the limit is refused
+// from its header: nothing is decoded, the destination stays as it was, and
+// the report says why.
+TEST_F(ImagingFitFileTest, PicturesClaimingTooManyPixelsAreRefusedBeforeDecoding) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"GIF", GifClaiming(65535, 65535)},
+        {"TIFF", TiffClaiming(60000, 60000)},
+        {"progressive JPEG", ProgressiveJpegClaiming(40000, 40000)},
+        {"TIFF just over the limit", TiffClaiming(13378, 13378)}, // 178 970 884 pixels
+    };
+    const QString destination = PathOf(QStringLiteral("fitted.jpg"));
+    const QByteArray previous("the picture shown so far");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LT(c.bytes.size(), 1024);
+        const QString source = PathOf(QStringLiteral("bomb"));
+        WriteBytes(source, c.bytes);
+        WriteBytes(destination, previous);
+        EXPECT_FALSE(Fit(source, destination, Options(QSizeF(192, 108), PictureFitOption::Fill)));
+        EXPECT_EQ(ReadBytes(destination), previous);
+        EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        const auto sent = SentReports();
+        ASSERT_FALSE(sent.empty());
+        EXPECT_NE(sent.back().at("exception.message").find("is more than the limit of 178956970 pixels"),
+                  std::string::npos)
+            << sent.back().at("exception.message");
+    }
+}
+
+// A large picture under the limit is fitted; BMP is no longer refused by the
+// bitmap reader's own smaller memory limit.
+TEST_F(ImagingFitFileTest, ALargeBitmapUnderTheLimitIsFitted) {
+    const int width = 8000, height = 8000;
+    const QString source = PathOf(QStringLiteral("large.bmp"));
+    {
+        // 24-bit rows, bottom row first: the lower half blue, the upper half red.
+        const int row = width * 3;
+        QByteArray bmp("BM");
+        PutLittle(bmp, quint32(54 + row * height), 4);
+        PutLittle(bmp, 0, 4);
+        PutLittle(bmp, 54, 4);
+        for (quint32 v : {40u, quint32(width), quint32(height)}) PutLittle(bmp, v, 4);
+        PutLittle(bmp, 1, 2);
+        PutLittle(bmp, 24, 2);
+        for (quint32 v : {0u, quint32(row * height), 2835u, 2835u, 0u, 0u}) PutLittle(bmp, v, 4);
+        QByteArray blue, red;
+        for (int x = 0; x < width; ++x) {
+            blue += QByteArray("\xFF\x00\x00", 3); // blue, green, red
+            red += QByteArray("\x00\x00\xFF", 3);
+        }
+        bmp.reserve(bmp.size() + qsizetype(row) * height);
+        for (int y = 0; y < height; ++y) bmp += y < height / 2 ? blue : red;
+        WriteBytes(source, bmp);
+    }
+    const QString destination = PathOf(QStringLiteral("fitted.bmp"));
+    ASSERT_TRUE(Fit(source, destination, Options(QSizeF(192, 108), PictureFitOption::Fill)));
+    const vips::VImage out = Read(destination);
+    EXPECT_EQ(out.width(), 192);
+    EXPECT_EQ(out.height(), 108);
+    EXPECT_TRUE(Near(Pixel(out, 96, 10), {255, 0, 0}, 8)) << ToString(Pixel(out, 96, 10));
+    EXPECT_TRUE(Near(Pixel(out, 96, 100), {0, 0, 255}, 8)) << ToString(Pixel(out, 96, 100));
 }
 
 TEST_F(ImagingFitFileTest, AFailureReportNamesTheFilesSizeBoundsAndFit) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "imaging/helpers/ImagingHelper.h"
+#include "imaging/helpers/internal/ImagingPictureFiles.h"
 #include "platform/WaitFor.h"
 #include "tests/imaging/ImagingTestPictures.h"
+#include "tests/support/NoFreeDescriptors.h"
 
 using namespace Quorvel::BrightmereApp;
 using namespace Brightmere::Test;
@@ -104,6 +106,24 @@ TEST_F(ImagingThumbnailTest, NoFileIsMadeWhereTheFolderOrNameIsUnusable) {
 }
 
 // A fitting that fails leaves what was there: the older file, or no file.
+// Where no new file can be made in the folder, the thumbnail already there stays.
+TEST_F(ImagingThumbnailTest, AThumbnailThatCannotBeMadeLeavesTheOldOne) {
+    const QByteArray old = Saved(tiles_, QStringLiteral("tile.jpg"), "the tile shown so far");
+    const PictureOptimizeOptions options(QSizeF(61, 61));
+    for (const bool thumbnail : {true, false}) {
+        SCOPED_TRACE(thumbnail ? "thumbnail" : "fitted file");
+        bool made = true;
+        {
+            NoFreeDescriptors none;
+            made = Imaging::Helpers::Internal::CreateFittedFile(tiles_, source_, QStringLiteral("tile.jpg"), options,
+                                                                thumbnail);
+        }
+        EXPECT_FALSE(made);
+        EXPECT_EQ(ReadBytes(QDir(tiles_).filePath(QStringLiteral("tile.jpg"))), old);
+        EXPECT_EQ(Files(tiles_), QStringList{QStringLiteral("tile.jpg")});
+    }
+}
+
 TEST_F(ImagingThumbnailTest, AFailedFittingLeavesTheFolderAsItWas) {
     PictureOptimizeOptions tile(QSizeF(61, 61));
     tile.Fit = PictureFitOption::Tile;

@@ -1,9 +1,13 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/AppData/ApplicationData.h"
 #include "platform/Paths.h"
@@ -22,6 +26,7 @@ using Brightmere::Test::StartPeer;
 namespace {
 
 constexpr int kWrites = 2000;
+constexpr uid_t kNobody = 65534;
 
 // Lets whatever is still on its way arrive (for checks that nothing more comes).
 void Settle() {
@@ -36,6 +41,48 @@ TEST(AppDataPeer, DISABLED_Run) {
     QFile f(qEnvironmentVariable("HOME") + "/peer-task.txt");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString task = QString::fromUtf8(f.readAll()).trimmed();
+    if (task == "first-run") {
+        // Say it is here, then wait at the gate until every peer of the round is.
+        const QString round = qEnvironmentVariable("XDG_CONFIG_HOME");
+        QFile ready(round + "/ready-" + QString::number(QCoreApplication::applicationPid()));
+        ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
+        ready.close();
+        const int gate = ::open(QFile::encodeName(round + "/gate").constData(), O_RDONLY);
+        ASSERT_GE(gate, 0);
+        ::close(gate);
+        auto& data = ApplicationData::Current();
+        const QString me = QString::number(QCoreApplication::applicationPid());
+        data.LocalContainer("FirstRun").Set(me, true);
+        data.RoamingContainer("FirstRun").Set(me, true);
+        return;
+    }
+    if (task == "read-only") {
+        // The folder is read-only for this user; root writes anywhere, so it acts as nobody.
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::setgid(kNobody), 0);
+            ASSERT_EQ(::setuid(kNobody), 0);
+        }
+        const QString folder = qEnvironmentVariable("XDG_CONFIG_HOME") + "/brightmere";
+        int reports = 0;
+        auto report = [&](const QString&, const QString&, const QString&) { ++reports; };
+        SettingsStore local(folder + "/local.db", report);
+        EXPECT_EQ(local.Lookup("C", "k")->toInt32(), 7);
+        EXPECT_EQ(local.Values("C").size(), 1u);
+        SettingsStore missing(folder + "/roaming.db", report); // never made: read as empty
+        EXPECT_FALSE(missing.Lookup("C", "k").has_value());
+        for (SettingsStore* store : {&local, &missing}) {
+            try {
+                store->Set("C", "k", 8);
+                ADD_FAILURE() << "a write went through";
+            } catch (const IOException& e) {
+                EXPECT_TRUE(e.Message().contains("read-only")) << qPrintable(e.Message());
+            }
+        }
+        EXPECT_FALSE(local.PollOutsideChange());
+        EXPECT_EQ(local.Lookup("C", "k")->toInt32(), 7);
+        EXPECT_EQ(reports, 0);
+        return;
+    }
     auto& data = ApplicationData::Current();
     if (task == "write") {
         auto c = data.LocalContainer("Shared");
@@ -81,6 +128,65 @@ TEST_F(AppDataHomeTest, TwoProcessesWriteAndReadTheSameContainer) {
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->toComposite().at("Name").toString(), "SlideshowBackgroundTask");
     EXPECT_TRUE(record->toComposite().at("LastRunSucceeded").toBool());
+}
+
+TEST_F(AppDataHomeTest, AReadOnlyConfigFolderIsReadAndRefusesWrites) {
+    const QString folder = Paths::ConfigDir();
+    {
+        SettingsStore store(folder + "/local.db", nullptr);
+        store.Set("C", "k", 7);
+    }
+    ASSERT_FALSE(QFile::exists(folder + "/local.db-wal")); // the last connection folded the journal in
+    if (::geteuid() == 0) {
+        // The peer acts as nobody: the folders on the way are open to it, the config folder is its own.
+        for (const QString& up : {Home().Root(), Home().ConfigHome()}) ::chmod(QFile::encodeName(up).constData(), 0711);
+        for (const QString& own : {folder, folder + "/local.db"})
+            ASSERT_EQ(::chown(QFile::encodeName(own).constData(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    std::unique_ptr<QProcess> peer(StartPeer(nullptr, "read-only"));
+    const bool well = FinishedWell(peer.get());
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    EXPECT_TRUE(well);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"local.db"}); // nothing made or moved
+}
+
+// At first log-in the window and a background task open stores that do not
+// exist yet at the same moment: every one of them waits its turn and succeeds.
+TEST_F(AppDataHomeTest, ProcessesStartingTogetherOnAFreshHomeAllSucceed) {
+    struct Case {
+        int processes;
+        int rounds;
+    };
+    const Case cases[] = {{2, 25}, {8, 8}};
+    int round = 0;
+    for (const auto& c : cases) {
+        for (int r = 0; r < c.rounds; ++r, ++round) {
+            SCOPED_TRACE(QStringLiteral("%1 processes, round %2").arg(c.processes).arg(r).toStdString());
+            const QString config = Home().MakeDir(QStringLiteral("round%1").arg(round));
+            ASSERT_EQ(::mkfifo(QFile::encodeName(config + "/gate").constData(), 0600), 0);
+            qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+            std::vector<std::unique_ptr<QProcess>> peers;
+            for (int i = 0; i < c.processes; ++i) {
+                peers.emplace_back(StartPeer(nullptr, "first-run"));
+                ASSERT_TRUE(peers.back() && peers.back()->waitForStarted());
+            }
+            ASSERT_TRUE(
+                PumpUntil([&] { return QDir(config).entryList({"ready-*"}, QDir::Files).size() == c.processes; }));
+            // Opening the gate lets them all through at once; it stays open for late readers.
+            const int gate = ::open(QFile::encodeName(config + "/gate").constData(), O_RDWR);
+            ASSERT_GE(gate, 0);
+            bool allWell = true;
+            for (auto& peer : peers) allWell = FinishedWell(peer.get()) && allWell;
+            ::close(gate);
+            ASSERT_TRUE(allWell);
+            ApplicationData::CloseCurrent();
+            auto& data = ApplicationData::Current();
+            EXPECT_EQ(data.LocalContainer("FirstRun").Values().size(), std::size_t(c.processes));
+            EXPECT_EQ(data.RoamingContainer("FirstRun").Values().size(), std::size_t(c.processes));
+            ApplicationData::CloseCurrent();
+        }
+    }
 }
 
 class AppDataBusTest : public AppDataHomeTest {

@@ -296,6 +296,49 @@ TEST_P(AppDataDamageTest, ADamagedDatabaseIsSetAsideAndReported) {
 
 INSTANTIATE_TEST_SUITE_P(Stores, AppDataDamageTest, ::testing::Values("local", "roaming"));
 
+// Another program's SQLite file where the store should be is set aside like a
+// damaged one, whatever format number it carries, and a fresh store starts.
+TEST_F(AppDataHomeTest, AnotherProgramsDatabaseIsSetAsideAndReported) {
+    struct Case {
+        const char* what;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {"no format number",
+         "CREATE TABLE notes(id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes VALUES(1, 'keep');"},
+        {"the same format number", "CREATE TABLE notes(id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes VALUES(1, "
+                                   "'keep'); PRAGMA user_version = 1;"},
+        {"a settings table of its own", "CREATE TABLE settings(id INTEGER PRIMARY KEY, name TEXT); INSERT INTO "
+                                        "settings VALUES(1, 'keep'); PRAGMA user_version = 1;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = Home().MakeDir(QStringLiteral("foreign/%1").arg(&c - cases));
+        const QString path = folder + "/local.db";
+        {
+            Sqlite::Database other(path);
+            other.Exec(c.sql);
+        }
+        std::vector<std::pair<QString, QString>> reports;
+        {
+            SettingsStore store(path, [&](const QString&, const QString& movedTo, const QString& why) {
+                reports.emplace_back(movedTo, why);
+            });
+            EXPECT_FALSE(store.Lookup("C", "k").has_value());
+            store.Set("C", "k", 5);
+            EXPECT_EQ(store.Lookup("C", "k")->toInt32(), 5);
+        }
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_TRUE(reports[0].second.contains("not a settings database")) << qPrintable(reports[0].second);
+        Sqlite::Database kept(reports[0].first); // the other program's data is all there
+        auto row = kept.Prepare(std::string(c.sql).find("notes") != std::string::npos
+                                    ? "SELECT text FROM notes WHERE id = 1"
+                                    : "SELECT name FROM settings WHERE id = 1");
+        ASSERT_TRUE(row.Step());
+        EXPECT_EQ(row.Text(0), "keep");
+    }
+}
+
 TEST_F(AppDataHomeTest, AStoreThatCannotBeOpenedForOtherReasonsIsLeftAlone) {
     // A folder where the database should be: not damage, so nothing is moved.
     QDir().mkpath(Paths::ConfigDir() + "/local.db");

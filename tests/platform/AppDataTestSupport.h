@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QSaveFile>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -22,10 +23,11 @@ inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 15000) 
 // the peer test case with the task written to $HOME/peer-task.txt. The peer
 // inherits the temporary home and the bus address.
 inline QProcess* StartPeer(QObject* parent, const QString& task) {
-    QFile f(qEnvironmentVariable("HOME") + QStringLiteral("/peer-task.txt"));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return nullptr;
+    // Replaced whole, so that a peer started just before never reads it half written.
+    QSaveFile f(qEnvironmentVariable("HOME") + QStringLiteral("/peer-task.txt"));
+    if (!f.open(QIODevice::WriteOnly)) return nullptr;
     f.write(task.toUtf8());
-    f.close();
+    if (!f.commit()) return nullptr;
     auto* p = new QProcess(parent);
     p->setProcessChannelMode(QProcess::ForwardedChannels);
     p->start(QCoreApplication::applicationFilePath(),

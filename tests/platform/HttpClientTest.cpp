@@ -109,6 +109,52 @@ TEST_F(HttpClientTest, RedirectsComeBackUnlessFollowingIsAsked) {
               std::make_pair(QStringLiteral("HttpTransportException"), ErrorCodes::RedirectFailed));
 }
 
+// What the caller sends (its credentials, cookies, body) never reaches another
+// server through a redirect, whichever part of the address changes.
+TEST_F(HttpClientTest, RedirectsToAnotherServerAreRefused) {
+    HttpFixtureServer elsewhere;
+    elsewhere.Route("GET", "/a", FixtureResponse::Json("{}"));
+    elsewhere.Route("POST", "/a", FixtureResponse::Json("{}"));
+    MapHost("https://trusted.test");
+    qputenv("BRIGHTMERE_HOST_MAP", qgetenv("BRIGHTMERE_HOST_MAP") +
+                                       ";https://other.test=" + elsewhere.BaseUrl().toUtf8() +
+                                       ";http://trusted.test=" + elsewhere.BaseUrl().toUtf8());
+    HttpClient::SetCookie([] {
+        QNetworkCookie c("session", "secret");
+        c.setDomain("trusted.test");
+        c.setPath("/");
+        return c;
+    }());
+    const char* targets[] = {"https://other.test/a", "http://trusted.test/a", "https://trusted.test:8443/a"};
+    for (const char* target : targets) {
+        SCOPED_TRACE(target);
+        server_.Route("GET", "/r", FixtureResponse::Redirect(target, 302));
+        server_.Route("POST", "/r", FixtureResponse::Redirect(target, 307));
+        for (const char* method : {"GET", "POST"}) {
+            HttpRequestMessage r;
+            r.Method = method;
+            r.RequestUri = QUrl("https://trusted.test/r");
+            r.Headers.append(qMakePair(QByteArray("Authorization"), QByteArray("Bearer secret")));
+            if (r.Method == "POST") r.Content = "secret body";
+            r.FollowRedirects = true;
+            EXPECT_EQ(FailureOf([&] { Send(r); }),
+                      std::make_pair(QStringLiteral("HttpTransportException"), ErrorCodes::RedirectFailed));
+        }
+    }
+    EXPECT_TRUE(elsewhere.Requests().empty());
+
+    // On the same server the request goes on as it was.
+    server_.Route("GET", "/r", FixtureResponse::Redirect("/a", 302));
+    server_.Route("GET", "/a", FixtureResponse::Json("{}"));
+    HttpRequestMessage same;
+    same.RequestUri = QUrl("https://trusted.test/r");
+    same.Headers.append(qMakePair(QByteArray("Authorization"), QByteArray("Bearer secret")));
+    same.FollowRedirects = true;
+    EXPECT_EQ(Send(same).Message().Status(), 200);
+    ASSERT_EQ(server_.RequestsTo("/a").size(), 1u);
+    EXPECT_EQ(server_.RequestsTo("/a")[0].Header("Authorization"), "Bearer secret");
+}
+
 TEST_F(HttpClientTest, HostMapMovesMappedHostsOnly) {
     struct Case {
         const char* map;
@@ -230,6 +276,32 @@ TEST_F(HttpClientTest, TimeOutsEndTheRequest) {
     HttpRequestMessage r = Get("/slow");
     r.Timeout = std::chrono::milliseconds(200);
     EXPECT_EQ(FailureOf([&] { Send(r); }).first, "HttpTimeoutException");
+}
+
+TEST_F(HttpClientTest, SlowServersAreCutOff) {
+    FixtureResponse drip = FixtureResponse::Bytes(QByteArray(400, 'x'), "image/jpeg");
+    drip.dripEveryMs = 50; // every byte restarts the stall timer
+    server_.Route("GET", "/drip", drip);
+    FixtureResponse late = FixtureResponse::Json("{}");
+    late.delayMs = 5000;
+    server_.Route("GET", "/late", late);
+    server_.Route("GET", "/fast", FixtureResponse::Bytes(QByteArray(400000, 'x'), "image/jpeg"));
+
+    HttpLimits limits = saved_;
+    limits.MinimumBytesPerSecond = 1000;
+    limits.RateGracePeriod = std::chrono::milliseconds(300);
+    HttpClient::SetLimits(limits);
+    EXPECT_EQ(FailureOf([&] { Send(Get("/drip")); }),
+              std::make_pair(QStringLiteral("HttpTransportException"), ErrorCodes::TransferTimedOut));
+    HttpResponse headers = Send(Get("/drip"), HttpCompletionOption::ResponseHeadersRead);
+    EXPECT_EQ(FailureOf([&] { WaitFor(headers.ReadContentAsync()); }).first, "HttpTransportException");
+    EXPECT_EQ(WaitFor(Send(Get("/fast")).ReadContentAsync()).size(), 400000);
+
+    // A request that sets no time-out of its own still has one.
+    limits = saved_;
+    limits.RequestTimeout = std::chrono::milliseconds(300);
+    HttpClient::SetLimits(limits);
+    EXPECT_EQ(FailureOf([&] { Send(Get("/late")); }).first, "HttpTimeoutException");
 }
 
 TEST_F(HttpClientTest, BodyOverTheCapIsRefused) {

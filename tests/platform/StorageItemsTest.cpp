@@ -153,6 +153,45 @@ TEST_F(StorageItemsTest, FileCreationOptions) {
     EXPECT_TRUE(QFile::exists(root_ + "/noext (2)"));
 }
 
+// A name is taken as it stands, whatever it holds: "%1" and the like are no placeholders.
+TEST_F(StorageItemsTest, UniqueNamesKeepPercentSigns) {
+    struct Case {
+        QString name;
+        QString second; // the name the second one of that name gets
+    };
+    const Case cases[] = {
+        {"100%1.jpg", "100%1 (2).jpg"},
+        {"%1 %2.%3", "%1 %2 (2).%3"},
+        {"50%", "50% (2)"},
+        {"a%2b.jpg", "a%2b (2).jpg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QDir(root_).removeRecursively();
+        QDir().mkpath(root_ + "/copies");
+        WaitFor(folder_->CreateFileAsync(c.name, CreationCollisionOption::GenerateUniqueName));
+        EXPECT_EQ(WaitFor(folder_->CreateFileAsync(c.name, CreationCollisionOption::GenerateUniqueName))
+                      ->Name()
+                      .toStdString(),
+                  c.second.toStdString());
+
+        const auto copies = StorageFolder::GetFolderFromPath(root_ + "/copies");
+        const auto original = StorageFile::GetFileFromPath(root_ + "/" + c.name);
+        WaitFor(original->CopyAsync(*copies, c.name, NameCollisionOption::GenerateUniqueName));
+        EXPECT_EQ(WaitFor(original->CopyAsync(*copies, c.name, NameCollisionOption::GenerateUniqueName))
+                      ->Name()
+                      .toStdString(),
+                  c.second.toStdString());
+
+        const QString folderName = c.name + "_dir";
+        WaitFor(folder_->CreateFolderAsync(folderName, CreationCollisionOption::GenerateUniqueName));
+        EXPECT_EQ(WaitFor(folder_->CreateFolderAsync(folderName, CreationCollisionOption::GenerateUniqueName))
+                      ->Name()
+                      .toStdString(),
+                  (folderName + " (2)").toStdString());
+    }
+}
+
 TEST_F(StorageItemsTest, FolderCreationOptions) {
     Put(root_ + "/Bing/old.jpg");
     EXPECT_EQ(WaitFor(folder_->CreateFolderAsync("Bing", CreationCollisionOption::OpenIfExists))->Path(), root_ + "/Bing");

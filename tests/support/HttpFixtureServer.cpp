@@ -124,8 +124,14 @@ private:
         for (const auto& [k, v] : resp.headers) out += k + ": " + v + "\r\n";
         out += "Content-Length: " + QByteArray::number(resp.body.size()) + "\r\n";
         out += resp.cutAfterBytes >= 0 ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
-        if (!head) out += resp.cutAfterBytes >= 0 ? resp.body.left(resp.cutAfterBytes) : resp.body;
+        if (!head && resp.dripEveryMs > 0) {
+            socket_->write(out);
+            Drip(resp.body, resp.dripEveryMs);
+            return;
+        }
         socket_->write(out);
+        // Written on its own, the body is shared with the route, not copied.
+        if (!head) socket_->write(resp.cutAfterBytes >= 0 ? resp.body.left(resp.cutAfterBytes) : resp.body);
         if (resp.cutAfterBytes >= 0) {
             socket_->flush();
             socket_->disconnectFromHost();
@@ -134,6 +140,19 @@ private:
         busy_ = false;
         while (!busy_ && TryParse()) {
         }
+    }
+
+    void Drip(QByteArray rest, int everyMs) {
+        if (rest.isEmpty()) {
+            busy_ = false;
+            while (!busy_ && TryParse()) {}
+            return;
+        }
+        QTimer::singleShot(everyMs, this, [this, rest, everyMs] {
+            if (socket_->state() != QAbstractSocket::ConnectedState) return;
+            socket_->write(rest.left(1));
+            Drip(rest.mid(1), everyMs);
+        });
     }
 
     QTcpSocket* socket_;
