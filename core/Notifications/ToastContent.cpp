@@ -77,8 +77,11 @@ DesktopNotification ToastContent::ToDesktopNotification(const Platform::Notifica
             out.ImagePath = ResolveImage(attributes.value(QStringLiteral("src")).toString());
         } else if (name == QStringLiteral("action")) {
             if (attributes.value(QStringLiteral("activationType")) == QStringLiteral("system")) continue;
+            const bool background = attributes.value(QStringLiteral("activationType")) == QStringLiteral("background");
             out.Actions.push_back({attributes.value(QStringLiteral("arguments")).toString(),
-                                   ResolveText(attributes.value(QStringLiteral("content")).toString())});
+                                   ResolveText(attributes.value(QStringLiteral("content")).toString()),
+                                   background ? Platform::Notifications::ToastActivationType::Background
+                                              : Platform::Notifications::ToastActivationType::Foreground});
         }
     }
     if (!texts.isEmpty()) out.Summary = texts.takeFirst();

@@ -90,6 +90,9 @@ public:
 class IBingPicture : public virtual IPicture {
 public:
     virtual QString Market() const = 0;
+    // The archive no longer delivers the picture, so its files cannot be
+    // fetched again.
+    virtual bool IsExpiredAndNotAvailable() const = 0;
 };
 
 } // namespace Quorvel::BrightmereApp::Data::Pictures

@@ -14,6 +14,26 @@ QString Lookup(E value, const std::array<std::pair<E, const char*>, N>& names) {
 }
 } // namespace
 
+QString MemberName(Pictures::PictureType value) {
+    using E = Pictures::PictureType;
+    static constexpr std::array<std::pair<E, const char*>, 3> names{{
+        {E::Bing, "Bing"},
+        {E::WindowsSpotlight, "WindowsSpotlight"},
+        {E::Local, "Local"},
+    }};
+    return Lookup(value, names);
+}
+
+QString MemberName(Enums::PersonalizationTarget value) {
+    using E = Enums::PersonalizationTarget;
+    static constexpr std::array<std::pair<E, const char*>, 3> names{{
+        {E::Background, "Background"},
+        {E::Lockscreen, "Lockscreen"},
+        {E::None, "None"},
+    }};
+    return Lookup(value, names);
+}
+
 QString MemberName(Pictures::PictureSourceOption value) {
     using E = Pictures::PictureSourceOption;
     static constexpr std::array<std::pair<E, const char*>, 7> names{{

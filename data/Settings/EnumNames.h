@@ -9,6 +9,8 @@
 // A number that names no member is sent as its decimal text.
 namespace Quorvel::BrightmereApp::Data::Containers {
 
+QString MemberName(Pictures::PictureType value);
+QString MemberName(Enums::PersonalizationTarget value);
 QString MemberName(Pictures::PictureSourceOption value);
 QString MemberName(Pictures::PictureFitOption value);
 QString MemberName(Pictures::BingRegionalSource value);

@@ -3,6 +3,7 @@
 #include "core/Enums/PageKey.h"
 #include "core/Extensions.h"
 #include "data/Settings.h"
+#include "data/Settings/EnumNames.h"
 #include "imaging/providers/BingMarkets.h"
 #include "imaging/providers/BingPictureProvider.h"
 #include "platform/Exception.h"
@@ -29,15 +30,6 @@ Data::Containers::IOnlineSourceSettingsContainer* SourceSettings(PictureType pic
 Data::Containers::IOnlineSourceSettingsContainer* SourceSettings(PictureType pictureType) {
     return SourceSettings(pictureType, QStringLiteral("pictureType"),
                           QStringLiteral("Picture type %1 has no online source settings.").arg(int(pictureType)));
-}
-
-QString TypeName(PictureType type) {
-    switch (type) {
-    case PictureType::Bing: return QStringLiteral("Bing");
-    case PictureType::WindowsSpotlight: return QStringLiteral("WindowsSpotlight");
-    case PictureType::Local: return QStringLiteral("Local");
-    }
-    return QString::number(int(type));
 }
 
 } // namespace
@@ -100,7 +92,7 @@ bool PictureProviderSettingsHelper::IsThrowAlertWhenNewImageAvailableEnabled(
     if (!picture) throw Platform::ArgumentNullException(QStringLiteral("picture"));
     const PictureType type = picture->PictureType();
     auto* settings =
-        SourceSettings(type, QStringLiteral("picture"), QStringLiteral("Unknow picture type %1!").arg(TypeName(type)));
+        SourceSettings(type, QStringLiteral("picture"), QStringLiteral("Unknow picture type %1!").arg(Data::Containers::MemberName(type)));
 
     const auto stored = settings->CurrentImage();
     const QString storedName = stored ? stored->FileName() : QString();

@@ -61,7 +61,7 @@ public:
     bool HasLockscreenPicture() const;
     // The archive reaches eight days back: an older picture cannot be fetched
     // again.
-    bool IsExpiredAndNotAvailable() const;
+    bool IsExpiredAndNotAvailable() const override;
 
     Platform::CompositeValue Save() const override;
     std::shared_ptr<Data::Pictures::IPicture> Clone() const override;

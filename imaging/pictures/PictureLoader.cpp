@@ -1,5 +1,7 @@
 #include "imaging/pictures/PictureLoader.h"
 
+#include <mutex>
+
 #include "core/Storage/WindowsFile.h"
 #include "core/Telemetry.h"
 #include "data/Pictures/PictureLoader.h"
@@ -19,12 +21,43 @@ namespace {
 
 const QString TypeKey = QStringLiteral("PictureType");
 
+std::mutex g_mutex;
+PictureLoader::ProviderFactory g_factory;
+
 bool HasType(const CompositeValue& data) {
     const auto it = data.find(TypeKey);
     return it != data.end() && !it->second.isNone();
 }
 
 } // namespace
+
+void PictureLoader::SetProviderFactory(ProviderFactory factory) {
+    std::lock_guard lock(g_mutex);
+    g_factory = std::move(factory);
+}
+
+std::shared_ptr<Data::Pictures::IPictureProvider> PictureLoader::GetProvider(PictureType pictureType) {
+    return GetProvider(pictureType, std::nullopt);
+}
+
+std::shared_ptr<Data::Pictures::IPictureProvider> PictureLoader::GetProvider(
+    PictureType pictureType, std::optional<Data::Enums::PersonalizationTarget> target) {
+    switch (pictureType) {
+    case PictureType::Bing:
+    case PictureType::WindowsSpotlight: break;
+    case PictureType::Local:
+        if (!target) throw Platform::NotImplementedException();
+        break;
+    default: throw Platform::ArgumentOutOfRangeException(QStringLiteral("pictureType"));
+    }
+    ProviderFactory factory;
+    {
+        std::lock_guard lock(g_mutex);
+        factory = g_factory;
+    }
+    if (!factory) throw Platform::NotImplementedException();
+    return factory(pictureType, target);
+}
 
 std::shared_ptr<IPicture> PictureLoader::LoadPicture(const CompositeValue& data) {
     if (!HasType(data))

@@ -1,11 +1,13 @@
 #pragma once
 #include <QCoroTask>
 #include <QSizeF>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "data/Enums/DataEnums.h"
 #include "data/Pictures/IPicture.h"
+#include "data/Pictures/IPictureProvider.h"
 #include "data/Pictures/PictureEnums.h"
 #include "data/Pictures/PictureFormat.h"
 #include "platform/SettingsValue.h"
@@ -13,11 +15,23 @@
 
 namespace Quorvel::BrightmereApp::Imaging::Pictures {
 
-// The imaging layer's factory of pictures: stored records back into picture
-// kinds, a user's file into a local picture, and the four factories the data
-// layer's loader forwards to. Keeps no state.
+// The imaging layer's factory of pictures and providers: stored records back
+// into picture kinds, a user's file into a local picture, the four factories
+// the data layer's loader forwards to, and the one way to a source's provider.
 class PictureLoader {
 public:
+    // Local needs a target (NotImplementedException without); another type is
+    // an ArgumentOutOfRangeException ("pictureType").
+    static std::shared_ptr<Data::Pictures::IPictureProvider> GetProvider(Data::Pictures::PictureType pictureType);
+    static std::shared_ptr<Data::Pictures::IPictureProvider> GetProvider(
+        Data::Pictures::PictureType pictureType, std::optional<Data::Enums::PersonalizationTarget> target);
+
+    // Makes the providers; until the sources' request roads are in, none is
+    // made (NotImplementedException). Tests put their own.
+    using ProviderFactory = std::function<std::shared_ptr<Data::Pictures::IPictureProvider>(
+        Data::Pictures::PictureType, std::optional<Data::Enums::PersonalizationTarget>)>;
+    static void SetProviderFactory(ProviderFactory factory);
+
     // The kind the record's "PictureType" names, built from the record. A
     // missing key is a KeyNotFoundException, an unknown number an
     // ArgumentOutOfRangeException ("data"); the kinds' own failures pass on.

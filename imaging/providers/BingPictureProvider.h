@@ -1,4 +1,6 @@
 #pragma once
+#include <QCoroTask>
+#include <QSizeF>
 #include <QString>
 
 #include "data/Pictures/PictureEnums.h"
@@ -10,6 +12,10 @@ namespace Quorvel::BrightmereApp::Imaging::Providers {
 // The provider of the daily picture archive.
 class BingPictureProvider : public PictureProviderBase {
 public:
+    // After a change of the optimal size: fits the source's and the targets'
+    // recent pictures again and shows them again.
+    virtual QCoro::Task<> UpdateLocalCacheAsync(QSizeF size);
+
     // The archive's sizes; order matters (fall-backs walk it downwards).
     static const FormatTable& Formats();
     static const FormatAliasTable& FormatAliases();

@@ -19,6 +19,10 @@ using FormatAliasTable = std::vector<FormatAlias>;
 // work on the providers' format tables and may run on any thread.
 class PictureProviderBase : public Data::Pictures::IPictureProvider {
 public:
+    // Shows the target's current picture again, when it is of that type.
+    QCoro::Task<> UsePictureAsAsync(Data::Enums::PersonalizationTarget target,
+                                    Data::Pictures::PictureType pictureType) override;
+
     // Whether two width-to-height ratios describe the same orientation
     // (landscape, portrait or square).
     static bool IsSameOrientation(double ratio, double other) {

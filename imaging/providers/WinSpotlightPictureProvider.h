@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoroTask>
 #include <QSizeF>
 
 #include "imaging/providers/PictureProviderBase.h"
@@ -9,6 +10,10 @@ namespace Quorvel::BrightmereApp::Imaging::Providers {
 // The provider of the Windows Spotlight placement service.
 class WinSpotlightPictureProvider : public PictureProviderBase {
 public:
+    // After a change of the optimal size: fits the source's and the targets'
+    // usable pictures again and shows them again.
+    virtual QCoro::Task<> UpdateLocalCache(QSizeF size);
+
     static const FormatTable& Formats();
     static const FormatAliasTable& FormatAliases();
     // GetOptimalSize over the Spotlight tables.

@@ -15,6 +15,7 @@
 
 #include "platform/Exception.h"
 #include "platform/Notifications/NotificationSwitch.h"
+#include "platform/Notifications/TaskHostNotifier.h"
 #include "platform/Paths.h"
 
 namespace Quorvel::BrightmereApp::Platform::Notifications {
@@ -96,7 +97,7 @@ NotificationSetting FreedesktopNotifier::Setting() {
     return ServerPresent() ? NotificationSetting::Enabled : NotificationSetting::Unavailable;
 }
 
-void FreedesktopNotifier::Show(const DesktopNotification& notification) {
+uint FreedesktopNotifier::Send(const DesktopNotification& notification) {
     QDBusReply<QStringList> capabilities = Call(QStringLiteral("GetCapabilities"));
     if (!capabilities.isValid())
         throw IOException(QStringLiteral("The notification server cannot be reached: %1").arg(capabilities.error().message()));
@@ -124,6 +125,7 @@ void FreedesktopNotifier::Show(const DesktopNotification& notification) {
     if (!id.isValid())
         throw IOException(QStringLiteral("The notification server refused the notification: %1").arg(id.error().message()));
     if (shown) shown->Remember(notification.Tag, notification.Group, id.value());
+    return id.value();
 }
 
 namespace {
@@ -133,7 +135,7 @@ std::shared_ptr<IToastNotifier> g_notifier;
 
 std::shared_ptr<IToastNotifier> ToastNotificationManager::CreateToastNotifier() {
     std::lock_guard lock(g_notifierMutex);
-    if (!g_notifier) g_notifier = std::make_shared<FreedesktopNotifier>();
+    if (!g_notifier) g_notifier = std::make_shared<TaskHostNotifier>();
     return g_notifier;
 }
 

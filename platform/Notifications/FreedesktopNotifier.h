@@ -10,7 +10,9 @@ namespace Quorvel::BrightmereApp::Platform::Notifications {
 class FreedesktopNotifier final : public IToastNotifier {
 public:
     NotificationSetting Setting() override;
-    void Show(const DesktopNotification& notification) override;
+    void Show(const DesktopNotification& notification) override { Send(notification); }
+    // Shows it and returns the server's id of the notification.
+    uint Send(const DesktopNotification& notification);
     std::vector<ScheduledToastNotification> GetScheduledToastNotifications() override { return {}; }
     void RemoveFromSchedule(const ScheduledToastNotification&) override {}
 

@@ -7,9 +7,13 @@
 
 namespace Quorvel::BrightmereApp::Platform::Notifications {
 
+// Where a chosen action is carried out: a background task, or the window.
+enum class ToastActivationType { Foreground, Background };
+
 struct NotificationAction {
     QString Key;   // what comes back when the action is chosen
     QString Label;
+    ToastActivationType ActivationType = ToastActivationType::Foreground;
     bool operator==(const NotificationAction&) const = default;
 };
 
@@ -39,7 +43,8 @@ public:
 
 class ToastNotificationManager {
 public:
-    // The process's notifier: by default the session's notification server.
+    // The process's notifier: by default the task host, which shows the
+    // notification and carries out its actions after this process ended.
     static std::shared_ptr<IToastNotifier> CreateToastNotifier();
     // Null restores the default.
     static void SetToastNotifier(std::shared_ptr<IToastNotifier> notifier);

@@ -6,6 +6,7 @@
 
 #include "core/Notifications/ToastContent.h"
 #include "core/Notifications/ToastNotificationService.h"
+#include "platform/Notifications/FreedesktopNotifier.h"
 #include "platform/Paths.h"
 #include "tests/core/TelemetryTestSupport.h"
 #include "tests/platform/NotificationTestSupport.h"
@@ -68,6 +69,9 @@ protected:
         TelemetryTestBase::SetUp();
         Telemetry::SetPrivacyMode(Enums::PrivacyMode::Full);
         Telemetry::Initialize(Enums::TelemetrySource::BackgroundTask, QStringLiteral("ToastTest"));
+        // The server's own notifier, which the task host sends through; the
+        // way through the host is the host's tests'.
+        ToastNotificationManager::SetToastNotifier(std::make_shared<Platform::Notifications::FreedesktopNotifier>());
     }
     void TearDown() override {
         ToastNotificationManager::SetToastNotifier(nullptr);
@@ -226,7 +230,9 @@ TEST_F(ToastServiceTest, ToastTextsAndActionsAreReadInTheirOrder) {
          "<action content='Now' arguments='app-updates' activationType='foreground'/>"
          "<action content='Later' arguments='app-updates-later' activationType='background'/>"
          "<action content='Dismiss' arguments='dismiss' activationType='system'/></actions></toast>",
-         "Update", "", "app-updates", {{"app-updates", "Now"}, {"app-updates-later", "Later"}}},
+         "Update", "", "app-updates",
+         {{"app-updates", "Now", Platform::Notifications::ToastActivationType::Foreground},
+          {"app-updates-later", "Later", Platform::Notifications::ToastActivationType::Background}}},
         {"no text at all", "<toast/>", "Brightmere", "", "", {}},
     };
     for (const auto& c : cases) {

@@ -183,6 +183,41 @@ TEST(EventTest, DroppedSubscriptionIsNeverCalledAgain) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST(EventTest, DroppingWaitsForTheHandlerRunningOnAnotherThread) {
+    Event<> event;
+    std::atomic<bool> entered{false}, release{false}, finished{false}, finishedWhenDropped{false};
+    auto subscription = event.Subscribe([&] {
+        entered = true;
+        while (!release) std::this_thread::yield();
+        finished = true;
+    });
+    std::thread raiser([&] { event.Raise(); });
+    while (!entered) std::this_thread::yield();
+    std::thread dropper([&] {
+        subscription.Reset();
+        finishedWhenDropped = finished.load();
+    });
+    release = true;
+    dropper.join();
+    raiser.join();
+    EXPECT_TRUE(finishedWhenDropped); // Reset returned only after the call ended
+    EXPECT_FALSE(event.HasSubscribers());
+}
+
+TEST(EventTest, AHandlerDroppingItsOwnSubscriptionDoesNotWaitForItself) {
+    Event<> event;
+    int calls = 0;
+    Event<>::Subscription self;
+    self = event.Subscribe([&] {
+        ++calls;
+        self.Reset();
+    });
+    event.Raise();
+    event.Raise();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(self.Active());
+}
+
 TEST(EventTest, ConcurrentSubscribeAndRaiseIsSafe) {
     Event<int> event;
     std::atomic<int> total{0};

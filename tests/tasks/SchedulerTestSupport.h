@@ -36,6 +36,7 @@ public:
 
     QString market;
     QString Market() const override { return market; }
+    bool IsExpiredAndNotAvailable() const override { return false; }
     CompositeValue Save() const override {
         auto data = TestPictureKind::Save();
         data.set(QStringLiteral("Market"), market);

@@ -1,0 +1,44 @@
+#pragma once
+#include <QCoroTask>
+#include <memory>
+
+#include "data/Enums/DataEnums.h"
+#include "data/Pictures/IPicture.h"
+#include "data/Pictures/PictureEnums.h"
+#include "data/Pictures/PictureRefreshFlags.h"
+#include "platform/Storage/StorageItems.h"
+
+namespace Quorvel::BrightmereApp::Imaging::Helpers {
+
+// The last step of every road that changes a picture: records it as a
+// target's current picture, has it bring its fitted file up to date and hands
+// that file to the desktop. Every operation answers true only when the desktop
+// took the picture. A target the session cannot set (the lock screen on most
+// desktops) gives false before anything is touched.
+class PersonalizationHelper {
+public:
+    static QCoro::Task<bool> UsePictureAsAsync(Data::Enums::PersonalizationTarget target,
+                                               std::shared_ptr<Data::Pictures::IPicture> picture,
+                                               Data::Pictures::PictureRefreshFlags flags);
+    // The desktop call alone; its failures reach the caller.
+    static QCoro::Task<bool> SetFromFileAsync(Data::Enums::PersonalizationTarget target,
+                                              Platform::Storage::StorageFilePtr file);
+    // The online source's picture for the target, honouring its change time.
+    static QCoro::Task<bool> UseDailyImageAsAsync(Data::Enums::PersonalizationTarget target,
+                                                  Data::Pictures::PictureType pictureType, bool force);
+    // The current picture of the target's local-folder provider; its failures
+    // reach the caller.
+    static QCoro::Task<bool> UseImageAsAsync(Data::Enums::PersonalizationTarget target);
+    // Makes sure the picture's cache folder exists, then applies it. A null
+    // picture is an ArgumentNullException ("picture").
+    static QCoro::Task<bool> UseImageAsAsync(Data::Enums::PersonalizationTarget target,
+                                             std::shared_ptr<Data::Pictures::IPicture> picture, bool updateSettings);
+    // Hands the target's current local picture's fitted file over again,
+    // touching neither settings nor cache.
+    static QCoro::Task<bool> ReuseLocalImageAsAsync(Data::Enums::PersonalizationTarget target);
+
+    // Whether the session can set that target at all.
+    static bool IsSupported(Data::Enums::PersonalizationTarget target);
+};
+
+} // namespace Quorvel::BrightmereApp::Imaging::Helpers

@@ -1,0 +1,69 @@
+#include "platform/TaskHost/HostRegistration.h"
+
+#include <QJsonArray>
+
+#include "platform/Exception.h"
+#include "platform/Tasks/TaskHostProtocol.h"
+
+namespace Quorvel::BrightmereApp::Platform::TaskHost {
+
+using namespace Tasks;
+
+namespace {
+QJsonObject DetailsToJson(const TriggerDetails& details) {
+    if (const auto* s = std::get_if<SystemTriggerDetails>(&details))
+        return {{QStringLiteral("system"), EnumName(s->TriggerType)}};
+    if (const auto* t = std::get_if<ToastNotificationActionTriggerDetail>(&details))
+        return {{QStringLiteral("argument"), t->Argument}};
+    return {};
+}
+
+TriggerDetails DetailsFromJson(const QJsonObject& o) {
+    if (o.contains(QStringLiteral("system"))) {
+        const auto type = EnumFromName<SystemTriggerType>(o.value(QStringLiteral("system")).toString());
+        if (!type) throw FormatException(QStringLiteral("A latched firing of an unknown system trigger."));
+        return SystemTriggerDetails{*type};
+    }
+    if (o.contains(QStringLiteral("argument")))
+        return ToastNotificationActionTriggerDetail{o.value(QStringLiteral("argument")).toString()};
+    return std::monostate{};
+}
+
+QString Iso(const QDateTime& t) { return t.toString(Qt::ISODateWithMs); }
+QDateTime FromIso(const QJsonValue& v) {
+    QDateTime t = QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
+    if (!t.isValid()) throw FormatException(QStringLiteral("A registration with a bad time."));
+    return t;
+}
+} // namespace
+
+QJsonObject HostRegistration::ToJson() const {
+    QJsonObject o = QJsonObject::fromVariantMap(Registration.ToMap());
+    o.insert(QStringLiteral("Registered"), Iso(Registered));
+    if (LastFired) o.insert(QStringLiteral("LastFired"), Iso(*LastFired));
+    if (Spent) o.insert(QStringLiteral("Spent"), true);
+    if (Latched) o.insert(QStringLiteral("Latched"), DetailsToJson(*Latched));
+    return o;
+}
+
+HostRegistration HostRegistration::FromJson(const QJsonObject& o) {
+    HostRegistration r;
+    QVariantMap map = o.toVariantMap();
+    // JSON numbers come back as doubles; the trigger wants its own types.
+    QVariantMap trigger = o.value(QStringLiteral("Trigger")).toObject().toVariantMap();
+    if (trigger.contains(QStringLiteral("FreshnessTime")))
+        trigger.insert(QStringLiteral("FreshnessTime"), quint32(trigger.value(QStringLiteral("FreshnessTime")).toDouble()));
+    map.insert(QStringLiteral("Trigger"), trigger);
+    try {
+        r.Registration = BackgroundTaskRegistration::FromMap(map);
+    } catch (const Exception& e) {
+        throw FormatException(QStringLiteral("A stored registration cannot be read: %1").arg(e.Message()));
+    }
+    r.Registered = FromIso(o.value(QStringLiteral("Registered")));
+    if (o.contains(QStringLiteral("LastFired"))) r.LastFired = FromIso(o.value(QStringLiteral("LastFired")));
+    r.Spent = o.value(QStringLiteral("Spent")).toBool();
+    if (o.contains(QStringLiteral("Latched"))) r.Latched = DetailsFromJson(o.value(QStringLiteral("Latched")).toObject());
+    return r;
+}
+
+} // namespace Quorvel::BrightmereApp::Platform::TaskHost

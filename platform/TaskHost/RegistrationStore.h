@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+#include <vector>
+
+#include "platform/TaskHost/HostRegistration.h"
+
+namespace Quorvel::BrightmereApp::Platform::TaskHost {
+
+// The host's lasting state, one JSON file in the local folder written whole
+// and atomically at every change: the registrations, whether the user
+// allows background work, the program version seen last and whether the
+// profile's first run was made. A file that cannot be read is set aside
+// (kept beside it) and the host starts empty.
+class RegistrationStore {
+public:
+    explicit RegistrationStore(QString path);
+    static QString DefaultPath(); // <local folder>/taskhost/registrations.json
+
+    std::vector<HostRegistration>& Registrations() { return registrations_; }
+    HostRegistration* Find(const QString& id);
+    bool BackgroundWorkAllowed = true;
+    QString LastSeenVersion;
+    bool FirstRunDone = false;
+
+    void Load();
+    void Save() const; // throws IOException
+    const QString& Path() const { return path_; }
+
+private:
+    QString path_;
+    std::vector<HostRegistration> registrations_;
+};
+
+} // namespace Quorvel::BrightmereApp::Platform::TaskHost

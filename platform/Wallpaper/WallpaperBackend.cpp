@@ -1,0 +1,65 @@
+#include "platform/Wallpaper/WallpaperBackend.h"
+
+#include "platform/AppData/ApplicationData.h"
+#include "platform/Wallpaper/GSettingsBackend.h"
+#include "platform/Wallpaper/PlasmaBackend.h"
+#include "platform/Wallpaper/PortalBackend.h"
+#include "platform/Wallpaper/XfconfBackend.h"
+
+namespace Quorvel::BrightmereApp::Platform::Wallpaper {
+
+Q_LOGGING_CATEGORY(lcWallpaper, "brightmere.platform.wallpaper")
+
+namespace {
+
+const QString kSettingsContainer = QStringLiteral("Wallpaper");
+const QString kBackendKey = QStringLiteral("Backend");
+
+std::unique_ptr<IWallpaperBackend> GSettingsFor(const QStringList& desktops) {
+    using Family = GSettingsBackend::Family;
+    for (const QString& desktop : desktops) {
+        if (desktop == QLatin1String("X-CINNAMON") || desktop == QLatin1String("CINNAMON"))
+            return std::make_unique<GSettingsBackend>(Family::Cinnamon);
+        if (desktop == QLatin1String("MATE")) return std::make_unique<GSettingsBackend>(Family::Mate);
+    }
+    for (const QString& desktop : desktops)
+        if (desktop == QLatin1String("GNOME") || desktop == QLatin1String("BUDGIE") ||
+            desktop == QLatin1String("UNITY"))
+            return std::make_unique<GSettingsBackend>(Family::Gnome);
+    return nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<IWallpaperBackend> ChooseBackend(const QString& forced, const QString& currentDesktop) {
+    // XDG_CURRENT_DESKTOP is a list, most specific first ("ubuntu:GNOME").
+    const QStringList desktops = currentDesktop.toUpper().split(u':', Qt::SkipEmptyParts);
+    const QString force = forced.trimmed().toLower();
+    if (force == QLatin1String("gsettings")) {
+        if (auto chosen = GSettingsFor(desktops)) return chosen;
+        return std::make_unique<GSettingsBackend>(GSettingsBackend::Family::Gnome);
+    }
+    if (force == QLatin1String("plasma")) return std::make_unique<PlasmaBackend>();
+    if (force == QLatin1String("xfconf")) return std::make_unique<XfconfBackend>();
+    if (force == QLatin1String("portal")) return std::make_unique<PortalBackend>();
+    if (!force.isEmpty()) qCWarning(lcWallpaper) << "Unknown wallpaper backend" << forced << "- choosing by desktop";
+
+    if (auto chosen = GSettingsFor(desktops)) return chosen;
+    if (desktops.contains(QLatin1String("KDE"))) return std::make_unique<PlasmaBackend>();
+    if (desktops.contains(QLatin1String("XFCE"))) return std::make_unique<XfconfBackend>();
+    return std::make_unique<PortalBackend>();
+}
+
+std::unique_ptr<IWallpaperBackend> ChooseBackend() {
+    QString forced;
+    try {
+        const auto value = AppData::ApplicationData::Current().LocalSettings().Lookup(kSettingsContainer, kBackendKey);
+        if (value && value->type() == SettingsValueType::String) forced = value->toString();
+    } catch (const std::exception& e) {
+        // Without the settings the desktop still decides.
+        qCWarning(lcWallpaper) << "Cannot read the wallpaper backend setting:" << e.what();
+    }
+    return ChooseBackend(forced, qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
+}
+
+} // namespace Quorvel::BrightmereApp::Platform::Wallpaper
