@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "core/Enums/PageKey.h"
+#include "platform/BooleanText.h"
 #include "platform/Exception.h"
 
 namespace Quorvel::BrightmereApp::Core::Extensions {
@@ -25,8 +26,7 @@ bool IsFailureOf(const std::exception_ptr& error) {
     else return false;
 }
 
-// A Boolean as reports and diagnostics write it.
-inline QString BooleanText(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
+using Platform::BooleanText;
 
 // The failure text of adding a key that a dictionary already holds.
 inline QString DuplicateKeyMessage(const QString& key) {
@@ -92,7 +92,7 @@ inline bool IsSuccess(int statusCode) { return statusCode >= 200 && statusCode <
 // midnight of 1 January 1970 local time.
 QDateTime SafeAddSeconds(const QDateTime& time, double seconds);
 
-// The greatest and least times the program represents (.NET's DateTimeOffset range).
+// The greatest and least times the program represents: the years 1 to 9999.
 QDateTime MaxDateTime();
 QDateTime MinDateTime();
 

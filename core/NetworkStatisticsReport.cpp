@@ -1,19 +1,12 @@
 #include "core/NetworkStatisticsReport.h"
 
 #include "core/Device/Device.h"
+#include "platform/EnumName.h"
 #include "platform/Locale.h"
 
 namespace Quorvel::BrightmereApp::Core {
 
 namespace {
-QString NameOf(Enums::TelemetrySource source) {
-    switch (source) {
-    case Enums::TelemetrySource::Application: return QStringLiteral("Application");
-    case Enums::TelemetrySource::BackgroundTask: return QStringLiteral("BackgroundTask");
-    case Enums::TelemetrySource::Unknown: return QStringLiteral("Unknown");
-    }
-    return QString::number(static_cast<int>(source));
-}
 } // namespace
 
 std::vector<NetworkStatisticsReport::Event> NetworkStatisticsReport::Build(bool success, const QString& status,
@@ -25,7 +18,7 @@ std::vector<NetworkStatisticsReport::Event> NetworkStatisticsReport::Build(bool 
     Event byCountry{QStringLiteral("Network"), {}};
     byCountry.Properties.set(QStringLiteral("Result"), result);
     byCountry.Properties.set(QStringLiteral("CountryCode"), Device::CountryCode());
-    byCountry.Properties.set(QStringLiteral("SourceName"), sourceName.isEmpty() ? NameOf(source) : sourceName);
+    byCountry.Properties.set(QStringLiteral("SourceName"), sourceName.isEmpty() ? Platform::EnumName(source) : sourceName);
     byCountry.Properties.set(result, Device::CountryCode());
 
     Event ofCountry{QStringLiteral("Network.") + Device::CountryCode(), {}};

@@ -4,7 +4,7 @@
 namespace Quorvel::BrightmereApp::Core {
 
 // Rounds to the given number of decimal places with halves going to the even
-// neighbour, as .NET's default rounding does.
+// neighbour (banker's rounding), as every rounding of the program does.
 inline double RoundHalfToEven(double value, int decimals = 0) {
     const double scale = std::pow(10.0, decimals);
     const double scaled = value * scale;

@@ -14,6 +14,7 @@
 #include "core/Transmitters/AppCenterTransmitter.h"
 #include "core/Transmitters/ManualAppCenterTransmitter.h"
 #include "platform/Analytics/AnalyticsClient.h"
+#include "platform/EnumName.h"
 #include "platform/Locale.h"
 
 namespace Quorvel::BrightmereApp::Core {
@@ -61,13 +62,7 @@ bool EnsureIntialize() {
 
 bool IsBlank(const QString& s) { return s.trimmed().isEmpty(); }
 
-QString SourceText(TelemetrySource s) {
-    switch (s) {
-    case TelemetrySource::Application: return QStringLiteral("Application");
-    case TelemetrySource::BackgroundTask: return QStringLiteral("BackgroundTask");
-    default: return QStringLiteral("Unknown");
-    }
-}
+QString SourceText(TelemetrySource s) { return Platform::EnumKey(s).value_or(QStringLiteral("Unknown")); }
 
 void SwitchServices(PrivacyMode mode) {
     bool on = mode != PrivacyMode::Disabled;

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "core/Telemetry.h"
 #include "core/Threading/FireAndForget.h"
@@ -12,6 +11,7 @@
 #include "data/Settings.h"
 #include "platform/Exception.h"
 #include "platform/Paths.h"
+#include "platform/Storage/AtomicFile.h"
 #include "platform/Storage/StorageErrors.h"
 
 namespace Quorvel::BrightmereApp::Data::DataContainers {
@@ -79,9 +79,11 @@ QString WinSpotlightProviderDataContainer::GetDataContainer(bool replace) {
     const QString path = QDir(folder).filePath(FileName);
     if (replace) {
         // An empty file takes the old one's place by a rename.
-        QSaveFile empty(path);
-        if (!empty.open(QIODevice::WriteOnly) || !empty.commit())
+        try {
+            Platform::Storage::WriteFileAtomically(path, QByteArray());
+        } catch (const Platform::Exception&) {
             throw Platform::FileNotFoundException(QStringLiteral("Local file container is not found."));
+        }
     } else if (!QFileInfo(path).isFile()) {
         QFile created(path);
         if (!created.open(QIODevice::WriteOnly | QIODevice::Append))

@@ -1,25 +1,12 @@
 #include "platform/SettingsValue.h"
 
+#include "platform/BooleanText.h"
+#include "platform/EnumName.h"
 #include "platform/Exception.h"
 
 namespace Quorvel::BrightmereApp::Platform {
 
-QString ToString(SettingsValueType type) {
-    switch (type) {
-    case SettingsValueType::None: return QStringLiteral("None");
-    case SettingsValueType::Boolean: return QStringLiteral("Boolean");
-    case SettingsValueType::Int32: return QStringLiteral("Int32");
-    case SettingsValueType::Int64: return QStringLiteral("Int64");
-    case SettingsValueType::Double: return QStringLiteral("Double");
-    case SettingsValueType::String: return QStringLiteral("String");
-    case SettingsValueType::StringList: return QStringLiteral("StringList");
-    case SettingsValueType::DateTimeOffset: return QStringLiteral("DateTimeOffset");
-    case SettingsValueType::TimeSpan: return QStringLiteral("TimeSpan");
-    case SettingsValueType::Size: return QStringLiteral("Size");
-    case SettingsValueType::Composite: return QStringLiteral("Composite");
-    }
-    return QStringLiteral("Unknown");
-}
+QString ToString(SettingsValueType type) { return EnumKey(type).value_or(QStringLiteral("Unknown")); }
 
 SettingsValueType SettingsValue::type() const {
     return static_cast<SettingsValueType>(v_.index());
@@ -61,7 +48,7 @@ bool SettingsValue::operator==(const SettingsValue& other) const {
 QString SettingsValue::displayText() const {
     switch (type()) {
     case SettingsValueType::None: return {};
-    case SettingsValueType::Boolean: return toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case SettingsValueType::Boolean: return BooleanText(toBool());
     case SettingsValueType::Int32: return QString::number(toInt32());
     case SettingsValueType::Int64: return QString::number(toInt64());
     case SettingsValueType::Double: return QString::number(toDouble(), 'g', 17);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QObject>
 #include <QDateTime>
 #include <QSizeF>
 #include <QString>
@@ -11,6 +12,7 @@
 #include "platform/OrderedMap.h"
 
 namespace Quorvel::BrightmereApp::Platform {
+Q_NAMESPACE
 
 // A time span in ticks of 100 ns, as stored settings count them.
 using TimeSpan = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
@@ -32,6 +34,7 @@ enum class SettingsValueType {
     Size,
     Composite,
 };
+Q_ENUM_NS(SettingsValueType)
 
 QString ToString(SettingsValueType type);
 

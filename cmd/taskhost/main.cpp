@@ -5,7 +5,7 @@
 #include <QStandardPaths>
 
 #include "BuildConfig.h"
-#include "cmd/taskhost/StopSignals.h"
+#include "platform/TaskHost/StopSignals.h"
 #include "platform/TaskHost/TaskHost.h"
 
 using namespace Quorvel::BrightmereApp;
@@ -46,6 +46,6 @@ int main(int argc, char** argv) {
     Platform::TaskHost::TaskHost host(options, QDBusConnection::sessionBus(), QDBusConnection::systemBus());
     if (!host.Start()) return 1;
     QObject::connect(&host, &Platform::TaskHost::TaskHost::Stopped, &app, &QCoreApplication::quit);
-    OnStopSignal([&host] { host.Stop(); });
+    Platform::TaskHost::OnStopSignal([&host] { host.Stop(); });
     return app.exec();
 }

@@ -2,15 +2,9 @@
 #include <QString>
 #include <cstdint>
 
-namespace Quorvel::BrightmereApp::Core::Enums {
+#include "core/Enums/TelemetryEnums.h"
 
-enum class DeviceFormFactorType : std::int32_t {
-    Desktop = 0,
-    Tablet = 2,
-    IoT = 3,
-    SurfaceHub = 4,
-    Other = 99,
-};
+namespace Quorvel::BrightmereApp::Core::Enums {
 
 // Under which condition a network request may go out (Device::IsNetworkAvailable).
 enum class NetworkConstraint : std::int32_t {

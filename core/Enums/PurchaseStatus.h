@@ -2,18 +2,9 @@
 #include <QString>
 #include <cstdint>
 
-namespace Quorvel::BrightmereApp::Core::Enums {
+#include "core/Enums/TelemetryEnums.h"
 
-// The outcome of a donation purchase.
-enum class PurchaseStatus : std::int32_t {
-    Succeeded = 0,
-    AlreadyPurchased = 1,
-    NotFulfilled = 2,
-    NotPurchased = 3,
-    NetworkUnavailable = 500,
-    ProductNotFound = 600,
-    UnsupportedProductType = 601,
-};
+namespace Quorvel::BrightmereApp::Core::Enums {
 
 QString ToString(PurchaseStatus value);
 

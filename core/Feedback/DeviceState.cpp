@@ -122,6 +122,7 @@ void Feedback::AddDeviceState(Tickets::TicketAttachmentModel& attachment) {
             tiles ? std::optional(BooleanText(tiles->IsNotificationAreEnabled())) : std::nullopt);
     // The background-task registrations are not readable from here yet.
     AddPair(g, QStringLiteral("Background Execution Access Status "), QStringLiteral("Unspecified"));
+    // The key is spelled as the diagnostics have always carried it.
     AddPair(g, QStringLiteral("Registred Background Tasks "), QStringLiteral(""));
 
     AddGroup(*attachment.Data, QStringLiteral("Device"), std::move(g));

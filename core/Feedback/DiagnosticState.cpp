@@ -1,7 +1,5 @@
 #include "core/Feedback/DiagnosticState.h"
 
-#include <QCoroFuture>
-#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -12,6 +10,7 @@
 #include "platform/AppData/SettingsStore.h"
 #include "platform/Exception.h"
 #include "platform/Locale.h"
+#include "platform/Threading/RunBlocking.h"
 
 namespace Quorvel::BrightmereApp::Core::Diagnostics {
 
@@ -191,8 +190,8 @@ DiagnosticGroup GetSettingsContainerState(Platform::AppData::SettingsStore& stor
 QCoro::Task<DiagnosticGroup> GetFolderStateAsync(QString path, QString name) {
     DiagnosticGroup result;
     try {
-        QFuture<Listing> listing = QtConcurrent::run([path] { return List(path, true); });
-        Listing files = co_await listing;
+        auto listing = Platform::Threading::RunBlocking([path] { return List(path, true); });
+        Listing files = co_await std::move(listing);
         if (!files.error.isEmpty()) throw Platform::IOException(files.error);
         Json names = Json::array();
         for (const QString& f : files.files) names.push_back(f.toStdString());
@@ -201,8 +200,8 @@ QCoro::Task<DiagnosticGroup> GetFolderStateAsync(QString path, QString name) {
         Telemetry::TrackException(std::current_exception(), Enums::ExceptionCode::DBG002);
     }
     try {
-        QFuture<Listing> listing = QtConcurrent::run([path] { return List(path, false); });
-        Listing folders = co_await listing;
+        auto listing = Platform::Threading::RunBlocking([path] { return List(path, false); });
+        Listing folders = co_await std::move(listing);
         if (!folders.error.isEmpty()) throw Platform::IOException(folders.error);
         for (const auto& [subName, subPath] : folders.folders) {
             DiagnosticGroup sub = co_await GetFolderStateAsync(subPath, subName);

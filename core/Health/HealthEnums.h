@@ -1,10 +1,12 @@
 #pragma once
+#include <QObject>
 #include <QString>
 #include <cstdint>
 
 #include "platform/OrderedMap.h"
 
 namespace Quorvel::BrightmereApp::Core::Health {
+Q_NAMESPACE
 
 enum class HealthRule : std::int32_t {
     None = 0, // never checked
@@ -13,6 +15,7 @@ enum class HealthRule : std::int32_t {
     BatterySaver = 3,
     NetworkConnection = 4,
 };
+Q_ENUM_NS(HealthRule)
 
 // Only Bad counts as an issue.
 enum class HealthState : std::int32_t {
@@ -24,6 +27,7 @@ enum class HealthState : std::int32_t {
     Bad = 5,
     Warning = 6,
 };
+Q_ENUM_NS(HealthState)
 
 // Sub-check name -> state, in the order the check added them.
 using HealthSubStates = Platform::OrderedMap<QString, HealthState>;

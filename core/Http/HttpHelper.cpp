@@ -1,12 +1,9 @@
 #include "core/Http/HttpHelper.h"
 
-#include <QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
-#include <QtConcurrent>
 
 #include "core/Device/Device.h"
 #include "core/Extensions.h"
@@ -15,6 +12,8 @@
 #include "core/Telemetry.h"
 #include "platform/Clock.h"
 #include "platform/Http/HttpClient.h"
+#include "platform/Storage/AtomicFile.h"
+#include "platform/Threading/RunBlocking.h"
 
 namespace Quorvel::BrightmereApp::Core::Helpers {
 
@@ -207,14 +206,10 @@ QCoro::Task<> HttpHelper::DownloadPictureAsync(QUrl requestUri, QString destinat
 
     // Written next to the target and renamed over it only when complete; the
     // temporary file goes away when anything fails.
-    auto write = [path = destinationFile, bytes = std::move(picture)] {
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return QString();
-        return QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString());
-    };
-    QFuture<QString> written = QtConcurrent::run(std::move(write));
-    const QString error = co_await written;
-    if (!error.isEmpty()) throw Platform::IOException(error);
+    auto written = Platform::Threading::RunBlocking([path = destinationFile, bytes = std::move(picture)] {
+        Platform::Storage::WriteFileAtomically(path, bytes);
+    });
+    co_await std::move(written);
 }
 
 QCoro::Task<std::optional<HttpStatusCode>> HttpHelper::TestAvilabilityEndpointAsync(QUrl endpoint) {

@@ -30,7 +30,8 @@ const QHash<QString, Table>& Tables() {
     return tables;
 }
 
-// .NET-style composite formatting: {0}, {1:n2}; "{{" and "}}" escape braces.
+// Composite formatting: {0}, {1:n2} name an argument and its format; "{{"
+// and "}}" escape braces.
 QString Format(const QString& pattern, const QVariantList& args) {
     static const QRegularExpression item(QStringLiteral("\\{\\{|\\}\\}|\\{(\\d+)(?::([^}]*))?\\}"));
     QString out;

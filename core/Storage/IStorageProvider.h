@@ -4,15 +4,10 @@
 #include <QStringList>
 #include <optional>
 
+#include "core/Storage/FolderMap.h"
 #include "core/Storage/IFile.h"
-#include "platform/OrderedMap.h"
 
 namespace Quorvel::BrightmereApp::Core::Storage {
-
-// The user's picture folders, in the order they were added: a "$v1-" key with
-// the folder's path (a blank path is the Pictures folder), or a folder-access
-// token with no value.
-using FolderMap = Platform::OrderedMap<QString, std::optional<QString>>;
 
 // The next picture file over a folder map.
 class IStorageProvider {

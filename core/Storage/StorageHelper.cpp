@@ -3,15 +3,16 @@
 #include <chrono>
 
 #include "core/Extensions.h"
+#include "core/Storage/FolderMap.h"
 #include "core/Telemetry.h"
 #include "platform/Clock.h"
 #include "platform/Exception.h"
-#include "platform/Storage/Blocking.h"
 #include "platform/Storage/FilePickers.h"
 #include "platform/Storage/FutureAccessList.h"
 #include "platform/Storage/KnownFolders.h"
 #include "platform/Storage/Launcher.h"
 #include "platform/Storage/StorageErrors.h"
+#include "platform/Threading/RunBlocking.h"
 
 namespace Quorvel::BrightmereApp::Core::Helpers {
 
@@ -21,8 +22,6 @@ using Enums::ExceptionCode;
 GetUsedStorageItemTokens StorageHelper::UsedStorageItemTokens;
 
 namespace {
-
-const QString kPathKeyPrefix = QStringLiteral("$v1-");
 
 bool IsNotFound(const std::exception_ptr& error) {
     return Extensions::IsFailureOf<Platform::FileNotFoundException, S::DirectoryNotFoundException>(error);
@@ -66,7 +65,8 @@ bool IsFileLoadFailure(qint32 hresult) {
            hresult == S::HResults::MappedSectionOpen;
 }
 
-// The extension of a file name with its dot, as .NET's Path.GetExtension gives it.
+// The extension of a file name with its dot: the text from the name's last
+// dot on; empty when there is none or it ends the name.
 QString ExtensionOf(const QString& name) {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot < 0 || dot == name.size() - 1 || name.indexOf(QLatin1Char('/'), dot) >= 0) return QString();
@@ -252,7 +252,7 @@ QCoro::Task<bool> StorageHelper::CheckingUserRightsAsync(QString folderPath) {
 QCoro::Task<bool> StorageHelper::CheckingUserRightsAsync(QString key, QString path) {
     if (key.trimmed().isEmpty()) co_return false;
     try {
-        if (!key.startsWith(kPathKeyPrefix)) {
+        if (!key.startsWith(Storage::PathKeyPrefix)) {
             auto item = co_await GetItemFromFutureAccessListAsync(key);
             co_return item && item->IsOfType(S::StorageItemTypes::Folder);
         }
@@ -315,18 +315,17 @@ QCoro::Task<bool> StorageHelper::OpenInFileExplorerAsync(StorageFilePtr file) {
 QCoro::Task<std::optional<StorageHelper::ImageProperties>> StorageHelper::GetImageMetadataAsync(StorageFilePtr file,
                                                                                                QStringList properties) {
     if (!file) co_return std::nullopt;
-    // The work is built outside co_await: GCC 12 destroys a lambda built inside one twice.
-    auto reading = S::RunBlocking([path = file->Path(), properties] { return S::ReadImageProperties(path, properties); });
+    auto reading = Platform::Threading::RunBlocking([path = file->Path(), properties] { return S::ReadImageProperties(path, properties); });
     co_return co_await std::move(reading);
 }
 
 QCoro::Task<> StorageHelper::AddImageMetadataAsync(StorageFilePtr file, std::optional<S::BitmapPropertySet> metadata) {
     if (!file || !metadata || metadata->empty()) co_return;
     try {
-        auto opening = S::RunBlocking([path = file->Path()] { return std::make_shared<S::ImageMetadataEditor>(path); });
+        auto opening = Platform::Threading::RunBlocking([path = file->Path()] { return std::make_shared<S::ImageMetadataEditor>(path); });
         auto editor = co_await std::move(opening);
         co_await WriteImageMetadataAsync(*editor, metadata);
-        auto flushing = S::RunBlocking([editor] { editor->Flush(); });
+        auto flushing = Platform::Threading::RunBlocking([editor] { editor->Flush(); });
         co_await std::move(flushing);
     } catch (...) {
         Report(std::current_exception(), ExceptionCode::SRH015, MetadataProperties(*metadata));

@@ -56,6 +56,7 @@ QCoro::Task<bool> WindowsFile::CopyAsync(S::StorageFolderPtr destination, QStrin
     }
     const auto e = Platform::ToException(failure);
     if (e && IsProviderFailure(e->HResult()))
+        // The message is spelled as the reports have always carried it.
         throw Exceptions::CloudFileProviderException(
             QStringLiteral("An error occured with the Cloud file provider, see inner exception."), failure);
     if (WindowsStorageProvider::IsNeedToTrackException(failure)) std::rethrow_exception(failure);

@@ -19,9 +19,6 @@ using Helpers::StorageHelper;
 
 namespace {
 
-const QString kPathKeyPrefix = QStringLiteral("$v1-");
-const QString kDefaultKey = QStringLiteral("$v1-default");
-
 [[noreturn]] void ThrowNoFolder() {
     throw Platform::InvalidOperationException(
         QStringLiteral("You need to use WindowsStorageProvider(folder) constructor to use this API!"));
@@ -78,7 +75,7 @@ bool WindowsStorageProvider::PassesCloudFilter(const S::StorageFile& file) const
 // ---- resolving a map entry
 
 QCoro::Task<S::StorageFolderPtr> WindowsStorageProvider::ResolveAsync(QString key, std::optional<QString> value) {
-    if (!value && !key.startsWith(kPathKeyPrefix)) {
+    if (!value && !key.startsWith(PathKeyPrefix)) {
         auto item = co_await StorageHelper::GetItemFromFutureAccessListAsync(key);
         co_return std::dynamic_pointer_cast<S::StorageFolder>(item);
     }
@@ -178,7 +175,7 @@ QCoro::Task<IFilePtr> WindowsStorageProvider::GetNextRandomFileAsync(FolderMap* 
                                                                     QStringList fileTypeFilter) {
     FolderMap empty;
     FolderMap& map = folders ? *folders : empty;
-    if (map.empty()) map.insert(kDefaultKey, std::nullopt);
+    if (map.empty()) map.insert(DefaultFolderKey, std::nullopt);
     while (!map.empty()) {
         const auto keys = map.keys();
         const QString key = keys[GetRandomIndex(0, static_cast<std::uint32_t>(keys.size()))];
@@ -254,7 +251,7 @@ QCoro::Task<IFilePtr> WindowsStorageProvider::GetNextFileByOrderAsync(const Fold
 QCoro::Task<IFilePtr> WindowsStorageProvider::ChooseInFolderListAsync(std::vector<FolderPtr> folders,
                                                                      QString currentFolderName,
                                                                      QString currentFileName, QStringList fileTypes) {
-    if (folders.empty()) folders = co_await GetOrderedFolderAndSubFoldersAsync(kDefaultKey, std::nullopt, isRecursive_);
+    if (folders.empty()) folders = co_await GetOrderedFolderAndSubFoldersAsync(DefaultFolderKey, std::nullopt, isRecursive_);
     if (folders.empty()) co_return {};
     const std::size_t count = folders.size();
 

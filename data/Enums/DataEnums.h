@@ -1,10 +1,13 @@
 #pragma once
+#include <QObject>
 #include <cstdint>
 
 // Stored in the settings as their numbers: never renumber.
 namespace Quorvel::BrightmereApp::Data::Enums {
+Q_NAMESPACE
 
 enum class PersonalizationTarget : std::int32_t { Background = 0, Lockscreen = 2, None = 500 };
+Q_ENUM_NS(PersonalizationTarget)
 
 enum class SlideshowTimingOption : std::int32_t {
     FifteenMinutes = 0,
@@ -25,9 +28,12 @@ enum class SlideshowTimingOption : std::int32_t {
     UserPresent = 15,
     Startup = 16,
 };
+Q_ENUM_NS(SlideshowTimingOption)
 
 enum class PictureChangeTimingOption : std::int32_t { Automatic = 0, SpecificTime = 1 };
+Q_ENUM_NS(PictureChangeTimingOption)
 enum class TimeAlertOption : std::int32_t { Automatic = 0, SpecificTime = 1 };
+Q_ENUM_NS(TimeAlertOption)
 
 enum class PauseDelayOption : std::int32_t {
     None = 0,
@@ -55,6 +61,7 @@ enum class PauseDelayOption : std::int32_t {
     MoreThreeMonths = 502,
     Resume = 999,
 };
+Q_ENUM_NS(PauseDelayOption)
 
 enum class TextAlignment : std::int32_t {
     None = 0,
@@ -68,9 +75,12 @@ enum class TextAlignment : std::int32_t {
     MiddleCenter = 8,
     MiddleRight = 9,
 };
+Q_ENUM_NS(TextAlignment)
 
 enum class ApplicationTheme : std::int32_t { Light = 0, Dark = 1, Default = 500 };
+Q_ENUM_NS(ApplicationTheme)
 
 enum class ApplicationDataContainerTargets : std::int32_t { Local = 0, Roaming = 1 };
+Q_ENUM_NS(ApplicationDataContainerTargets)
 
 } // namespace Quorvel::BrightmereApp::Data::Enums

@@ -1,15 +1,15 @@
 #include "data/Settings/BingSettingsContainer.h"
 
 #include "data/Pictures/PictureLoader.h"
-#include "data/Settings/EnumNames.h"
 
 namespace Quorvel::BrightmereApp::Data::Containers {
 
-using Platform::SettingsValue;
-
 namespace {
-const QString RegionalDailyImagesSourceKey = QStringLiteral("RegionalDailyImagesSource");
-const QString PictureQualityLevelKeyKey = QStringLiteral("PictureQualityLevelKey");
+// The snapshot's name differs from the key's ("Image", singular).
+const RoamingSetting<Pictures::BingRegionalSource> RegionalSourceSetting{
+    QStringLiteral("RegionalDailyImagesSource"), Pictures::BingRegionalSource::Auto,
+    QStringLiteral("RegionalDailyImageSource")};
+const RoamingSetting<QString> PictureQualitySetting{QStringLiteral("PictureQualityLevelKey"), QStringLiteral("auto")};
 } // namespace
 
 BingSettingsContainer::BingSettingsContainer(QString containerName)
@@ -17,32 +17,20 @@ BingSettingsContainer::BingSettingsContainer(QString containerName)
                                     {QStringLiteral("Bing"), Pictures::PictureType::Bing,
                                      QStringLiteral("AutosaveBingImagesFolderName"), Core::Enums::ExceptionCode::BSC001}) {}
 
-Pictures::BingRegionalSource BingSettingsContainer::RegionalDailyImagesSource() {
-    return GetRoamingCapable(RegionalDailyImagesSourceKey, Pictures::BingRegionalSource::Auto);
-}
+Pictures::BingRegionalSource BingSettingsContainer::RegionalDailyImagesSource() { return Get(RegionalSourceSetting); }
 void BingSettingsContainer::SetRegionalDailyImagesSource(Pictures::BingRegionalSource value) {
-    WriteRoamingCapable(RegionalDailyImagesSourceKey, SettingsEncoding<Pictures::BingRegionalSource>::Box(value), true);
+    Set(RegionalSourceSetting, value);
 }
 
-QString BingSettingsContainer::PictureQualityLevelKey() {
-    return GetRoamingCapable(PictureQualityLevelKeyKey, QStringLiteral("auto"));
-}
-void BingSettingsContainer::SetPictureQualityLevelKey(const QString& value) {
-    WriteRoamingCapable(PictureQualityLevelKeyKey, TextOrNone(value), true);
-}
+QString BingSettingsContainer::PictureQualityLevelKey() { return Get(PictureQualitySetting); }
+void BingSettingsContainer::SetPictureQualityLevelKey(const QString& value) { Set(PictureQualitySetting, value); }
 
 QSizeF BingSettingsContainer::DefaultOptimalPictureSize() {
     return Pictures::PictureLoader::GetFormat(PictureQualityLevelKey()).Size();
 }
 
-void BingSettingsContainer::AddSourceProperties(Core::StringProperties& properties) {
-    // The snapshot's name differs from the key's ("Image", singular).
-    properties.set(QStringLiteral("RegionalDailyImageSource"), MemberName(RegionalDailyImagesSource()));
-}
-
-void BingSettingsContainer::AddSourceRoamingValues(std::vector<RoamingValue>& values) {
-    values.push_back(RoamingValue::Boxed(RegionalDailyImagesSourceKey, [this] { return RegionalDailyImagesSource(); }));
-    values.push_back(RoamingValue::Boxed(PictureQualityLevelKeyKey, [this] { return PictureQualityLevelKey(); }));
+std::vector<SettingsContainerBase::SettingRow> BingSettingsContainer::SourceRows() {
+    return {Row(RegionalSourceSetting), Row(PictureQualitySetting)};
 }
 
 } // namespace Quorvel::BrightmereApp::Data::Containers

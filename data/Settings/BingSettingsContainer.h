@@ -17,8 +17,7 @@ public:
 protected:
     // The size of the format the quality key names.
     QSizeF DefaultOptimalPictureSize() override;
-    void AddSourceProperties(Core::StringProperties& properties) override;
-    void AddSourceRoamingValues(std::vector<RoamingValue>& values) override;
+    std::vector<SettingRow> SourceRows() override;
 };
 
 } // namespace Quorvel::BrightmereApp::Data::Containers

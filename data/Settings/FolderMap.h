@@ -3,13 +3,11 @@
 #include <optional>
 #include <utility>
 
-#include "platform/OrderedMap.h"
+#include "core/Storage/FolderMap.h"
 
 namespace Quorvel::BrightmereApp::Data::Containers {
 
-// The user's picture folders in the order they were added: a "$v1-" key with
-// the folder's path, or a folder-access token with no value.
-using FolderMap = Platform::OrderedMap<QString, std::optional<QString>>;
+using Core::Storage::FolderMap;
 // One entry of that form (key, path or none).
 using FolderMapEntry = std::pair<QString, std::optional<QString>>;
 

@@ -1,8 +1,8 @@
 #include "data/Settings/GeneralSettingsContainer.h"
 
 #include "core/Application.h"
-#include "data/Settings/EnumNames.h"
 #include "platform/Clock.h"
+#include "platform/EnumName.h"
 
 namespace Quorvel::BrightmereApp::Data::Containers {
 
@@ -16,7 +16,9 @@ const QString kApplicationTheme = QStringLiteral("ApplicationTheme");
 const QString kPrivacyMode = QStringLiteral("PrivacyMode");
 const QString kDisplaySize = QStringLiteral("DisplaySize");
 const QString kHasDynamicDisplayManagement = QStringLiteral("HasDynamicDisplayMngmt");
-const QString kIsDonationMenuActivated = QStringLiteral("IsDonationMenuActivated");
+// The one roaming-capable setting here.
+const RoamingSetting<bool> IsDonationMenuActivatedSetting{QStringLiteral("IsDonationMenuActivated"), true,
+                                                          QStringLiteral("IsDonationMenuActivated")};
 const QString kDismissUpdateCheckTo = QStringLiteral("DismissUpdateCheckTo");
 const QString kAudience = QStringLiteral("Audience");
 const QString kDataFromBackground = QStringLiteral("DataFromBackground");
@@ -77,13 +79,9 @@ void GeneralSettingsContainer::SetDataFromBackground(const std::optional<QString
     if (value && !value->trimmed().isEmpty()) Platform::AppData::ApplicationData::Current().SignalDataChanged();
 }
 
-bool GeneralSettingsContainer::IsDonationMenuActivated() {
-    return GetRoamingCapable<bool>(kIsDonationMenuActivated, true);
-}
+bool GeneralSettingsContainer::IsDonationMenuActivated() { return Get(IsDonationMenuActivatedSetting); }
 
-void GeneralSettingsContainer::SetIsDonationMenuActivated(bool value) {
-    WriteRoamingCapable(kIsDonationMenuActivated, value, true);
-}
+void GeneralSettingsContainer::SetIsDonationMenuActivated(bool value) { Set(IsDonationMenuActivatedSetting, value); }
 
 QDateTime GeneralSettingsContainer::DismissUpdateCheckTo() {
     return GetLocalStoringDefault<QDateTime>(kDismissUpdateCheckTo, Platform::Clock::Now().addSecs(-60),
@@ -115,15 +113,16 @@ void GeneralSettingsContainer::InitializePrivacy() {
 void GeneralSettingsContainer::SendTelemetryData() {
     if (!HasChanged()) return;
     const QSizeF size = DisplaySize();
-    Core::StringProperties p;
-    p.set(QStringLiteral("IsRoamingEnabled"), BoolText(IsRoamingEnabled()));
-    p.set(QStringLiteral("DisplaySize.Width"), NumberText(size.width()));
-    p.set(QStringLiteral("DisplaySize.Height"), NumberText(size.height()));
-    p.set(QStringLiteral("ApplicationTheme"), MemberName(ApplicationTheme()));
-    p.set(QStringLiteral("IsDonationMenuActivated"), BoolText(IsDonationMenuActivated()));
-    p.set(QStringLiteral("PrivacyMode"), MemberName(PrivacyMode()));
-    p.set(QStringLiteral("Audience"), Audience());
-    TrackSnapshot(QStringLiteral("SetSettings.General"), p);
+    // The settings table of the snapshot; the roaming switch moves nothing here.
+    const std::vector<SettingRow> table = {
+        SnapshotRow(QStringLiteral("DisplaySize.Width"), [&] { return NumberText(size.width()); }),
+        SnapshotRow(QStringLiteral("DisplaySize.Height"), [&] { return NumberText(size.height()); }),
+        SnapshotRow(kApplicationTheme, [this] { return Platform::EnumName(ApplicationTheme()); }),
+        Row(IsDonationMenuActivatedSetting),
+        SnapshotRow(kPrivacyMode, [this] { return Platform::EnumName(PrivacyMode()); }),
+        SnapshotRow(kAudience, [this] { return Audience(); }),
+    };
+    TrackSnapshot(QStringLiteral("SetSettings.General"), SnapshotProperties(table));
 }
 
 } // namespace Quorvel::BrightmereApp::Data::Containers

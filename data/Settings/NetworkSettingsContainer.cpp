@@ -4,49 +4,35 @@
 
 namespace Quorvel::BrightmereApp::Data::Containers {
 
-using Platform::SettingsValue;
-
 namespace {
-const QString kCellular = QStringLiteral("DoNotUseCellularConnection");
-const QString kMetered = QStringLiteral("DoNotUseMeteredConnection");
-} // namespace
-
 // The gate reads the restrictions through its permission delegates: make it
 // look again now.
-void NetworkSettingsContainer::NotifyCore() { Core::Device::NetworkInformation_NetworkStatusChanged(nullptr); }
+void NotifyCore() { Core::Device::NetworkInformation_NetworkStatusChanged(nullptr); }
 
-bool NetworkSettingsContainer::DoNotUseCellularConnection() {
-    return GetRoamingCapable<bool>(kCellular, false, &NotifyCore);
-}
+using Setting = RoamingSetting<bool>;
+const Setting CellularSetting{QStringLiteral("DoNotUseCellularConnection"), false, QStringLiteral("UseWiFiOnly"),
+                              nullptr, nullptr, &NotifyCore};
+const Setting MeteredSetting{QStringLiteral("DoNotUseMeteredConnection"), true, QString(), nullptr, nullptr,
+                             &NotifyCore};
+} // namespace
 
-void NetworkSettingsContainer::SetDoNotUseCellularConnection(bool value) {
-    WriteRoamingCapable(kCellular, value, true);
-    NotifyCore();
-}
+bool NetworkSettingsContainer::DoNotUseCellularConnection() { return Get(CellularSetting); }
+void NetworkSettingsContainer::SetDoNotUseCellularConnection(bool value) { Set(CellularSetting, value); }
+bool NetworkSettingsContainer::DoNotUseMeteredConnection() { return Get(MeteredSetting); }
+void NetworkSettingsContainer::SetDoNotUseMeteredConnection(bool value) { Set(MeteredSetting, value); }
 
-bool NetworkSettingsContainer::DoNotUseMeteredConnection() {
-    return GetRoamingCapable<bool>(kMetered, true, &NotifyCore);
-}
-
-void NetworkSettingsContainer::SetDoNotUseMeteredConnection(bool value) {
-    WriteRoamingCapable(kMetered, value, true);
-    NotifyCore();
+// The settings table: snapshot order; both lines move with the roaming switch.
+std::vector<SettingsContainerBase::SettingRow> NetworkSettingsContainer::Table() {
+    return {Row(CellularSetting), Row(MeteredSetting)};
 }
 
 void NetworkSettingsContainer::SwitchContextualDataContainer(bool roam) {
-    const std::vector<RoamingValue> values = {
-        RoamingValue::Boxed(kCellular, [this] { return DoNotUseCellularConnection(); }, &NotifyCore),
-        RoamingValue::Boxed(kMetered, [this] { return DoNotUseMeteredConnection(); }, &NotifyCore),
-    };
-    if (MoveRoamingValues(roam, values)) SendTelemetryData();
+    if (SwitchRoaming(roam, Table())) SendTelemetryData();
 }
 
 void NetworkSettingsContainer::SendTelemetryData() {
     if (IsSwitching() || !HasChanged()) return;
-    Core::StringProperties p;
-    p.set(QStringLiteral("IsRoamingEnabled"), BoolText(IsRoamingEnabled()));
-    p.set(QStringLiteral("UseWiFiOnly"), BoolText(DoNotUseCellularConnection()));
-    TrackSnapshot(QStringLiteral("SetSettings.Network"), p);
+    TrackSnapshot(QStringLiteral("SetSettings.Network"), SnapshotProperties(Table()));
 }
 
 } // namespace Quorvel::BrightmereApp::Data::Containers

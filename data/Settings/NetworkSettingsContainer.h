@@ -21,7 +21,7 @@ public:
     void SendTelemetryData() override;
 
 private:
-    static void NotifyCore();
+    std::vector<SettingRow> Table();
 };
 
 } // namespace Quorvel::BrightmereApp::Data::Containers

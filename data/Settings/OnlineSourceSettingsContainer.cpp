@@ -4,8 +4,8 @@
 #include "core/Storage/StorageHelper.h"
 #include "core/Telemetry.h"
 #include "data/Pictures/PictureLoader.h"
-#include "data/Settings/EnumNames.h"
 #include "data/Settings/SettingsEncodings.h"
+#include "platform/EnumName.h"
 #include "platform/Exception.h"
 #include "platform/Storage/StorageErrors.h"
 #include "platform/Storage/StorageItems.h"
@@ -19,15 +19,21 @@ using Platform::Storage::StorageFolder;
 
 namespace {
 const QString OptimalPictureSizeKey = QStringLiteral("OptimalPictureSize");
-const QString IsAppTileUseDailyImageKey = QStringLiteral("IsAppTileUseDailyImage");
-const QString IsThrowAlertKey = QStringLiteral("IsThrowAlertWhenNewImageAvailableEnabled");
-const QString IsAutoSaveImageKey = QStringLiteral("IsAutosaveImage");
-const QString AlertSelectedOptionKey = QStringLiteral("AlertSelectedOption");
-const QString CustomTimeForAlertKey = QStringLiteral("CustomTimeForAlert");
 const QString CurrentImageKey = QStringLiteral("CurrentImage");
 const QString AutoSaveDirectoryKey = QStringLiteral("AutosaveImagesDirectory");
 
-constexpr auto DefaultAlertTime = std::chrono::hours(7);
+// The roaming-capable settings, each with its key, default and snapshot name.
+const RoamingSetting<bool> IsAppTileUseDailyImageSetting{QStringLiteral("IsAppTileUseDailyImage"), false,
+                                                         QStringLiteral("IsAppTileUseDailyImage")};
+const RoamingSetting<bool> IsAutoSaveImageSetting{QStringLiteral("IsAutosaveImage"), false,
+                                                  QStringLiteral("IsAutosaveImage")};
+const RoamingSetting<bool> IsThrowAlertSetting{QStringLiteral("IsThrowAlertWhenNewImageAvailableEnabled"), false,
+                                               QStringLiteral("IsThrowAlertWhenNewImageAvailableEnabled")};
+const RoamingSetting<Enums::TimeAlertOption> AlertSelectedOptionSetting{
+    QStringLiteral("AlertSelectedOption"), Enums::TimeAlertOption::Automatic, QStringLiteral("AlertSelectedOption")};
+// Sent as a metric of the alert snapshot, in minutes.
+const RoamingSetting<Platform::TimeSpan> CustomTimeForAlertSetting{QStringLiteral("CustomTimeForAlert"),
+                                                                   Platform::TimeSpan(std::chrono::hours(7))};
 } // namespace
 
 template <typename Interface>
@@ -55,47 +61,47 @@ void OnlineSourceSettingsContainer<Interface>::SetOptimalPictureSize(const QSize
 
 template <typename Interface>
 bool OnlineSourceSettingsContainer<Interface>::IsAppTileUseDailyImage() {
-    return GetRoamingCapable(IsAppTileUseDailyImageKey, false);
+    return Get(IsAppTileUseDailyImageSetting);
 }
 template <typename Interface>
 void OnlineSourceSettingsContainer<Interface>::SetIsAppTileUseDailyImage(bool value) {
-    WriteRoamingCapable(IsAppTileUseDailyImageKey, SettingsValue(value), true);
+    Set(IsAppTileUseDailyImageSetting, value);
 }
 
 template <typename Interface>
 bool OnlineSourceSettingsContainer<Interface>::IsThrowAlertWhenNewImageAvailableEnabled() {
-    return GetRoamingCapable(IsThrowAlertKey, false);
+    return Get(IsThrowAlertSetting);
 }
 template <typename Interface>
 void OnlineSourceSettingsContainer<Interface>::SetIsThrowAlertWhenNewImageAvailableEnabled(bool value) {
-    WriteRoamingCapable(IsThrowAlertKey, SettingsValue(value), true);
+    Set(IsThrowAlertSetting, value);
 }
 
 template <typename Interface>
 bool OnlineSourceSettingsContainer<Interface>::IsAutoSaveImage() {
-    return GetRoamingCapable(IsAutoSaveImageKey, false);
+    return Get(IsAutoSaveImageSetting);
 }
 template <typename Interface>
 void OnlineSourceSettingsContainer<Interface>::SetIsAutoSaveImage(bool value) {
-    WriteRoamingCapable(IsAutoSaveImageKey, SettingsValue(value), true);
+    Set(IsAutoSaveImageSetting, value);
 }
 
 template <typename Interface>
 Enums::TimeAlertOption OnlineSourceSettingsContainer<Interface>::AlertSelectedOption() {
-    return GetRoamingCapable(AlertSelectedOptionKey, Enums::TimeAlertOption::Automatic);
+    return Get(AlertSelectedOptionSetting);
 }
 template <typename Interface>
 void OnlineSourceSettingsContainer<Interface>::SetAlertSelectedOption(Enums::TimeAlertOption value) {
-    WriteRoamingCapable(AlertSelectedOptionKey, SettingsEncoding<Enums::TimeAlertOption>::Box(value), true);
+    Set(AlertSelectedOptionSetting, value);
 }
 
 template <typename Interface>
 Platform::TimeSpan OnlineSourceSettingsContainer<Interface>::CustomTimeForAlert() {
-    return GetRoamingCapable(CustomTimeForAlertKey, Platform::TimeSpan(DefaultAlertTime));
+    return Get(CustomTimeForAlertSetting);
 }
 template <typename Interface>
 void OnlineSourceSettingsContainer<Interface>::SetCustomTimeForAlert(Platform::TimeSpan value) {
-    WriteRoamingCapable(CustomTimeForAlertKey, SettingsValue(value), true);
+    Set(CustomTimeForAlertSetting, value);
 }
 
 template <typename Interface>
@@ -164,6 +170,20 @@ OnlineSourceSettingsContainer<Interface>::InitializeAutosaveDirectoryIfEmptyAsyn
     co_return std::shared_ptr<StorageFolder>();
 }
 
+// The settings tables, one per snapshot, in snapshot order; every line moves
+// with the roaming switch.
+template <typename Interface>
+std::vector<SettingsContainerBase::SettingRow> OnlineSourceSettingsContainer<Interface>::SourceTable() {
+    std::vector<SettingRow> table{Row(IsAppTileUseDailyImageSetting), Row(IsAutoSaveImageSetting)};
+    for (SettingRow& row : SourceRows()) table.push_back(std::move(row));
+    return table;
+}
+
+template <typename Interface>
+std::vector<SettingsContainerBase::SettingRow> OnlineSourceSettingsContainer<Interface>::AlertTable() {
+    return {Row(IsThrowAlertSetting), Row(AlertSelectedOptionSetting), Row(CustomTimeForAlertSetting)};
+}
+
 template <typename Interface>
 QCoro::Task<std::shared_ptr<StorageFolder>> OnlineSourceSettingsContainer<Interface>::OwnAutosaveDirectoryAsync() {
     const QString name = Core::Resources::LocalizedStrings::Get(traits_.AutoSaveFolderNameResource);
@@ -206,33 +226,21 @@ QCoro::Task<std::shared_ptr<StorageFolder>> OnlineSourceSettingsContainer<Interf
 
 template <typename Interface>
 void OnlineSourceSettingsContainer<Interface>::SwitchContextualDataContainer(bool roam) {
-    std::vector<RoamingValue> values = {
-        RoamingValue::Boxed(IsAppTileUseDailyImageKey, [this] { return IsAppTileUseDailyImage(); }),
-        RoamingValue::Boxed(IsThrowAlertKey, [this] { return IsThrowAlertWhenNewImageAvailableEnabled(); }),
-        RoamingValue::Boxed(IsAutoSaveImageKey, [this] { return IsAutoSaveImage(); }),
-        RoamingValue::Boxed(AlertSelectedOptionKey, [this] { return AlertSelectedOption(); }),
-        RoamingValue::Boxed(CustomTimeForAlertKey, [this] { return CustomTimeForAlert(); }),
-    };
-    AddSourceRoamingValues(values);
-    if (MoveRoamingValues(roam, values)) SendTelemetryData();
+    std::vector<SettingRow> table = SourceTable();
+    for (SettingRow& row : AlertTable()) table.push_back(std::move(row));
+    if (SwitchRoaming(roam, table)) SendTelemetryData();
 }
 
 template <typename Interface>
 void OnlineSourceSettingsContainer<Interface>::SendTelemetryData() {
     if (IsSwitching() || !HasChanged()) return;
-    Core::StringProperties source;
-    source.set(QStringLiteral("IsRoamingEnabled"), BoolText(IsRoamingEnabled()));
-    source.set(IsAppTileUseDailyImageKey, BoolText(IsAppTileUseDailyImage()));
-    source.set(IsAutoSaveImageKey, BoolText(IsAutoSaveImage()));
-    AddSourceProperties(source);
-    TrackSnapshot(QStringLiteral("SetSettings.") + traits_.Word, source);
+    TrackSnapshot(QStringLiteral("SetSettings.") + traits_.Word, SnapshotProperties(SourceTable()));
 
-    Core::StringProperties alert;
-    alert.set(IsThrowAlertKey, BoolText(IsThrowAlertWhenNewImageAvailableEnabled()));
-    alert.set(AlertSelectedOptionKey, MemberName(AlertSelectedOption()));
     Core::Metrics metrics;
-    metrics.set(CustomTimeForAlertKey, std::chrono::duration<double, std::ratio<60>>(CustomTimeForAlert()).count());
-    TrackSnapshot(QStringLiteral("SetSettings.Alert.") + traits_.Word, alert, &metrics);
+    metrics.set(CustomTimeForAlertSetting.Key,
+                std::chrono::duration<double, std::ratio<60>>(CustomTimeForAlert()).count());
+    TrackSnapshot(QStringLiteral("SetSettings.Alert.") + traits_.Word, SnapshotProperties(AlertTable(), false),
+                  &metrics);
 }
 
 template class OnlineSourceSettingsContainer<IBingSettingsContainer>;

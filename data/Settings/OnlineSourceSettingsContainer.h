@@ -64,11 +64,12 @@ public:
 
 protected:
     virtual QSizeF DefaultOptimalPictureSize() = 0;
-    // The source's own values: snapshot properties and values the switch moves.
-    virtual void AddSourceProperties(Core::StringProperties&) {}
-    virtual void AddSourceRoamingValues(std::vector<RoamingValue>&) {}
+    // The source's own lines of the settings table (after the shared ones).
+    virtual std::vector<SettingRow> SourceRows() { return {}; }
 
 private:
+    std::vector<SettingRow> SourceTable();
+    std::vector<SettingRow> AlertTable();
     // The program's own folder in Pictures, made when missing; stores nothing.
     QCoro::Task<std::shared_ptr<Platform::Storage::StorageFolder>> OwnAutosaveDirectoryAsync();
 

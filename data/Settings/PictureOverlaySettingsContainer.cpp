@@ -4,136 +4,81 @@
 
 #include "core/Application.h"
 #include "data/Extensions.h"
-#include "data/Settings/EnumNames.h"
 #include "data/Settings/SettingsEncodings.h"
 #include "data/Settings/SnapshotTexts.h"
+#include "platform/EnumName.h"
 #include "platform/Exception.h"
 
 namespace Quorvel::BrightmereApp::Data::Containers {
 
-using Platform::SettingsValue;
-
 namespace {
-const QString IsSyncSettingsEnabledKey = QStringLiteral("IsSyncSettingsEnabled");
-
-constexpr float DefaultFontSize = 24;
-constexpr float DefaultShadowAmount = 2;
-const QColor DefaultTextColor(255, 255, 255, 255);
-const QColor DefaultShadowColor(0, 0, 0, 255);
-constexpr Platform::Thickness DefaultThickness{90, 60, 90, 160};
+const RoamingSetting<bool> IsSyncSettingsEnabledSetting{QStringLiteral("IsSyncSettingsEnabled"), true,
+                                                        QStringLiteral("IsSyncSettingsEnabled")};
 
 void RefuseNonFinite(float value) {
     if (!std::isfinite(value))
         throw Platform::ArgumentException(QStringLiteral("A size of the text overlay must be a finite number."),
                                           QStringLiteral("value"));
 }
+
+QColor ReadColor(const QString& text) { return Extensions::GetColorFromHexString(text, true); }
 } // namespace
 
-PictureOverlaySettingsContainer::StyleKeys PictureOverlaySettingsContainer::StyleKeys::For(const QString& prefix) {
-    return {prefix + QStringLiteral("FontFamily"),      prefix + QStringLiteral("FontSize"),
-            prefix + QStringLiteral("FontWeight"),      prefix + QStringLiteral("FontStyle"),
-            prefix + QStringLiteral("TextColor"),       prefix + QStringLiteral("TextAlignment"),
-            prefix + QStringLiteral("TextThickness"),   prefix + QStringLiteral("HasShadowEffect"),
-            prefix + QStringLiteral("ShadowAmount"),    prefix + QStringLiteral("ShadowColor")};
+PictureOverlaySettingsContainer::StyleSettings PictureOverlaySettingsContainer::StyleSettings::For(const QString& prefix) {
+    const auto key = [&](const char* name) { return prefix + QLatin1String(name); };
+    StyleSettings k{
+        // Where this family is not installed, rendering resolves it to one that
+        // is; the stored name is kept.
+        {key("FontFamily"), Core::Application::DefaultOverlayFontFamily},
+        {key("FontSize"), 24.0f},
+        {key("FontWeight"), Platform::FontWeights::SemiBold, {}, &Encodings::FontWeightText,
+         &Extensions::GetFontWeightFromString},
+        {key("FontStyle"), Platform::FontStyle::Normal, {}, [](const Platform::FontStyle& style) { return Encodings::FontStyleText(style); },
+         &Encodings::ReadFontStyle},
+        {key("TextColor"), QColor(255, 255, 255, 255), {}, &Encodings::ColorText, &ReadColor},
+        {key("TextAlignment"), Enums::TextAlignment::BottomRight},
+        {key("TextThickness"), Platform::Thickness{90, 60, 90, 160}, {}, &Encodings::ThicknessText,
+         &Encodings::ReadThickness, nullptr, &SnapshotTexts::Thickness},
+        {key("HasShadowEffect"), true},
+        {key("ShadowAmount"), 2.0f},
+        {key("ShadowColor"), QColor(0, 0, 0, 255), {}, &Encodings::ColorText, &ReadColor},
+    };
+    // Every style value is in its target's snapshot under its own key; the
+    // sizes as single-precision numbers of the current culture.
+    for (RoamingSetting<float>* size : {&k.FontSize, &k.ShadowAmount})
+        size->SnapshotForm = [](const float& v) { return SnapshotTexts::Single(v); };
+    k.FontFamily.SnapshotName = k.FontFamily.Key;
+    k.FontSize.SnapshotName = k.FontSize.Key;
+    k.FontWeight.SnapshotName = k.FontWeight.Key;
+    k.FontStyle.SnapshotName = k.FontStyle.Key;
+    k.TextColor.SnapshotName = k.TextColor.Key;
+    k.TextAlignment.SnapshotName = k.TextAlignment.Key;
+    k.TextThickness.SnapshotName = k.TextThickness.Key;
+    k.HasShadowEffect.SnapshotName = k.HasShadowEffect.Key;
+    k.ShadowAmount.SnapshotName = k.ShadowAmount.Key;
+    k.ShadowColor.SnapshotName = k.ShadowColor.Key;
+    return k;
 }
 
 PictureOverlaySettingsContainer::PictureOverlaySettingsContainer(QString containerName)
     : SettingsContainerBase(std::move(containerName)),
-      background_(StyleKeys::For(QStringLiteral("Background"))),
-      lockscreen_(StyleKeys::For(QStringLiteral("Lockscreen"))) {}
+      background_(StyleSettings::For(QStringLiteral("Background"))),
+      lockscreen_(StyleSettings::For(QStringLiteral("Lockscreen"))) {}
 
-QString PictureOverlaySettingsContainer::FontFamily(const StyleKeys& k) {
-    // Where this family is not installed, rendering resolves it to one that is;
-    // the stored name is kept.
-    return GetRoamingCapable(k.FontFamily, Core::Application::DefaultOverlayFontFamily);
-}
-void PictureOverlaySettingsContainer::SetFontFamily(const StyleKeys& k, const QString& value) {
-    WriteRoamingCapable(k.FontFamily, TextOrNone(value), true);
-}
-
-Platform::FontWeight PictureOverlaySettingsContainer::FontWeight(const StyleKeys& k) {
-    return GetRoamingCapableText(
-        k.FontWeight, Platform::FontWeights::SemiBold, [](const QString& t) { return Extensions::GetFontWeightFromString(t); },
-        [&](Platform::FontWeight w) { SetFontWeight(k, w); });
-}
-void PictureOverlaySettingsContainer::SetFontWeight(const StyleKeys& k, Platform::FontWeight value) {
-    WriteRoamingCapable(k.FontWeight, SettingsValue(Encodings::FontWeightText(value)), true);
-}
-
-Platform::FontStyle PictureOverlaySettingsContainer::FontStyle(const StyleKeys& k) {
-    return GetRoamingCapableText(
-        k.FontStyle, Platform::FontStyle::Normal, [](const QString& t) { return Encodings::ReadFontStyle(t); },
-        [&](Platform::FontStyle s) { SetFontStyle(k, s); });
-}
-void PictureOverlaySettingsContainer::SetFontStyle(const StyleKeys& k, Platform::FontStyle value) {
-    WriteRoamingCapable(k.FontStyle, SettingsValue(Encodings::FontStyleText(value)), true);
-}
-
-float PictureOverlaySettingsContainer::FontSize(const StyleKeys& k) {
-    return static_cast<float>(GetRoamingCapable(k.FontSize, double(DefaultFontSize)));
-}
-void PictureOverlaySettingsContainer::SetFontSize(const StyleKeys& k, float value) {
+void PictureOverlaySettingsContainer::SetFontSize(const StyleSettings& k, float value) {
     RefuseNonFinite(value);
-    WriteRoamingCapable(k.FontSize, SettingsValue(double(value)), true);
+    Set(k.FontSize, value);
 }
 
-QColor PictureOverlaySettingsContainer::TextColor(const StyleKeys& k) {
-    return GetRoamingCapableText(
-        k.TextColor, DefaultTextColor, [](const QString& t) { return Extensions::GetColorFromHexString(t, true); },
-        [&](const QColor& c) { SetTextColor(k, c); });
-}
-void PictureOverlaySettingsContainer::SetTextColor(const StyleKeys& k, const QColor& value) {
-    WriteRoamingCapable(k.TextColor, SettingsValue(Encodings::ColorText(value)), true);
-}
-
-Enums::TextAlignment PictureOverlaySettingsContainer::TextAlignment(const StyleKeys& k) {
-    return GetRoamingCapable(k.TextAlignment, Enums::TextAlignment::BottomRight);
-}
-void PictureOverlaySettingsContainer::SetTextAlignment(const StyleKeys& k, Enums::TextAlignment value) {
-    WriteRoamingCapable(k.TextAlignment, SettingsEncoding<Enums::TextAlignment>::Box(value), true);
-}
-
-Platform::Thickness PictureOverlaySettingsContainer::TextThickness(const StyleKeys& k) {
-    return GetRoamingCapableText(
-        k.TextThickness, DefaultThickness, [](const QString& t) { return Encodings::ReadThickness(t); },
-        [&](const Platform::Thickness& t) { SetTextThickness(k, t); });
-}
-void PictureOverlaySettingsContainer::SetTextThickness(const StyleKeys& k, const Platform::Thickness& value) {
-    WriteRoamingCapable(k.TextThickness, SettingsValue(Encodings::ThicknessText(value)), true);
-}
-
-bool PictureOverlaySettingsContainer::HasShadowEffect(const StyleKeys& k) {
-    return GetRoamingCapable(k.HasShadowEffect, true);
-}
-void PictureOverlaySettingsContainer::SetHasShadowEffect(const StyleKeys& k, bool value) {
-    WriteRoamingCapable(k.HasShadowEffect, SettingsValue(value), true);
-}
-
-float PictureOverlaySettingsContainer::ShadowAmount(const StyleKeys& k) {
-    return static_cast<float>(GetRoamingCapable(k.ShadowAmount, double(DefaultShadowAmount)));
-}
-void PictureOverlaySettingsContainer::SetShadowAmount(const StyleKeys& k, float value) {
+void PictureOverlaySettingsContainer::SetShadowAmount(const StyleSettings& k, float value) {
     RefuseNonFinite(value);
-    WriteRoamingCapable(k.ShadowAmount, SettingsValue(double(value)), true);
+    Set(k.ShadowAmount, value);
 }
 
-QColor PictureOverlaySettingsContainer::ShadowColor(const StyleKeys& k) {
-    return GetRoamingCapableText(
-        k.ShadowColor, DefaultShadowColor, [](const QString& t) { return Extensions::GetColorFromHexString(t, true); },
-        [&](const QColor& c) { SetShadowColor(k, c); });
-}
-void PictureOverlaySettingsContainer::SetShadowColor(const StyleKeys& k, const QColor& value) {
-    WriteRoamingCapable(k.ShadowColor, SettingsValue(Encodings::ColorText(value)), true);
-}
+bool PictureOverlaySettingsContainer::IsSyncSettingsEnabled() { return Get(IsSyncSettingsEnabledSetting); }
+void PictureOverlaySettingsContainer::SetIsSyncSettingsEnabled(bool value) { Set(IsSyncSettingsEnabledSetting, value); }
 
-bool PictureOverlaySettingsContainer::IsSyncSettingsEnabled() {
-    return GetRoamingCapable(IsSyncSettingsEnabledKey, true);
-}
-void PictureOverlaySettingsContainer::SetIsSyncSettingsEnabled(bool value) {
-    WriteRoamingCapable(IsSyncSettingsEnabledKey, SettingsValue(value), true);
-}
-
-void PictureOverlaySettingsContainer::CopyStyle(const StyleKeys& from, const StyleKeys& to) {
+void PictureOverlaySettingsContainer::CopyStyle(const StyleSettings& from, const StyleSettings& to) {
     SetFontFamily(to, FontFamily(from));
     SetFontSize(to, FontSize(from));
     SetFontWeight(to, FontWeight(from));
@@ -154,39 +99,24 @@ void PictureOverlaySettingsContainer::SyncSettings(Enums::PersonalizationTarget 
     }
 }
 
-void PictureOverlaySettingsContainer::SwitchContextualDataContainer(bool roam) {
-    std::vector<RoamingValue> values;
-    for (const StyleKeys* k : {&background_, &lockscreen_}) {
-        values.push_back(RoamingValue::Boxed(k->FontFamily, [this, k] { return FontFamily(*k); }));
-        values.push_back({k->FontWeight, [this, k] { return SettingsValue(Encodings::FontWeightText(FontWeight(*k))); }});
-        values.push_back({k->FontStyle, [this, k] { return SettingsValue(Encodings::FontStyleText(FontStyle(*k))); }});
-        values.push_back(RoamingValue::Boxed(k->FontSize, [this, k] { return FontSize(*k); }));
-        values.push_back(RoamingValue::Boxed(k->TextAlignment, [this, k] { return TextAlignment(*k); }));
-        values.push_back(
-            {k->TextThickness, [this, k] { return SettingsValue(Encodings::ThicknessText(TextThickness(*k))); }});
-        values.push_back({k->TextColor, [this, k] { return SettingsValue(Encodings::ColorText(TextColor(*k))); }});
-        values.push_back(RoamingValue::Boxed(k->HasShadowEffect, [this, k] { return HasShadowEffect(*k); }));
-        values.push_back(RoamingValue::Boxed(k->ShadowAmount, [this, k] { return ShadowAmount(*k); }));
-        values.push_back({k->ShadowColor, [this, k] { return SettingsValue(Encodings::ColorText(ShadowColor(*k))); }});
-    }
-    values.push_back(RoamingValue::Boxed(IsSyncSettingsEnabledKey, [this] { return IsSyncSettingsEnabled(); }));
-    if (MoveRoamingValues(roam, values)) SendTelemetryData();
+std::vector<SettingsContainerBase::SettingRow> PictureOverlaySettingsContainer::StyleTable(const StyleSettings& k) {
+    return {Row(k.FontFamily),    Row(k.FontWeight),      Row(k.FontStyle),    Row(k.FontSize),
+            Row(k.TextAlignment), Row(k.TextThickness),   Row(k.TextColor),    Row(k.HasShadowEffect),
+            Row(k.ShadowAmount),  Row(k.ShadowColor)};
 }
 
-void PictureOverlaySettingsContainer::SendStyleSnapshot(const StyleKeys& k, const QString& eventName) {
-    Core::StringProperties properties;
-    properties.set(IsSyncSettingsEnabledKey, BoolText(IsSyncSettingsEnabled()));
-    properties.set(k.FontFamily, FontFamily(k));
-    properties.set(k.FontWeight, Encodings::FontWeightText(FontWeight(k)));
-    properties.set(k.FontStyle, Encodings::FontStyleText(FontStyle(k)));
-    properties.set(k.FontSize, SnapshotTexts::Single(FontSize(k)));
-    properties.set(k.TextAlignment, MemberName(TextAlignment(k)));
-    properties.set(k.TextThickness, SnapshotTexts::Thickness(TextThickness(k)));
-    properties.set(k.TextColor, Encodings::ColorText(TextColor(k)));
-    properties.set(k.HasShadowEffect, BoolText(HasShadowEffect(k)));
-    properties.set(k.ShadowAmount, SnapshotTexts::Single(ShadowAmount(k)));
-    properties.set(k.ShadowColor, Encodings::ColorText(ShadowColor(k)));
-    TrackSnapshot(eventName, properties);
+// Both targets' lines and the shared choice move with the roaming switch.
+void PictureOverlaySettingsContainer::SwitchContextualDataContainer(bool roam) {
+    std::vector<SettingRow> table = StyleTable(background_);
+    for (SettingRow& row : StyleTable(lockscreen_)) table.push_back(std::move(row));
+    table.push_back(Row(IsSyncSettingsEnabledSetting));
+    if (SwitchRoaming(roam, table)) SendTelemetryData();
+}
+
+void PictureOverlaySettingsContainer::SendStyleSnapshot(const StyleSettings& k, const QString& eventName) {
+    std::vector<SettingRow> table{Row(IsSyncSettingsEnabledSetting)};
+    for (SettingRow& row : StyleTable(k)) table.push_back(std::move(row));
+    TrackSnapshot(eventName, SnapshotProperties(table, false));
 }
 
 void PictureOverlaySettingsContainer::SendTelemetryData(std::optional<Enums::PersonalizationTarget> target) {

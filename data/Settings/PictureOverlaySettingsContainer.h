@@ -66,39 +66,51 @@ public:
     void SendTelemetryData(std::optional<Enums::PersonalizationTarget> target = std::nullopt) override;
 
 private:
-    // The keys of one target's ten style values.
-    struct StyleKeys {
-        QString FontFamily, FontSize, FontWeight, FontStyle, TextColor, TextAlignment, TextThickness,
-            HasShadowEffect, ShadowAmount, ShadowColor;
-        static StyleKeys For(const QString& prefix);
+    // One target's ten style values, declared once: key ("Background…" or
+    // "Lockscreen…", also its snapshot name), default and stored form.
+    struct StyleSettings {
+        RoamingSetting<QString> FontFamily;
+        RoamingSetting<float> FontSize;
+        RoamingSetting<Platform::FontWeight> FontWeight;
+        RoamingSetting<Platform::FontStyle> FontStyle;
+        RoamingSetting<QColor> TextColor;
+        RoamingSetting<Enums::TextAlignment> TextAlignment;
+        RoamingSetting<Platform::Thickness> TextThickness;
+        RoamingSetting<bool> HasShadowEffect;
+        RoamingSetting<float> ShadowAmount;
+        RoamingSetting<QColor> ShadowColor;
+        static StyleSettings For(const QString& prefix);
     };
 
-    QString FontFamily(const StyleKeys& k);
-    void SetFontFamily(const StyleKeys& k, const QString& value);
-    Platform::FontWeight FontWeight(const StyleKeys& k);
-    void SetFontWeight(const StyleKeys& k, Platform::FontWeight value);
-    Platform::FontStyle FontStyle(const StyleKeys& k);
-    void SetFontStyle(const StyleKeys& k, Platform::FontStyle value);
-    float FontSize(const StyleKeys& k);
-    void SetFontSize(const StyleKeys& k, float value);
-    QColor TextColor(const StyleKeys& k);
-    void SetTextColor(const StyleKeys& k, const QColor& value);
-    Enums::TextAlignment TextAlignment(const StyleKeys& k);
-    void SetTextAlignment(const StyleKeys& k, Enums::TextAlignment value);
-    Platform::Thickness TextThickness(const StyleKeys& k);
-    void SetTextThickness(const StyleKeys& k, const Platform::Thickness& value);
-    bool HasShadowEffect(const StyleKeys& k);
-    void SetHasShadowEffect(const StyleKeys& k, bool value);
-    float ShadowAmount(const StyleKeys& k);
-    void SetShadowAmount(const StyleKeys& k, float value);
-    QColor ShadowColor(const StyleKeys& k);
-    void SetShadowColor(const StyleKeys& k, const QColor& value);
+    QString FontFamily(const StyleSettings& k) { return Get(k.FontFamily); }
+    void SetFontFamily(const StyleSettings& k, const QString& value) { Set(k.FontFamily, value); }
+    Platform::FontWeight FontWeight(const StyleSettings& k) { return Get(k.FontWeight); }
+    void SetFontWeight(const StyleSettings& k, Platform::FontWeight value) { Set(k.FontWeight, value); }
+    Platform::FontStyle FontStyle(const StyleSettings& k) { return Get(k.FontStyle); }
+    void SetFontStyle(const StyleSettings& k, Platform::FontStyle value) { Set(k.FontStyle, value); }
+    float FontSize(const StyleSettings& k) { return Get(k.FontSize); }
+    void SetFontSize(const StyleSettings& k, float value);
+    QColor TextColor(const StyleSettings& k) { return Get(k.TextColor); }
+    void SetTextColor(const StyleSettings& k, const QColor& value) { Set(k.TextColor, value); }
+    Enums::TextAlignment TextAlignment(const StyleSettings& k) { return Get(k.TextAlignment); }
+    void SetTextAlignment(const StyleSettings& k, Enums::TextAlignment value) { Set(k.TextAlignment, value); }
+    Platform::Thickness TextThickness(const StyleSettings& k) { return Get(k.TextThickness); }
+    void SetTextThickness(const StyleSettings& k, const Platform::Thickness& value) { Set(k.TextThickness, value); }
+    bool HasShadowEffect(const StyleSettings& k) { return Get(k.HasShadowEffect); }
+    void SetHasShadowEffect(const StyleSettings& k, bool value) { Set(k.HasShadowEffect, value); }
+    float ShadowAmount(const StyleSettings& k) { return Get(k.ShadowAmount); }
+    void SetShadowAmount(const StyleSettings& k, float value);
+    QColor ShadowColor(const StyleSettings& k) { return Get(k.ShadowColor); }
+    void SetShadowColor(const StyleSettings& k, const QColor& value) { Set(k.ShadowColor, value); }
 
-    void CopyStyle(const StyleKeys& from, const StyleKeys& to);
-    void SendStyleSnapshot(const StyleKeys& k, const QString& eventName);
+    // One target's lines of the settings table, in snapshot order.
+    std::vector<SettingRow> StyleTable(const StyleSettings& k);
 
-    const StyleKeys background_;
-    const StyleKeys lockscreen_;
+    void CopyStyle(const StyleSettings& from, const StyleSettings& to);
+    void SendStyleSnapshot(const StyleSettings& k, const QString& eventName);
+
+    const StyleSettings background_;
+    const StyleSettings lockscreen_;
 };
 
 } // namespace Quorvel::BrightmereApp::Data::Containers

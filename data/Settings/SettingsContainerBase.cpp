@@ -159,4 +159,20 @@ QString SettingsContainerBase::NumberText(double value) {
     return locale.toString(value, scientific ? 'g' : 'f', QLocale::FloatingPointShortest);
 }
 
+bool SettingsContainerBase::SwitchRoaming(bool roam, const std::vector<SettingRow>& table) {
+    std::vector<RoamingValue> values;
+    for (const SettingRow& row : table)
+        if (!row.Key.isEmpty()) values.push_back({row.Key, row.Read, row.AfterWrite});
+    return MoveRoamingValues(roam, values);
+}
+
+Core::StringProperties SettingsContainerBase::SnapshotProperties(const std::vector<SettingRow>& table,
+                                                                 bool withRoamingChoice) {
+    Core::StringProperties properties;
+    if (withRoamingChoice) properties.set(QStringLiteral("IsRoamingEnabled"), Platform::BooleanText(IsRoamingEnabled()));
+    for (const SettingRow& row : table)
+        if (!row.SnapshotName.isEmpty()) properties.set(row.SnapshotName, row.SnapshotText());
+    return properties;
+}
+
 } // namespace Quorvel::BrightmereApp::Data::Containers

@@ -11,6 +11,8 @@
 #include "data/Enums/DataEnums.h"
 #include "data/Settings/SettingsEncodings.h"
 #include "platform/AppData/ApplicationData.h"
+#include "platform/BooleanText.h"
+#include "platform/EnumName.h"
 #include "platform/Event.h"
 #include "platform/SettingsValue.h"
 
@@ -37,6 +39,24 @@ struct SettingsEncoding {
         else return value.as<T>();
     }
     static bool Holds(const Platform::SettingsValue& value) { return value.type() == Box(T{}).type(); }
+};
+
+// One roaming-capable setting, declared once by its container: its key, its
+// default, how it is kept (its type's own encoding, or a text form with the
+// way back), its name in the usage snapshot (empty: not sent) and the
+// setter's side effect. The container's Get and Set are its getter and
+// setter; Row puts it in the container's table, which drives the roaming
+// switch and the snapshot.
+template <typename T>
+struct RoamingSetting {
+    QString Key;
+    T Default;
+    QString SnapshotName = {};
+    QString (*ToText)(const T&) = nullptr;
+    T (*FromText)(const QString&) = nullptr;
+    void (*AfterWrite)() = nullptr;
+    // The snapshot's text when it is neither the stored text nor the type's usual one.
+    QString (*SnapshotForm)(const T&) = nullptr;
 };
 
 // The base of every settings container: one container of the same name in the
@@ -150,14 +170,75 @@ protected:
         std::function<Platform::SettingsValue()> Read;
         // The setter's side effect after writing, if any.
         std::function<void()> AfterWrite = {};
-
-        // A value whose setter stores it in its type's own encoding.
-        template <typename Getter>
-        static RoamingValue Boxed(const QString& key, Getter getter, std::function<void()> afterWrite = {}) {
-            return {key, [getter] { return SettingsEncoding<decltype(getter())>::Box(getter()); },
-                    std::move(afterWrite)};
-        }
     };
+
+    // Whether the type has an encoding of its own; any other is kept as text
+    // and its setting gives ToText and FromText.
+    template <typename T>
+    static constexpr bool HasOwnEncoding =
+        std::is_enum_v<T> || std::is_same_v<T, float> || std::is_constructible_v<Platform::SettingsValue, const T&>;
+
+    template <typename T>
+    T Get(const RoamingSetting<T>& setting) {
+        const auto writeBack = [this, &setting](const T& value) { Set(setting, value); };
+        if constexpr (!HasOwnEncoding<T>) {
+            return GetRoamingCapableText(setting.Key, setting.Default, setting.FromText, writeBack);
+        } else {
+            if (setting.FromText) return GetRoamingCapableText(setting.Key, setting.Default, setting.FromText, writeBack);
+            return GetRoamingCapable(setting.Key, setting.Default,
+                                     setting.AfterWrite ? std::function<void()>(setting.AfterWrite) : nullptr);
+        }
+    }
+    template <typename T>
+    void Set(const RoamingSetting<T>& setting, const T& value) {
+        WriteRoamingCapable(setting.Key, Stored(setting, value), true);
+        if (setting.AfterWrite) setting.AfterWrite();
+    }
+    template <typename T>
+    static Platform::SettingsValue Stored(const RoamingSetting<T>& setting, const T& value) {
+        if constexpr (!HasOwnEncoding<T>) return Platform::SettingsValue(setting.ToText(value));
+        else return setting.ToText ? Platform::SettingsValue(setting.ToText(value)) : SettingsEncoding<T>::Box(value);
+    }
+
+    // One line of a container's settings table, in snapshot order.
+    struct SettingRow {
+        QString Key;  // roaming-capable: moved by the switch; empty: in the snapshot only
+        QString SnapshotName; // empty: not in the snapshot
+        std::function<Platform::SettingsValue()> Read; // boxed as it is stored
+        std::function<QString()> SnapshotText;
+        std::function<void()> AfterWrite;
+    };
+    template <typename T>
+    SettingRow Row(const RoamingSetting<T>& setting) {
+        std::function<QString()> text;
+        if (setting.SnapshotForm) text = [this, &setting] { return setting.SnapshotForm(Get(setting)); };
+        else if (setting.ToText) text = [this, &setting] { return setting.ToText(Get(setting)); };
+        else if constexpr (HasSnapshotText<T>) text = [this, &setting] { return SnapshotText(Get(setting)); };
+        return {setting.Key, setting.SnapshotName, [this, &setting] { return Stored(setting, Get(setting)); },
+                std::move(text), setting.AfterWrite ? std::function<void()>(setting.AfterWrite) : nullptr};
+    }
+    // A value that does not roam, in the snapshot under `name`.
+    static SettingRow SnapshotRow(const QString& name, std::function<QString()> text) {
+        return {QString(), name, nullptr, std::move(text), nullptr};
+    }
+
+    // The roaming switch over the table's roaming-capable lines (see
+    // MoveRoamingValues); true when it switched.
+    bool SwitchRoaming(bool roam, const std::vector<SettingRow>& table);
+    // The snapshot's properties: "IsRoamingEnabled" (unless left out), then
+    // the table's lines that have a snapshot name, in table order.
+    Core::StringProperties SnapshotProperties(const std::vector<SettingRow>& table, bool withRoamingChoice = true);
+
+    // A value as the snapshots write it (a text-kept one: as it is stored).
+    template <typename T>
+    static constexpr bool HasSnapshotText = std::is_same_v<T, bool> || std::is_same_v<T, QString> ||
+                                            (std::is_enum_v<T> && QtPrivate::IsQEnumHelper<T>::Value);
+    template <typename T>
+    static QString SnapshotText(const T& value) {
+        if constexpr (std::is_same_v<T, bool>) return Platform::BooleanText(value);
+        else if constexpr (std::is_enum_v<T>) return Platform::EnumName(value);
+        else return value;
+    }
 
     // The roaming switch over `values` (the container then sends its snapshot
     // when this returns true). Reads every value from the part in use, then
@@ -182,7 +263,6 @@ protected:
     }
 
     // Texts of the snapshots.
-    static QString BoolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
     // A number in the current culture's form, shortest exact digits, no grouping.
     static QString NumberText(double value);
 

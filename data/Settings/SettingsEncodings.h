@@ -15,8 +15,8 @@ namespace Quorvel::BrightmereApp::Data::Containers {
 
 namespace Encodings {
 
-inline const QString PathKeyPrefix = QStringLiteral("$v1-");
-inline const QString DefaultFolderKey = QStringLiteral("$v1-default");
+using Core::Storage::DefaultFolderKey;
+using Core::Storage::PathKeyPrefix;
 inline const QString TokenTextPrefix = QStringLiteral("$v2-");
 
 // --- Folder map: the paths text and the tokens text, both ";"-joined. ---

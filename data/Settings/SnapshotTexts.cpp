@@ -1,6 +1,7 @@
 #include "data/Settings/SnapshotTexts.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <charconv>
 #include <cmath>
 
@@ -11,11 +12,16 @@ QString DateTimeWithOffset(const QDateTime& value) {
     // The long time form without its zone name: the offset follows instead.
     QString timeFormat = locale.timeFormat(QLocale::LongFormat);
     timeFormat.remove(QLatin1Char('t'));
+    // The short date with the full year, as the general date form has it in
+    // every locale (the short form alone has two digits in many).
+    QString dateFormat = locale.dateFormat(QLocale::ShortFormat);
+    static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
+    dateFormat.replace(twoDigitYear, QStringLiteral("yyyy"));
     const int offset = value.offsetFromUtc();
     const QString sign = offset < 0 ? QStringLiteral("-") : QStringLiteral("+");
     const int minutes = std::abs(offset) / 60;
     return QStringLiteral("%1 %2 %3%4:%5")
-        .arg(locale.toString(value.date(), QLocale::ShortFormat), locale.toString(value.time(), timeFormat.trimmed()),
+        .arg(locale.toString(value.date(), dateFormat), locale.toString(value.time(), timeFormat.trimmed()),
              sign)
         .arg(minutes / 60, 2, 10, QLatin1Char('0'))
         .arg(minutes % 60, 2, 10, QLatin1Char('0'));

@@ -7,7 +7,8 @@
 // Texts of values in the usage snapshots that the containers send.
 namespace Quorvel::BrightmereApp::Data::Containers::SnapshotTexts {
 
-// The current locale's short date and long time, then the UTC offset ("+01:00").
+// The current locale's short date with the full year and its long time, then
+// the UTC offset ("+01:00").
 QString DateTimeWithOffset(const QDateTime& value);
 // A single-precision number in the current locale's form, in its shortest
 // exact digits ("24", "2.5"), without grouping.

@@ -3,9 +3,9 @@
 #include "core/Storage/StorageHelper.h"
 #include "data/Extensions.h"
 #include "data/Pictures/PictureLoader.h"
-#include "data/Settings/EnumNames.h"
 #include "data/Settings/SettingsEncodings.h"
 #include "data/Settings/SnapshotTexts.h"
+#include "platform/EnumName.h"
 
 namespace Quorvel::BrightmereApp::Data::Containers {
 
@@ -15,15 +15,31 @@ using Pictures::PictureSourceOption;
 using TimingOption = Enums::SlideshowTimingOption;
 
 namespace {
-const QString SelectedOptionKey = QStringLiteral("SelectedOption");
-const QString SlideshowTimingOptionKey = QStringLiteral("SlideshowTimingOption");
-const QString IsRandomSlideshowKey = QStringLiteral("IsRandomSlideshow");
-const QString IsRecursiveSlideshowKey = QStringLiteral("IsRecursiveSlideshow");
-const QString PictureFitOptionKey = QStringLiteral("PictureFitOption");
-const QString ChangeTimeSelectedOptionKey = QStringLiteral("ChangeTimeSelectedOption");
-const QString CustomChangeTimeKey = QStringLiteral("CustomChangeTime");
-const QString HasOverlayDescriptionKey = QStringLiteral("HasOverlayDescription");
-const QString FillColorKey = QStringLiteral("FillColor");
+template <typename T>
+using Setting = RoamingSetting<T>;
+
+// The roaming-capable settings, each with its key, default, form and snapshot name.
+const Setting<PictureSourceOption> SelectedOptionSetting{QStringLiteral("SelectedOption"), PictureSourceOption::System,
+                                                         QStringLiteral("Option")};
+const Setting<TimingOption> SlideshowTimingOptionSetting{QStringLiteral("SlideshowTimingOption"), TimingOption::OneHour,
+                                                         QStringLiteral("SlideshowTimingOption")};
+const Setting<bool> IsRandomSlideshowSetting{QStringLiteral("IsRandomSlideshow"), false,
+                                             QStringLiteral("IsRandomSlideshow")};
+const Setting<bool> IsRecursiveSlideshowSetting{QStringLiteral("IsRecursiveSlideshow"), false,
+                                                QStringLiteral("IsRecursiveSlideshow")};
+const Setting<Pictures::PictureFitOption> PictureFitOptionSetting{
+    QStringLiteral("PictureFitOption"), Pictures::PictureFitOption::Fill, QStringLiteral("PictureFitOption")};
+const Setting<bool> HasOverlayDescriptionSetting{QStringLiteral("HasOverlayDescription"), false,
+                                                 QStringLiteral("HasOverlayDescription")};
+// Read back always opaque: the stored alpha is not used for the fill.
+const Setting<QColor> FillColorSetting{QStringLiteral("FillColor"), QColor(0, 0, 0, 255), QStringLiteral("FillColor"),
+                                       &Encodings::ColorText,
+                                       [](const QString& t) { return Extensions::GetColorFromHexString(t, false); }};
+const Setting<Enums::PictureChangeTimingOption> ChangeTimeSelectedOptionSetting{
+    QStringLiteral("ChangeTimeSelectedOption"), Enums::PictureChangeTimingOption::Automatic};
+const Setting<Platform::TimeSpan> CustomChangeTimeSetting{QStringLiteral("CustomChangeTime"),
+                                                          Platform::TimeSpan(std::chrono::hours(7))};
+
 const QString DelayUpdateExpireDateKey = QStringLiteral("DelayUpdateExpireDate");
 const QString LastLocalFolderKey = QStringLiteral("LastLocalFolder");
 const QString LastLocalPictureKey = QStringLiteral("LastLocalPicture");
@@ -32,9 +48,6 @@ const QString CurrentLocalImageKey = QStringLiteral("CurrentLocalImage");
 const QString SlideshowDirectoriesKey = QStringLiteral("SlideshowDirectories");
 const QString SlideshowTokenDirectoriesKey = QStringLiteral("SlideshowTokenDirectories");
 const QString SlideshowDisabledDirectoriesKey = QStringLiteral("SlideshowDisabledDirectories");
-
-constexpr auto DefaultChangeTime = std::chrono::hours(7);
-const QColor DefaultFillColor(0, 0, 0, 255);
 } // namespace
 
 template <typename Interface>
@@ -46,86 +59,83 @@ TargetSettingsContainer<Interface>::TargetSettingsContainer(QString containerNam
 
 template <typename Interface>
 PictureSourceOption TargetSettingsContainer<Interface>::SelectedOption() {
-    return GetRoamingCapable(SelectedOptionKey, PictureSourceOption::System);
+    return Get(SelectedOptionSetting);
 }
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SetSelectedOption(PictureSourceOption value) {
-    WriteRoamingCapable(SelectedOptionKey, SettingsEncoding<PictureSourceOption>::Box(value), true);
+    Set(SelectedOptionSetting, value);
 }
 
 template <typename Interface>
 TimingOption TargetSettingsContainer<Interface>::SlideshowTimingOption() {
-    return GetRoamingCapable(SlideshowTimingOptionKey, TimingOption::OneHour);
+    return Get(SlideshowTimingOptionSetting);
 }
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SetSlideshowTimingOption(TimingOption value) {
-    WriteRoamingCapable(SlideshowTimingOptionKey, SettingsEncoding<TimingOption>::Box(value), true);
+    Set(SlideshowTimingOptionSetting, value);
 }
 
 template <typename Interface>
 bool TargetSettingsContainer<Interface>::IsRandomSlideshow() {
-    return GetRoamingCapable(IsRandomSlideshowKey, false);
+    return Get(IsRandomSlideshowSetting);
 }
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SetIsRandomSlideshow(bool value) {
-    WriteRoamingCapable(IsRandomSlideshowKey, SettingsValue(value), true);
+    Set(IsRandomSlideshowSetting, value);
 }
 
 template <typename Interface>
 bool TargetSettingsContainer<Interface>::IsRecursiveSlideshow() {
-    return GetRoamingCapable(IsRecursiveSlideshowKey, false);
+    return Get(IsRecursiveSlideshowSetting);
 }
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SetIsRecursiveSlideshow(bool value) {
-    WriteRoamingCapable(IsRecursiveSlideshowKey, SettingsValue(value), true);
+    Set(IsRecursiveSlideshowSetting, value);
 }
 
 template <typename Interface>
 Pictures::PictureFitOption TargetSettingsContainer<Interface>::PictureFitOption() {
-    return GetRoamingCapable(PictureFitOptionKey, Pictures::PictureFitOption::Fill);
+    return Get(PictureFitOptionSetting);
 }
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SetPictureFitOption(Pictures::PictureFitOption value) {
-    WriteRoamingCapable(PictureFitOptionKey, SettingsEncoding<Pictures::PictureFitOption>::Box(value), true);
+    Set(PictureFitOptionSetting, value);
 }
 
 template <typename Interface>
 Enums::PictureChangeTimingOption TargetSettingsContainer<Interface>::ChangeTimeSelectedOption() {
-    return GetRoamingCapable(ChangeTimeSelectedOptionKey, Enums::PictureChangeTimingOption::Automatic);
+    return Get(ChangeTimeSelectedOptionSetting);
 }
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SetChangeTimeSelectedOption(Enums::PictureChangeTimingOption value) {
-    WriteRoamingCapable(ChangeTimeSelectedOptionKey, SettingsEncoding<Enums::PictureChangeTimingOption>::Box(value),
-                        true);
+    Set(ChangeTimeSelectedOptionSetting, value);
 }
 
 template <typename Interface>
 Platform::TimeSpan TargetSettingsContainer<Interface>::CustomChangeTime() {
-    return GetRoamingCapable(CustomChangeTimeKey, Platform::TimeSpan(DefaultChangeTime));
+    return Get(CustomChangeTimeSetting);
 }
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SetCustomChangeTime(Platform::TimeSpan value) {
-    WriteRoamingCapable(CustomChangeTimeKey, SettingsValue(value), true);
+    Set(CustomChangeTimeSetting, value);
 }
 
 template <typename Interface>
 bool TargetSettingsContainer<Interface>::HasOverlayDescription() {
-    return GetRoamingCapable(HasOverlayDescriptionKey, false);
+    return Get(HasOverlayDescriptionSetting);
 }
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SetHasOverlayDescription(bool value) {
-    WriteRoamingCapable(HasOverlayDescriptionKey, SettingsValue(value), true);
+    Set(HasOverlayDescriptionSetting, value);
 }
 
 template <typename Interface>
 QColor TargetSettingsContainer<Interface>::FillColor() {
-    return GetRoamingCapableText(
-        FillColorKey, DefaultFillColor, [](const QString& t) { return Extensions::GetColorFromHexString(t, false); },
-        [this](const QColor& c) { SetFillColor(c); });
+    return Get(FillColorSetting);
 }
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SetFillColor(const QColor& value) {
-    WriteRoamingCapable(FillColorKey, SettingsValue(Encodings::ColorText(value)), true);
+    Set(FillColorSetting, value);
 }
 
 // ---- local-only values
@@ -241,38 +251,36 @@ FolderMap TargetSettingsContainer<Interface>::SlideshowActiveDirectories() {
 
 // ---- switch and snapshot
 
+// The settings table: snapshot order; the roaming-capable lines move with the switch.
+template <typename Interface>
+std::vector<SettingsContainerBase::SettingRow> TargetSettingsContainer<Interface>::Table() {
+    return {
+        Row(SelectedOptionSetting),
+        Row(SlideshowTimingOptionSetting),
+        Row(IsRandomSlideshowSetting),
+        Row(IsRecursiveSlideshowSetting),
+        Row(PictureFitOptionSetting),
+        SnapshotRow(DelayUpdateExpireDateKey,
+                    [this] {
+                        const auto pause = DelayUpdateExpireDate();
+                        return pause ? SnapshotTexts::DateTimeWithOffset(*pause) : QString();
+                    }),
+        Row(HasOverlayDescriptionSetting),
+        Row(FillColorSetting),
+        Row(ChangeTimeSelectedOptionSetting),
+        Row(CustomChangeTimeSetting),
+    };
+}
+
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SwitchContextualDataContainer(bool roam) {
-    const std::vector<RoamingValue> values = {
-        RoamingValue::Boxed(SelectedOptionKey, [this] { return SelectedOption(); }),
-        RoamingValue::Boxed(SlideshowTimingOptionKey, [this] { return SlideshowTimingOption(); }),
-        RoamingValue::Boxed(IsRandomSlideshowKey, [this] { return IsRandomSlideshow(); }),
-        RoamingValue::Boxed(IsRecursiveSlideshowKey, [this] { return IsRecursiveSlideshow(); }),
-        RoamingValue::Boxed(PictureFitOptionKey, [this] { return PictureFitOption(); }),
-        RoamingValue::Boxed(HasOverlayDescriptionKey, [this] { return HasOverlayDescription(); }),
-        {FillColorKey, [this] { return SettingsValue(Encodings::ColorText(FillColor())); }},
-        RoamingValue::Boxed(ChangeTimeSelectedOptionKey, [this] { return ChangeTimeSelectedOption(); }),
-        RoamingValue::Boxed(CustomChangeTimeKey, [this] { return CustomChangeTime(); }),
-    };
-    if (MoveRoamingValues(roam, values)) SendTelemetryData();
+    if (SwitchRoaming(roam, Table())) SendTelemetryData();
 }
 
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SendTelemetryData() {
     if (IsSwitching() || !HasChanged()) return;
-    Core::StringProperties properties;
-    properties.set(QStringLiteral("IsRoamingEnabled"), BoolText(IsRoamingEnabled()));
-    properties.set(QStringLiteral("Option"), MemberName(SelectedOption()));
-    properties.set(QStringLiteral("SlideshowTimingOption"), MemberName(SlideshowTimingOption()));
-    properties.set(QStringLiteral("IsRandomSlideshow"), BoolText(IsRandomSlideshow()));
-    properties.set(QStringLiteral("IsRecursiveSlideshow"), BoolText(IsRecursiveSlideshow()));
-    properties.set(QStringLiteral("PictureFitOption"), MemberName(PictureFitOption()));
-    const auto pause = DelayUpdateExpireDate();
-    properties.set(QStringLiteral("DelayUpdateExpireDate"),
-                   pause ? SnapshotTexts::DateTimeWithOffset(*pause) : QString());
-    properties.set(QStringLiteral("HasOverlayDescription"), BoolText(HasOverlayDescription()));
-    properties.set(QStringLiteral("FillColor"), Encodings::ColorText(FillColor()));
-    TrackSnapshot(snapshotEvent_, properties);
+    TrackSnapshot(snapshotEvent_, SnapshotProperties(Table()));
 }
 
 template class TargetSettingsContainer<IBackgroundSettingsContainer>;

@@ -68,6 +68,8 @@ public:
     void SetCurrentLocalImageCompositeValue(const std::optional<Platform::CompositeValue>& value);
 
 private:
+    std::vector<SettingRow> Table();
+
     Enums::PersonalizationTarget target_;
     QString snapshotEvent_;
 };

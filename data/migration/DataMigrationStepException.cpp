@@ -66,6 +66,7 @@ DataMigrationStepException::DataMigrationStepException(std::exception_ptr inner,
 }
 
 FatalDataMigrationException::FatalDataMigrationException(std::uint32_t fromVersion, std::uint32_t desiredVersion)
+    // The message is spelled as the reports have always carried it.
     : Exception(QStringLiteral("A fatal error during application data migration has occured! Application can't start "
                                "(or Background Task can't run) in this state. See previously reported errors.")),
       fromVersion_(fromVersion), desiredVersion_(desiredVersion) {

@@ -7,7 +7,7 @@
 #include "core/Storage/StorageHelper.h"
 #include "core/Telemetry.h"
 #include "data/Settings.h"
-#include "data/Settings/EnumNames.h"
+#include "platform/EnumName.h"
 #include "imaging/pictures/PictureLoader.h"
 #include "platform/Clock.h"
 #include "platform/Exception.h"
@@ -59,8 +59,8 @@ Core::StringProperties PictureProperties(PersonalizationTarget target, const IPi
                                          const PictureRefreshFlags& flags, bool withFittedName) {
     using Core::Extensions::BooleanText;
     Core::StringProperties p;
-    p.set(QStringLiteral("Target"), Data::Containers::MemberName(target));
-    p.set(QStringLiteral("Picture.Type"), Data::Containers::MemberName(picture.PictureType()));
+    p.set(QStringLiteral("Target"), Platform::EnumName(target));
+    p.set(QStringLiteral("Picture.Type"), Platform::EnumName(picture.PictureType()));
     p.set(QStringLiteral("Picture.FileName"), picture.FileName());
     if (withFittedName)
         p.set(target == PersonalizationTarget::Lockscreen ? QStringLiteral("Picture.LockscreenFileName")
@@ -240,8 +240,8 @@ QCoro::Task<bool> PersonalizationHelper::UseDailyImageAsAsync(PersonalizationTar
     } catch (...) {
         const auto error = std::current_exception();
         Core::StringProperties properties;
-        properties.set(QStringLiteral("Target"), Data::Containers::MemberName(target));
-        properties.set(QStringLiteral("PictureType"), Data::Containers::MemberName(pictureType));
+        properties.set(QStringLiteral("Target"), Platform::EnumName(target));
+        properties.set(QStringLiteral("PictureType"), Platform::EnumName(pictureType));
         properties.set(QStringLiteral("Force"), Core::Extensions::BooleanText(force));
         Core::Telemetry::TrackException(error, ExceptionCode::PZH002, {}, &properties);
         result = false;
@@ -294,8 +294,8 @@ QCoro::Task<bool> PersonalizationHelper::UseImageAsAsync(PersonalizationTarget t
         co_return result;
     } catch (...) {
         Core::StringProperties properties;
-        properties.set(QStringLiteral("Target"), Data::Containers::MemberName(target));
-        properties.set(QStringLiteral("Picture.Type"), Data::Containers::MemberName(picture->PictureType()));
+        properties.set(QStringLiteral("Target"), Platform::EnumName(target));
+        properties.set(QStringLiteral("Picture.Type"), Platform::EnumName(picture->PictureType()));
         properties.set(QStringLiteral("Picture.FileName"), picture->FileName());
         properties.set(QStringLiteral("Picture.PictureUri"), picture->PictureUri().toString());
         properties.set(QStringLiteral("UpdateSettings"), Core::Extensions::BooleanText(updateSettings));
@@ -317,7 +317,7 @@ QCoro::Task<bool> PersonalizationHelper::ReuseLocalImageAsAsync(PersonalizationT
         co_return result;
     } catch (...) {
         Core::StringProperties properties;
-        properties.set(QStringLiteral("Target"), Data::Containers::MemberName(target));
+        properties.set(QStringLiteral("Target"), Platform::EnumName(target));
         Core::Telemetry::TrackException(std::current_exception(), ExceptionCode::PZH001, {}, &properties);
     }
     co_return false;

@@ -3,9 +3,9 @@
 #include "core/Enums/PageKey.h"
 #include "core/Extensions.h"
 #include "data/Settings.h"
-#include "data/Settings/EnumNames.h"
 #include "imaging/providers/BingMarkets.h"
 #include "imaging/providers/BingPictureProvider.h"
+#include "platform/EnumName.h"
 #include "platform/Exception.h"
 
 namespace Quorvel::BrightmereApp::Imaging::Helpers {
@@ -91,8 +91,9 @@ bool PictureProviderSettingsHelper::IsThrowAlertWhenNewImageAvailableEnabled(
     const std::shared_ptr<Data::Pictures::IPicture>& picture) {
     if (!picture) throw Platform::ArgumentNullException(QStringLiteral("picture"));
     const PictureType type = picture->PictureType();
+    // The message is spelled as the reports have always carried it.
     auto* settings =
-        SourceSettings(type, QStringLiteral("picture"), QStringLiteral("Unknow picture type %1!").arg(Data::Containers::MemberName(type)));
+        SourceSettings(type, QStringLiteral("picture"), QStringLiteral("Unknow picture type %1!").arg(Platform::EnumName(type)));
 
     const auto stored = settings->CurrentImage();
     const QString storedName = stored ? stored->FileName() : QString();

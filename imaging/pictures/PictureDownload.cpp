@@ -11,7 +11,7 @@
 #include "imaging/helpers/ImagingCodec.h"
 #include "imaging/pictures/PictureBase.h"
 #include "platform/Exception.h"
-#include "platform/Storage/Blocking.h"
+#include "platform/Threading/RunBlocking.h"
 
 namespace Quorvel::BrightmereApp::Imaging::Pictures {
 
@@ -67,14 +67,14 @@ PictureBase::TemporaryDownload::~TemporaryDownload() {
 
 QCoro::Task<std::shared_ptr<PictureBase::TemporaryDownload>> PictureBase::DownloadTemporaryPictureAsync(
     StorageFolderPtr folder, QUrl uri, bool bypassException, int maxRetry, DownloadCheck check) {
-    auto make = Platform::Storage::RunBlocking([path = folder->Path()] { return NewTemporaryFile(path); });
+    auto make = Platform::Threading::RunBlocking([path = folder->Path()] { return NewTemporaryFile(path); });
     const QString path = co_await std::move(make);
     auto temporary = std::make_shared<TemporaryDownload>(path);
 
     auto download = Core::Helpers::HttpHelper::DownloadPictureAsync(uri, path, bypassException, maxRetry,
                                                                     Core::Enums::NetworkConstraint::Default);
     co_await std::move(download);
-    auto decode = Platform::Storage::RunBlocking([path, uri] { return DecodeWhole(path, uri); });
+    auto decode = Platform::Threading::RunBlocking([path, uri] { return DecodeWhole(path, uri); });
     const PictureSize size = co_await std::move(decode);
     if (check) check(path, size.width, size.height);
     co_return temporary;
@@ -118,7 +118,7 @@ void PictureBase::ReportCacheFailure(const std::exception_ptr& failure, Core::En
 }
 
 QCoro::Task<> PictureBase::ReplaceFileAsync(QString from, QString to) {
-    return Platform::Storage::RunBlocking([from, to] {
+    return Platform::Threading::RunBlocking([from, to] {
         std::error_code error;
         std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), error);
         if (error)

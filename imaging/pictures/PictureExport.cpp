@@ -9,7 +9,7 @@
 #include "core/Storage/StorageHelper.h"
 #include "core/Storage/WindowsStorageProvider.h"
 #include "data/Settings.h"
-#include "data/Settings/EnumNames.h"
+#include "platform/EnumName.h"
 #include "imaging/helpers/PictureProviderSettingsHelper.h"
 #include "imaging/pictures/PictureBase.h"
 #include "platform/Exception.h"
@@ -237,7 +237,7 @@ void PictureBase::ClearExportInSettings() {
 
 void PictureBase::TrackExportStatus(const QString& status) const {
     Core::StringProperties properties;
-    properties.set(QStringLiteral("PictureType"), Data::Containers::MemberName(PictureType()));
+    properties.set(QStringLiteral("PictureType"), Platform::EnumName(PictureType()));
     properties.set(QStringLiteral("Status"), status);
     Core::Telemetry::TrackEvent(QStringLiteral("PictureExport"), &properties);
 }

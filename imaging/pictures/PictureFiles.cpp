@@ -15,7 +15,7 @@
 #include "imaging/helpers/ImagingHelper.h"
 #include "imaging/pictures/PictureBase.h"
 #include "platform/Exception.h"
-#include "platform/Storage/Blocking.h"
+#include "platform/Threading/RunBlocking.h"
 #include "platform/Storage/KnownFolders.h"
 
 namespace Quorvel::BrightmereApp::Imaging::Pictures {
@@ -94,7 +94,7 @@ QCoro::Task<bool> IsUsablePictureAsync(StorageFolderPtr folder, QString name) {
     auto lookup = StorageHelper::TryGetFileAsync(folder, name);
     StorageFilePtr file = co_await std::move(lookup);
     if (!file) co_return false;
-    auto probe = Platform::Storage::RunBlocking([path = file->Path()] {
+    auto probe = Platform::Threading::RunBlocking([path = file->Path()] {
         if (QFileInfo(path).size() <= 0) return false;
         try {
             Helpers::EnsureImagingLibrary();

@@ -14,6 +14,7 @@
 #include "platform/Storage/NamedLock.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
+#include "platform/internal/Logging.h"
 
 namespace Quorvel::BrightmereApp::Platform::Analytics {
 
@@ -85,7 +86,7 @@ QCoro::Task<> UploadRound() {
                 ids.push_back(e.id);
                 Json log = Json::parse(e.body.constData(), e.body.constData() + e.body.size(), nullptr, false);
                 if (log.is_object()) logs.push_back(std::move(log));
-                else qWarning("analytics: dropping an unreadable queued record");
+                else qCWarning(Logging::Analytics, "Dropping an unreadable queued record");
             }
             if (!logs.empty()) co_await s.adapter.SendAsync(url, "POST", headers, LogContainer::Serialize(logs));
             s.queue->Remove(ids);

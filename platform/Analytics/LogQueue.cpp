@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QDir>
 
+#include "platform/internal/Logging.h"
+
 namespace Quorvel::BrightmereApp::Platform::Analytics {
 
 namespace {
@@ -50,7 +52,7 @@ void LogQueue::Open() {
         QFile::rename(path_, aside);
         QFile::remove(path_ + QStringLiteral("-wal"));
         QFile::remove(path_ + QStringLiteral("-shm"));
-        qWarning("analytics: log queue %s was damaged and has been moved aside", qPrintable(path_));
+        qCWarning(Logging::Analytics, "The log queue %s was damaged and has been moved aside", qPrintable(path_));
         db_ = OpenChecked(path_);
     }
 }

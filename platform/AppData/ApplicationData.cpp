@@ -15,8 +15,9 @@
 
 #include "platform/AppData/DataChangedRelay.h"
 #include "platform/Paths.h"
-#include "platform/Storage/Blocking.h"
+#include "platform/Threading/RunBlocking.h"
 #include "platform/Storage/NamedLock.h"
+#include "platform/internal/Logging.h"
 
 namespace Quorvel::BrightmereApp::Platform::AppData {
 
@@ -107,7 +108,7 @@ void DeliverHeldReports() {
 } // namespace
 
 void ApplicationData::Report(const Exception& incident) {
-    qCritical("%s", qPrintable(incident.Message()));
+    qCCritical(Logging::AppData, "%s", qPrintable(incident.Message()));
     std::function<void(const Exception&)> handler;
     {
         std::lock_guard lock(reportMutex);
@@ -181,7 +182,7 @@ QCoro::Task<> ApplicationData::ClearAsync() {
     co_await locking;
     local_->Clear();
     roaming_->Clear();
-    QCoro::Task<QString> clearing = Storage::RunBlocking([] {
+    QCoro::Task<QString> clearing = Threading::RunBlocking([] {
         QString first = ClearFolder(Paths::LocalFolder());
         QString second = ClearFolder(Paths::CacheDir());
         return first.isEmpty() ? second : first;

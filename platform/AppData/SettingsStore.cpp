@@ -10,9 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/AppData/ValueCodec.h"
+#include "platform/AppData/internal/ValueCodec.h"
 #include "platform/Exception.h"
 #include "platform/Sqlite.h"
+#include "platform/Storage/FileDescriptor.h"
 
 namespace Quorvel::BrightmereApp::Platform::AppData {
 
@@ -55,12 +56,10 @@ void BindStored(Statement& s, int index, const StoredValue& v) {
 // columns are told apart by the type code, which says which one it wrote.
 StoredValue ReadStored(const Statement& s, int first) {
     StoredValue v;
-    v.type = s.Int64(first);
+    v.type = StoredType(s.Int64(first));
     if (s.IsNull(first + 1)) return v;
-    switch (v.type) {
-    case 1: case 2: case 3: case 8: v.column = s.Int64(first + 1); break;
-    default: v.column = s.Text(first + 1); break;
-    }
+    if (KeptAsInteger(v.type)) v.column = s.Int64(first + 1);
+    else v.column = s.Text(first + 1);
     return v;
 }
 
@@ -82,20 +81,15 @@ FileId Identify(const QString& path) {
 // Held while a damaged file is set aside (flock: released if the holder dies).
 class RepairLock {
 public:
-    explicit RepairLock(const QString& path) {
-        fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ >= 0)
-            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    explicit RepairLock(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        if (fd_.IsOpen())
+            while (::flock(fd_.Get(), LOCK_EX) != 0 && errno == EINTR) {
             }
     }
-    ~RepairLock() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    RepairLock(const RepairLock&) = delete;
-    RepairLock& operator=(const RepairLock&) = delete;
 
 private:
-    int fd_ = -1;
+    Storage::FileDescriptor fd_;
 };
 
 } // namespace
@@ -245,7 +239,7 @@ void SettingsStore::SetLocked(const QString& container, const QString& key, cons
     }
     auto& s = *c_->upsert;
     Use u(s);
-    s.Bind(1, container).Bind(2, key).Bind(3, stored.type);
+    s.Bind(1, container).Bind(2, key).Bind(3, std::int64_t(stored.type));
     BindStored(s, 4, stored);
     s.Run();
 }
@@ -370,7 +364,7 @@ void SettingsStore::SetMeta(const QString& key, const SettingsValue& value) {
     Write([&] {
         auto& s = *c_->metaSet;
         Use u(s);
-        s.Bind(1, key).Bind(2, stored.type);
+        s.Bind(1, key).Bind(2, std::int64_t(stored.type));
         BindStored(s, 3, stored);
         s.Run();
     });

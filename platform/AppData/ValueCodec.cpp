@@ -1,4 +1,4 @@
-#include "platform/AppData/ValueCodec.h"
+#include "platform/AppData/internal/ValueCodec.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -11,20 +11,8 @@ namespace {
 
 using nlohmann::json;
 
-// Stored type codes (file format).
-enum Code : std::int64_t {
-    kNone = 0,
-    kBoolean = 1,
-    kInt32 = 2,
-    kInt64 = 3,
-    kDouble = 4,
-    kString = 5,
-    kStringList = 6,
-    kDateTimeOffset = 7,
-    kTimeSpan = 8,
-    kSize = 9,
-    kComposite = 10,
-};
+// The JSON form of a composite entry and of a nested value carries the code as a number.
+constexpr std::int64_t Code(StoredType type) { return static_cast<std::int64_t>(type); }
 
 struct Broken {
     QString what;
@@ -112,18 +100,18 @@ CompositeValue JsonComposite(const json& j) {
 // [type, payload]
 json ToJson(const SettingsValue& value) {
     switch (value.type()) {
-    case SettingsValueType::None: return json::array({kNone, nullptr});
-    case SettingsValueType::Boolean: return json::array({kBoolean, value.toBool()});
-    case SettingsValueType::Int32: return json::array({kInt32, value.toInt32()});
-    case SettingsValueType::Int64: return json::array({kInt64, value.toInt64()});
-    case SettingsValueType::Double: return json::array({kDouble, DoubleJson(value.toDouble())});
-    case SettingsValueType::String: return json::array({kString, StringJson(value.toString())});
-    case SettingsValueType::StringList: return json::array({kStringList, ListJson(value.toStringList())});
+    case SettingsValueType::None: return json::array({Code(StoredType::None), nullptr});
+    case SettingsValueType::Boolean: return json::array({Code(StoredType::Boolean), value.toBool()});
+    case SettingsValueType::Int32: return json::array({Code(StoredType::Int32), value.toInt32()});
+    case SettingsValueType::Int64: return json::array({Code(StoredType::Int64), value.toInt64()});
+    case SettingsValueType::Double: return json::array({Code(StoredType::Double), DoubleJson(value.toDouble())});
+    case SettingsValueType::String: return json::array({Code(StoredType::String), StringJson(value.toString())});
+    case SettingsValueType::StringList: return json::array({Code(StoredType::StringList), ListJson(value.toStringList())});
     case SettingsValueType::DateTimeOffset:
-        return json::array({kDateTimeOffset, StringJson(DateText(value.toDateTime()))});
-    case SettingsValueType::TimeSpan: return json::array({kTimeSpan, value.toTimeSpan().count()});
-    case SettingsValueType::Size: return json::array({kSize, SizeJson(value.toSize())});
-    case SettingsValueType::Composite: return json::array({kComposite, CompositeJson(value.toComposite())});
+        return json::array({Code(StoredType::DateTimeOffset), StringJson(DateText(value.toDateTime()))});
+    case SettingsValueType::TimeSpan: return json::array({Code(StoredType::TimeSpan), value.toTimeSpan().count()});
+    case SettingsValueType::Size: return json::array({Code(StoredType::Size), SizeJson(value.toSize())});
+    case SettingsValueType::Composite: return json::array({Code(StoredType::Composite), CompositeJson(value.toComposite())});
     }
     throw Broken{QStringLiteral("unknown value type")};
 }
@@ -131,26 +119,26 @@ json ToJson(const SettingsValue& value) {
 SettingsValue FromJson(const json& j) {
     const std::int64_t code = JsonInt(j[0]);
     const json& p = j[1];
-    switch (code) {
-    case kNone:
+    switch (StoredType(code)) {
+    case StoredType::None:
         if (!p.is_null()) throw Broken{QStringLiteral("a none value carries data")};
         return {};
-    case kBoolean:
+    case StoredType::Boolean:
         if (!p.is_boolean()) throw Broken{QStringLiteral("a Boolean was expected")};
         return SettingsValue(p.get<bool>());
-    case kInt32: {
+    case StoredType::Int32: {
         std::int64_t v = JsonInt(p);
         if (v < INT32_MIN || v > INT32_MAX) throw Broken{QStringLiteral("a 32-bit integer was expected")};
         return SettingsValue(static_cast<std::int32_t>(v));
     }
-    case kInt64: return SettingsValue(JsonInt(p));
-    case kDouble: return SettingsValue(JsonDouble(p));
-    case kString: return SettingsValue(JsonString(p));
-    case kStringList: return SettingsValue(JsonList(p));
-    case kDateTimeOffset: return SettingsValue(ParseDate(JsonString(p)));
-    case kTimeSpan: return SettingsValue(TimeSpan(JsonInt(p)));
-    case kSize: return SettingsValue(JsonSize(p));
-    case kComposite: return SettingsValue(JsonComposite(p));
+    case StoredType::Int64: return SettingsValue(JsonInt(p));
+    case StoredType::Double: return SettingsValue(JsonDouble(p));
+    case StoredType::String: return SettingsValue(JsonString(p));
+    case StoredType::StringList: return SettingsValue(JsonList(p));
+    case StoredType::DateTimeOffset: return SettingsValue(ParseDate(JsonString(p)));
+    case StoredType::TimeSpan: return SettingsValue(TimeSpan(JsonInt(p)));
+    case StoredType::Size: return SettingsValue(JsonSize(p));
+    case StoredType::Composite: return SettingsValue(JsonComposite(p));
     }
     throw Broken{QStringLiteral("unknown type code %1").arg(code)};
 }
@@ -167,19 +155,29 @@ json Parse(const QString& text) {
 
 } // namespace
 
+bool KeptAsInteger(StoredType type) {
+    switch (type) {
+    case StoredType::Boolean:
+    case StoredType::Int32:
+    case StoredType::Int64:
+    case StoredType::TimeSpan: return true;
+    default: return false;
+    }
+}
+
 StoredValue Encode(const SettingsValue& value) {
     switch (value.type()) {
-    case SettingsValueType::None: return {kNone, std::monostate{}};
-    case SettingsValueType::Boolean: return {kBoolean, std::int64_t(value.toBool() ? 1 : 0)};
-    case SettingsValueType::Int32: return {kInt32, std::int64_t(value.toInt32())};
-    case SettingsValueType::Int64: return {kInt64, value.toInt64()};
-    case SettingsValueType::Double: return {kDouble, DoubleText(value.toDouble())};
-    case SettingsValueType::String: return {kString, value.toString()};
-    case SettingsValueType::StringList: return {kStringList, Dump(ListJson(value.toStringList()))};
-    case SettingsValueType::DateTimeOffset: return {kDateTimeOffset, DateText(value.toDateTime())};
-    case SettingsValueType::TimeSpan: return {kTimeSpan, value.toTimeSpan().count()};
-    case SettingsValueType::Size: return {kSize, Dump(SizeJson(value.toSize()))};
-    case SettingsValueType::Composite: return {kComposite, Dump(CompositeJson(value.toComposite()))};
+    case SettingsValueType::None: return {StoredType::None, std::monostate{}};
+    case SettingsValueType::Boolean: return {StoredType::Boolean, std::int64_t(value.toBool() ? 1 : 0)};
+    case SettingsValueType::Int32: return {StoredType::Int32, std::int64_t(value.toInt32())};
+    case SettingsValueType::Int64: return {StoredType::Int64, value.toInt64()};
+    case SettingsValueType::Double: return {StoredType::Double, DoubleText(value.toDouble())};
+    case SettingsValueType::String: return {StoredType::String, value.toString()};
+    case SettingsValueType::StringList: return {StoredType::StringList, Dump(ListJson(value.toStringList()))};
+    case SettingsValueType::DateTimeOffset: return {StoredType::DateTimeOffset, DateText(value.toDateTime())};
+    case SettingsValueType::TimeSpan: return {StoredType::TimeSpan, value.toTimeSpan().count()};
+    case SettingsValueType::Size: return {StoredType::Size, Dump(SizeJson(value.toSize()))};
+    case SettingsValueType::Composite: return {StoredType::Composite, Dump(CompositeJson(value.toComposite()))};
     }
     throw InvalidOperationException(QStringLiteral("A settings value of unknown type cannot be stored."));
 }
@@ -195,27 +193,27 @@ SettingsValue Decode(const StoredValue& stored, const QString& where) {
             throw Broken{QStringLiteral("a text column was expected")};
         };
         switch (stored.type) {
-        case kNone: return {};
-        case kBoolean: {
+        case StoredType::None: return {};
+        case StoredType::Boolean: {
             std::int64_t v = integer();
             if (v != 0 && v != 1) throw Broken{QStringLiteral("a Boolean was expected")};
             return SettingsValue(v == 1);
         }
-        case kInt32: {
+        case StoredType::Int32: {
             std::int64_t v = integer();
             if (v < INT32_MIN || v > INT32_MAX) throw Broken{QStringLiteral("a 32-bit integer was expected")};
             return SettingsValue(static_cast<std::int32_t>(v));
         }
-        case kInt64: return SettingsValue(integer());
-        case kDouble: return SettingsValue(ParseDouble(text()));
-        case kString: return SettingsValue(text());
-        case kStringList: return SettingsValue(JsonList(Parse(text())));
-        case kDateTimeOffset: return SettingsValue(ParseDate(text()));
-        case kTimeSpan: return SettingsValue(TimeSpan(integer()));
-        case kSize: return SettingsValue(JsonSize(Parse(text())));
-        case kComposite: return SettingsValue(JsonComposite(Parse(text())));
+        case StoredType::Int64: return SettingsValue(integer());
+        case StoredType::Double: return SettingsValue(ParseDouble(text()));
+        case StoredType::String: return SettingsValue(text());
+        case StoredType::StringList: return SettingsValue(JsonList(Parse(text())));
+        case StoredType::DateTimeOffset: return SettingsValue(ParseDate(text()));
+        case StoredType::TimeSpan: return SettingsValue(TimeSpan(integer()));
+        case StoredType::Size: return SettingsValue(JsonSize(Parse(text())));
+        case StoredType::Composite: return SettingsValue(JsonComposite(Parse(text())));
         }
-        throw Broken{QStringLiteral("unknown type code %1").arg(stored.type)};
+        throw Broken{QStringLiteral("unknown type code %1").arg(std::int64_t(stored.type))};
     } catch (const Broken& b) {
         throw FormatException(QStringLiteral("The stored value %1 cannot be read: %2.").arg(where, b.what));
     }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
@@ -11,6 +12,8 @@
 #include <QTimer>
 #include <coroutine>
 #include <mutex>
+
+#include "platform/internal/Logging.h"
 
 namespace Quorvel::BrightmereApp::Platform::Http {
 
@@ -330,6 +333,15 @@ void HttpClient::SetLimits(const HttpLimits& limits) {
     g_limits = limits;
 }
 
+namespace {
+// 127.0.0.0/8, ::1 (also as a mapped IPv4 address) and the name localhost.
+bool IsLoopbackHost(const QString& host) {
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
+    QHostAddress address;
+    return address.setAddress(host) && address.isLoopback();
+}
+} // namespace
+
 QUrl HttpClient::MapAddress(const QUrl& url) {
     const QByteArray map = qgetenv("BRIGHTMERE_HOST_MAP");
     if (map.isEmpty()) return url;
@@ -343,6 +355,13 @@ QUrl HttpClient::MapAddress(const QUrl& url) {
         if (from.host().compare(url.host(), Qt::CaseInsensitive) != 0) continue;
         const int defaultPort = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80;
         if (from.port() != -1 && from.port() != url.port(defaultPort)) continue;
+        // The map exists for the loopback test server; it never sends a
+        // request to another machine, least of all an https one over http.
+        if (!IsLoopbackHost(to.host())) {
+            qCWarning(Logging::Network, "BRIGHTMERE_HOST_MAP entry for %s ignored: %s is not a loopback address",
+                      qPrintable(from.host()), qPrintable(to.host()));
+            continue;
+        }
         QUrl mapped = url;
         mapped.setScheme(to.scheme());
         mapped.setHost(to.host());

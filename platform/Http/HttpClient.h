@@ -114,7 +114,9 @@ public:
     static void SetLimits(const HttpLimits& limits);
 
     // BRIGHTMERE_HOST_MAP ("https://host=http://127.0.0.1:PORT;..."): the
-    // address with a mapped scheme and host moved to its base address.
+    // address with a mapped scheme and host moved to its base address. Only
+    // loopback targets (127.0.0.0/8, ::1, localhost) are taken; any other
+    // entry is ignored with a warning.
     static QUrl MapAddress(const QUrl& url);
 };
 

@@ -1,7 +1,9 @@
 #pragma once
+#include <QObject>
 #include <QString>
 
 namespace Quorvel::BrightmereApp::Platform::Http {
+Q_NAMESPACE
 
 // An HTTP status as a number; any value may be held. The names are those the
 // failure reports and usage events carry ("Ok", "NotFound" ...).
@@ -65,6 +67,7 @@ enum class HttpStatusCode : int {
     NotExtended = 510,
     NetworkAuthenticationRequired = 511,
 };
+Q_ENUM_NS(HttpStatusCode)
 
 // The member name, or the decimal number for a status without a name.
 QString ToString(HttpStatusCode code);

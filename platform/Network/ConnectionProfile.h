@@ -1,10 +1,12 @@
 #pragma once
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <optional>
 
 namespace Quorvel::BrightmereApp::Platform::Network {
+Q_NAMESPACE
 
 // How far a connection reaches.
 enum class NetworkConnectivityLevel : std::int32_t {
@@ -13,6 +15,7 @@ enum class NetworkConnectivityLevel : std::int32_t {
     ConstrainedInternetAccess = 2, // behind a captive portal
     InternetAccess = 3,
 };
+Q_ENUM_NS(NetworkConnectivityLevel)
 
 // What the use of a connection costs.
 enum class NetworkCostType : std::int32_t {
@@ -21,6 +24,7 @@ enum class NetworkCostType : std::int32_t {
     Fixed = 2,    // metered up to a data limit
     Variable = 3, // metered by use
 };
+Q_ENUM_NS(NetworkCostType)
 
 QString ToString(NetworkConnectivityLevel level);
 QString ToString(NetworkCostType type);

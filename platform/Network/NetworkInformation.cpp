@@ -3,9 +3,9 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 
-#include "platform/Network/NetworkManagerClient.h"
+#include "platform/Network/internal/NetworkManagerClient.h"
 #include "platform/Network/NetworkMonitor.h"
-#include "platform/Network/QtNetworkBackend.h"
+#include "platform/Network/internal/QtNetworkBackend.h"
 
 namespace Quorvel::BrightmereApp::Platform::Network {
 

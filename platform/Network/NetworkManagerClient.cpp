@@ -1,4 +1,4 @@
-#include "platform/Network/NetworkManagerClient.h"
+#include "platform/Network/internal/NetworkManagerClient.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

@@ -9,8 +9,9 @@
 
 #include "platform/Exception.h"
 #include "platform/Network/NetworkInformation.h"
-#include "platform/Network/NetworkManagerClient.h"
-#include "platform/Network/QtNetworkBackend.h"
+#include "platform/Network/internal/NetworkManagerClient.h"
+#include "platform/Network/internal/QtNetworkBackend.h"
+#include "platform/internal/Logging.h"
 
 namespace Quorvel::BrightmereApp::Platform::Network {
 
@@ -75,11 +76,11 @@ void NetworkMonitor::Raise() {
     try {
         NetworkInformation::NetworkStatusChanged().Raise();
     } catch (const Exception& e) {
-        qWarning("A network status handler failed: %s", qPrintable(e.Message()));
+        qCWarning(Logging::Network, "A network status handler failed: %s", qPrintable(e.Message()));
     } catch (const std::exception& e) {
-        qWarning("A network status handler failed: %s", e.what());
+        qCWarning(Logging::Network, "A network status handler failed: %s", e.what());
     } catch (...) {
-        qWarning("A network status handler failed");
+        qCWarning(Logging::Network, "A network status handler failed");
     }
 }
 

@@ -1,4 +1,4 @@
-#include "platform/Network/QtNetworkBackend.h"
+#include "platform/Network/internal/QtNetworkBackend.h"
 
 #include <QNetworkInformation>
 #include <atomic>

@@ -9,7 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QUrl>
 #include <mutex>
 
@@ -17,6 +16,7 @@
 #include "platform/Notifications/NotificationSwitch.h"
 #include "platform/Notifications/TaskHostNotifier.h"
 #include "platform/Paths.h"
+#include "platform/Storage/AtomicFile.h"
 
 namespace Quorvel::BrightmereApp::Platform::Notifications {
 
@@ -65,11 +65,10 @@ public:
         }
         next.append(QJsonObject{{QStringLiteral("tag"), tag}, {QStringLiteral("group"), group}, {QStringLiteral("id"), qint64(id)}});
         entries_ = next;
-        QSaveFile file(path_);
         // Losing the register only means one notification is not replaced.
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(QJsonDocument(entries_).toJson(QJsonDocument::Compact));
-            file.commit();
+        try {
+            Storage::WriteFileAtomically(path_, QJsonDocument(entries_).toJson(QJsonDocument::Compact));
+        } catch (const Exception&) {
         }
     }
 

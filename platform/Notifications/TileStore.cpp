@@ -8,13 +8,13 @@
 #include <QJsonObject>
 #include <QLockFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "platform/Clock.h"
 #include "platform/Exception.h"
 #include "platform/Notifications/NotificationSwitch.h"
 #include "platform/Paths.h"
+#include "platform/Storage/AtomicFile.h"
 
 namespace Quorvel::BrightmereApp::Platform::Notifications {
 
@@ -60,10 +60,7 @@ void Save(const QString& path, const StoredTile& tile) {
         notifications.append(o);
     }
     QJsonObject root{{QStringLiteral("queue"), tile.QueueEnabled}, {QStringLiteral("notifications"), notifications}};
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(root).toJson(QJsonDocument::Compact)) < 0 ||
-        !file.commit())
-        throw IOException(QStringLiteral("The tile store '%1' cannot be written: %2").arg(path, file.errorString()));
+    Storage::WriteFileAtomically(path, QJsonDocument(root).toJson(QJsonDocument::Compact));
 }
 
 // Runs one read-change-write of a tile under its lock. A file that cannot be

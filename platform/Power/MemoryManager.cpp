@@ -1,3 +1,4 @@
+#include "platform/EnumName.h"
 #include "platform/Power/MemoryManager.h"
 
 #include <QFile>
@@ -70,15 +71,7 @@ std::optional<std::uint64_t> CgroupLimit(const QString& root) {
 }
 } // namespace
 
-QString ToString(AppMemoryUsageLevel value) {
-    switch (value) {
-    case AppMemoryUsageLevel::Low: return QStringLiteral("Low");
-    case AppMemoryUsageLevel::Medium: return QStringLiteral("Medium");
-    case AppMemoryUsageLevel::High: return QStringLiteral("High");
-    case AppMemoryUsageLevel::OverLimit: return QStringLiteral("OverLimit");
-    }
-    return QString::number(int(value));
-}
+QString ToString(AppMemoryUsageLevel value) { return Platform::EnumName(value); }
 
 std::uint64_t MemoryManager::AppMemoryUsage(const QString& root) {
     return KilobyteField(ReadFile(root + QStringLiteral("/proc/self/status")), "VmRSS").value_or(0);

@@ -2,9 +2,10 @@
 #include <QString>
 #include <cstdint>
 
+#include "platform/Power/PowerEnums.h"
+
 namespace Quorvel::BrightmereApp::Platform::Power {
 
-enum class AppMemoryUsageLevel { Low, Medium, High, OverLimit };
 QString ToString(AppMemoryUsageLevel value);
 
 // The process's memory against what it may use: its resident size from

@@ -1,3 +1,4 @@
+#include "platform/EnumName.h"
 #include "platform/Power/PowerManager.h"
 
 #include <QDBusConnection>
@@ -64,33 +65,11 @@ std::optional<QString> ActiveProfile() {
 }
 } // namespace
 
-QString ToString(BatteryStatus value) {
-    switch (value) {
-    case BatteryStatus::NotPresent: return QStringLiteral("NotPresent");
-    case BatteryStatus::Discharging: return QStringLiteral("Discharging");
-    case BatteryStatus::Idle: return QStringLiteral("Idle");
-    case BatteryStatus::Charging: return QStringLiteral("Charging");
-    }
-    return QString::number(int(value));
-}
+QString ToString(BatteryStatus value) { return Platform::EnumName(value); }
 
-QString ToString(EnergySaverStatus value) {
-    switch (value) {
-    case EnergySaverStatus::Disabled: return QStringLiteral("Disabled");
-    case EnergySaverStatus::Off: return QStringLiteral("Off");
-    case EnergySaverStatus::On: return QStringLiteral("On");
-    }
-    return QString::number(int(value));
-}
+QString ToString(EnergySaverStatus value) { return Platform::EnumName(value); }
 
-QString ToString(PowerSupplyStatus value) {
-    switch (value) {
-    case PowerSupplyStatus::NotPresent: return QStringLiteral("NotPresent");
-    case PowerSupplyStatus::Inadequate: return QStringLiteral("Inadequate");
-    case PowerSupplyStatus::Adequate: return QStringLiteral("Adequate");
-    }
-    return QString::number(int(value));
-}
+QString ToString(PowerSupplyStatus value) { return Platform::EnumName(value); }
 
 PowerState PowerManager::Read() {
     PowerState state;

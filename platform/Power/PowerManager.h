@@ -2,12 +2,10 @@
 #include <QString>
 #include <chrono>
 
+#include "platform/Power/PowerEnums.h"
+
 namespace Quorvel::BrightmereApp::Platform::Power {
 
-enum class BatteryStatus { NotPresent, Discharging, Idle, Charging };
-// Disabled: no power-saving service; Off: available, not on; On: saving energy.
-enum class EnergySaverStatus { Disabled, Off, On };
-enum class PowerSupplyStatus { NotPresent, Inadequate, Adequate };
 
 QString ToString(BatteryStatus value);
 QString ToString(EnergySaverStatus value);

@@ -18,7 +18,7 @@ TemporaryFile CreateTemporaryFileIn(const QString& folder) {
                                  .arg(folder == QLatin1String("/") ? QString() : folder)
                                  .arg(SecureRandomUInt32(), 8, 16, QLatin1Char('0'));
         const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) return {path, fd};
+        if (fd >= 0) return {path, FileDescriptor(fd)};
         if (errno != EEXIST) ThrowErrno(errno, QStringLiteral("Creating a temporary file in"), folder);
     }
     ThrowErrno(EEXIST, QStringLiteral("Creating a temporary file in"), folder);
@@ -40,17 +40,15 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
     const QString folder = QFileInfo(path).absolutePath();
     TemporaryFile temp = CreateTemporaryFileIn(folder);
     try {
-        WriteAll(temp.fd, bytes.constData(), bytes.size(), temp.path);
+        WriteAll(temp.fd.Get(), bytes.constData(), bytes.size(), temp.path);
         struct stat existing {};
-        if (::stat(QFile::encodeName(path).constData(), &existing) == 0) ::fchmod(temp.fd, existing.st_mode & 07777);
-        if (::fsync(temp.fd) != 0) ThrowErrno(errno, QStringLiteral("Flushing"), temp.path);
-        const int fd = temp.fd;
-        temp.fd = -1;
-        if (::close(fd) != 0) ThrowErrno(errno, QStringLiteral("Closing"), temp.path);
+        if (::stat(QFile::encodeName(path).constData(), &existing) == 0)
+            ::fchmod(temp.fd.Get(), existing.st_mode & 07777);
+        if (::fsync(temp.fd.Get()) != 0) ThrowErrno(errno, QStringLiteral("Flushing"), temp.path);
+        if (const int error = temp.fd.Close()) ThrowErrno(error, QStringLiteral("Closing"), temp.path);
         if (::rename(QFile::encodeName(temp.path).constData(), QFile::encodeName(path).constData()) != 0)
             ThrowErrno(errno, QStringLiteral("Replacing"), path);
     } catch (...) {
-        if (temp.fd >= 0) ::close(temp.fd);
         ::unlink(QFile::encodeName(temp.path).constData());
         throw;
     }

@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "platform/Storage/FileDescriptor.h"
+
 namespace Quorvel::BrightmereApp::Platform::Storage {
 
 // Replaces (or creates) the file at `path` with `bytes`: they go to a temporary
@@ -12,10 +14,11 @@ namespace Quorvel::BrightmereApp::Platform::Storage {
 void WriteFileAtomically(const QString& path, const QByteArray& bytes);
 
 // Creates an empty temporary file in `folder` ("." + a random name + ".tmp")
-// and returns its path and open descriptor (closed on exec).
+// and returns its path and open descriptor (closed on exec). The file itself
+// stays: whoever made it renames or removes it.
 struct TemporaryFile {
     QString path;
-    int fd = -1;
+    FileDescriptor fd;
 };
 TemporaryFile CreateTemporaryFileIn(const QString& folder);
 

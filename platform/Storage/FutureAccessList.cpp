@@ -9,9 +9,11 @@
 #include "platform/Exception.h"
 #include "platform/Paths.h"
 #include "platform/Sqlite.h"
-#include "platform/Storage/Blocking.h"
+#include "platform/Threading/RunBlocking.h"
 
 namespace Quorvel::BrightmereApp::Platform::Storage {
+
+using Threading::RunBlocking;
 
 namespace {
 std::unique_ptr<Sqlite::Database> Open() {
@@ -54,7 +56,7 @@ QCoro::Task<IStorageItemPtr> FutureAccessList::GetItemAsync(const QString& token
     if (path.isNull())
         throw ArgumentException(QStringLiteral("The access list holds no token \"%1\".").arg(token),
                                 QStringLiteral("token"));
-    auto lookup = RunBlocking([path] { return ItemAt(path); }); // not built inside co_await (GCC 12)
+    auto lookup = RunBlocking([path] { return ItemAt(path); });
     co_return co_await std::move(lookup);
 }
 

@@ -42,13 +42,11 @@ int FixSlots(const QString& base, int wanted) {
     const QByteArray text = QByteArray::number(wanted) + '\n';
     bool linked = false;
     try {
-        WriteAll(temp.fd, text.constData(), text.size(), temp.path);
-        ::close(temp.fd);
-        temp.fd = -1;
+        WriteAll(temp.fd.Get(), text.constData(), text.size(), temp.path);
+        temp.fd.Close();
         linked = ::link(QFile::encodeName(temp.path).constData(), encodedPath.constData()) == 0;
         if (!linked && errno != EEXIST) ThrowErrno(errno, QStringLiteral("Creating the lock"), path);
     } catch (...) {
-        if (temp.fd >= 0) ::close(temp.fd);
         ::unlink(QFile::encodeName(temp.path).constData());
         throw;
     }
@@ -75,14 +73,13 @@ bool NamedLock::TryAcquire() {
     if (closed_) throw ObjectDisposedException(QStringLiteral("The lock has been closed."));
     for (int slot = 0; slot < slots_; ++slot) {
         const QString path = SlotPath(base_, slot);
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd < 0) ThrowErrno(errno, QStringLiteral("Opening the lock"), path);
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            holds_.push_back(fd);
+        FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+        if (!fd.IsOpen()) ThrowErrno(errno, QStringLiteral("Opening the lock"), path);
+        if (::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) {
+            holds_.push_back(fd.Release());
             return true;
         }
         const int error = errno;
-        ::close(fd);
         if (error != EWOULDBLOCK && error != EINTR) ThrowErrno(error, QStringLiteral("Taking the lock"), path);
     }
     return false;

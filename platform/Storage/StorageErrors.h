@@ -6,8 +6,8 @@
 
 namespace Quorvel::BrightmereApp::Platform::Storage {
 
-// Result codes of storage failures, as the callers test them (HRESULTs of the
-// matching Windows errors, so that one code means one kind of failure).
+// Result codes of storage failures, as the callers and the reports test them:
+// one code means one kind of failure, and the numbers never change.
 namespace HResults {
 constexpr qint32 Make(std::uint32_t v) { return static_cast<qint32>(v); }
 inline constexpr qint32 Fail = Make(0x80004005);

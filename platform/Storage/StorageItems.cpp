@@ -18,12 +18,14 @@
 
 #include "platform/Exception.h"
 #include "platform/Storage/AtomicFile.h"
-#include "platform/Storage/Blocking.h"
 #include "platform/Storage/Collation.h"
 #include "platform/Storage/ItemName.h"
 #include "platform/Storage/StorageErrors.h"
+#include "platform/Threading/RunBlocking.h"
 
 namespace Quorvel::BrightmereApp::Platform::Storage {
+
+using Threading::RunBlocking;
 
 namespace {
 
@@ -200,12 +202,11 @@ void CopyContent(int from, int to, const QString& source, const QString& target)
 
 QString CopyFile(const QString& source, const QString& folder, const QString& desiredName, NameCollisionOption option) {
     CheckFolder(folder);
-    const int from = ::open(Native(source).constData(), O_RDONLY | O_CLOEXEC);
-    if (from < 0) ThrowErrno(errno, QStringLiteral("Opening"), source);
+    FileDescriptor from(::open(Native(source).constData(), O_RDONLY | O_CLOEXEC));
+    if (!from.IsOpen()) ThrowErrno(errno, QStringLiteral("Opening"), source);
     struct stat st {};
-    if (::fstat(from, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(from.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         const int error = errno;
-        ::close(from);
         if (!S_ISREG(st.st_mode)) throw FileNotFoundException(QStringLiteral("\"%1\" is not a file.").arg(source),
                                                               nullptr, HResults::FileNotFound);
         ThrowErrno(error, QStringLiteral("Opening"), source);
@@ -213,18 +214,14 @@ QString CopyFile(const QString& source, const QString& folder, const QString& de
     TemporaryFile temp;
     try {
         temp = CreateTemporaryFileIn(folder);
-        CopyContent(from, temp.fd, source, temp.path);
-        if (::fsync(temp.fd) != 0) ThrowErrno(errno, QStringLiteral("Flushing"), temp.path);
-        const int fd = temp.fd;
-        temp.fd = -1;
-        if (::close(fd) != 0) ThrowErrno(errno, QStringLiteral("Closing"), temp.path);
-        ::close(from);
+        CopyContent(from.Get(), temp.fd.Get(), source, temp.path);
+        if (::fsync(temp.fd.Get()) != 0) ThrowErrno(errno, QStringLiteral("Flushing"), temp.path);
+        if (const int error = temp.fd.Close()) ThrowErrno(error, QStringLiteral("Closing"), temp.path);
     } catch (...) {
-        ::close(from);
-        if (temp.fd >= 0) ::close(temp.fd);
         if (!temp.path.isEmpty()) RemoveQuietly(temp.path);
         throw;
     }
+    from.Close();
     try {
         QString target = Join(folder, desiredName);
         switch (option) {
@@ -256,9 +253,8 @@ QString CopyFile(const QString& source, const QString& folder, const QString& de
 // An existing file handed out for writing must be writable now (a running
 // program's file, for one, is not).
 QString OpenForWriting(const QString& path) {
-    const int fd = ::open(Native(path).constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) ThrowErrno(errno, QStringLiteral("Opening"), path);
-    ::close(fd);
+    FileDescriptor fd(::open(Native(path).constData(), O_RDWR | O_CLOEXEC));
+    if (!fd.IsOpen()) ThrowErrno(errno, QStringLiteral("Opening"), path);
     return path;
 }
 
@@ -266,10 +262,8 @@ QString CreateFile(const QString& folder, const QString& name, CreationCollision
     CheckFolder(folder);
     const QString path = Join(folder, name);
     auto createNew = [](const QString& p) {
-        const int fd = ::open(Native(p).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) return errno;
-        ::close(fd);
-        return 0;
+        FileDescriptor fd(::open(Native(p).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        return fd.IsOpen() ? 0 : errno;
     };
     switch (option) {
     case CreationCollisionOption::FailIfExists:
@@ -353,22 +347,19 @@ void DeleteItem(const QString& path, StorageDeleteOption option) {
 
 QByteArray ReadWhole(const QString& path) {
     CheckFile(path);
-    const int fd = ::open(Native(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) ThrowErrno(errno, QStringLiteral("Opening"), path);
+    FileDescriptor fd(::open(Native(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (!fd.IsOpen()) ThrowErrno(errno, QStringLiteral("Opening"), path);
     QByteArray out;
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            ThrowErrno(error, QStringLiteral("Reading"), path);
+            ThrowErrno(errno, QStringLiteral("Reading"), path);
         }
         if (n == 0) break;
         out.append(buffer, n);
     }
-    ::close(fd);
     return out;
 }
 
@@ -401,16 +392,10 @@ QByteArray Encode(const QString& text, UnicodeEncoding encoding) {
 
 void Append(const QString& path, const QByteArray& bytes) {
     CheckFile(path);
-    const int fd = ::open(Native(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0) ThrowErrno(errno, QStringLiteral("Opening"), path);
-    try {
-        WriteAll(fd, bytes.constData(), bytes.size(), path);
-        if (::fdatasync(fd) != 0) ThrowErrno(errno, QStringLiteral("Flushing"), path);
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
-    ::close(fd);
+    FileDescriptor fd(::open(Native(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC));
+    if (!fd.IsOpen()) ThrowErrno(errno, QStringLiteral("Opening"), path);
+    WriteAll(fd.Get(), bytes.constData(), bytes.size(), path);
+    if (::fdatasync(fd.Get()) != 0) ThrowErrno(errno, QStringLiteral("Flushing"), path);
 }
 
 } // namespace
@@ -442,8 +427,7 @@ QCoro::Task<> IStorageItem::DeleteAsync(StorageDeleteOption option) const {
 // ---- StorageFolder
 //
 // The operations below hand their work, checks included, to RunBlocking
-// without being coroutines themselves: GCC 12 destroys a lambda that is
-// built inside a co_await expression twice.
+// and return its task without being coroutines themselves.
 
 StorageFolderPtr StorageFolder::GetFolderFromPath(const QString& path) {
     return std::make_shared<StorageFolder>(CheckFolder(CheckedAbsolute(path)));

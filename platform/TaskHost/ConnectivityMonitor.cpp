@@ -6,9 +6,9 @@
 #include <QDBusVariant>
 #include <QLoggingCategory>
 
-#include "platform/Network/NetworkManagerClient.h"
+#include "platform/Network/internal/NetworkManagerClient.h"
 
-Q_LOGGING_CATEGORY(lcTaskHostNetwork, "brightmere.taskhost.network")
+Q_LOGGING_CATEGORY(lcTaskHostNetwork, "brightmere.platform.taskhost.network")
 
 namespace Quorvel::BrightmereApp::Platform::TaskHost {
 

@@ -16,7 +16,7 @@
 #include "platform/Paths.h"
 #include "platform/TaskHost/StateFile.h"
 
-Q_LOGGING_CATEGORY(lcTaskHostNotifications, "brightmere.taskhost.notifications")
+Q_LOGGING_CATEGORY(lcTaskHostNotifications, "brightmere.platform.taskhost.notifications")
 
 namespace Quorvel::BrightmereApp::Platform::TaskHost {
 

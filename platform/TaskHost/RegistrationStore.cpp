@@ -12,7 +12,7 @@
 #include "platform/Paths.h"
 #include "platform/TaskHost/StateFile.h"
 
-Q_LOGGING_CATEGORY(lcTaskHostStore, "brightmere.taskhost.store")
+Q_LOGGING_CATEGORY(lcTaskHostStore, "brightmere.platform.taskhost.store")
 
 namespace Quorvel::BrightmereApp::Platform::TaskHost {
 

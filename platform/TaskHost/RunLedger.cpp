@@ -13,7 +13,7 @@
 #include "platform/Paths.h"
 #include "platform/TaskHost/StateFile.h"
 
-Q_LOGGING_CATEGORY(lcTaskHostLedger, "brightmere.taskhost.ledger")
+Q_LOGGING_CATEGORY(lcTaskHostLedger, "brightmere.platform.taskhost.ledger")
 
 namespace Quorvel::BrightmereApp::Platform::TaskHost {
 

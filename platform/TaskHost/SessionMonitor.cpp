@@ -7,7 +7,7 @@
 #include <QLoggingCategory>
 #include <unistd.h>
 
-Q_LOGGING_CATEGORY(lcTaskHostSession, "brightmere.taskhost.session")
+Q_LOGGING_CATEGORY(lcTaskHostSession, "brightmere.platform.taskhost.session")
 
 namespace Quorvel::BrightmereApp::Platform::TaskHost {
 

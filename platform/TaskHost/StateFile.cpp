@@ -7,7 +7,7 @@
 #include "platform/Exception.h"
 #include "platform/Storage/AtomicFile.h"
 
-Q_LOGGING_CATEGORY(lcTaskHostState, "brightmere.taskhost.state")
+Q_LOGGING_CATEGORY(lcTaskHostState, "brightmere.platform.taskhost.state")
 
 namespace Quorvel::BrightmereApp::Platform::TaskHost {
 

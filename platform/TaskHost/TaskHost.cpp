@@ -22,7 +22,7 @@
 #include "platform/Tasks/TaskEntryPoints.h"
 #include "platform/Tasks/TaskHostProtocol.h"
 
-Q_LOGGING_CATEGORY(lcTaskHost, "brightmere.taskhost")
+Q_LOGGING_CATEGORY(lcTaskHost, "brightmere.platform.taskhost")
 
 namespace Quorvel::BrightmereApp::Platform::TaskHost {
 

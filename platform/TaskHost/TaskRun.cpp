@@ -7,7 +7,7 @@
 
 #include "platform/Clock.h"
 
-Q_LOGGING_CATEGORY(lcTaskHostRun, "brightmere.taskhost.run")
+Q_LOGGING_CATEGORY(lcTaskHostRun, "brightmere.platform.taskhost.run")
 
 namespace Quorvel::BrightmereApp::Platform::TaskHost {
 

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "platform/Storage/Blocking.h"
+#include "platform/Threading/RunBlocking.h"
 #include "platform/Wallpaper/WallpaperFiles.h"
 
 namespace Quorvel::BrightmereApp::Platform::Wallpaper {
@@ -49,7 +49,7 @@ QCoro::Task<bool> UserProfilePersonalizationSettings::TrySetAsync(WallpaperTarge
     auto backend = Backend();
     if (!backend->IsSupported(target)) co_return false;
     const QString source = file->Path();
-    auto staging = Storage::RunBlocking([target, source] { return WallpaperFiles::Stage(target, source); });
+    auto staging = Threading::RunBlocking([target, source] { return WallpaperFiles::Stage(target, source); });
     const QString staged = co_await std::move(staging);
     auto setting = backend->Set(target, staged);
     const bool set = co_await std::move(setting);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <QCoroFuture>
 #include <QFuture>
 #include <QPromise>
@@ -169,12 +170,14 @@ protected:
         Telemetry::Flush();
         return Received();
     }
+    // The checks run side by side, so their rule reports arrive in any order.
     std::vector<std::string> RuleResults() {
         std::vector<std::string> out;
         for (const auto& log : Reports())
             if (log["type"] == "event" && log["name"].get<std::string>().starts_with("HealthCheck.Rule."))
                 out.push_back(log["name"].get<std::string>().substr(17) + "=" +
                               log["properties"]["Result"].get<std::string>());
+        std::sort(out.begin(), out.end());
         return out;
     }
     std::vector<Json> Failures() {
@@ -257,8 +260,10 @@ TEST_F(HealthEngineTest, OnlyABadRuleMeansIssues) {
 
         auto reports = Reports();
         ASSERT_EQ(reports.size(), 5u);
-        EXPECT_EQ(reports.back()["name"], "HealthCheck.Result");
-        EXPECT_EQ(reports.back()["properties"], Json({{"HasIssues", c.hasIssues ? "True" : "False"}}));
+        // Reports from several threads carry no order among themselves.
+        const Json* result = Find(reports, "HealthCheck.Result");
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ((*result)["properties"], Json({{"HasIssues", c.hasIssues ? "True" : "False"}}));
         EXPECT_EQ(RuleResults(), (std::vector<std::string>{
                                      "BackgroundTasks=" + ToString(c.backgroundTasks).toStdString(),
                                      "BatterySaver=" + ToString(c.batterySaver).toStdString(),

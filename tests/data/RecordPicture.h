@@ -3,6 +3,7 @@
 
 #include "data/Pictures/IPicture.h"
 #include "data/Pictures/PictureLoader.h"
+#include "platform/Clock.h"
 #include "platform/Exception.h"
 
 namespace Brightmere::Test {
@@ -61,8 +62,15 @@ public:
     QString TileWidePreviewFileName() const override { return {}; }
     QString TileSquarePreviewFileName() const override { return {}; }
     QDateTime CreateDate() const override { return {}; }
-    QDateTime ExpireDate() const override { return {}; }
-    bool IsExpired() const override { return false; }
+    // A record with an "EndDate" expires then, by the injectable clock.
+    QDateTime ExpireDate() const override {
+        auto it = record_.find("EndDate");
+        return it == record_.end() ? QDateTime() : it->second.toDateTime();
+    }
+    bool IsExpired() const override {
+        const QDateTime end = ExpireDate();
+        return end.isValid() && Quorvel::BrightmereApp::Platform::Clock::Now() > end;
+    }
     QString Description() const override { return {}; }
     QUrl DescriptionLink() const override { return {}; }
     QString FormattedDescription() const override { return {}; }

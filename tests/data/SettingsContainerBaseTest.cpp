@@ -49,8 +49,8 @@ public:
     void SendTelemetryData() {
         if (IsSwitching() || !HasChanged()) return;
         Core::StringProperties p;
-        p.set("IsRoamingEnabled", BoolText(IsRoamingEnabled()));
-        p.set("Flag", BoolText(Flag()));
+        p.set("IsRoamingEnabled", Platform::BooleanText(IsRoamingEnabled()));
+        p.set("Flag", Platform::BooleanText(Flag()));
         TrackSnapshot("SetSettings.Sample", p);
     }
 

@@ -1,8 +1,10 @@
 #include <QLocale>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 #include <limits>
 
 #include "data/Settings/SettingsEncodings.h"
+#include "data/Settings/SnapshotTexts.h"
 #include "platform/Exception.h"
 
 using namespace Quorvel::BrightmereApp;
@@ -171,6 +173,31 @@ TEST(AutoSaveFolderEncodingTest, EntriesWriteAsOneText) {
 
     for (const FolderMapEntry& e : {FolderMapEntry{"tok", None}, FolderMapEntry{"$v1-1", "/a;b"}, Encodings::DefaultFolderMapEntry()})
         EXPECT_EQ(Encodings::ReadAutoSaveFolder(Encodings::WriteAutoSaveFolder(e)), e);
+}
+
+// A snapshot's date and time carry the full year whatever the locale; the
+// offset follows in place of a zone name.
+TEST(SnapshotDateTextTest, FullYearUnderEveryLocale) {
+    struct Case {
+        QLocale locale;
+        QDateTime value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), QDateTime(QDate(2024, 3, 1), QTime(7, 30, 5), QTimeZone(-5 * 3600)),
+         "3/1/2024 7:30:05 AM -05:00"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), QDateTime(QDate(1999, 12, 31), QTime(23, 0, 0), QTimeZone(5 * 3600 + 1800)),
+         "12/31/1999 11:00:00 PM +05:30"},
+        {QLocale(QLocale::German, QLocale::Germany), QDateTime(QDate(2024, 3, 1), QTime(7, 30, 5), QTimeZone(3600)),
+         "01.03.2024 07:30:05 +01:00"},
+        {QLocale(QLocale::German, QLocale::Germany), QDateTime(QDate(2005, 11, 9), QTime(18, 4, 0), Qt::UTC),
+         "09.11.2005 18:04:00 +00:00"},
+    };
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(SnapshotTexts::DateTimeWithOffset(c.value), c.expected) << c.locale.name().toStdString();
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST(ColorTextTest, AlphaRedGreenBlueUpperCase) {

@@ -238,7 +238,7 @@ TYPED_TEST(TargetSettingsTest, SnapshotListsItsValuesOnlyAfterAChange) {
     EXPECT_EQ(s.properties.value("IsRandomSlideshow"), "False");
     EXPECT_EQ(s.properties.value("IsRecursiveSlideshow"), "True");
     EXPECT_EQ(s.properties.value("PictureFitOption"), "Center");
-    EXPECT_EQ(s.properties.value("DelayUpdateExpireDate"), "3/1/24 7:30:05 AM -05:00");
+    EXPECT_EQ(s.properties.value("DelayUpdateExpireDate"), "3/1/2024 7:30:05 AM -05:00");
     EXPECT_EQ(s.properties.value("HasOverlayDescription"), "False");
     EXPECT_EQ(s.properties.value("FillColor"), "#FF010203");
     EXPECT_TRUE(s.metrics.empty());

@@ -6,8 +6,11 @@
 #include <thread>
 
 #include "platform/Clock.h"
+#include "platform/EnumName.h"
 #include "platform/Event.h"
 #include "platform/Exception.h"
+#include "platform/Http/HttpStatusCode.h"
+#include "platform/Power/PowerEnums.h"
 #include "platform/OrderedMap.h"
 #include "platform/SettingsValue.h"
 #include "platform/WaitFor.h"
@@ -29,6 +32,30 @@ TEST(OrderedMapTest, KeepsInsertionOrderAcrossSetAndRemove) {
     EXPECT_EQ(m.at("b"), 10);
     EXPECT_FALSE(m.value("zz").has_value());
     EXPECT_THROW(m.at("zz"), std::out_of_range);
+}
+
+// Names come from the enumeration itself; a value that names no member is
+// written as its number (reports keep it), and the type's text falls back to
+// "Unknown" as stored-value messages have always said.
+TEST(EnumNameTest, MemberNamesAndTheirFallbacks) {
+    using Http::HttpStatusCode;
+    struct Case {
+        QString actual;
+        QString expected;
+    };
+    const Case cases[] = {
+        {EnumName(HttpStatusCode::NotFound), "NotFound"},
+        {EnumName(HttpStatusCode::None), "None"},
+        {EnumName(static_cast<HttpStatusCode>(418)), "418"},
+        {EnumName(static_cast<HttpStatusCode>(-7)), "-7"},
+        {EnumName(Power::BatteryStatus::Charging), "Charging"},
+        {EnumName(static_cast<Power::AppMemoryUsageLevel>(9)), "9"},
+        {Http::StatusName(511), "NetworkAuthenticationRequired"},
+        {ToString(SettingsValueType::DateTimeOffset), "DateTimeOffset"},
+        {ToString(static_cast<SettingsValueType>(40)), "Unknown"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected);
+    EXPECT_FALSE(EnumKey(static_cast<HttpStatusCode>(299)).has_value());
 }
 
 TEST(ExceptionTest, CarriesMessageInnerCodeAndOrderedData) {

@@ -132,6 +132,45 @@ TEST_F(HttpClientTest, HostMapMovesMappedHostsOnly) {
         EXPECT_EQ(HttpClient::MapAddress(QUrl(c.url)).toString(), c.expected);
     }
 
+    // Only this machine is reached: an entry aiming anywhere else is ignored,
+    // with a warning of the network area, and the address stays as it was.
+    struct Guarded {
+        const char* map;
+        const char* url;
+        const char* expected;
+        int warnings;
+    };
+    const Guarded loopbackOnly[] = {
+        {"https://a.test=http://127.0.0.1:9", "https://a.test/x", "http://127.0.0.1:9/x", 0},
+        {"https://a.test=http://127.8.9.10:9", "https://a.test/x", "http://127.8.9.10:9/x", 0},
+        {"https://a.test=http://[::1]:9", "https://a.test/x", "http://[::1]:9/x", 0},
+        {"https://a.test=http://LocalHost:9", "https://a.test/x", "http://localhost:9/x", 0},
+        {"https://a.test=http://10.0.0.1:9", "https://a.test/x", "https://a.test/x", 1},
+        {"https://a.test=http://evil.example:80", "https://a.test/x", "https://a.test/x", 1},
+        {"https://a.test=http://localhost.evil.example", "https://a.test/x", "https://a.test/x", 1},
+        {"https://a.test=http://128.0.0.1:9", "https://a.test/x", "https://a.test/x", 1},
+        {"https://a.test=http://[::2]:9", "https://a.test/x", "https://a.test/x", 1},
+        {"https://b.test=http://192.0.2.1:9", "https://a.test/x", "https://a.test/x", 0}, // not asked for
+        {"https://a.test=http://192.0.2.1:9;https://a.test=http://127.0.0.1:7", "https://a.test/x",
+         "http://127.0.0.1:7/x", 1},
+    };
+    static QStringList warnings;
+    for (const auto& c : loopbackOnly) {
+        SCOPED_TRACE(c.map);
+        qputenv("BRIGHTMERE_HOST_MAP", c.map);
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+                if (type == QtWarningMsg && context.category &&
+                    QLatin1String(context.category) == QLatin1String("brightmere.platform.network"))
+                    warnings.append(message);
+            });
+        const QString mapped = HttpClient::MapAddress(QUrl(c.url)).toString();
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(mapped, c.expected);
+        EXPECT_EQ(warnings.size(), c.warnings) << warnings.join("\n").toStdString();
+    }
+
     // A followed redirect to a mapped host is mapped too.
     MapHost("https://maker.test");
     server_.Route("GET", "/start", FixtureResponse::Redirect("https://maker.test/a", 301));

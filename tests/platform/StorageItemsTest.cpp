@@ -250,6 +250,37 @@ TEST_F(StorageItemsTest, TextAndWholeFileWrites) {
     EXPECT_EQ(WaitFor(StreamReference(path).ReadAllAsync()), "replaced");
 }
 
+// Every descriptor a failed read or copy opened is closed again, and a copy's
+// temporary file goes. The process's memory file is a regular file whose
+// reading fails once it is open.
+TEST_F(StorageItemsTest, FailuresLeaveNoDescriptorOpen) {
+    // Descriptors of the files these calls open (threads of the pool may open
+    // descriptors of their own meanwhile).
+    const QString memory = QFileInfo("/proc/self/mem").canonicalFilePath();
+    const auto openDescriptors = [&] {
+        int count = 0;
+        for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            const QString target = fd.symLinkTarget();
+            if (target == memory || target.startsWith(root_ + "/")) ++count;
+        }
+        return count;
+    };
+    const StorageFile unreadable("/proc/self/mem");
+    const QString warm = Put(root_ + "/warm.txt");
+    WaitFor(StorageFile(warm).CopyAsync(*folder_, "warm copy.txt", NameCollisionOption::ReplaceExisting));
+    ASSERT_EQ(openDescriptors(), 0);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(Outcome([&] { WaitFor(FileIO::ReadBufferAsync(unreadable)); }), "IOException 8007045d");
+        EXPECT_EQ(Outcome([&] { WaitFor(FileIO::ReadTextAsync(unreadable)); }), "IOException 8007045d");
+        EXPECT_EQ(Outcome([&] {
+                      WaitFor(unreadable.CopyAsync(*folder_, "copy.bin", NameCollisionOption::ReplaceExisting));
+                  }),
+                  "IOException 8007045d");
+    }
+    EXPECT_EQ(openDescriptors(), 0);
+    EXPECT_EQ(Everything(root_), (QStringList{"warm copy.txt", "warm.txt"}));
+}
+
 TEST_F(StorageItemsTest, DeletionGoesToTheTrashUnlessPermanent) {
     const QString a = Put(root_ + "/a.jpg", "a"), b = Put(root_ + "/sub/b.jpg", "b");
     WaitFor(StorageFile(a).DeleteAsync());

@@ -1,16 +1,20 @@
+#include "data/migration/steps/CurrentPictureStep.h"
+#include "data/migration/steps/PictureRecordRewrites.h"
 #include "data/migration/steps/StepKinds.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0004_BackgroundMigration final : public AppDataMigrationStepBase {
+class V0004_BackgroundMigration final : public CurrentPictureStep {
 public:
-    V0004_BackgroundMigration() : AppDataMigrationStepBase(QStringLiteral("V0004_BackgroundMigration")) {}
+    V0004_BackgroundMigration() : CurrentPictureStep(QStringLiteral("V0004_BackgroundMigration"), PictureSource::Background) {}
 
     QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("4DE73754-ACF0-4D46-BC38-D07BDF90B497")); }
     std::int32_t Revision() const override { return 1; }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
-    LoggingData GetLoggingData() override { return {}; }
+    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
+        RewriteCurrentImage([](CompositeValue& record) { return PictureRecordRewrites::MovePictureUri(record); });
+        co_return;
+    }
 };
 
 } // namespace

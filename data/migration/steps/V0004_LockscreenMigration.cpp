@@ -1,16 +1,20 @@
+#include "data/migration/steps/CurrentPictureStep.h"
+#include "data/migration/steps/PictureRecordRewrites.h"
 #include "data/migration/steps/StepKinds.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0004_LockscreenMigration final : public AppDataMigrationStepBase {
+class V0004_LockscreenMigration final : public CurrentPictureStep {
 public:
-    V0004_LockscreenMigration() : AppDataMigrationStepBase(QStringLiteral("V0004_LockscreenMigration")) {}
+    V0004_LockscreenMigration() : CurrentPictureStep(QStringLiteral("V0004_LockscreenMigration"), PictureSource::Lockscreen) {}
 
     QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("1F69B2C7-323E-4578-B10F-9278BFADA635")); }
     std::int32_t Revision() const override { return 1; }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
-    LoggingData GetLoggingData() override { return {}; }
+    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
+        RewriteCurrentImage([](CompositeValue& record) { return PictureRecordRewrites::MovePictureUri(record); });
+        co_return;
+    }
 };
 
 } // namespace

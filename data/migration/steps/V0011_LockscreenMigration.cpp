@@ -1,15 +1,17 @@
+#include "data/Settings.h"
+#include "data/migration/steps/SlideshowFolderListStep.h"
 #include "data/migration/steps/StepKinds.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0011_LockscreenMigration final : public AppDataMigrationStepBase {
+class V0011_LockscreenMigration final : public SlideshowFolderListStep {
 public:
-    V0011_LockscreenMigration() : AppDataMigrationStepBase(QStringLiteral("V0011_LockscreenMigration")) {}
+    V0011_LockscreenMigration()
+        : SlideshowFolderListStep(QStringLiteral("V0011_LockscreenMigration"), PictureSource::Lockscreen,
+                                  [] () -> Containers::ITargetSettingsContainer& { return *Settings::LockscreenSettingsContainer(); }) {}
 
     QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("43152399-66A0-40DA-A9C4-B33691ED66E8")); }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
-    LoggingData GetLoggingData() override { return {}; }
 };
 
 } // namespace

@@ -1,16 +1,20 @@
+#include "data/migration/steps/CurrentPictureStep.h"
+#include "data/migration/steps/PictureRecordRewrites.h"
 #include "data/migration/steps/StepKinds.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0013_LockscreenMigration final : public AppDataMigrationStepBase {
+class V0013_LockscreenMigration final : public CurrentPictureStep {
 public:
-    V0013_LockscreenMigration() : AppDataMigrationStepBase(QStringLiteral("V0013_LockscreenMigration")) {}
+    V0013_LockscreenMigration() : CurrentPictureStep(QStringLiteral("V0013_LockscreenMigration"), PictureSource::Lockscreen) {}
 
     QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("BCE2BA9D-CE82-46C5-8A31-9FDCC5AADAAB")); }
     std::int32_t Revision() const override { return 1; }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
-    LoggingData GetLoggingData() override { return {}; }
+    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
+        RewriteCurrentImage([](CompositeValue& record) { return PictureRecordRewrites::DescribeAsBingPicture(record); });
+        co_return;
+    }
 };
 
 } // namespace

@@ -1,16 +1,20 @@
+#include "data/migration/steps/CurrentPictureStep.h"
+#include "data/migration/steps/PictureRecordRewrites.h"
 #include "data/migration/steps/StepKinds.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0015_BackgroundMigration final : public AppDataMigrationStepBase {
+class V0015_BackgroundMigration final : public CurrentPictureStep {
 public:
-    V0015_BackgroundMigration() : AppDataMigrationStepBase(QStringLiteral("V0015_BackgroundMigration")) {}
+    V0015_BackgroundMigration() : CurrentPictureStep(QStringLiteral("V0015_BackgroundMigration"), PictureSource::Background) {}
 
     QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("6DAA6E03-F850-461C-8DB6-FA68E5883C95")); }
     std::int32_t Revision() const override { return 1; }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
-    LoggingData GetLoggingData() override { return {}; }
+    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
+        RewriteCurrentImage([](CompositeValue& record) { return PictureRecordRewrites::GiveNativePictureSize(record, /*anyType*/ false); });
+        co_return;
+    }
 };
 
 } // namespace

@@ -1,16 +1,20 @@
+#include "data/migration/steps/CurrentPictureStep.h"
+#include "data/migration/steps/PictureRecordRewrites.h"
 #include "data/migration/steps/StepKinds.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0015_LockscreenMigration final : public AppDataMigrationStepBase {
+class V0015_LockscreenMigration final : public CurrentPictureStep {
 public:
-    V0015_LockscreenMigration() : AppDataMigrationStepBase(QStringLiteral("V0015_LockscreenMigration")) {}
+    V0015_LockscreenMigration() : CurrentPictureStep(QStringLiteral("V0015_LockscreenMigration"), PictureSource::Lockscreen) {}
 
     QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("EBA538CD-E260-4643-ACCE-E49660543B57")); }
     std::int32_t Revision() const override { return 1; }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
-    LoggingData GetLoggingData() override { return {}; }
+    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
+        RewriteCurrentImage([](CompositeValue& record) { return PictureRecordRewrites::GiveNativePictureSize(record, /*anyType*/ false); });
+        co_return;
+    }
 };
 
 } // namespace

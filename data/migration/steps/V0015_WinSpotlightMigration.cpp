@@ -1,16 +1,20 @@
+#include "data/migration/steps/CurrentPictureStep.h"
+#include "data/migration/steps/PictureRecordRewrites.h"
 #include "data/migration/steps/StepKinds.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0015_WinSpotlightMigration final : public AppDataMigrationStepBase {
+class V0015_WinSpotlightMigration final : public CurrentPictureStep {
 public:
-    V0015_WinSpotlightMigration() : AppDataMigrationStepBase(QStringLiteral("V0015_WinSpotlightMigration")) {}
+    V0015_WinSpotlightMigration() : CurrentPictureStep(QStringLiteral("V0015_WinSpotlightMigration"), PictureSource::WinSpotlight) {}
 
     QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("91FE61DB-202E-4DF9-B381-32F3DD746A21")); }
     std::int32_t Revision() const override { return 1; }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
-    LoggingData GetLoggingData() override { return {}; }
+    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
+        RewriteCurrentImage([](CompositeValue& record) { return PictureRecordRewrites::GiveNativePictureSize(record, /*anyType*/ true); });
+        co_return;
+    }
 };
 
 } // namespace

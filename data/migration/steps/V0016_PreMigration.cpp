@@ -3,6 +3,10 @@
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
+// Downloads an older release had left pending with the system's background
+// transfers were cancelled here, before any other step of the run. No
+// background transfer service exists on this platform and the program never
+// hands a download to one, so none can be pending: there is nothing to cancel.
 class V0016_PreMigration final : public AppDataMigrationStepBase {
 public:
     V0016_PreMigration() : AppDataMigrationStepBase(QStringLiteral("V0016_PreMigration")) {}

@@ -1,15 +1,14 @@
 #include "data/migration/steps/StepKinds.h"
+#include "data/migration/steps/TargetSteps.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0027_BackgroundMigration final : public AppDataMigrationStepBase {
+class V0027_BackgroundMigration final : public SlideshowLastPictureStep<&BackgroundContainer> {
 public:
-    V0027_BackgroundMigration() : AppDataMigrationStepBase(QStringLiteral("V0027_BackgroundMigration")) {}
+    V0027_BackgroundMigration() : SlideshowLastPictureStep(QStringLiteral("V0027_BackgroundMigration")) {}
 
     QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("B7D16C13-0F4F-4EDE-B6A6-1F45ABEC7E72")); }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
-    LoggingData GetLoggingData() override { return {}; }
 };
 
 } // namespace

@@ -1,14 +1,14 @@
 #include "data/migration/steps/StepKinds.h"
+#include "data/migration/steps/TargetSteps.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0029_BackgroundMigration final : public AppDataMigrationStepBase {
+class V0029_BackgroundMigration final : public RetiredFitStep<&BackgroundContainer> {
 public:
-    V0029_BackgroundMigration() : AppDataMigrationStepBase(QStringLiteral("V0029_BackgroundMigration")) {}
+    V0029_BackgroundMigration() : RetiredFitStep(QStringLiteral("V0029_BackgroundMigration")) {}
 
     QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("B26873DB-E6F5-4E0F-BA5A-08E47765B6BF")); }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
 };
 
 } // namespace

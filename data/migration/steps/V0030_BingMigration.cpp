@@ -1,15 +1,14 @@
 #include "data/migration/steps/StepKinds.h"
+#include "data/migration/steps/TargetSteps.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0030_BingMigration final : public AppDataMigrationStepBase {
+class V0030_BingMigration final : public UnreachableAutoSaveStep<&BingContainer> {
 public:
-    V0030_BingMigration() : AppDataMigrationStepBase(QStringLiteral("V0030_BingMigration")) {}
+    V0030_BingMigration() : UnreachableAutoSaveStep(QStringLiteral("V0030_BingMigration")) {}
 
     QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("9B4B7159-5E9B-4311-AA32-D6C5DE5298A2")); }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
-    LoggingData GetLoggingData() override { return {}; }
 };
 
 } // namespace

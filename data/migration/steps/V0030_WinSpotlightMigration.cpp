@@ -1,15 +1,14 @@
 #include "data/migration/steps/StepKinds.h"
+#include "data/migration/steps/TargetSteps.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0030_WinSpotlightMigration final : public AppDataMigrationStepBase {
+class V0030_WinSpotlightMigration final : public UnreachableAutoSaveStep<&WinSpotlightContainer> {
 public:
-    V0030_WinSpotlightMigration() : AppDataMigrationStepBase(QStringLiteral("V0030_WinSpotlightMigration")) {}
+    V0030_WinSpotlightMigration() : UnreachableAutoSaveStep(QStringLiteral("V0030_WinSpotlightMigration")) {}
 
     QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("E0F51B46-6E99-41C1-AE67-83BC553FA852")); }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
-    LoggingData GetLoggingData() override { return {}; }
 };
 
 } // namespace

@@ -1,16 +1,15 @@
 #include "data/migration/steps/StepKinds.h"
+#include "data/migration/steps/TargetSteps.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0032_LockscreenMigration final : public AppDataMigrationStepBase {
+class V0032_LockscreenMigration final : public LocalPictureSizeStep<&LockscreenContainer> {
 public:
-    V0032_LockscreenMigration() : AppDataMigrationStepBase(QStringLiteral("V0032_LockscreenMigration")) {}
+    V0032_LockscreenMigration() : LocalPictureSizeStep(QStringLiteral("V0032_LockscreenMigration")) {}
 
     QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("15548FFF-3D64-434B-BB09-8DF3D37D5E41")); }
     std::int32_t Revision() const override { return 1; }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
-    LoggingData GetLoggingData() override { return {}; }
 };
 
 } // namespace

@@ -1,16 +1,15 @@
 #include "data/migration/steps/StepKinds.h"
+#include "data/migration/steps/TargetSteps.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0034_BackgroundMigration final : public AppDataMigrationStepBase {
+class V0034_BackgroundMigration final : public RetiredSingleSourceStep<&BackgroundContainer> {
 public:
-    V0034_BackgroundMigration() : AppDataMigrationStepBase(QStringLiteral("V0034_BackgroundMigration")) {}
+    V0034_BackgroundMigration() : RetiredSingleSourceStep(QStringLiteral("V0034_BackgroundMigration")) {}
 
     QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("E56A99B8-CE56-4F5B-8786-AB8BD84E3E8F")); }
     std::int32_t Revision() const override { return 2; }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
-    LoggingData GetLoggingData() override { return {}; }
 };
 
 } // namespace

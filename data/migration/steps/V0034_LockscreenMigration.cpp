@@ -1,16 +1,15 @@
 #include "data/migration/steps/StepKinds.h"
+#include "data/migration/steps/TargetSteps.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0034_LockscreenMigration final : public AppDataMigrationStepBase {
+class V0034_LockscreenMigration final : public RetiredSingleSourceStep<&LockscreenContainer> {
 public:
-    V0034_LockscreenMigration() : AppDataMigrationStepBase(QStringLiteral("V0034_LockscreenMigration")) {}
+    V0034_LockscreenMigration() : RetiredSingleSourceStep(QStringLiteral("V0034_LockscreenMigration")) {}
 
     QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("354FD184-CCB2-47C1-9A23-CEC1E46E3EFA")); }
     std::int32_t Revision() const override { return 2; }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
-    LoggingData GetLoggingData() override { return {}; }
 };
 
 } // namespace

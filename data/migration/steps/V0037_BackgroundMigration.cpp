@@ -1,14 +1,14 @@
 #include "data/migration/steps/StepKinds.h"
+#include "data/migration/steps/TargetSteps.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0037_BackgroundMigration final : public AppDataMigrationStepBase {
+class V0037_BackgroundMigration final : public StaleCopiesStep<&BackgroundContainer> {
 public:
-    V0037_BackgroundMigration() : AppDataMigrationStepBase(QStringLiteral("V0037_BackgroundMigration")) {}
+    V0037_BackgroundMigration() : StaleCopiesStep(QStringLiteral("V0037_BackgroundMigration"), TargetRoamingKeys()) {}
 
     QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("22CA9CD4-7C37-4630-926B-F1644C1C199E")); }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
 };
 
 } // namespace

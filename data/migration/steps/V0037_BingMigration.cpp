@@ -1,14 +1,14 @@
 #include "data/migration/steps/StepKinds.h"
+#include "data/migration/steps/TargetSteps.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0037_BingMigration final : public AppDataMigrationStepBase {
+class V0037_BingMigration final : public StaleCopiesStep<&BingContainer> {
 public:
-    V0037_BingMigration() : AppDataMigrationStepBase(QStringLiteral("V0037_BingMigration")) {}
+    V0037_BingMigration() : StaleCopiesStep(QStringLiteral("V0037_BingMigration"), DailySourceRoamingKeys()) {}
 
     QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("CDF46707-8BEB-4358-9B43-30DF04A26C43")); }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
 };
 
 } // namespace

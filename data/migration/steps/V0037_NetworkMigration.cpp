@@ -1,14 +1,16 @@
 #include "data/migration/steps/StepKinds.h"
+#include "data/migration/steps/TargetSteps.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0037_NetworkMigration final : public AppDataMigrationStepBase {
+// Works on the desktop background's container, not the network one: the
+// network container's copies stay as they are.
+class V0037_NetworkMigration final : public StaleCopiesStep<&BackgroundContainer> {
 public:
-    V0037_NetworkMigration() : AppDataMigrationStepBase(QStringLiteral("V0037_NetworkMigration")) {}
+    V0037_NetworkMigration() : StaleCopiesStep(QStringLiteral("V0037_NetworkMigration"), {QStringLiteral("DoNotUseCellularConnection")}) {}
 
     QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("304DE744-7D02-4BB1-8138-AA6C9AE6E017")); }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
 };
 
 } // namespace

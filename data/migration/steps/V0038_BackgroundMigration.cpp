@@ -1,15 +1,14 @@
 #include "data/migration/steps/StepKinds.h"
+#include "data/migration/steps/TargetSteps.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0038_BackgroundMigration final : public AppDataMigrationStepBase {
+class V0038_BackgroundMigration final : public TargetSpotlightSizesStep {
 public:
-    V0038_BackgroundMigration() : AppDataMigrationStepBase(QStringLiteral("V0038_BackgroundMigration")) {}
+    V0038_BackgroundMigration() : TargetSpotlightSizesStep(QStringLiteral("V0038_BackgroundMigration"), PictureSource::Background) {}
 
     QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("E57CBEEC-2107-41E4-A487-18710865545E")); }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
-    LoggingData GetLoggingData() override { return {}; }
 };
 
 } // namespace

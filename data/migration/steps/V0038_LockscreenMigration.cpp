@@ -1,15 +1,14 @@
 #include "data/migration/steps/StepKinds.h"
+#include "data/migration/steps/TargetSteps.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0038_LockscreenMigration final : public AppDataMigrationStepBase {
+class V0038_LockscreenMigration final : public TargetSpotlightSizesStep {
 public:
-    V0038_LockscreenMigration() : AppDataMigrationStepBase(QStringLiteral("V0038_LockscreenMigration")) {}
+    V0038_LockscreenMigration() : TargetSpotlightSizesStep(QStringLiteral("V0038_LockscreenMigration"), PictureSource::Lockscreen) {}
 
     QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("16AC0B41-8124-462E-B643-182882321253")); }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
-    LoggingData GetLoggingData() override { return {}; }
 };
 
 } // namespace

@@ -1,9 +1,11 @@
-#include "cmd/taskhost/StopSignals.h"
+#include "platform/TaskHost/StopSignals.h"
 
 #include <QSocketNotifier>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+
+namespace Quorvel::BrightmereApp::Platform::TaskHost {
 
 namespace {
 int g_pipe[2] = {-1, -1};
@@ -29,3 +31,5 @@ void OnStopSignal(std::function<void()> stop) {
     action.sa_flags = SA_RESTART;
     for (int s : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(s, &action, nullptr);
 }
+
+} // namespace Quorvel::BrightmereApp::Platform::TaskHost

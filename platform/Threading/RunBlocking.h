@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace Quorvel::BrightmereApp::Platform::Storage {
+namespace Quorvel::BrightmereApp::Platform::Threading {
 
 namespace Detail {
 template <typename R>
@@ -26,10 +26,15 @@ inline QCoro::Task<> AwaitFailure(QFuture<std::exception_ptr> future) {
 }
 } // namespace Detail
 
-// Runs blocking file-system work on Qt's thread pool and resumes the awaiting
-// coroutine on its own thread; a failure of the work is rethrown there.
-// (Not a coroutine itself: GCC 12 destroys a closure passed by value to a
-// coroutine twice.)
+// Runs blocking work (files, pixels, listings) on Qt's thread pool and resumes
+// the awaiting coroutine on its own thread; a failure of the work is rethrown
+// there. Every piece of the program that leaves its thread goes through here.
+//
+// Not a coroutine itself: GCC 12 destroys a closure passed by value to a
+// coroutine twice, and it does the same to temporaries built inside a
+// co_await expression, so callers name the task first:
+//     auto task = RunBlocking(work);
+//     auto result = co_await task;
 template <typename F>
 auto RunBlocking(F work) -> QCoro::Task<std::invoke_result_t<F&>> {
     using R = std::invoke_result_t<F&>;
@@ -54,4 +59,4 @@ auto RunBlocking(F work) -> QCoro::Task<std::invoke_result_t<F&>> {
     }
 }
 
-} // namespace Quorvel::BrightmereApp::Platform::Storage
+} // namespace Quorvel::BrightmereApp::Platform::Threading

@@ -1,0 +1,35 @@
+#pragma once
+#include <functional>
+
+#include "data/migration/AppDataMigrationStepBase.h"
+#include "data/migration/steps/StepSupport.h"
+
+namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
+
+// A step that rewrites one source's current-picture record and reports that
+// record ("CurrentImage.<key>") with its failures.
+class CurrentPictureStep : public AppDataMigrationStepBase {
+public:
+    LoggingData GetLoggingData() override {
+        return FlattenCompositeValue(CurrentImageComposite(source_), QStringLiteral("CurrentImage"));
+    }
+
+protected:
+    CurrentPictureStep(const QString& className, PictureSource source)
+        : AppDataMigrationStepBase(className), source_(source) {}
+
+    PictureSource Source() const { return source_; }
+
+    // Hands the stored record, when there is one, to `rewrite`; the record is
+    // stored again when `rewrite` returns true.
+    void RewriteCurrentImage(const std::function<bool(CompositeValue&)>& rewrite) const {
+        auto record = CurrentImageComposite(source_);
+        if (!record) return;
+        if (rewrite(*record)) SetCurrentImageComposite(source_, *record);
+    }
+
+private:
+    PictureSource source_;
+};
+
+} // namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps

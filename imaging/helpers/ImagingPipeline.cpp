@@ -1,0 +1,176 @@
+#include "imaging/helpers/internal/ImagingPipeline.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/Rounding.h"
+#include "imaging/helpers/ImagingTextLayout.h"
+#include "imaging/helpers/internal/ImagingReport.h"
+#include "platform/Exception.h"
+
+namespace Quorvel::BrightmereApp::Imaging::Helpers::Internal {
+
+using Core::StringProperties;
+using vips::VImage;
+
+namespace {
+
+std::vector<double> Rgb(const QColor& c) { return {double(c.red()), double(c.green()), double(c.blue())}; }
+
+// A canvas dimension: a whole, positive number of pixels.
+int CanvasLength(double length, const char* name) {
+    const std::uint32_t pixels = ImagingHelper::RoundToUInt32(double(float(length)));
+    if (pixels == 0 || pixels > std::uint32_t(VIPS_MAX_COORD))
+        throw Platform::ArgumentOutOfRangeException(QString::fromLatin1(name),
+                                                    QStringLiteral("The picture size is not drawable."));
+    return int(pixels);
+}
+
+} // namespace
+
+// The properties the fitting works from. A picture that is turned upright
+// is measured upright; a thumbnail is never turned, so it is measured as it
+// is stored (measuring it upright would squash it).
+ImageProperties PropertiesOf(const EncodedPicture& picture, bool isThumbnail) {
+    ImageProperties p;
+    p.Orientation = PhotoOrientation(picture.Orientation());
+    const bool swapped = !isThumbnail && picture.Orientation() >= 5 && picture.Orientation() <= 8;
+    p.Width = std::uint32_t(swapped ? picture.StoredHeight() : picture.StoredWidth());
+    p.Height = std::uint32_t(swapped ? picture.StoredWidth() : picture.StoredHeight());
+    return p;
+}
+
+// Scaling to an exact size: a box shrink by the whole factor, then Lanczos for
+// the rest; alpha is premultiplied meanwhile so edges stay clean.
+VImage ScaleTo(VImage image, int width, int height) {
+    const double h = double(width) / image.width(), v = double(height) / image.height();
+    const bool alpha = image.has_alpha();
+    const VipsBandFormat format = image.format();
+    if (alpha) image = image.premultiply();
+    image = image.resize(h, VImage::option()->set("vscale", v)->set("kernel", VIPS_KERNEL_LANCZOS3));
+    if (alpha) image = image.unpremultiply().rint().cast(format);
+    if (image.width() != width || image.height() != height)
+        image = image.embed(0, 0, width, height, VImage::option()->set("extend", VIPS_EXTEND_COPY));
+    return image;
+}
+
+// Decodes, scales, turns and crops the picture as the transform says. A JPEG
+// is shrunk while it is decoded as far as the scaled size allows.
+VImage ApplyTransform(const EncodedPicture& picture, const BitmapTransform& t) {
+    const std::uint64_t sw = t.ScaledWidth, sh = t.ScaledHeight;
+    if (sw == 0 || sh == 0 || sw > std::uint64_t(VIPS_MAX_COORD) || sh > std::uint64_t(VIPS_MAX_COORD))
+        throw Platform::ArgumentOutOfRangeException(QStringLiteral("size"),
+                                                    QStringLiteral("The scaled picture size is not drawable."));
+    VImage image = picture.Decode(picture.JpegShrinkFor(sw, sh));
+    if (std::uint64_t(image.width()) != sw || std::uint64_t(image.height()) != sh) {
+        // libvips' resize can lose a decoding failure on the way. A JPEG or PNG
+        // was checked whole before; any other picture is held decoded first.
+        if (!picture.CheckedWhole()) image = image.copy_memory();
+        image = ScaleTo(image, int(sw), int(sh));
+    }
+    // Turning needs the whole picture: the decoder reads front to back only.
+    if (t.Rotation != BitmapRotation::None || t.Flip == BitmapFlip::Vertical) image = image.copy_memory();
+    if (t.Flip == BitmapFlip::Horizontal) image = image.flip(VIPS_DIRECTION_HORIZONTAL);
+    if (t.Flip == BitmapFlip::Vertical) image = image.flip(VIPS_DIRECTION_VERTICAL);
+    switch (t.Rotation) {
+    case BitmapRotation::Clockwise90Degrees: image = image.rot(VIPS_ANGLE_D90); break;
+    case BitmapRotation::Clockwise180Degrees: image = image.rot(VIPS_ANGLE_D180); break;
+    case BitmapRotation::Clockwise270Degrees: image = image.rot(VIPS_ANGLE_D270); break;
+    case BitmapRotation::None: break;
+    }
+    const BitmapBounds& b = t.Bounds;
+    if (b.Width != 0 && b.Height != 0) {
+        if (std::uint64_t(b.X) + b.Width > std::uint64_t(image.width()) ||
+            std::uint64_t(b.Y) + b.Height > std::uint64_t(image.height()))
+            throw Platform::ArgumentOutOfRangeException(QStringLiteral("Bounds"),
+                                                        QStringLiteral("The crop bounds leave the picture."));
+        image = image.extract_area(int(b.X), int(b.Y), int(b.Width), int(b.Height));
+    }
+    return image;
+}
+
+bool NeedsPadding(const BitmapTransform& t, const BitmapBounds& bounds, const QSizeF& size) {
+    const double w = float(size.width()), h = float(size.height());
+    const bool scaledDiffers = double(t.ScaledWidth) != w || double(t.ScaledHeight) != h;
+    return scaledDiffers && bounds.Width != 0 && bounds.Height != 0 && (w > bounds.Width || h > bounds.Height);
+}
+
+// The bounds-sized part of the picture centred on a canvas of `size` filled
+// with the opaque colour. Offsets fall on whole pixels.
+VImage Pad(VImage image, const BitmapBounds& bounds, const QSizeF& size, QColor color) {
+    const int width = CanvasLength(size.width(), "size"), height = CanvasLength(size.height(), "size");
+    color.setAlpha(255);
+    image = ToRgb8(image, color);
+    const int partWidth = std::min<std::int64_t>(bounds.Width, image.width());
+    const int partHeight = std::min<std::int64_t>(bounds.Height, image.height());
+    if (partWidth <= 0 || partHeight <= 0)
+        throw Platform::ArgumentOutOfRangeException(QStringLiteral("bounds"), QStringLiteral("Nothing to draw."));
+    if (partWidth != image.width() || partHeight != image.height())
+        image = image.extract_area(0, 0, partWidth, partHeight);
+    const double x = Core::RoundHalfToEven((double(float(size.width())) - bounds.Width) * 0.5);
+    const double y = Core::RoundHalfToEven((double(float(size.height())) - bounds.Height) * 0.5);
+    return image.embed(int(x), int(y), width, height,
+                       VImage::option()->set("extend", VIPS_EXTEND_BACKGROUND)->set("background", Rgb(color)));
+}
+
+// The picture on a canvas of `size` (its top left part, or padded with black)
+// with the caption drawn; none when there is nothing to draw.
+std::optional<VImage> Caption(VImage image, const QSizeF& size, const PictureTextOverlayOptions& overlay,
+                              StringProperties& properties) {
+    if (overlay.TextToIncrust.trimmed().isEmpty()) return std::nullopt;
+    const int width = CanvasLength(size.width(), "size"), height = CanvasLength(size.height(), "size");
+    CaptionLayout layout(overlay, float(size.width()), float(size.height()));
+    const auto& placement = layout.Placement();
+    if (!placement) return std::nullopt;
+    properties.set(QStringLiteral("PointToDraw.X"), FormatNumber(placement->X));
+    properties.set(QStringLiteral("PointToDraw.Y"), FormatNumber(placement->Y));
+    image = ToRgb8(image, Qt::black);
+    if (image.width() != width || image.height() != height)
+        image = image.embed(0, 0, width, height,
+                            VImage::option()->set("extend", VIPS_EXTEND_BACKGROUND)->set("background", 0.0));
+    return layout.DrawOnto(image);
+}
+
+// A JPEG of the bitmap's colour channels at the highest quality; with
+// `thumbnail`, squeezed to 100 x 100.
+QByteArray BitmapToJpeg(const QImage& bitmap, bool thumbnail) {
+    EnsureImagingLibrary();
+    const QImage::Format f = bitmap.format();
+    const QImage source = (f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied ||
+                           f == QImage::Format_RGB32)
+                              ? bitmap
+                              : bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (source.sizeInBytes() > std::numeric_limits<std::int32_t>::max())
+        throw OverflowException(QStringLiteral("The bitmap is too large."));
+    // Blue, green, red, alpha in memory; the alpha channel is ignored.
+    const VImage bgra = FromBitmap(source, 4, VIPS_INTERPRETATION_MULTIBAND);
+    VImage image = bgra.extract_band(2)
+                       .bandjoin(bgra.extract_band(1))
+                       .bandjoin(bgra.extract_band(0))
+                       .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    if (thumbnail) image = ScaleTo(image, 100, 100);
+    return EncodePicture(image, PictureCodec::Jpeg, false, 100);
+}
+
+// Decodes a downloaded picture into a bitmap of the size: blue, green, red
+// and alpha bytes, alpha premultiplied, as shown bitmaps hold them.
+QImage DecodeToBitmap(const QByteArray& bytes, int width, int height, std::optional<QSize> first) {
+    EnsureImagingLibrary();
+    if (width <= 0 || height <= 0)
+        throw Platform::ArgumentOutOfRangeException(QStringLiteral("size"), QStringLiteral("The bitmap is empty."));
+    const EncodedPicture picture = EncodedPicture::FromBytes(bytes);
+    const QSize goal = first.value_or(QSize(width, height));
+    VImage image = picture.Decode(picture.JpegShrinkFor(std::uint64_t(goal.width()), std::uint64_t(goal.height())));
+    if (!picture.CheckedWhole()) image = image.copy_memory();
+    image = image.has_alpha() ? image.colourspace(VIPS_INTERPRETATION_sRGB) : ToRgb8(image, Qt::black);
+    if (image.format() != VIPS_FORMAT_UCHAR) image = image.cast(VIPS_FORMAT_UCHAR);
+    if (image.width() != goal.width() || image.height() != goal.height())
+        image = ScaleTo(image, goal.width(), goal.height());
+    if (image.width() != width || image.height() != height) image = ScaleTo(image, width, height);
+    const QImage bitmap = ToBitmap(image);
+    if (bitmap.isNull())
+        throw Platform::NotSupportedException(QStringLiteral("The picture has no bitmap form."));
+    return bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace Quorvel::BrightmereApp::Imaging::Helpers::Internal

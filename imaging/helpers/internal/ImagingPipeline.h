@@ -1,0 +1,28 @@
+#pragma once
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QSize>
+#include <QSizeF>
+#include <optional>
+#include <vips/vips8>
+
+#include "core/Telemetry.h"
+#include "imaging/PictureTextOverlayOptions.h"
+#include "imaging/helpers/ImagingCodec.h"
+#include "imaging/helpers/ImagingHelper.h"
+
+// The libvips road of a picture: decode, scale, turn, crop, pad, caption.
+namespace Quorvel::BrightmereApp::Imaging::Helpers::Internal {
+
+ImageProperties PropertiesOf(const EncodedPicture& picture, bool isThumbnail);
+vips::VImage ScaleTo(vips::VImage image, int width, int height);
+vips::VImage ApplyTransform(const EncodedPicture& picture, const BitmapTransform& t);
+bool NeedsPadding(const BitmapTransform& t, const BitmapBounds& bounds, const QSizeF& size);
+vips::VImage Pad(vips::VImage image, const BitmapBounds& bounds, const QSizeF& size, QColor color);
+std::optional<vips::VImage> Caption(vips::VImage image, const QSizeF& size, const PictureTextOverlayOptions& overlay,
+                                    Core::StringProperties& properties);
+QByteArray BitmapToJpeg(const QImage& bitmap, bool thumbnail);
+QImage DecodeToBitmap(const QByteArray& bytes, int width, int height, std::optional<QSize> first);
+
+} // namespace Quorvel::BrightmereApp::Imaging::Helpers::Internal
