@@ -340,9 +340,7 @@ QCoro::Task<StorageFilePtr> BingPicture::InitializeLocalCacheAsync(StorageFolder
 }
 
 QCoro::Task<> BingPicture::InitializeToastNotificationLocalCacheAsync(StorageFolderPtr folder, bool force) {
-    using Core::Exceptions::HttpDownloadException;
     std::exception_ptr failure;
-    bool downloadFailure = false;
     try {
         const QString toastName = ToastPreviewFileName();
         auto lookup = StorageHelper::TryGetFileAsync(folder, toastName);
@@ -359,24 +357,15 @@ QCoro::Task<> BingPicture::InitializeToastNotificationLocalCacheAsync(StorageFol
         auto make = Helpers::ImagingHelper::CreateThumbnailAsync(folder->Path(), source->Path(), toastName,
                                                                  QSizeF(720, 360));
         co_await std::move(make);
-    } catch (const HttpDownloadException&) {
-        failure = std::current_exception();
-        downloadFailure = true;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) {
-        auto properties = GetLoggingData();
-        Core::Telemetry::TrackException(
-            failure, downloadFailure ? Core::Enums::ExceptionCode::BPI007 : Core::Enums::ExceptionCode::BPI006,
-            QString(), &properties);
-    }
+    if (failure)
+        ReportCacheFailure(failure, Core::Enums::ExceptionCode::BPI007, Core::Enums::ExceptionCode::BPI006, GetLoggingData());
 }
 
 QCoro::Task<> BingPicture::InitializeTileNotificationsLocalCacheAsync(StorageFolderPtr folder, bool force) {
-    using Core::Exceptions::HttpDownloadException;
     std::exception_ptr failure;
-    bool downloadFailure = false;
     try {
         const QString wideName = TileWidePreviewFileName();
         const QString squareName = TileSquarePreviewFileName();
@@ -402,18 +391,11 @@ QCoro::Task<> BingPicture::InitializeTileNotificationsLocalCacheAsync(StorageFol
                                                                      QSizeF(620, 300));
             co_await std::move(make);
         }
-    } catch (const HttpDownloadException&) {
-        failure = std::current_exception();
-        downloadFailure = true;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) {
-        auto properties = GetLoggingData();
-        Core::Telemetry::TrackException(
-            failure, downloadFailure ? Core::Enums::ExceptionCode::BPI005 : Core::Enums::ExceptionCode::BPI004,
-            QString(), &properties);
-    }
+    if (failure)
+        ReportCacheFailure(failure, Core::Enums::ExceptionCode::BPI005, Core::Enums::ExceptionCode::BPI004, GetLoggingData());
 }
 
 } // namespace Quorvel::BrightmereApp::Imaging::Pictures

@@ -237,6 +237,12 @@ protected:
                                                                            QUrl uri, QString name,
                                                                            bool bypassException, int maxRetry,
                                                                            DownloadCheck check);
+    // Whether the failure is a failed download (HttpDownloadException).
+    static bool IsDownloadFailure(const std::exception_ptr& failure);
+    // Reports a failure of a cache step under `downloadCode` when it is a
+    // failed download, else under `otherCode`.
+    static void ReportCacheFailure(const std::exception_ptr& failure, Core::Enums::ExceptionCode downloadCode,
+                                   Core::Enums::ExceptionCode otherCode, Core::StringProperties properties);
     // Moves a file over another of the same folder, replacing it at once.
     static QCoro::Task<> ReplaceFileAsync(QString from, QString to);
 

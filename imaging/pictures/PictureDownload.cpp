@@ -95,6 +95,22 @@ QCoro::Task<StorageFilePtr> PictureBase::DownloadPictureFileAsync(StorageFolderP
     co_return file;
 }
 
+bool PictureBase::IsDownloadFailure(const std::exception_ptr& failure) {
+    try {
+        if (failure) std::rethrow_exception(failure);
+    } catch (const HttpDownloadException&) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
+void PictureBase::ReportCacheFailure(const std::exception_ptr& failure, Core::Enums::ExceptionCode downloadCode,
+                                     Core::Enums::ExceptionCode otherCode, Core::StringProperties properties) {
+    Core::Telemetry::TrackException(failure, IsDownloadFailure(failure) ? downloadCode : otherCode, QString(),
+                                    &properties);
+}
+
 QCoro::Task<> PictureBase::ReplaceFileAsync(QString from, QString to) {
     return Platform::Threading::RunBlocking([from, to] {
         std::error_code error;

@@ -9,6 +9,7 @@
 #include "core/Storage/StorageHelper.h"
 #include "core/Storage/WindowsStorageProvider.h"
 #include "data/Settings.h"
+#include "platform/EnumName.h"
 #include "imaging/helpers/PictureProviderSettingsHelper.h"
 #include "imaging/pictures/PictureBase.h"
 #include "platform/Exception.h"
@@ -33,15 +34,6 @@ constexpr int MissesBeforeChoosing = 3;
 const QRegularExpression& CreditPattern() {
     static const QRegularExpression pattern(QStringLiteral("(.*)(\\((.*)\\))$"));
     return pattern;
-}
-
-QString TypeName(PictureType type) {
-    switch (type) {
-    case PictureType::Bing: return QStringLiteral("Bing");
-    case PictureType::WindowsSpotlight: return QStringLiteral("WindowsSpotlight");
-    case PictureType::Local: return QStringLiteral("Local");
-    }
-    return QString::number(int(type));
 }
 
 BitmapTypedValue Text(const QString& value) {
@@ -245,7 +237,7 @@ void PictureBase::ClearExportInSettings() {
 
 void PictureBase::TrackExportStatus(const QString& status) const {
     Core::StringProperties properties;
-    properties.set(QStringLiteral("PictureType"), TypeName(PictureType()));
+    properties.set(QStringLiteral("PictureType"), Platform::EnumName(PictureType()));
     properties.set(QStringLiteral("Status"), status);
     Core::Telemetry::TrackEvent(QStringLiteral("PictureExport"), &properties);
 }

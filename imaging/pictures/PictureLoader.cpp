@@ -31,6 +31,34 @@ bool HasType(const CompositeValue& data) {
 
 } // namespace
 
+void PictureLoader::SetProviderFactory(ProviderFactory factory) {
+    std::lock_guard lock(g_mutex);
+    g_factory = std::move(factory);
+}
+
+std::shared_ptr<Data::Pictures::IPictureProvider> PictureLoader::GetProvider(PictureType pictureType) {
+    return GetProvider(pictureType, std::nullopt);
+}
+
+std::shared_ptr<Data::Pictures::IPictureProvider> PictureLoader::GetProvider(
+    PictureType pictureType, std::optional<Data::Enums::PersonalizationTarget> target) {
+    switch (pictureType) {
+    case PictureType::Bing:
+    case PictureType::WindowsSpotlight: break;
+    case PictureType::Local:
+        if (!target) throw Platform::NotImplementedException();
+        break;
+    default: throw Platform::ArgumentOutOfRangeException(QStringLiteral("pictureType"));
+    }
+    ProviderFactory factory;
+    {
+        std::lock_guard lock(g_mutex);
+        factory = g_factory;
+    }
+    if (!factory) throw Platform::NotImplementedException();
+    return factory(pictureType, target);
+}
+
 std::shared_ptr<IPicture> PictureLoader::LoadPicture(const CompositeValue& data) {
     if (!HasType(data))
         throw Platform::KeyNotFoundException(QStringLiteral("The stored picture has no \"PictureType\"."));
@@ -96,34 +124,6 @@ void PictureLoader::InstallDataLoaderFactories() {
                                                  Data::Enums::PersonalizationTarget target) {
         return Pictures::PictureLoader::CreateLocalPicture(std::move(file), size, target);
     };
-}
-
-void PictureLoader::SetProviderFactory(ProviderFactory factory) {
-    std::lock_guard lock(g_mutex);
-    g_factory = std::move(factory);
-}
-
-std::shared_ptr<Data::Pictures::IPictureProvider> PictureLoader::GetProvider(PictureType pictureType) {
-    return GetProvider(pictureType, std::nullopt);
-}
-
-std::shared_ptr<Data::Pictures::IPictureProvider> PictureLoader::GetProvider(
-    PictureType pictureType, std::optional<Data::Enums::PersonalizationTarget> target) {
-    switch (pictureType) {
-    case PictureType::Bing:
-    case PictureType::WindowsSpotlight: break;
-    case PictureType::Local:
-        if (!target) throw Platform::NotImplementedException();
-        break;
-    default: throw Platform::ArgumentOutOfRangeException(QStringLiteral("pictureType"));
-    }
-    ProviderFactory factory;
-    {
-        std::lock_guard lock(g_mutex);
-        factory = g_factory;
-    }
-    if (!factory) throw Platform::NotImplementedException();
-    return factory(pictureType, target);
 }
 
 } // namespace Quorvel::BrightmereApp::Imaging::Pictures

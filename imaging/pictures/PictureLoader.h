@@ -20,6 +20,18 @@ namespace Quorvel::BrightmereApp::Imaging::Pictures {
 // the data layer's loader forwards to, and the one way to a source's provider.
 class PictureLoader {
 public:
+    // Local needs a target (NotImplementedException without); another type is
+    // an ArgumentOutOfRangeException ("pictureType").
+    static std::shared_ptr<Data::Pictures::IPictureProvider> GetProvider(Data::Pictures::PictureType pictureType);
+    static std::shared_ptr<Data::Pictures::IPictureProvider> GetProvider(
+        Data::Pictures::PictureType pictureType, std::optional<Data::Enums::PersonalizationTarget> target);
+
+    // Makes the providers; until the sources' request roads are in, none is
+    // made (NotImplementedException). Tests put their own.
+    using ProviderFactory = std::function<std::shared_ptr<Data::Pictures::IPictureProvider>(
+        Data::Pictures::PictureType, std::optional<Data::Enums::PersonalizationTarget>)>;
+    static void SetProviderFactory(ProviderFactory factory);
+
     // The kind the record's "PictureType" names, built from the record. A
     // missing key is a KeyNotFoundException, an unknown number an
     // ArgumentOutOfRangeException ("data"); the kinds' own failures pass on.
@@ -44,20 +56,6 @@ public:
         const std::optional<Platform::CompositeValue>& data, Data::Pictures::PictureType type);
     // Puts the four factories into the data layer's loader.
     static void InstallDataLoaderFactories();
-
-    // ---- providers
-
-    // Local needs a target (NotImplementedException without); another type is
-    // an ArgumentOutOfRangeException ("pictureType").
-    static std::shared_ptr<Data::Pictures::IPictureProvider> GetProvider(Data::Pictures::PictureType pictureType);
-    static std::shared_ptr<Data::Pictures::IPictureProvider> GetProvider(
-        Data::Pictures::PictureType pictureType, std::optional<Data::Enums::PersonalizationTarget> target);
-
-    // Makes the providers; until the sources' request roads are in, none is
-    // made (NotImplementedException). Tests put their own.
-    using ProviderFactory = std::function<std::shared_ptr<Data::Pictures::IPictureProvider>(
-        Data::Pictures::PictureType, std::optional<Data::Enums::PersonalizationTarget>)>;
-    static void SetProviderFactory(ProviderFactory factory);
 };
 
 } // namespace Quorvel::BrightmereApp::Imaging::Pictures

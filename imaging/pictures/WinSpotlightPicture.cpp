@@ -398,9 +398,7 @@ QCoro::Task<StorageFilePtr> WinSpotlightPicture::InitializeLocalCacheAsync(Stora
 QCoro::Task<> WinSpotlightPicture::InitializeToastAndTilesNotificationsLocalCacheAsync(StorageFolderPtr folder,
                                                                                        StorageFilePtr source,
                                                                                        bool force) {
-    using Core::Exceptions::HttpDownloadException;
     std::exception_ptr failure;
-    bool downloadFailure = false;
     try {
         const QString toastName = ToastPreviewFileName();
         const QString wideName = TileWidePreviewFileName();
@@ -444,18 +442,11 @@ QCoro::Task<> WinSpotlightPicture::InitializeToastAndTilesNotificationsLocalCach
                 co_await std::move(make);
             }
         }
-    } catch (const HttpDownloadException&) {
-        failure = std::current_exception();
-        downloadFailure = true;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) {
-        auto properties = GetLoggingData();
-        Core::Telemetry::TrackException(
-            failure, downloadFailure ? Core::Enums::ExceptionCode::WPI005 : Core::Enums::ExceptionCode::WPI004,
-            QString(), &properties);
-    }
+    if (failure)
+        ReportCacheFailure(failure, Core::Enums::ExceptionCode::WPI005, Core::Enums::ExceptionCode::WPI004, GetLoggingData());
 }
 
 } // namespace Quorvel::BrightmereApp::Imaging::Pictures
