@@ -12,11 +12,14 @@
 #include "data/Pictures/IPictureProvider.h"
 #include "data/Settings.h"
 #include "imaging/pictures/PictureLoader.h"
+#include "platform/Tasks/BackgroundTaskRegistration.h"
 #include "platform/WaitFor.h"
+#include "tasks/ABackgroundTask.h"
 #include "tasks/health/HealthActions.h"
 #include "tests/support/AppDataHome.h"
 #include "tests/support/NetworkManagerMock.h"
 #include "tests/support/PrivateBus.h"
+#include "tests/tasks/TaskHostProcess.h"
 
 using namespace Quorvel::BrightmereApp;
 using Brightmere::Test::NetworkManagerMock;
@@ -213,4 +216,30 @@ TEST_F(HealthDiagnosticsTest, SchedulerDiagnosticsInFixedOrderAndForm) {
     EXPECT_EQ(slides.at("IsSyncRequired_Background"), std::optional<QString>("True"));
     EXPECT_EQ(slides.at("DeltaOfNextLockscreenChange"), std::optional<QString>("Never"));
     EXPECT_EQ(data->at("Bing").at("DeltaOfNextSync"), std::optional<QString>("Never"));
+}
+
+// The repair on the real task host: background access is withdrawn, so a
+// registration made before is gone unless a task registers itself again.
+TEST_F(HealthDiagnosticsTest, ForcedBackgroundTasksCheckWithdrawsAccessOnTheHost) {
+    Brightmere::Test::PrivateBus bus;
+    Brightmere::Test::TaskHostProcess host(QStringLiteral("/bin/true"));
+    ASSERT_TRUE(host.Serving());
+    Data::Settings::BackgroundSettingsContainer()->SetSelectedOption(O::Slideshow);
+    auto names = [] {
+        QStringList out;
+        for (const auto& r : Platform::Tasks::BackgroundTaskRegistration::AllTasks()) out << r.Name;
+        return out;
+    };
+    Tasks::ABackgroundTask old(QStringLiteral("SlideshowBackgroundTask"),
+                              QStringLiteral("Quorvel.BrightmereApp.Tasks.SlideshowBackgroundTask"));
+    old.Register(Platform::Tasks::TimeTrigger{60, false}, std::nullopt);
+    ASSERT_TRUE(names().contains("SlideshowBackgroundTask"));
+
+    auto unforced = Platform::WaitFor(HealthActions::ValidateBackgroundTasksAsync(false));
+    EXPECT_EQ(Name(unforced.first), Name(S::Good));
+    EXPECT_TRUE(names().contains("SlideshowBackgroundTask"));
+
+    auto forced = Platform::WaitFor(HealthActions::ValidateBackgroundTasksAsync(true));
+    EXPECT_EQ(Name(forced.first), Name(S::Good));
+    EXPECT_FALSE(names().contains("SlideshowBackgroundTask")) << names().join(',').toStdString();
 }
