@@ -5,6 +5,7 @@
 #include "data/Settings/SettingsEvents.h"
 #include "imaging/helpers/TileHelper.h"
 #include "imaging/pictures/PictureLoader.h"
+#include "imaging/providers/WinSpotlightPictureProvider.h"
 #include "platform/Exception.h"
 
 namespace Quorvel::BrightmereApp::Imaging {
@@ -71,10 +72,10 @@ QCoro::Task<std::optional<Core::DiagnosticData>> Startup::CollectDiagnosticDataA
 }
 
 std::vector<Startup::DiagnosticSource> Startup::ProviderDiagnosticSources() {
-    // The providers' own diagnostic data come with the providers.
+    // The daily archive's diagnostic data come with its provider.
     return {
         {QStringLiteral("Bing"), [] { return NotYet(QStringLiteral("daily archive")); }},
-        {QStringLiteral("Windows Spotlight"), [] { return NotYet(QStringLiteral("Windows Spotlight")); }},
+        {QStringLiteral("Windows Spotlight"), [] { return Providers::WinSpotlightPictureProvider::GetDiagnosticDataAsync(); }},
     };
 }
 
