@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <limits>
+#include <utility>
 
 #include "core/Extensions.h"
 #include "core/Telemetry.h"
@@ -46,28 +47,29 @@ bool IsClosedFailure(const std::exception_ptr& error) {
     return Extensions::IsFailureOf<Platform::ObjectDisposedException>(error);
 }
 
-// One wait: timeoutMs < 0 waits without limit.
-QCoro::Task<bool> Wait(std::shared_ptr<SafeSemaphore::State> state, std::int64_t timeoutMs,
+// One wait: timeoutMs < 0 waits without limit. Gives the handle of the hold
+// taken, -1 when none.
+QCoro::Task<int> WaitHold(std::shared_ptr<SafeSemaphore::State> state, std::int64_t timeoutMs,
                        std::exception_ptr argumentFailure, ExceptionCode closedCode, ExceptionCode otherCode) {
-    if (state->closing || state->disposed) co_return false;
+    if (state->closing || state->disposed) co_return -1;
     try {
         if (argumentFailure) std::rethrow_exception(argumentFailure);
         std::int64_t waited = 0;
         for (;;) {
-            if (state->closing || state->disposed) co_return false;
-            if (state->lock.TryAcquire()) {
+            if (state->closing || state->disposed) co_return -1;
+            if (const int hold = state->lock.TryAcquireHold(); hold >= 0) {
                 if (state->closing) {
                     // Disposed while this try was under way: the disposal gives the hold back.
                     try {
-                        state->lock.Release();
+                        state->lock.Release(hold);
                     } catch (const Platform::ObjectDisposedException&) {
                     }
-                    co_return false;
+                    co_return -1;
                 }
                 ++state->held;
-                co_return true;
+                co_return hold;
             }
-            if (timeoutMs >= 0 && waited >= timeoutMs) co_return false;
+            if (timeoutMs >= 0 && waited >= timeoutMs) co_return -1;
             std::int64_t step = SafeSemaphore::PollIntervalMs;
             if (timeoutMs >= 0) step = std::min(step, timeoutMs - waited);
             co_await Platform::Delay::Wait(std::chrono::milliseconds(step));
@@ -77,7 +79,14 @@ QCoro::Task<bool> Wait(std::shared_ptr<SafeSemaphore::State> state, std::int64_t
         Telemetry::TrackException(std::current_exception(),
                                   IsClosedFailure(std::current_exception()) ? closedCode : otherCode);
     }
-    co_return false;
+    co_return -1;
+}
+
+QCoro::Task<bool> Wait(std::shared_ptr<SafeSemaphore::State> state, std::int64_t timeoutMs,
+                       std::exception_ptr argumentFailure, ExceptionCode closedCode, ExceptionCode otherCode) {
+    auto wait = WaitHold(std::move(state), timeoutMs, std::move(argumentFailure), closedCode, otherCode);
+    const int hold = co_await std::move(wait);
+    co_return hold >= 0;
 }
 
 std::exception_ptr TimeoutFailure(std::int64_t ms) {
@@ -127,6 +136,42 @@ QCoro::Task<bool> SafeSemaphore::WaitOneAsync(Platform::TimeSpan timeout) {
     if (!failure && ms > std::numeric_limits<int>::max())
         failure = std::make_exception_ptr(Platform::ArgumentOutOfRangeException(QStringLiteral("timeout")));
     return Wait(state_, ms, failure, ExceptionCode::MTU007, ExceptionCode::MTU008);
+}
+
+QCoro::Task<SafeSemaphore::Hold> SafeSemaphore::AcquireAsync(int millisecondsTimeout) {
+    std::shared_ptr<State> state = state_;
+    auto wait = WaitHold(state, millisecondsTimeout, TimeoutFailure(millisecondsTimeout), ExceptionCode::MTU003,
+                         ExceptionCode::MTU004);
+    const int hold = co_await std::move(wait);
+    if (hold < 0) co_return Hold();
+    co_return Hold(std::move(state), hold);
+}
+
+SafeSemaphore::Hold::Hold(Hold&& other) noexcept
+    : state_(std::move(other.state_)), handle_(std::exchange(other.handle_, -1)) {}
+
+SafeSemaphore::Hold& SafeSemaphore::Hold::operator=(Hold&& other) noexcept {
+    if (this != &other) {
+        Release();
+        state_ = std::move(other.state_);
+        handle_ = std::exchange(other.handle_, -1);
+    }
+    return *this;
+}
+
+SafeSemaphore::Hold::~Hold() { Release(); }
+
+void SafeSemaphore::Hold::Release() {
+    const int handle = std::exchange(handle_, -1);
+    if (handle < 0 || !state_ || state_->closing || state_->disposed) return;
+    try {
+        // The disposal may have given it back meanwhile: then there is nothing to count down.
+        if (state_->lock.Release(handle)) --state_->held;
+    } catch (...) {
+        Telemetry::TrackException(std::current_exception(),
+                                  IsClosedFailure(std::current_exception()) ? ExceptionCode::MTU009
+                                                                            : ExceptionCode::MTU010);
+    }
 }
 
 void SafeSemaphore::Release() {

@@ -14,6 +14,30 @@ namespace Quorvel::BrightmereApp::Core::Threading {
 // holds back at once.
 class SafeSemaphore {
 public:
+    struct State; // shared with the waits under way, which may outlive the instance
+
+    // One hold taken by one operation. Only this hold is given back by its
+    // Release (or its destruction), so two operations of one instance never
+    // give back each other's hold, whatever thread they resume on.
+    class Hold {
+    public:
+        Hold() = default;
+        Hold(Hold&& other) noexcept;
+        Hold& operator=(Hold&& other) noexcept;
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+        ~Hold();
+        explicit operator bool() const { return handle_ >= 0; }
+        // Gives the hold back; later calls do nothing.
+        void Release();
+
+    private:
+        friend class SafeSemaphore;
+        Hold(std::shared_ptr<State> state, int handle) : state_(std::move(state)), handle_(handle) {}
+        std::shared_ptr<State> state_;
+        int handle_ = -1;
+    };
+
     // Fails with ArgumentNullException ("name") for a name that is empty or
     // blank, ArgumentOutOfRangeException for counts that make no semaphore, and
     // with the platform's failure when the lock cannot be opened.
@@ -33,6 +57,10 @@ public:
     QCoro::Task<bool> WaitOneAsync(int millisecondsTimeout, bool exitContext);
     QCoro::Task<bool> WaitOneAsync(Platform::TimeSpan timeout);
 
+    // The operation's own hold, empty on time-out, failure or after disposal.
+    // Fails outward as WaitOneAsync does not.
+    QCoro::Task<Hold> AcquireAsync(int millisecondsTimeout = Infinite);
+
     // Gives back one hold, if this instance has one.
     void Release();
     // Gives back every hold and closes the lock; later calls do nothing.
@@ -44,8 +72,6 @@ public:
 
     // Time between two tries of a wait.
     static constexpr int PollIntervalMs = 25;
-
-    struct State; // shared with the waits under way, which may outlive the instance
 
 private:
     std::shared_ptr<State> state_;

@@ -8,10 +8,25 @@
 #include "data/Settings.h"
 #include "imaging/providers/PictureFolder.h"
 #include "platform/Locale.h"
+#include "core/Extensions.h"
+#include "core/Http/HttpDownloadException.h"
+#include "core/Http/HttpHelper.h"
+#include "core/Telemetry.h"
+#include "data/Pictures/IPicture.h"
+#include "imaging/pictures/BingPicture.h"
+#include "platform/EnumName.h"
+#include "platform/Exception.h"
+
+#include <algorithm>
 
 namespace Quorvel::BrightmereApp::Imaging::Providers {
 
+using Core::Enums::ExceptionCode;
+using Data::Pictures::IPicture;
 using Data::Pictures::PictureFormat;
+using Data::Pictures::PictureProviderDirection;
+using Pictures::BingPicture;
+using BingPicturePtr = std::shared_ptr<BingPicture>;
 
 namespace {
 
@@ -21,7 +36,209 @@ QString& HostValue() {
     return host;
 }
 
+bool IsDefaultHost(const QString& host) {
+    return host.compare(BingPictureProvider::DefaultHost(), Qt::CaseInsensitive) == 0;
+}
+
+// Moves to the China-region host once, when the default host failed there.
+// Compare and swap under the lock: two roads that failed together switch once.
+bool FallBackToChinaHost() {
+    if (!Core::Device::IsInChina()) return false;
+    std::lock_guard lock(g_hostLock);
+    if (!IsDefaultHost(HostValue())) return false;
+    HostValue() = BingPictureProvider::ChinaHost();
+    return true;
+}
+
+bool SameSize(const QSizeF& a, const QSizeF& b) { return a.width() == b.width() && a.height() == b.height(); }
+
+QString FlagText(bool flag) { return flag ? QStringLiteral("True") : QStringLiteral("False"); }
+
+QString CultureName(const QLocale& culture) { return Platform::Locale::CultureName(culture); }
+
+// The forced download of a picture's files, from the source's own folder.
+QCoro::Task<Platform::Storage::StorageFilePtr> Download(const BingPicturePtr& picture) {
+    auto init = picture->InitializeLocalCacheAsync(Platform::Storage::StorageFolderPtr(), true, false, false);
+    auto file = co_await std::move(init);
+    co_return file;
+}
+
 } // namespace
+
+BingPictureProvider::BingPictureProvider() : semaphore_(1, 1, QString::fromLatin1(SemaphoreName)) {}
+
+BingPictureProvider::~BingPictureProvider() { Dispose(); }
+
+void BingPictureProvider::Dispose() {
+    if (disposed_) return;
+    semaphore_.Dispose();
+    disposed_ = true;
+}
+
+void BingPictureProvider::UpdateCacheIndex(PictureProviderDirection direction) {
+    if (direction == PictureProviderDirection::Next) --cacheIndex_;
+    else if (direction != PictureProviderDirection::Current) ++cacheIndex_;
+    previousAvailable_ = cacheIndex_ >= 0 && cacheIndex_ < 7;
+    nextAvailable_ = cacheIndex_ > 0;
+}
+
+QUrl BingPictureProvider::RequestUri(const QString& host, int index, const QString& market) {
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    url.setHost(host);
+    url.setPath(QStringLiteral("/HPImageArchive.aspx"));
+    // The market is one of the program's own culture names; it is encoded
+    // all the same so that it can never add a query member of its own.
+    url.setQuery(QStringLiteral("format=js&idx=%1&n=1&mkt=%2&mbl=1")
+                     .arg(index)
+                     .arg(QString::fromLatin1(QUrl::toPercentEncoding(market))));
+    return url;
+}
+
+QUrl BingPictureProvider::GetTestEndpoint() const {
+    return RequestUri(Host(), cacheIndex_,
+                      GetRegionalCultureName(Data::Settings::BingSettingsContainer()->RegionalDailyImagesSource()));
+}
+
+QCoro::Task<bool> BingPictureProvider::CheckAvailabilityAsync() {
+    auto test = Core::Helpers::HttpHelper::TestAvilabilityEndpointAsync(GetTestEndpoint());
+    const auto status = co_await std::move(test);
+    co_return status && Core::Extensions::IsSuccess(static_cast<int>(*status));
+}
+
+std::vector<BingPicturePtr> BingPictureProvider::Parse(const nlohmann::ordered_json& answer, const QSizeF& optimalSize) {
+    std::vector<BingPicturePtr> pictures;
+    if (!answer.is_object()) throw Platform::FormatException(QStringLiteral("The archive answer is no JSON object."));
+    const auto images = answer.find("images");
+    if (images == answer.end() || images->is_null()) return pictures;
+    if (!images->is_array()) throw Platform::FormatException(QStringLiteral("The archive's \"images\" is no array."));
+    for (const auto& image : *images)
+        if (image.is_object()) pictures.push_back(std::make_shared<BingPicture>(image, optimalSize));
+    return pictures;
+}
+
+QCoro::Task<std::shared_ptr<IPicture>> BingPictureProvider::GetCurrentPictureAsync() {
+    return GetPictureAsync(PictureProviderDirection::Current, false, Core::Enums::NetworkConstraint{});
+}
+
+QCoro::Task<std::shared_ptr<IPicture>> BingPictureProvider::GetCurrentPictureAsync(bool force) {
+    return GetPictureAsync(PictureProviderDirection::Current, force, Core::Enums::NetworkConstraint{});
+}
+
+QCoro::Task<std::shared_ptr<IPicture>> BingPictureProvider::GetPictureAsync(PictureProviderDirection direction,
+                                                                            bool force,
+                                                                            Core::Enums::NetworkConstraint constraint) {
+    auto wait = semaphore_.AcquireAsync(SemaphoreTimeoutMs);
+    // After a time-out the road goes on unserialised; the hold gives back only its own.
+    Core::Threading::SafeSemaphore::Hold hold = co_await std::move(wait);
+
+    auto* settings = Data::Settings::BingSettingsContainer();
+    const QString market = GetRegionalCultureName(settings->RegionalDailyImagesSource());
+    const QSizeF optimalSize = settings->OptimalPictureSize();
+    UpdateCacheIndex(direction);
+    const bool current = direction == PictureProviderDirection::Current ||
+                         (direction == PictureProviderDirection::Next && cacheIndex_ == 0);
+    BingPicturePtr stored = std::dynamic_pointer_cast<BingPicture>(settings->CurrentImage());
+
+    if (current && stored && SameSize(stored->OptimalPictureSize(), optimalSize) && !stored->IsExpired() &&
+        stored->Market() == market) {
+        if (force) {
+            auto refresh = Download(stored);
+            if (!(co_await std::move(refresh))) co_return std::shared_ptr<IPicture>(); // a forced refresh without a file failed
+            settings->SetCurrentImage(stored);
+        }
+        std::shared_ptr<IPicture> result = stored;
+        co_return result;
+    }
+
+    if (!Core::Device::IsNetworkAvailable(constraint)) {
+        std::shared_ptr<IPicture> result = current ? stored : nullptr;
+        co_return result;
+    }
+
+    for (;;) {
+        const QString host = Host();
+        const QUrl address = RequestUri(host, cacheIndex_, market);
+        const int attempts = Core::Device::IsInChina() && IsDefaultHost(host) ? 1 : 3;
+        QString answerText;
+        bool fallBack = false;
+        try {
+            auto request = Core::Helpers::HttpHelper::GetJsonStringAsync(address, attempts, constraint);
+            answerText = co_await std::move(request);
+            const auto answer = nlohmann::ordered_json::parse(answerText.toStdString());
+            if (!answer.is_object()) throw Platform::FormatException(QStringLiteral("The archive answer is no JSON object."));
+            const auto& marketObject = answer.at("market");
+            const QString responseMarket = QString::fromStdString(marketObject.at("mkt").get<std::string>());
+            if (responseMarket.compare(market, Qt::CaseInsensitive) != 0) {
+                Core::StringProperties properties;
+                properties[QStringLiteral("RequestMarket")] = market;
+                properties[QStringLiteral("ResponseMarket")] = responseMarket;
+                properties[QStringLiteral("RedirectMarket")] = market + u'_' + responseMarket;
+                properties[QStringLiteral("CurrentCulture.Name")] = CultureName(Core::Device::CurrentCulture());
+                properties[QStringLiteral("CurrentUICulture.Name")] = CultureName(Core::Device::CurrentUICulture());
+                Core::Telemetry::TrackEvent(QStringLiteral("UnsupportedBingMarket"), &properties);
+            }
+            auto pictures = Parse(answer, optimalSize);
+            if (pictures.empty())
+                throw Platform::InvalidOperationException(QStringLiteral("The archive answer holds no picture."));
+            std::stable_sort(pictures.begin(), pictures.end(), [](const BingPicturePtr& a, const BingPicturePtr& b) {
+                return a->CreateDate() > b->CreateDate();
+            });
+            BingPicturePtr latest = pictures.front();
+            latest->SetMarket(market);
+            if (!current) {
+                std::shared_ptr<IPicture> result = latest;
+                co_return result;
+            }
+
+            if (stored && BingPicture::GetBingFileName(latest->PictureUri()) ==
+                              BingPicture::GetBingFileName(stored->PictureUri()) &&
+                latest->Market() == stored->Market() && latest->ExpireDate() == stored->ExpireDate()) {
+                if (force) {
+                    auto refresh = Download(stored);
+                    if (!(co_await std::move(refresh))) co_return std::shared_ptr<IPicture>();
+                }
+                std::shared_ptr<IPicture> result = stored;
+                co_return result;
+            }
+
+            if (stored && stored->PreviewFileName() == latest->PreviewFileName())
+                latest->SetHasNotificationHint(stored->HasNotificationHint());
+            auto download = Download(latest);
+            if (!(co_await std::move(download))) co_return std::shared_ptr<IPicture>();
+            settings->SetCurrentImage(latest);
+            if (stored) {
+                auto clean = CleanCacheAsync(Data::Pictures::PictureType::Bing);
+                co_await std::move(clean);
+            }
+            std::shared_ptr<IPicture> result = latest;
+            co_return result;
+        } catch (const Core::Exceptions::HttpDownloadException&) {
+            if (FallBackToChinaHost()) {
+                fallBack = true;
+            } else {
+                Core::StringProperties properties;
+                properties[QStringLiteral("Direction")] = Platform::EnumName(direction);
+                properties[QStringLiteral("Force")] = FlagText(force);
+                properties[QStringLiteral("JSON")] = answerText;
+                Core::Telemetry::TrackException(std::current_exception(), ExceptionCode::BPR002, QString(), &properties);
+            }
+        } catch (...) {
+            Core::StringProperties properties;
+            properties[QStringLiteral("Direction")] = Platform::EnumName(direction);
+            properties[QStringLiteral("Force")] = FlagText(force);
+            properties[QStringLiteral("JSON")] = answerText;
+            properties[QStringLiteral("RequestMarket")] = market;
+            properties[QStringLiteral("RequestUri")] = address.toString();
+            properties[QStringLiteral("CurrentCulture.Name")] = CultureName(Core::Device::CurrentCulture());
+            properties[QStringLiteral("CurrentUICulture.Name")] = CultureName(Core::Device::CurrentUICulture());
+            properties[QStringLiteral("NetworkConnectivityLevel")] =
+                Platform::EnumName(Core::Device::NetworkConnectivityLevel());
+            Core::Telemetry::TrackException(std::current_exception(), ExceptionCode::BPR001, QString(), &properties);
+        }
+        if (!fallBack) co_return std::shared_ptr<IPicture>();
+    }
+}
 
 const FormatTable& BingPictureProvider::Formats() {
     static const FormatTable formats{

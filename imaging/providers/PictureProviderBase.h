@@ -1,5 +1,6 @@
 #pragma once
 #include <QSizeF>
+#include <QStringList>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -19,6 +20,13 @@ using FormatAliasTable = std::vector<FormatAlias>;
 // work on the providers' format tables and may run on any thread.
 class PictureProviderBase : public Data::Pictures::IPictureProvider {
 public:
+    // Deletes from the type's cache folder every file that no current picture
+    // uses. Never fails to its caller; takes no lock.
+    QCoro::Task<> CleanCacheAsync(Data::Pictures::PictureType pictureType) override;
+
+    // The file names the clean-up keeps for that type, read from the settings now.
+    static QStringList KeepList(Data::Pictures::PictureType pictureType);
+
     // Shows the target's current picture again, when it is of that type.
     QCoro::Task<> UsePictureAsAsync(Data::Enums::PersonalizationTarget target,
                                     Data::Pictures::PictureType pictureType) override;

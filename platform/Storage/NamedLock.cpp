@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QUrl>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -68,7 +69,9 @@ NamedLock::NamedLock(const QString& name, int slots) : base_(FileBaseFor(name)) 
 
 NamedLock::~NamedLock() { Close(); }
 
-bool NamedLock::TryAcquire() {
+bool NamedLock::TryAcquire() { return TryAcquireHold() >= 0; }
+
+int NamedLock::TryAcquireHold() {
     std::lock_guard lock(mutex_);
     if (closed_) throw ObjectDisposedException(QStringLiteral("The lock has been closed."));
     for (int slot = 0; slot < slots_; ++slot) {
@@ -76,13 +79,14 @@ bool NamedLock::TryAcquire() {
         FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
         if (!fd.IsOpen()) ThrowErrno(errno, QStringLiteral("Opening the lock"), path);
         if (::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) {
-            holds_.push_back(fd.Release());
-            return true;
+            const int hold = fd.Release();
+            holds_.push_back(hold);
+            return hold;
         }
         const int error = errno;
         if (error != EWOULDBLOCK && error != EINTR) ThrowErrno(error, QStringLiteral("Taking the lock"), path);
     }
-    return false;
+    return -1;
 }
 
 QCoro::Task<> NamedLock::AcquireAsync(std::chrono::milliseconds poll) {
@@ -100,6 +104,17 @@ bool NamedLock::Release() {
     holds_.pop_back();
     ::flock(fd, LOCK_UN);
     ::close(fd);
+    return true;
+}
+
+bool NamedLock::Release(int hold) {
+    std::lock_guard lock(mutex_);
+    if (closed_) throw ObjectDisposedException(QStringLiteral("The lock has been closed."));
+    const auto found = std::find(holds_.begin(), holds_.end(), hold);
+    if (hold < 0 || found == holds_.end()) return false;
+    holds_.erase(found);
+    ::flock(hold, LOCK_UN);
+    ::close(hold);
     return true;
 }
 

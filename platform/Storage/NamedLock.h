@@ -24,11 +24,16 @@ public:
     // Takes a free slot without waiting; false when every slot is held. Fails
     // with ObjectDisposedException after Close.
     bool TryAcquire();
+    // As TryAcquire, giving the hold's own handle (-1 when every slot is held),
+    // so that the one who took it can give back exactly that hold.
+    int TryAcquireHold();
     // Takes a free slot, trying again every `poll` until one is free; the
     // caller's event loop keeps running meanwhile.
     QCoro::Task<> AcquireAsync(std::chrono::milliseconds poll = std::chrono::milliseconds(50));
     // Gives back the hold taken last; false when this object holds none.
     bool Release();
+    // Gives back that hold; false when it is not held (any more).
+    bool Release(int hold);
     // Gives back every hold and closes the lock.
     void Close();
     int Slots() const { return slots_; }

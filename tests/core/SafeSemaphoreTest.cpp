@@ -263,3 +263,42 @@ TEST_F(SafeSemaphoreTest, BadTimeOutsAreReportedUnderTheirOverloadsCode) {
     EXPECT_TRUE(Platform::WaitFor(s.WaitOneAsync()));
     EXPECT_TRUE(reports.Codes().size() == 4);
 }
+
+// Two operations of one instance, one after the other on any thread: each
+// gives back only its own hold, never the other's.
+TEST_F(SafeSemaphoreTest, EachOperationGivesBackOnlyItsOwnHold) {
+    ReportCapture reports;
+    SafeSemaphore shared(2, 2, "ops"), probe(2, 2, "ops");
+    SafeSemaphore::Hold first = Platform::WaitFor(shared.AcquireAsync(0));
+    SafeSemaphore::Hold second = Platform::WaitFor(shared.AcquireAsync(0));
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    SafeSemaphore::Hold late = Platform::WaitFor(shared.AcquireAsync(0));
+    EXPECT_FALSE(late); // both slots taken: this operation holds nothing
+    late.Release();     // ... and so gives back nothing
+    EXPECT_FALSE(Take(probe));
+
+    std::thread([&] { first.Release(); }).join();
+    first.Release(); // once only
+    EXPECT_EQ(shared.HeldCount(), 1);
+    EXPECT_TRUE(Take(probe));
+    EXPECT_FALSE(Take(probe)); // the second operation still holds its slot
+
+    {
+        SafeSemaphore::Hold moved = std::move(second);
+        second.Release(); // moved from: nothing
+        EXPECT_EQ(shared.HeldCount(), 1);
+    } // the new owner gives it back when it ends
+    EXPECT_EQ(shared.HeldCount(), 0);
+    EXPECT_TRUE(Take(probe));
+
+    SafeSemaphore::Hold outlives = Platform::WaitFor(shared.AcquireAsync(0));
+    EXPECT_FALSE(outlives); // probe holds both now
+    probe.Release();
+    outlives = Platform::WaitFor(shared.AcquireAsync(0));
+    ASSERT_TRUE(outlives);
+    shared.Dispose(); // gives it back; the hold's own release then does nothing
+    outlives.Release();
+    EXPECT_TRUE(Take(probe));
+    EXPECT_TRUE(reports.Codes().isEmpty()) << reports.Codes().join(",").toStdString();
+}

@@ -1,0 +1,179 @@
+#include <QLocale>
+#include <gtest/gtest.h>
+
+#include "OnlinePictureSupport.h"
+#include "core/Device/Device.h"
+#include "core/Telemetry.h"
+#include "data/Settings.h"
+#include "imaging/pictures/BingPicture.h"
+#include "imaging/providers/BingPictureProvider.h"
+#include "platform/WaitFor.h"
+
+using namespace Quorvel::BrightmereApp;
+using namespace Brightmere::Test;
+using Data::Pictures::BingRegionalSource;
+using Data::Pictures::IPicture;
+using Data::Pictures::PictureProviderDirection;
+using Imaging::Providers::BingPictureProvider;
+
+namespace {
+
+const QString k1080 = QStringLiteral("OHR.Name_EN-US123_1920x1080.jpg");
+
+class BingPictureProviderTest : public OnlinePictureTest {
+protected:
+    void SetUp() override {
+        OnlinePictureTest::SetUp();
+        auto* bing = Data::Settings::BingSettingsContainer();
+        bing->SetRegionalDailyImagesSource(BingRegionalSource::USA);
+        bing->SetOptimalPictureSize(QSizeF(1920, 1080));
+        Archive(k1080, FixtureResponse::Bytes(Jpeg(1920, 1080), "image/jpeg"));
+        events_ = Core::Telemetry::CustomEventLogged().Subscribe([this](const Core::TelemetryEventArgs& e) {
+            std::lock_guard lock(mutex_);
+            events_seen_ << e.Name;
+        });
+    }
+    void TearDown() override {
+        QLocale::setDefault(QLocale::c());
+        BingPictureProvider::SetHost(BingPictureProvider::DefaultHost());
+        OnlinePictureTest::TearDown();
+    }
+    static Json Answer() { return Fixture("bing_archive.json"); }
+    void Serve(const Json& answer) { server_.Route("GET", "/HPImageArchive.aspx", FixtureResponse::Json(QByteArray::fromStdString(answer.dump()))); }
+    static std::shared_ptr<IPicture> Get(BingPictureProvider& p, PictureProviderDirection d, bool force = false) {
+        return Platform::WaitFor(p.GetPictureAsync(d, force, {}));
+    }
+    int Events(const char* name) {
+        std::lock_guard lock(mutex_);
+        return int(events_seen_.count(QLatin1String(name)));
+    }
+    QStringList events_seen_;
+    Platform::Event<const Core::TelemetryEventArgs&>::Subscription events_;
+};
+
+} // namespace
+
+TEST_F(BingPictureProviderTest, SevenStepsBackFlipTheFlagsAndOnlyTheNewestDayIsStored) {
+    Serve(Answer());
+    BingPictureProvider provider;
+    EXPECT_TRUE(provider.IsPreviousPictureAvailable());
+    EXPECT_FALSE(provider.IsNextPictureAvailable());
+    for (int step = 1; step <= 7; ++step) ASSERT_NE(Get(provider, PictureProviderDirection::Previous), nullptr) << step;
+    EXPECT_EQ(provider.CacheIndex(), 7);
+    EXPECT_FALSE(provider.IsPreviousPictureAvailable());
+    EXPECT_TRUE(provider.IsNextPictureAvailable());
+    // Earlier days are only read: nothing downloaded, nothing stored.
+    EXPECT_TRUE(ArchiveRequests().empty());
+    EXPECT_EQ(Data::Settings::BingSettingsContainer()->CurrentImage(), nullptr);
+    const auto requests = server_.RequestsTo("/HPImageArchive.aspx");
+    ASSERT_EQ(requests.size(), 7u);
+    EXPECT_EQ(requests.back().query, "format=js&idx=7&n=1&mkt=en-US&mbl=1");
+
+    Get(provider, PictureProviderDirection::Previous); // index 8 is asked all the same
+    EXPECT_EQ(server_.RequestsTo("/HPImageArchive.aspx").back().query, "format=js&idx=8&n=1&mkt=en-US&mbl=1");
+}
+
+TEST_F(BingPictureProviderTest, ANewPictureIsDownloadedStoredAndAnotherEndDateCountsAsNew) {
+    Serve(Answer());
+    BingPictureProvider first;
+    const auto picture = Get(first, PictureProviderDirection::Current);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(std::dynamic_pointer_cast<Imaging::Pictures::BingPicture>(picture)->Market(), QStringLiteral("en-US"));
+    ASSERT_NE(Data::Settings::BingSettingsContainer()->CurrentImage(), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(QDir(Folder("Bing")).filePath(picture->FileName())));
+    const std::size_t downloads = ArchiveRequests().size();
+    QFile stray(QDir(Folder("Bing")).filePath(QStringLiteral("old.jpg")));
+    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    stray.close();
+
+    Json later = Answer();
+    later["images"][0]["enddate"] = "20240317";
+    Serve(later);
+    BingPictureProvider second;
+    const auto again = Get(second, PictureProviderDirection::Current);
+    ASSERT_NE(again, nullptr);
+    EXPECT_GT(ArchiveRequests().size(), downloads); // downloaded again
+    EXPECT_EQ(Data::Settings::BingSettingsContainer()->CurrentImage()->ExpireDate(), again->ExpireDate());
+    EXPECT_FALSE(stray.exists()); // the clean-up followed the store
+    EXPECT_TRUE(QFileInfo::exists(QDir(Folder("Bing")).filePath(again->FileName())));
+}
+
+TEST_F(BingPictureProviderTest, AFailedDownloadStoresNothing) {
+    Serve(Answer());
+    Archive(k1080, FixtureResponse::Status(404));
+    for (const QString& name : {QStringLiteral("OHR.Name_EN-US123_1366x768.jpg"), QStringLiteral("OHR.Name_EN-US123_1280x720.jpg")})
+        Archive(name, FixtureResponse::Status(404));
+    BingPictureProvider provider;
+    EXPECT_EQ(Get(provider, PictureProviderDirection::Current, true), nullptr);
+    EXPECT_EQ(Data::Settings::BingSettingsContainer()->CurrentImage(), nullptr);
+}
+
+TEST_F(BingPictureProviderTest, AnswersThatMisbehaveAreReportedAndStoreNothing) {
+    struct Case {
+        const char* name;
+        QByteArray body;
+        QByteArray type;
+    };
+    Json empty = Answer();
+    empty["images"] = Json::array();
+    Json missing = Answer();
+    missing.erase("images");
+    Json wrongMember = Answer();
+    wrongMember["images"][0]["title"] = 42;
+    Json notAnArray = Answer();
+    notAnArray["images"] = "none";
+    const Case cases[] = {
+        {"empty images", QByteArray::fromStdString(empty.dump()), "application/json"},
+        {"missing images", QByteArray::fromStdString(missing.dump()), "application/json"},
+        {"member of the wrong type", QByteArray::fromStdString(wrongMember.dump()), "application/json"},
+        {"images no array", QByteArray::fromStdString(notAnArray.dump()), "application/json"},
+        {"HTML error page", "<html><body>Service unavailable</body></html>", "text/html"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_.Route("GET", "/HPImageArchive.aspx", FixtureResponse::Bytes(c.body, c.type));
+        const std::size_t before = Reports().size();
+        BingPictureProvider provider;
+        EXPECT_EQ(Get(provider, PictureProviderDirection::Current), nullptr);
+        EXPECT_EQ(Data::Settings::BingSettingsContainer()->CurrentImage(), nullptr);
+        const auto reports = Reports();
+        ASSERT_EQ(reports.size(), before + 1);
+        EXPECT_TRUE(reports.back() == QStringLiteral("Exception_BPR001") || reports.back() == QStringLiteral("Exception_BPR002"))
+            << reports.back().toStdString();
+    }
+    EXPECT_TRUE(ArchiveRequests().empty());
+}
+
+TEST_F(BingPictureProviderTest, AnotherMarketIsAnnouncedOnceAndTheRequestsMarketKept) {
+    Json answer = Answer();
+    answer["market"]["mkt"] = "en-WW";
+    Serve(answer);
+    BingPictureProvider provider;
+    const auto picture = Get(provider, PictureProviderDirection::Current);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(Events("UnsupportedBingMarket"), 1);
+    EXPECT_EQ(std::dynamic_pointer_cast<Imaging::Pictures::BingPicture>(picture)->Market(), QStringLiteral("en-US"));
+    // The next current request finds the stored picture valid: no new request.
+    BingPictureProvider next;
+    clock_->Set(QDateTime(QDate(2024, 3, 15), QTime(9, 0), Qt::UTC));
+    const std::size_t asked = server_.RequestsTo("/HPImageArchive.aspx").size();
+    EXPECT_NE(Get(next, PictureProviderDirection::Current), nullptr);
+    EXPECT_EQ(server_.RequestsTo("/HPImageArchive.aspx").size(), asked);
+}
+
+TEST_F(BingPictureProviderTest, InChinaOneTryOnTheDefaultHostThenThreeOnTheChinaHost) {
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    ASSERT_TRUE(Core::Device::IsInChina());
+    HttpFixtureServer china;
+    china.Route("GET", "/HPImageArchive.aspx", FixtureResponse::Status(503));
+    server_.Route("GET", "/HPImageArchive.aspx", FixtureResponse::Status(503));
+    qputenv("BRIGHTMERE_HOST_MAP", QStringLiteral("https://www.bing.com=%1;https://cn.bing.com=%2")
+                                       .arg(server_.BaseUrl(), china.BaseUrl())
+                                       .toUtf8());
+    BingPictureProvider provider;
+    EXPECT_EQ(Get(provider, PictureProviderDirection::Current), nullptr);
+    EXPECT_EQ(server_.RequestsTo("/HPImageArchive.aspx").size(), 1u);
+    EXPECT_EQ(china.RequestsTo("/HPImageArchive.aspx").size(), 3u);
+    EXPECT_EQ(BingPictureProvider::Host(), BingPictureProvider::ChinaHost());
+    EXPECT_EQ(Reports().back(), QStringLiteral("Exception_BPR002"));
+}
