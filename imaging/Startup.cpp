@@ -6,6 +6,7 @@
 #include "imaging/helpers/CacheHelper.h"
 #include "imaging/helpers/TileHelper.h"
 #include "imaging/pictures/PictureLoader.h"
+#include "imaging/providers/BingPictureProvider.h"
 #include "imaging/providers/WinSpotlightPictureProvider.h"
 #include "platform/Exception.h"
 
@@ -34,9 +35,13 @@ QCoro::Task<> RefreshForDisplaySize(QSizeF size) {
     co_await std::move(task);
 }
 
-[[noreturn]] QCoro::Task<Core::DiagnosticGroup> NotYet(QString group) {
-    throw Platform::NotImplementedException(
-        QStringLiteral("The diagnostic data of the %1 provider are not available yet.").arg(group));
+// The archive provider lives for the one test.
+QCoro::Task<Core::DiagnosticGroup> BingDiagnosticData() {
+    Providers::BingPictureProvider provider;
+    auto collect = provider.GetDiagnosticDataAsync();
+    auto data = co_await std::move(collect);
+    provider.Dispose();
+    co_return data;
 }
 } // namespace
 
@@ -75,9 +80,8 @@ QCoro::Task<std::optional<Core::DiagnosticData>> Startup::CollectDiagnosticDataA
 }
 
 std::vector<Startup::DiagnosticSource> Startup::ProviderDiagnosticSources() {
-    // The daily archive's diagnostic data come with its provider.
     return {
-        {QStringLiteral("Bing"), [] { return NotYet(QStringLiteral("daily archive")); }},
+        {QStringLiteral("Bing"), [] { return BingDiagnosticData(); }},
         {QStringLiteral("Windows Spotlight"), [] { return Providers::WinSpotlightPictureProvider::GetDiagnosticDataAsync(); }},
     };
 }

@@ -7,9 +7,13 @@
 #include "OnlinePictureSupport.h"
 #include "imaging/Startup.h"
 #include "imaging/pictures/WinSpotlightPicture.h"
+#include "imaging/pictures/PictureLoader.h"
+#include "imaging/providers/BingPictureProvider.h"
+#include "imaging/providers/LocalPictureProvider.h"
 #include "imaging/providers/WinSpotlightPictureProvider.h"
 #include <QCryptographicHash>
 
+#include "core/Device/Device.h"
 #include "data/Settings.h"
 #include "data/WinSpotlightProviderDataContainer.h"
 #include "platform/Exception.h"
@@ -196,7 +200,9 @@ TEST_F(SpotlightProviderTest, ParseKeepsGoodItemsAndReportsBadOnes) {
         const auto pictures = WinSpotlightPictureProvider::Parse(c.answer, QSizeF(1920, 1080));
         EXPECT_EQ(pictures.size(), c.pictures);
         EXPECT_EQ(Count(Reports(), "Exception_SPR002") - before, c.reports);
-        if (!pictures.empty()) EXPECT_EQ(pictures.back()->PictureIds(), QStringList({"RE1x2y3", "RE4p5q6"}));
+        if (!pictures.empty()) {
+            EXPECT_EQ(pictures.back()->PictureIds(), QStringList({"RE1x2y3", "RE4p5q6"}));
+        }
     }
     // Parsing writes nothing anywhere.
     EXPECT_TRUE(FilesIn("WinSpotlight").isEmpty());
@@ -424,4 +430,61 @@ TEST_F(SpotlightRoadTest, ANewPictureAfterAnotherCleansTheCache) {
     EXPECT_EQ(provider.cleans, 1);
     EXPECT_TRUE(IsUsed(Ids("REaaa")));
     EXPECT_TRUE(IsUsed(Ids("REbbb")));
+}
+
+TEST_F(SpotlightProviderTest, FactoryMakesANewProviderOfTheType) {
+    using Data::Enums::PersonalizationTarget;
+    using Data::Pictures::PictureType;
+    using Imaging::Pictures::PictureLoader;
+    enum class Made { Bing, Spotlight, Local, NotImplemented, OutOfRange };
+    struct Case {
+        PictureType type;
+        std::optional<PersonalizationTarget> target;
+        Made made;
+    };
+    const Case cases[] = {
+        {PictureType::Bing, std::nullopt, Made::Bing},
+        {PictureType::WindowsSpotlight, std::nullopt, Made::Spotlight},
+        {PictureType::WindowsSpotlight, PersonalizationTarget::Lockscreen, Made::Spotlight},
+        {PictureType::Local, PersonalizationTarget::Lockscreen, Made::Local},
+        {PictureType::Local, std::nullopt, Made::NotImplemented},
+        {static_cast<PictureType>(3), std::nullopt, Made::OutOfRange},
+        {static_cast<PictureType>(-1), PersonalizationTarget::Background, Made::OutOfRange},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        switch (c.made) {
+        case Made::NotImplemented:
+            EXPECT_THROW(PictureLoader::GetProvider(c.type, c.target), Platform::NotImplementedException);
+            continue;
+        case Made::OutOfRange:
+            EXPECT_THROW(PictureLoader::GetProvider(c.type, c.target), Platform::ArgumentOutOfRangeException);
+            continue;
+        default: break;
+        }
+        const auto first = PictureLoader::GetProvider(c.type, c.target);
+        const auto second = PictureLoader::GetProvider(c.type, c.target);
+        ASSERT_TRUE(first);
+        EXPECT_NE(first, second);
+        EXPECT_EQ(first->PictureType(), c.type);
+        EXPECT_EQ(bool(std::dynamic_pointer_cast<Imaging::Providers::BingPictureProvider>(first)), c.made == Made::Bing);
+        EXPECT_EQ(bool(std::dynamic_pointer_cast<WinSpotlightPictureProvider>(first)), c.made == Made::Spotlight);
+        EXPECT_EQ(bool(std::dynamic_pointer_cast<Imaging::Providers::LocalPictureProvider>(first)), c.made == Made::Local);
+        first->Dispose();
+        second->Dispose();
+    }
+}
+
+TEST_F(SpotlightProviderTest, ArchiveDiagnosticDataOutsideChinaTestOnce) {
+    qputenv("BRIGHTMERE_HOST_MAP", QStringLiteral("https://www.bing.com=%1").arg(server_.BaseUrl()).toUtf8());
+    ASSERT_FALSE(Core::Device::IsInChina());
+    server_.Route("GET", "/HPImageArchive.aspx", FixtureResponse::Status(404));
+    const auto sources = Imaging::Startup::ProviderDiagnosticSources();
+    ASSERT_EQ(sources[0].first, "Bing");
+    const auto group = Platform::WaitFor(sources[0].second());
+    EXPECT_EQ(Entry(group, "Response"), std::optional<QString>("NotFound"));
+    const QUrl endpoint(Entry(group, "Endpoint").value_or(QString()));
+    EXPECT_EQ(endpoint.host(), "www.bing.com");
+    EXPECT_EQ(QUrlQuery(endpoint).queryItemValue("idx"), "0");
+    EXPECT_EQ(server_.RequestsTo("/HPImageArchive.aspx").size(), 3u) << "three attempts, no second test";
 }
