@@ -6,6 +6,8 @@
 #include "imaging/helpers/CacheHelper.h"
 #include "imaging/helpers/TileHelper.h"
 #include "imaging/pictures/PictureLoader.h"
+#include "imaging/providers/BingPictureProvider.h"
+#include "imaging/providers/WinSpotlightPictureProvider.h"
 #include "platform/Exception.h"
 
 namespace Quorvel::BrightmereApp::Imaging {
@@ -33,9 +35,13 @@ QCoro::Task<> RefreshForDisplaySize(QSizeF size) {
     co_await std::move(task);
 }
 
-[[noreturn]] QCoro::Task<Core::DiagnosticGroup> NotYet(QString group) {
-    throw Platform::NotImplementedException(
-        QStringLiteral("The diagnostic data of the %1 provider are not available yet.").arg(group));
+// The archive provider lives for the one test.
+QCoro::Task<Core::DiagnosticGroup> BingDiagnosticData() {
+    Providers::BingPictureProvider provider;
+    auto collect = provider.GetDiagnosticDataAsync();
+    auto data = co_await std::move(collect);
+    provider.Dispose();
+    co_return data;
 }
 } // namespace
 
@@ -74,10 +80,9 @@ QCoro::Task<std::optional<Core::DiagnosticData>> Startup::CollectDiagnosticDataA
 }
 
 std::vector<Startup::DiagnosticSource> Startup::ProviderDiagnosticSources() {
-    // The providers' own diagnostic data come with the providers.
     return {
-        {QStringLiteral("Bing"), [] { return NotYet(QStringLiteral("daily archive")); }},
-        {QStringLiteral("Windows Spotlight"), [] { return NotYet(QStringLiteral("Windows Spotlight")); }},
+        {QStringLiteral("Bing"), [] { return BingDiagnosticData(); }},
+        {QStringLiteral("Windows Spotlight"), [] { return Providers::WinSpotlightPictureProvider::GetDiagnosticDataAsync(); }},
     };
 }
 

@@ -60,6 +60,8 @@ public:
     QUrl LocalFilePath() const override { return localFilePath_; }
     void SetLocalFilePath(const QUrl& value) override { localFilePath_ = value; }
     void OverrideStartDate(const QDateTime& date) override { startDate_ = date; }
+    // Earlier pictures of a history get dates counted back from the current one.
+    void OverrideEndDate(const QDateTime& date) { endDate_ = date; }
 
     // The base keys; each kind adds its own after them.
     Platform::CompositeValue Save() const override;

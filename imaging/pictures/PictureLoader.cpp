@@ -9,6 +9,9 @@
 #include "imaging/pictures/BingPicture.h"
 #include "imaging/pictures/LocalPicture.h"
 #include "imaging/pictures/WinSpotlightPicture.h"
+#include "imaging/providers/BingPictureProvider.h"
+#include "imaging/providers/LocalPictureProvider.h"
+#include "imaging/providers/WinSpotlightPictureProvider.h"
 #include "platform/Exception.h"
 
 namespace Quorvel::BrightmereApp::Imaging::Pictures {
@@ -55,8 +58,13 @@ std::shared_ptr<Data::Pictures::IPictureProvider> PictureLoader::GetProvider(
         std::lock_guard lock(g_mutex);
         factory = g_factory;
     }
-    if (!factory) throw Platform::NotImplementedException();
-    return factory(pictureType, target);
+    if (factory) return factory(pictureType, target);
+    // A new provider at every call: the caller owns and disposes it.
+    switch (pictureType) {
+    case PictureType::Bing: return std::make_shared<Providers::BingPictureProvider>();
+    case PictureType::WindowsSpotlight: return std::make_shared<Providers::WinSpotlightPictureProvider>();
+    default: return std::make_shared<Providers::LocalPictureProvider>(*target);
+    }
 }
 
 std::shared_ptr<IPicture> PictureLoader::LoadPicture(const CompositeValue& data) {

@@ -26,8 +26,8 @@ public:
     static std::shared_ptr<Data::Pictures::IPictureProvider> GetProvider(
         Data::Pictures::PictureType pictureType, std::optional<Data::Enums::PersonalizationTarget> target);
 
-    // Makes the providers; until the sources' request roads are in, none is
-    // made (NotImplementedException). Tests put their own.
+    // Replaces the providers made (after the checks above); tests put their
+    // own. Without one, each call makes a new provider of the type.
     using ProviderFactory = std::function<std::shared_ptr<Data::Pictures::IPictureProvider>(
         Data::Pictures::PictureType, std::optional<Data::Enums::PersonalizationTarget>)>;
     static void SetProviderFactory(ProviderFactory factory);

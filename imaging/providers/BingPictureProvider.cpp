@@ -100,10 +100,35 @@ QUrl BingPictureProvider::GetTestEndpoint() const {
                       GetRegionalCultureName(Data::Settings::BingSettingsContainer()->RegionalDailyImagesSource()));
 }
 
-QCoro::Task<bool> BingPictureProvider::CheckAvailabilityAsync() {
+QCoro::Task<std::optional<Platform::Http::HttpStatusCode>> BingPictureProvider::CheckAvailabilityInternalAsync() {
     auto test = Core::Helpers::HttpHelper::TestAvilabilityEndpointAsync(GetTestEndpoint());
     const auto status = co_await std::move(test);
+    if (status && Core::Extensions::IsSuccess(static_cast<int>(*status))) co_return status;
+    // The China-region host, once; the new host rules out a further fall-back.
+    if (Core::Device::IsInChina() && Host().compare(DefaultHost(), Qt::CaseInsensitive) == 0) {
+        SetHost(ChinaHost());
+        auto again = CheckAvailabilityInternalAsync();
+        const auto retried = co_await std::move(again);
+        co_return retried;
+    }
+    co_return status;
+}
+
+QCoro::Task<bool> BingPictureProvider::CheckAvailabilityAsync() {
+    auto test = CheckAvailabilityInternalAsync();
+    const auto status = co_await std::move(test);
     co_return status && Core::Extensions::IsSuccess(static_cast<int>(*status));
+}
+
+QCoro::Task<Core::DiagnosticGroup> BingPictureProvider::GetDiagnosticDataAsync() {
+    auto test = CheckAvailabilityInternalAsync();
+    const auto status = co_await std::move(test);
+    Core::DiagnosticGroup data;
+    // Computed after the test, so that it names the host a fall-back chose.
+    data.insert(QStringLiteral("Endpoint"), GetTestEndpoint().toString());
+    data.insert(QStringLiteral("Response"),
+                status ? std::optional<QString>(Platform::Http::ToString(*status)) : std::nullopt);
+    co_return data;
 }
 
 std::vector<BingPicturePtr> BingPictureProvider::Parse(const nlohmann::ordered_json& answer, const QSizeF& optimalSize) {

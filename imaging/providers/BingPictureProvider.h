@@ -7,7 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "core/Feedback/DiagnosticTypes.h"
 #include "core/Threading/SafeSemaphore.h"
+#include "platform/Http/HttpStatusCode.h"
 
 #include "data/Pictures/PictureEnums.h"
 #include "imaging/providers/PictureProviderBase.h"
@@ -39,6 +41,12 @@ public:
         Core::Enums::NetworkConstraint networkConstraint) override;
     // Whether the archive answers the request of this instance's day.
     QCoro::Task<bool> CheckAvailabilityAsync() override;
+    // The test's status; in the China region a failure at the default host
+    // moves the process to the China-region host and tests once more.
+    QCoro::Task<std::optional<Platform::Http::HttpStatusCode>> CheckAvailabilityInternalAsync();
+    // "Endpoint" (the address tested last) and "Response" (its status name,
+    // or none without an answer).
+    QCoro::Task<Core::DiagnosticGroup> GetDiagnosticDataAsync();
     // The request address of this instance's day at the current host.
     QUrl GetTestEndpoint() const;
 

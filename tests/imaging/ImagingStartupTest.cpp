@@ -1,4 +1,7 @@
+#include <QTcpServer>
 #include <gtest/gtest.h>
+
+#include "platform/Clock.h"
 
 #include "PictureKindsSupport.h"
 #include "core/Feedback/Feedback.h"
@@ -62,10 +65,25 @@ TEST_F(ImagingStartupTest, ASecondStartUpChangesNothing) {
     EXPECT_EQ(refreshes, 2);
     Startup::UpdateOptimalSizeAsyncAction = nullptr;
 
-    // The providers' own data are not there yet: an empty result, no failure.
+    // Both services unreachable (a closed loopback port): both groups, in
+    // order, without a response.
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const QString closed = QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
+    probe.close();
+    qputenv("BRIGHTMERE_HOST_MAP",
+            QStringLiteral("https://www.bing.com=%1;https://arc.msn.com=%1").arg(closed).toUtf8());
+    Platform::Delay::Set(std::make_shared<Platform::FakeDelay>());
     auto data = Platform::WaitFor(diagnostics());
+    Platform::Delay::Set(nullptr);
+    qunsetenv("BRIGHTMERE_HOST_MAP");
     ASSERT_TRUE(data);
-    EXPECT_TRUE(data->empty());
+    EXPECT_EQ(data->keys(), (std::vector<QString>{"Bing", "Windows Spotlight"}));
+    for (const auto& name : data->keys()) {
+        const auto group = data->value(name).value();
+        EXPECT_FALSE(group.value("Response").value_or(std::nullopt).has_value()) << name.toStdString();
+        EXPECT_TRUE(group.value("Endpoint").value_or(std::nullopt).has_value()) << name.toStdString();
+    }
 
     Data::Pictures::PictureLoader::LoadPictureAction = nullptr;
     Data::Pictures::PictureLoader::LoadTypedPictureAction = nullptr;

@@ -1,0 +1,490 @@
+#include <QLocale>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+#include <set>
+#include <thread>
+
+#include "OnlinePictureSupport.h"
+#include "imaging/Startup.h"
+#include "imaging/pictures/WinSpotlightPicture.h"
+#include "imaging/pictures/PictureLoader.h"
+#include "imaging/providers/BingPictureProvider.h"
+#include "imaging/providers/LocalPictureProvider.h"
+#include "imaging/providers/WinSpotlightPictureProvider.h"
+#include <QCryptographicHash>
+
+#include "core/Device/Device.h"
+#include "data/Settings.h"
+#include "data/WinSpotlightProviderDataContainer.h"
+#include "platform/Exception.h"
+#include "platform/WaitFor.h"
+#include "tests/support/NetworkManagerMock.h"
+
+using namespace Quorvel::BrightmereApp;
+using Brightmere::Test::Fixture;
+using Brightmere::Test::FixtureResponse;
+using Brightmere::Test::Json;
+using Brightmere::Test::SpotlightItem;
+using Imaging::Providers::WinSpotlightPictureProvider;
+
+namespace {
+
+const QByteArray kPlacementPath = "/v3/Delivery/Placement";
+const QByteArray kNoAd =
+    R"({"batchrsp":{"ver":"1.0","errors":[{"code":2000,"msg":"No ad available. No additional information"}]}})";
+
+// The placement service, the archive and the content network on the loopback server.
+class SpotlightProviderTest : public Brightmere::Test::OnlinePictureTest {
+protected:
+    void SetUp() override {
+        OnlinePictureTest::SetUp();
+        qputenv("BRIGHTMERE_HOST_MAP",
+                QStringLiteral("https://arc.msn.com=%1;https://img-prod-cms-rt-microsoft-com.akamaized.net=%1")
+                    .arg(server_.BaseUrl())
+                    .toUtf8());
+    }
+    std::vector<Brightmere::Test::RecordedRequest> Placements() const { return server_.RequestsTo(kPlacementPath); }
+};
+
+// The provider with the cache clean-up counted instead of run.
+class CountingProvider : public WinSpotlightPictureProvider {
+public:
+    QCoro::Task<> CleanCacheAsync(Data::Pictures::PictureType) override {
+        ++cleans;
+        co_return;
+    }
+    int cleans = 0;
+};
+
+// Scripted placement answers, served by the content network's assets.
+class SpotlightRoadTest : public SpotlightProviderTest {
+protected:
+    void SetUp() override {
+        SpotlightProviderTest::SetUp();
+        Data::Settings::WinSpotlightSettingsContainer()->SetOptimalPictureSize(QSizeF(1920, 1080));
+        asset_ = Jpeg(1920, 1080);
+    }
+    // A placement item with its own identifiers, its asset served.
+    Json Item(const std::string& id) {
+        const std::string base = "https://img-prod-cms-rt-microsoft-com.akamaized.net/cms/api/am/imageFileData/";
+        server_.Route("GET", QByteArray("/cms/api/am/imageFileData/") + id.c_str(),
+                      FixtureResponse::Bytes(asset_, "image/jpeg"));
+        return SpotlightItem([&](Json& p) {
+            auto& landscape = p["ad"]["image_fullscreen_001_landscape"];
+            landscape["u"] = base + id + "?ver=1";
+            landscape["sha256"] = QCryptographicHash::hash(asset_, QCryptographicHash::Sha256).toBase64().toStdString();
+            landscape["fileSize"] = std::to_string(asset_.size());
+            p["ad"]["image_fullscreen_001_portrait"]["u"] = base + id + "P?ver=1";
+        });
+    }
+    static QStringList Ids(const std::string& id) {
+        return {QString::fromStdString(id), QString::fromStdString(id) + "P"};
+    }
+    void Serve(std::vector<FixtureResponse> answers) { server_.RouteSequence("GET", kPlacementPath, std::move(answers)); }
+    static FixtureResponse Placement(const Json& answer) { return FixtureResponse::Json(QByteArray::fromStdString(answer.dump())); }
+    std::size_t AssetRequests() const {
+        std::size_t n = 0;
+        for (const auto& r : server_.Requests()) n += r.path.startsWith("/cms/") ? 1 : 0;
+        return n;
+    }
+    static void MarkUsed(const QStringList& ids) {
+        auto store = Data::DataContainers::WinSpotlightProviderDataContainer::Create();
+        Platform::WaitFor(store->AddUsedPicturesAsync(ids));
+        store->Dispose();
+    }
+    static bool IsUsed(const QStringList& ids) {
+        auto store = Data::DataContainers::WinSpotlightProviderDataContainer::Create();
+        const bool used = Platform::WaitFor(store->IsPicturesAlreadyUsedAsync(ids));
+        store->Dispose();
+        return used;
+    }
+    static std::shared_ptr<Imaging::Pictures::WinSpotlightPicture> Current() {
+        return std::dynamic_pointer_cast<Imaging::Pictures::WinSpotlightPicture>(
+            Data::Settings::WinSpotlightSettingsContainer()->CurrentImage());
+    }
+    std::shared_ptr<Data::Pictures::IPicture> Get(CountingProvider& provider, Data::Pictures::PictureProviderDirection d,
+                                                  bool force = false) {
+        return Platform::WaitFor(provider.GetPictureAsync(d, force, Core::Enums::NetworkConstraint::Default));
+    }
+    QByteArray asset_;
+};
+
+Json Answer(const std::vector<Json>& items) {
+    Json answer;
+    answer["batchrsp"]["ver"] = "1.0";
+    answer["batchrsp"]["items"] = Json::array();
+    for (const auto& item : items) answer["batchrsp"]["items"].push_back(item);
+    return answer;
+}
+
+// One entry of a diagnostic group; none when absent or without value.
+std::optional<QString> Entry(const Core::DiagnosticGroup& group, const char* key) {
+    return group.value(QString::fromLatin1(key)).value_or(std::nullopt);
+}
+
+Json WithAsset(const std::string& landscape) {
+    return SpotlightItem([&](Json& p) { p["ad"]["image_fullscreen_001_landscape"]["u"] = landscape; });
+}
+
+} // namespace
+
+TEST(SpotlightCulture, FirstTableEntryTheCultureBeginsWith) {
+    struct Case {
+        const char* content;
+        const char* current;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"de-DE", "fr-FR", "DE-DE"},
+        {"en-us", "de-DE", "EN-US"},           // ignoring case; the table's spelling comes back
+        {"en-GB-oxendict", "", "EN-GB"},       // begins with the entry
+        {"en", "fr-CA", "FR-CA"},              // too short: the current culture decides
+        {"nl-NL", "pt-BR", "PT-BR"},
+        {"nl-NL", "nl-BE", "EN-US"},           // neither matches: the first entry
+        {"", "", "EN-US"},
+        {"zh-Hans-CN", "ja-JP", "JA-JP"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        EXPECT_EQ(WinSpotlightPictureProvider::GetRegionalCultureName(c.content, c.current), c.expected);
+    }
+}
+
+TEST(SpotlightPlacement, AddressUnderAnyCulture) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); // groups digits with "."
+    const QUrl address = WinSpotlightPictureProvider::PlacementAddress(338387, QStringLiteral("DE-DE"));
+    QLocale::setDefault(previous);
+    EXPECT_EQ(address.toString(),
+              "https://arc.msn.com/v3/Delivery/Placement?pid=338387&cdm=1&fmt=json&rafb=0&lc=DE-DE&pl=DE-DE"
+              "&ctry=neutral");
+}
+
+TEST(SpotlightPlacement, DrawsEveryPlacementFromManyThreads) {
+    const auto& ids = WinSpotlightPictureProvider::PlacementIds();
+    EXPECT_EQ(std::vector<int>(ids.begin(), ids.end()), (std::vector<int>{209562, 209567, 279978, 338387, 338380}));
+    std::vector<std::set<int>> drawn(4);
+    std::vector<std::thread> threads;
+    for (auto& seen : drawn)
+        threads.emplace_back([&seen] {
+            for (int i = 0; i < 500; ++i) seen.insert(WinSpotlightPictureProvider::DrawPlacementId());
+        });
+    for (auto& t : threads) t.join();
+    std::set<int> all;
+    for (const auto& seen : drawn) all.insert(seen.begin(), seen.end());
+    EXPECT_EQ(all, std::set<int>(ids.begin(), ids.end()));
+}
+
+TEST_F(SpotlightProviderTest, ParseKeepsGoodItemsAndReportsBadOnes) {
+    const Json good = Fixture("spotlight_item.json");
+    Json broken = good;
+    broken["item"] = "{\"ad\": {not json";
+    struct Case {
+        const char* why;
+        Json answer;
+        std::size_t pictures;
+        int reports;
+    };
+    const Case cases[] = {
+        {"one item", Answer({good}), 1, 0},
+        {"no-ad answer", Json::parse(kNoAd.toStdString()), 0, 0},
+        {"no items", Json::parse(R"({"batchrsp":{"ver":"1.0"}})"), 0, 0},
+        {"element not an object", Answer({Json("text"), Json(3), good}), 1, 0},
+        {"broken item text", Answer({broken, good}), 1, 1},
+        {"asset walks up", Answer({WithAsset("https://h.example/%2E%2E/p.jpg"), good}), 1, 1},
+        {"asset not https", Answer({WithAsset("file:///etc/passwd/x")}), 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const auto before = Count(Reports(), "Exception_SPR002");
+        const auto pictures = WinSpotlightPictureProvider::Parse(c.answer, QSizeF(1920, 1080));
+        EXPECT_EQ(pictures.size(), c.pictures);
+        EXPECT_EQ(Count(Reports(), "Exception_SPR002") - before, c.reports);
+        if (!pictures.empty()) {
+            EXPECT_EQ(pictures.back()->PictureIds(), QStringList({"RE1x2y3", "RE4p5q6"}));
+        }
+    }
+    // Parsing writes nothing anywhere.
+    EXPECT_TRUE(FilesIn("WinSpotlight").isEmpty());
+    EXPECT_THROW(WinSpotlightPictureProvider::Parse(Json::parse(R"({"items":[]})"), QSizeF(1920, 1080)),
+                 Platform::FormatException);
+    EXPECT_THROW(WinSpotlightPictureProvider::Parse(Json::array(), QSizeF(1920, 1080)), Platform::FormatException);
+}
+
+TEST_F(SpotlightProviderTest, AvailabilityAndDiagnosticDataFollowTheStatus) {
+    struct Case {
+        FixtureResponse answer;
+        bool available;
+        const char* response;
+    };
+    const Case cases[] = {
+        {FixtureResponse::Json(kNoAd), true, "Ok"},
+        {FixtureResponse::Redirect("https://elsewhere.example/"), false, "Found"},
+        {FixtureResponse::Status(304), false, "NotModified"},
+        {FixtureResponse::Status(404), false, "NotFound"},
+        {FixtureResponse::Status(500), false, "InternalServerError"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.response);
+        server_.ClearRoutes();
+        server_.ClearRequests();
+        server_.Route("GET", kPlacementPath, c.answer);
+        EXPECT_EQ(Platform::WaitFor(WinSpotlightPictureProvider::IsServiceAvailableAsync()), c.available);
+
+        const auto data = Platform::WaitFor(WinSpotlightPictureProvider::GetDiagnosticDataAsync());
+        EXPECT_EQ(data.keys(), (std::vector<QString>{"Endpoint", "Response"}));
+        EXPECT_EQ(Entry(data, "Response"), std::optional<QString>(c.response));
+        // The endpoint named is the one asked.
+        const QUrl endpoint(Entry(data, "Endpoint").value_or(QString()));
+        EXPECT_EQ(endpoint.host(), "arc.msn.com");
+        const auto asked = Placements();
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(QUrlQuery(QString::fromUtf8(asked.back().query)).queryItemValue("pid"),
+                  QUrlQuery(endpoint).queryItemValue("pid"));
+    }
+}
+
+TEST_F(SpotlightProviderTest, OfflineHasNoResponseButAnEndpoint) {
+    Brightmere::Test::NetworkManagerMock nm(*bus_); // starts offline
+    server_.Route("GET", kPlacementPath, FixtureResponse::Json(kNoAd));
+    EXPECT_FALSE(Platform::WaitFor(WinSpotlightPictureProvider::IsServiceAvailableAsync()));
+    const auto data = Platform::WaitFor(WinSpotlightPictureProvider::GetDiagnosticDataAsync());
+    EXPECT_FALSE(Entry(data, "Response").has_value());
+    EXPECT_TRUE(Entry(data, "Endpoint").value_or(QString()).startsWith(
+        "https://arc.msn.com/v3/Delivery/Placement?pid="));
+    EXPECT_TRUE(Placements().empty());
+}
+
+TEST_F(SpotlightProviderTest, StartupGroupCarriesTheSpotlightData) {
+    server_.Route("GET", kPlacementPath, FixtureResponse::Status(404));
+    const auto sources = Imaging::Startup::ProviderDiagnosticSources();
+    ASSERT_EQ(sources.size(), 2u);
+    EXPECT_EQ(sources[1].first, "Windows Spotlight");
+    const auto group = Platform::WaitFor(sources[1].second());
+    EXPECT_EQ(Entry(group, "Response"), std::optional<QString>("NotFound"));
+}
+
+using Data::Pictures::PictureProviderDirection;
+
+TEST_F(SpotlightRoadTest, AllUsedPicturesAreForgottenOnceThenANewOneIsTaken) {
+    const Json a = Item("REaaa");
+    MarkUsed(Ids("REaaa"));
+    Serve({Placement(Answer({a}))});
+    CountingProvider provider;
+    const auto picture = Get(provider, PictureProviderDirection::Current);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(Placements().size(), 21u); // 20 passes, the reset, one more
+    ASSERT_TRUE(Current());
+    EXPECT_EQ(Current()->PictureIds(), Ids("REaaa"));
+    EXPECT_TRUE(QFile::exists(QDir(Folder("WinSpotlight")).filePath(picture->FileName())));
+    EXPECT_TRUE(IsUsed(Ids("REaaa")));
+    EXPECT_EQ(provider.cleans, 0); // nothing was current before
+}
+
+TEST_F(SpotlightRoadTest, EmptyHandedAnswersEndTheRoadWithOneReport) {
+    struct Case {
+        const char* why;
+        QByteArray answer;
+        std::size_t requests;
+    };
+    const Case cases[] = {
+        {"no ad available", kNoAd, 1},
+        {"no items", R"({"batchrsp":{"ver":"1.0"}})", 20},
+        {"empty items", R"({"batchrsp":{"ver":"1.0","items":[]}})", 20},
+    };
+    MarkUsed(Ids("REkept"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        server_.ClearRequests();
+        Serve({FixtureResponse::Json(c.answer)});
+        const auto before = Count(Reports(), "Exception_SPR002");
+        CountingProvider provider;
+        EXPECT_FALSE(Get(provider, PictureProviderDirection::Current));
+        EXPECT_EQ(Placements().size(), c.requests);
+        EXPECT_EQ(Count(Reports(), "Exception_SPR002") - before, 1);
+        EXPECT_TRUE(IsUsed(Ids("REkept"))) << "the shown pictures are not forgotten for an empty service";
+        EXPECT_FALSE(Current());
+    }
+}
+
+TEST_F(SpotlightRoadTest, DemandSourceErrorAsksOnceMoreInEnglish) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QByteArray error =
+        R"({"batchrsp":{"ver":"1.0","errors":[{"code":2040,"msg":"Demand source returns error"}]}})";
+    const Json a = Item("REaaa");
+    struct Case {
+        const char* why;
+        std::vector<FixtureResponse> answers;
+        bool picture;
+    };
+    const Case cases[] = {
+        {"then a picture", {FixtureResponse::Json(error), Placement(Answer({a}))}, true},
+        {"error again", {FixtureResponse::Json(error)}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        server_.ClearRequests();
+        Data::Settings::WinSpotlightSettingsContainer()->SetCurrentImage(nullptr);
+        Serve(c.answers);
+        CountingProvider provider;
+        EXPECT_EQ(bool(Get(provider, PictureProviderDirection::Current)), c.picture);
+        const auto asked = Placements();
+        ASSERT_EQ(asked.size(), 2u);
+        const QUrlQuery first(QString::fromUtf8(asked[0].query));
+        const QUrlQuery second(QString::fromUtf8(asked[1].query));
+        EXPECT_EQ(first.queryItemValue("lc"), WinSpotlightPictureProvider::GetRegionalCultureName());
+        EXPECT_EQ(second.queryItemValue("lc"), "en-US");
+        EXPECT_EQ(second.queryItemValue("pl"), "en-US");
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(SpotlightRoadTest, PreviousOnAFreshInstanceBackDatesWithoutDownloading) {
+    const Json a = Item("REaaa");
+    const Json b = Item("REbbb");
+    Serve({Placement(Answer({a}))});
+    {
+        CountingProvider first;
+        ASSERT_TRUE(Get(first, PictureProviderDirection::Current));
+    }
+    const auto stored = Current();
+    ASSERT_TRUE(stored);
+    server_.ClearRequests();
+    Serve({Placement(Answer({b}))});
+
+    CountingProvider provider;
+    const auto earlier = Get(provider, PictureProviderDirection::Previous);
+    ASSERT_TRUE(earlier);
+    EXPECT_EQ(std::dynamic_pointer_cast<Imaging::Pictures::WinSpotlightPicture>(earlier)->PictureIds(), Ids("REbbb"));
+    const qint64 span = stored->CreateDate().secsTo(stored->ExpireDate()) + 1;
+    EXPECT_EQ(earlier->CreateDate(), stored->CreateDate().addSecs(-span));
+    EXPECT_EQ(earlier->ExpireDate(), earlier->CreateDate().addSecs(span - 1));
+    EXPECT_EQ(AssetRequests(), 0u);
+    EXPECT_EQ(Current()->PictureIds(), Ids("REaaa"));
+    EXPECT_FALSE(IsUsed(Ids("REbbb")));
+    EXPECT_EQ(provider.CacheIndex(), 1);
+    EXPECT_TRUE(provider.IsPreviousPictureAvailable());
+    EXPECT_TRUE(provider.IsNextPictureAvailable());
+}
+
+TEST_F(SpotlightRoadTest, TheSamePictureIsKnownByItsIdentifiers) {
+    const Json a = Item("REaaa");
+    Serve({Placement(Answer({a}))});
+    {
+        CountingProvider first;
+        ASSERT_TRUE(Get(first, PictureProviderDirection::Current));
+    }
+    const auto stored = Current();
+    ASSERT_TRUE(stored);
+    // Expired: the service is asked again and offers the same picture, whose
+    // dates, counted from now, differ from the stored ones.
+    clock_->Advance(std::chrono::hours(48));
+    Platform::WaitFor([]() -> QCoro::Task<> {
+        auto store = Data::DataContainers::WinSpotlightProviderDataContainer::Create();
+        auto reset = store->ResetAlreadyUsedPicturesAsync();
+        co_await std::move(reset);
+        store->Dispose();
+    }());
+    server_.ClearRequests();
+    CountingProvider provider;
+    const auto again = Get(provider, PictureProviderDirection::Current);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->CreateDate(), stored->CreateDate()) << "the stored record is kept";
+    EXPECT_EQ(AssetRequests(), 0u);
+    EXPECT_EQ(provider.cleans, 0);
+}
+
+TEST_F(SpotlightRoadTest, OfflineServesTheStoredPictureForCurrentOnly) {
+    const Json a = Item("REaaa");
+    Serve({Placement(Answer({a}))});
+    {
+        CountingProvider first;
+        ASSERT_TRUE(Get(first, PictureProviderDirection::Current));
+    }
+    clock_->Advance(std::chrono::hours(48)); // expired, still served
+    server_.ClearRequests();
+    Brightmere::Test::NetworkManagerMock nm(*bus_);
+    CountingProvider provider;
+    const auto current = Get(provider, PictureProviderDirection::Current);
+    ASSERT_TRUE(current);
+    EXPECT_EQ(std::dynamic_pointer_cast<Imaging::Pictures::WinSpotlightPicture>(current)->PictureIds(), Ids("REaaa"));
+    EXPECT_FALSE(Get(provider, PictureProviderDirection::Previous));
+    EXPECT_TRUE(server_.Requests().empty());
+}
+
+TEST_F(SpotlightRoadTest, ANewPictureAfterAnotherCleansTheCache) {
+    const Json a = Item("REaaa");
+    const Json b = Item("REbbb");
+    Serve({Placement(Answer({a}))});
+    {
+        CountingProvider first;
+        ASSERT_TRUE(Get(first, PictureProviderDirection::Current));
+        EXPECT_EQ(first.cleans, 0);
+    }
+    clock_->Advance(std::chrono::hours(48));
+    Serve({Placement(Answer({a, b}))}); // a is used now: b comes next
+    CountingProvider provider;
+    const auto picture = Get(provider, PictureProviderDirection::Current);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(Current()->PictureIds(), Ids("REbbb"));
+    EXPECT_EQ(provider.cleans, 1);
+    EXPECT_TRUE(IsUsed(Ids("REaaa")));
+    EXPECT_TRUE(IsUsed(Ids("REbbb")));
+}
+
+TEST_F(SpotlightProviderTest, FactoryMakesANewProviderOfTheType) {
+    using Data::Enums::PersonalizationTarget;
+    using Data::Pictures::PictureType;
+    using Imaging::Pictures::PictureLoader;
+    enum class Made { Bing, Spotlight, Local, NotImplemented, OutOfRange };
+    struct Case {
+        PictureType type;
+        std::optional<PersonalizationTarget> target;
+        Made made;
+    };
+    const Case cases[] = {
+        {PictureType::Bing, std::nullopt, Made::Bing},
+        {PictureType::WindowsSpotlight, std::nullopt, Made::Spotlight},
+        {PictureType::WindowsSpotlight, PersonalizationTarget::Lockscreen, Made::Spotlight},
+        {PictureType::Local, PersonalizationTarget::Lockscreen, Made::Local},
+        {PictureType::Local, std::nullopt, Made::NotImplemented},
+        {static_cast<PictureType>(3), std::nullopt, Made::OutOfRange},
+        {static_cast<PictureType>(-1), PersonalizationTarget::Background, Made::OutOfRange},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        switch (c.made) {
+        case Made::NotImplemented:
+            EXPECT_THROW(PictureLoader::GetProvider(c.type, c.target), Platform::NotImplementedException);
+            continue;
+        case Made::OutOfRange:
+            EXPECT_THROW(PictureLoader::GetProvider(c.type, c.target), Platform::ArgumentOutOfRangeException);
+            continue;
+        default: break;
+        }
+        const auto first = PictureLoader::GetProvider(c.type, c.target);
+        const auto second = PictureLoader::GetProvider(c.type, c.target);
+        ASSERT_TRUE(first);
+        EXPECT_NE(first, second);
+        EXPECT_EQ(first->PictureType(), c.type);
+        EXPECT_EQ(bool(std::dynamic_pointer_cast<Imaging::Providers::BingPictureProvider>(first)), c.made == Made::Bing);
+        EXPECT_EQ(bool(std::dynamic_pointer_cast<WinSpotlightPictureProvider>(first)), c.made == Made::Spotlight);
+        EXPECT_EQ(bool(std::dynamic_pointer_cast<Imaging::Providers::LocalPictureProvider>(first)), c.made == Made::Local);
+        first->Dispose();
+        second->Dispose();
+    }
+}
+
+TEST_F(SpotlightProviderTest, ArchiveDiagnosticDataOutsideChinaTestOnce) {
+    qputenv("BRIGHTMERE_HOST_MAP", QStringLiteral("https://www.bing.com=%1").arg(server_.BaseUrl()).toUtf8());
+    ASSERT_FALSE(Core::Device::IsInChina());
+    server_.Route("GET", "/HPImageArchive.aspx", FixtureResponse::Status(404));
+    const auto sources = Imaging::Startup::ProviderDiagnosticSources();
+    ASSERT_EQ(sources[0].first, "Bing");
+    const auto group = Platform::WaitFor(sources[0].second());
+    EXPECT_EQ(Entry(group, "Response"), std::optional<QString>("NotFound"));
+    const QUrl endpoint(Entry(group, "Endpoint").value_or(QString()));
+    EXPECT_EQ(endpoint.host(), "www.bing.com");
+    EXPECT_EQ(QUrlQuery(endpoint).queryItemValue("idx"), "0");
+    EXPECT_EQ(server_.RequestsTo("/HPImageArchive.aspx").size(), 3u) << "three attempts, no second test";
+}
