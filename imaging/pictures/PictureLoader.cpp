@@ -8,6 +8,7 @@
 #include "imaging/helpers/PictureProviderSettingsHelper.h"
 #include "imaging/pictures/BingPicture.h"
 #include "imaging/pictures/LocalPicture.h"
+#include "imaging/providers/LocalPictureProvider.h"
 #include "imaging/pictures/WinSpotlightPicture.h"
 #include "platform/Exception.h"
 
@@ -55,8 +56,10 @@ std::shared_ptr<Data::Pictures::IPictureProvider> PictureLoader::GetProvider(
         std::lock_guard lock(g_mutex);
         factory = g_factory;
     }
-    if (!factory) throw Platform::NotImplementedException();
-    return factory(pictureType, target);
+    if (factory) return factory(pictureType, target);
+    // The user's folders need no request road.
+    if (pictureType == PictureType::Local) return std::make_shared<Providers::LocalPictureProvider>(*target);
+    throw Platform::NotImplementedException();
 }
 
 std::shared_ptr<IPicture> PictureLoader::LoadPicture(const CompositeValue& data) {

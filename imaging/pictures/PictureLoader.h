@@ -26,8 +26,9 @@ public:
     static std::shared_ptr<Data::Pictures::IPictureProvider> GetProvider(
         Data::Pictures::PictureType pictureType, std::optional<Data::Enums::PersonalizationTarget> target);
 
-    // Makes the providers; until the sources' request roads are in, none is
-    // made (NotImplementedException). Tests put their own.
+    // Makes the providers. Without one, only the user's-folder provider is
+    // made; until the online sources' request roads are in, theirs are not
+    // (NotImplementedException). Tests put their own.
     using ProviderFactory = std::function<std::shared_ptr<Data::Pictures::IPictureProvider>(
         Data::Pictures::PictureType, std::optional<Data::Enums::PersonalizationTarget>)>;
     static void SetProviderFactory(ProviderFactory factory);
