@@ -21,7 +21,7 @@ namespace Quorvel::BrightmereApp::Imaging::Providers {
 class LocalPictureProvider : public PictureProviderBase {
 public:
     // Any target is accepted; the operations that need a real one check it.
-    explicit LocalPictureProvider(Data::Enums::PersonalizationTarget target);
+    explicit LocalPictureProvider(Data::Enums::PersonalizationTarget target = Data::Enums::PersonalizationTarget::None);
     ~LocalPictureProvider() override;
 
     void Dispose() override;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "OnlinePictureSupport.h"
+#include "tests/support/NetworkManagerMock.h"
 #include "core/Device/Device.h"
 #include "core/Telemetry.h"
 #include "data/Settings.h"
@@ -89,6 +90,7 @@ TEST_F(BingPictureProviderTest, ANewPictureIsDownloadedStoredAndAnotherEndDateCo
     Json later = Answer();
     later["images"][0]["enddate"] = "20240317";
     Serve(later);
+    clock_->Set(QDateTime(QDate(2024, 3, 17), QTime(8, 0), Qt::UTC)); // the stored one has run out
     BingPictureProvider second;
     const auto again = Get(second, PictureProviderDirection::Current);
     ASSERT_NE(again, nullptr);
@@ -176,4 +178,28 @@ TEST_F(BingPictureProviderTest, InChinaOneTryOnTheDefaultHostThenThreeOnTheChina
     EXPECT_EQ(china.RequestsTo("/HPImageArchive.aspx").size(), 3u);
     EXPECT_EQ(BingPictureProvider::Host(), BingPictureProvider::ChinaHost());
     EXPECT_EQ(Reports().back(), QStringLiteral("Exception_BPR002"));
+}
+
+TEST_F(BingPictureProviderTest, OfflineTheStoredPictureServesEvenExpiredAndOtherDaysGiveNone) {
+    Serve(Answer());
+    {
+        BingPictureProvider online;
+        ASSERT_NE(Get(online, PictureProviderDirection::Current), nullptr);
+    }
+    const auto stored = Data::Settings::BingSettingsContainer()->CurrentImage();
+    ASSERT_NE(stored, nullptr);
+    const std::size_t asked = server_.RequestsTo("/HPImageArchive.aspx").size();
+    NetworkManagerMock network(*bus_); // starts offline
+    clock_->Set(QDateTime(QDate(2024, 4, 20), QTime(8, 0), Qt::UTC)); // long expired
+    ASSERT_TRUE(stored->IsExpired());
+
+    BingPictureProvider provider;
+    const auto offline = Get(provider, PictureProviderDirection::Current);
+    ASSERT_NE(offline, nullptr);
+    EXPECT_EQ(offline->FileName(), stored->FileName());
+    EXPECT_EQ(Get(provider, PictureProviderDirection::Previous), nullptr);
+    EXPECT_EQ(Get(provider, PictureProviderDirection::Previous), nullptr);
+    EXPECT_EQ(Get(provider, PictureProviderDirection::Next), nullptr); // day 1: not current
+    EXPECT_NE(Get(provider, PictureProviderDirection::Next), nullptr); // day 0: the stored one again
+    EXPECT_EQ(server_.RequestsTo("/HPImageArchive.aspx").size(), asked);
 }
