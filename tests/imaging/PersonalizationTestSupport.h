@@ -1,5 +1,4 @@
 #pragma once
-#include <type_traits>
 // Pictures, providers and a desktop for the tests of applying pictures. The
 // pictures live in the settings as records, so every read of a container
 // gives a new object: what they are asked goes to one journal for the test.
@@ -203,13 +202,7 @@ template <typename Base>
 class FakeProvider : public Base {
 public:
     using Type = BA::Data::Pictures::PictureType;
-    explicit FakeProvider(Type type)
-        requires(!std::is_same_v<Base, BA::Imaging::Providers::LocalPictureProvider>)
-        : type_(type) {}
-    // The user's-folder provider is made for a target; the fakes serve none.
-    explicit FakeProvider(Type type)
-        requires std::is_same_v<Base, BA::Imaging::Providers::LocalPictureProvider>
-        : Base(BA::Data::Enums::PersonalizationTarget::None), type_(type) {}
+    explicit FakeProvider(Type type) : type_(type) {}
     void Dispose() override { Journal::Add(QStringLiteral("dispose ") + TypeName(type_)); }
     Type PictureType() const override { return type_; }
     bool IsPreviousPictureAvailable() const override { return true; }
