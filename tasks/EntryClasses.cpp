@@ -6,6 +6,7 @@
 #include "tasks/Internal/SlideshowBackgroundTask.h"
 #include "tasks/Internal/ToastActivationTypeBackgroundTask.h"
 #include "tasks/Internal/UpdatedBackgroundTask.h"
+#include "tasks/Extensions.h"
 
 namespace Quorvel::BrightmereApp::Tasks {
 
@@ -20,8 +21,42 @@ RunHandle Start(RunHandle task, TaskInstancePtr instance) {
 
 RunHandle SlideshowBackgroundTask::OnRun(TaskInstancePtr taskInstance) {
     if (!taskInstance) return nullptr;
-    auto task = std::make_shared<Internal::SlideshowBackgroundTask>(std::make_unique<Schedulers::SlideshowUpdateScheduler>());
-    return Start(std::move(task), std::move(taskInstance));
+    return Start(std::make_shared<Internal::SlideshowBackgroundTask>(), std::move(taskInstance));
+}
+
+bool SlideshowBackgroundTask::IsActive() {
+    return Schedulers::SlideshowUpdateScheduler().IsSyncRequired();
+}
+
+void SlideshowBackgroundTask::Initialize() {
+    std::make_shared<Internal::SlideshowBackgroundTask>()->Initialize();
+}
+
+QCoro::Task<> SlideshowBackgroundTask::ExecuteAsync() {
+    auto task = std::make_shared<Internal::SlideshowBackgroundTask>();
+    QCoro::Task<Enums::TaskExecutionStatus> work = task->ExecuteAsync(TriggerDetails{});
+    co_await std::move(work);
+}
+
+QCoro::Task<> SlideshowBackgroundTask::ExecuteAsync(TaskPersonalizationTarget target, bool force) {
+    const auto native = Extensions::ToNative(target);
+    auto task = std::make_shared<Internal::SlideshowBackgroundTask>();
+    QCoro::Task<bool> step = task->ExecuteAsync(native, force);
+    co_await std::move(step);
+    QCoro::Task<> initialize = InitializeAsync();
+    co_await std::move(initialize);
+}
+
+QCoro::Task<> SlideshowBackgroundTask::InitializeAsync() {
+    auto task = std::make_shared<Internal::SlideshowBackgroundTask>();
+    QCoro::Task<> update = task->InitializeAsync();
+    co_await std::move(update);
+}
+
+QCoro::Task<> SlideshowBackgroundTask::ForceInitializeAsync() {
+    auto task = std::make_shared<Internal::SlideshowBackgroundTask>();
+    QCoro::Task<> update = task->ForceInitializeAsync();
+    co_await std::move(update);
 }
 
 RunHandle PicturesSyncBackgroundTask::OnRun(TaskInstancePtr taskInstance) {

@@ -3,6 +3,7 @@
 
 #include "platform/Tasks/BackgroundTaskInstance.h"
 #include "tasks/Internal/BackgroundTaskBase.h"
+#include "tasks/TaskEnums.h"
 
 namespace Quorvel::BrightmereApp::Tasks {
 
@@ -18,6 +19,18 @@ using TaskInstancePtr = std::shared_ptr<Platform::Tasks::BackgroundTaskInstance>
 class SlideshowBackgroundTask {
 public:
     static RunHandle OnRun(TaskInstancePtr taskInstance);
+
+    // The program's entries; none goes through the run road.
+    // The background or the lock screen shows the slideshow.
+    static bool IsActive();
+    // Starts the re-registration and returns.
+    static void Initialize();
+    // The step of both targets, not forced, without re-registration.
+    static QCoro::Task<> ExecuteAsync();
+    // The step of one target, then the re-registration.
+    static QCoro::Task<> ExecuteAsync(TaskPersonalizationTarget target, bool force);
+    static QCoro::Task<> InitializeAsync();
+    static QCoro::Task<> ForceInitializeAsync();
 };
 
 class PicturesSyncBackgroundTask {

@@ -1,32 +1,150 @@
 #include "tasks/Internal/SlideshowBackgroundTask.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "core/Telemetry.h"
+#include "data/Pictures/IPicture.h"
+#include "data/Pictures/IPictureProvider.h"
+#include "data/Settings.h"
+#include "imaging/helpers/CacheHelper.h"
+#include "imaging/helpers/PersonalizationHelper.h"
+#include "imaging/pictures/PictureLoader.h"
+#include "platform/Clock.h"
+#include "platform/Exception.h"
+#include "tasks/Helpers/TasksHelper.h"
+#include "tasks/schedulers/SchedulerMinutes.h"
+
 namespace Quorvel::BrightmereApp::Tasks::Internal {
 
+using Core::Enums::ExceptionCode;
+using Core::Telemetry;
 using Data::Containers::ITasksSettingsContainer;
+using Data::Enums::PersonalizationTarget;
 using Enums::TaskExecutionStatus;
+using Platform::Tasks::SystemTrigger;
+using Platform::Tasks::SystemTriggerType;
 
-SlideshowBackgroundTask::SlideshowBackgroundTask(std::unique_ptr<Schedulers::ISlideshowUpdateSchedulerClass> scheduler)
+namespace {
+const QString kSessionConnected = QStringLiteral("SessionConnected");
+const QString kUserPresent = QStringLiteral("UserPresent");
+} // namespace
+
+SlideshowBackgroundTask::SlideshowBackgroundTask()
+    : SlideshowBackgroundTask(std::make_unique<Schedulers::SlideshowUpdateScheduler>()) {}
+
+SlideshowBackgroundTask::SlideshowBackgroundTask(std::unique_ptr<Schedulers::SlideshowUpdateScheduler> scheduler)
     : BackgroundTaskBase(QStringLiteral("SlideshowBackgroundTask"),
                          RecordSlot{&ITasksSettingsContainer::BackgroundTaskSlideshow,
                                     &ITasksSettingsContainer::SetBackgroundTaskSlideshow}),
       scheduler_(std::move(scheduler)) {}
 
-// The work of this class is not built yet: a run does nothing and says so.
 QCoro::Task<TaskExecutionStatus> SlideshowBackgroundTask::ExecuteForDisplayResolutionChangeAsync(
     const Platform::Tasks::TriggerDetails& triggerDetails) {
     Q_UNUSED(triggerDetails)
-    co_return TaskExecutionStatus::Skipped;
+    try {
+        QCoro::Task<> detect = Imaging::Helpers::CacheHelper::DetectDisplaySizeChangeAsync();
+        co_await detect;
+        co_return TaskExecutionStatus::Succeeded;
+    } catch (...) {
+        Telemetry::TrackException(std::current_exception(), ExceptionCode::SBT004);
+    }
+    co_return TaskExecutionStatus::Failed;
 }
 
 QCoro::Task<TaskExecutionStatus> SlideshowBackgroundTask::ExecuteAsync(const Platform::Tasks::TriggerDetails& triggerDetails) {
     Q_UNUSED(triggerDetails)
-    co_return TaskExecutionStatus::Skipped;
+    try {
+        if (!scheduler_->IsSyncRequired()) co_return TaskExecutionStatus::Succeeded;
+        // Both targets always take their step, the desktop background first.
+        QCoro::Task<bool> background = SyncAsync(PersonalizationTarget::Background, false);
+        const bool b = co_await std::move(background);
+        QCoro::Task<bool> lockscreen = SyncAsync(PersonalizationTarget::Lockscreen, false);
+        const bool l = co_await std::move(lockscreen);
+        co_return b && l ? TaskExecutionStatus::Succeeded : TaskExecutionStatus::Failed;
+    } catch (...) {
+        Telemetry::TrackException(std::current_exception(), ExceptionCode::SBT001);
+    }
+    co_return TaskExecutionStatus::Failed;
+}
+
+QCoro::Task<bool> SlideshowBackgroundTask::ExecuteAsync(PersonalizationTarget target, bool force) {
+    try {
+        if (target != PersonalizationTarget::Background && target != PersonalizationTarget::Lockscreen)
+            throw Platform::ArgumentOutOfRangeException(QStringLiteral("target"));
+        QCoro::Task<bool> step = SyncAsync(target, force);
+        const bool result = co_await std::move(step);
+        co_return result;
+    } catch (...) {
+        Telemetry::TrackException(std::current_exception(), ExceptionCode::SBT003);
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> SlideshowBackgroundTask::SyncAsync(PersonalizationTarget target, bool force) {
+    bool result = false;
+    std::shared_ptr<Data::Pictures::IPictureProvider> provider;
+    try {
+        if (!scheduler_->IsSyncRequired(target)) co_return true;
+        // A run started by the user-present or the session registration
+        // changes a target timed on the user's presence.
+        const bool due = scheduler_->GetDeltaOfNextChange(target) <= 0 ||
+                         (IsSystemStateTriggeredTask() && scheduler_->IsUseUserPresentEvent(target));
+        if (!force && !due) co_return true;
+
+        provider = Imaging::Pictures::PictureLoader::GetProvider(Data::Pictures::PictureType::Local, target);
+        QCoro::Task<std::shared_ptr<Data::Pictures::IPicture>> next = provider->GetPictureAsync(
+            Data::Pictures::PictureProviderDirection::Next, false, Core::Enums::NetworkConstraint::Default);
+        std::shared_ptr<Data::Pictures::IPicture> picture = co_await std::move(next);
+        if (picture) {
+            QCoro::Task<bool> use =
+                Imaging::Helpers::PersonalizationHelper::UsePictureAsAsync(target, picture, Data::Pictures::PictureRefreshFlags{});
+            result = co_await std::move(use);
+            // The window refreshes its preview when it sees this.
+            Data::Settings::GeneralSettingsContainer()->SetDataFromBackground(QStringLiteral("RefreshPreview"));
+        }
+    } catch (...) {
+        Telemetry::TrackException(std::current_exception(), ExceptionCode::SBT002);
+    }
+    if (provider) provider->Dispose();
+    co_return result;
 }
 
 QCoro::Task<> SlideshowBackgroundTask::UpdateNextRunAsync(bool taskMode, bool force) {
-    Q_UNUSED(taskMode)
-    Q_UNUSED(force)
-    co_return; // no trigger of this class is registered yet
+    ABackgroundTask& record = TaskSettings();
+    if (!scheduler_->IsSyncRequired() || !Helpers::TasksHelper::IsXamlRenderingSupported()) {
+        record.UnregisterWithTrigger(kSessionConnected, false);
+        record.UnregisterWithTrigger(kUserPresent, false);
+        if (record.IsRegistred()) {
+            record.Unregister(false);
+            SaveTaskSettings();
+        }
+        co_return;
+    }
+    if (!taskMode) {
+        QCoro::Task<bool> access = Helpers::TasksHelper::HasAccessAsync();
+        const bool allowed = co_await std::move(access);
+        if (!allowed) co_return;
+    }
+    record.RegisterWithTrigger(kSessionConnected, SystemTrigger{SystemTriggerType::SessionConnected, false}, std::nullopt);
+    record.RegisterWithTrigger(kUserPresent, SystemTrigger{SystemTriggerType::UserPresent, false}, std::nullopt);
+
+    const double interval = Schedulers::TriggerInterval(scheduler_->DeltaOfNextSync());
+    if (Schedulers::IsNever(interval)) {
+        // Nothing is due by time: a trigger left behind would only wake the machine.
+        if (record.IsRegistred()) {
+            record.Unregister(false);
+            SaveTaskSettings();
+        }
+        co_return;
+    }
+    if (record.IsUpdateRequired(interval, force)) {
+        const auto minutes = Schedulers::WholeMinutes(interval);
+        record.Register(Platform::Tasks::TimeTrigger{minutes, false}, std::nullopt);
+        record.Periodicity = static_cast<std::int32_t>(std::min<std::uint32_t>(minutes, INT32_MAX));
+        record.LastRegister = Platform::Clock::Now();
+        SaveTaskSettings();
+    }
 }
 
 } // namespace Quorvel::BrightmereApp::Tasks::Internal

@@ -232,14 +232,20 @@ TEST_F(HealthDiagnosticsTest, ForcedBackgroundTasksCheckWithdrawsAccessOnTheHost
     };
     Tasks::ABackgroundTask old(QStringLiteral("SlideshowBackgroundTask"),
                               QStringLiteral("Quorvel.BrightmereApp.Tasks.SlideshowBackgroundTask"));
-    old.Register(Platform::Tasks::TimeTrigger{60, false}, std::nullopt);
-    ASSERT_TRUE(names().contains("SlideshowBackgroundTask"));
+    // A registration that no task makes again: the slideshow registers its own three.
+    const QString retired = QStringLiteral("SlideshowBackgroundTask_InternetAvailable");
+    old.RegisterWithTrigger(QStringLiteral("InternetAvailable"),
+                            Platform::Tasks::SystemTrigger{Platform::Tasks::SystemTriggerType::InternetAvailable, false},
+                            std::nullopt);
+    ASSERT_TRUE(names().contains(retired));
 
     auto unforced = Platform::WaitFor(HealthActions::ValidateBackgroundTasksAsync(false));
     EXPECT_EQ(Name(unforced.first), Name(S::Good));
-    EXPECT_TRUE(names().contains("SlideshowBackgroundTask"));
+    EXPECT_TRUE(names().contains(retired));
 
     auto forced = Platform::WaitFor(HealthActions::ValidateBackgroundTasksAsync(true));
     EXPECT_EQ(Name(forced.first), Name(S::Good));
-    EXPECT_FALSE(names().contains("SlideshowBackgroundTask")) << names().join(',').toStdString();
+    EXPECT_FALSE(names().contains(retired)) << names().join(',').toStdString();
+    // The slideshow, still shown, registered itself again.
+    EXPECT_TRUE(names().contains("SlideshowBackgroundTask")) << names().join(',').toStdString();
 }

@@ -1,0 +1,69 @@
+// One slideshow step of the desktop background, as the program's slideshow
+// command runs it: the next file of the folders, its copy into the cache, its
+// metadata, the fit of a 24 MP JPEG to 2560 x 1440 with a caption, the
+// preview, and the hand-over to GNOME's settings (GLib's key-file back end
+// in a temporary home).
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+
+#include "BenchPictures.h"
+#include "data/Settings.h"
+#include "platform/WaitFor.h"
+#include "platform/Wallpaper/GSettingsBackend.h"
+#include "platform/Wallpaper/UserProfilePersonalizationSettings.h"
+#include "tasks/Internal/SlideshowBackgroundTask.h"
+
+using namespace Quorvel::BrightmereApp;
+
+namespace {
+
+QString g_folder;
+
+void BM_SlideshowStep(benchmark::State& state) {
+    // Two files, so each step takes the other one.
+    const QString first = Brightmere::Bench::PhotoLikeJpeg(g_folder, 6000, 4000);
+    const QString second = QDir(g_folder).filePath(QStringLiteral("second.jpg"));
+    QFile::remove(second);
+    QFile::copy(first, second);
+
+    Core::Storage::FolderMap map;
+    map.insert(QStringLiteral("$v1-") + g_folder, g_folder);
+    auto* background = Data::Settings::BackgroundSettingsContainer();
+    background->SetSlideshowDirectories(map);
+    background->SetSelectedOption(Data::Pictures::PictureSourceOption::Slideshow);
+    background->SetHasOverlayDescription(true);
+    Data::Settings::GeneralSettingsContainer()->SetDisplaySize(QSizeF(2560, 1440));
+
+    for (auto _ : state) {
+        auto task = std::make_shared<Tasks::Internal::SlideshowBackgroundTask>();
+        const bool ok = Platform::WaitFor(task->ExecuteAsync(Data::Enums::PersonalizationTarget::Background, true));
+        if (!ok) state.SkipWithError("the step failed");
+    }
+}
+BENCHMARK(BM_SlideshowStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir home;
+    for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+        const QString path = home.path() + QLatin1Char('/') + QLatin1String(var);
+        QDir().mkpath(path);
+        setenv(var, path.toLocal8Bit().constData(), 1);
+    }
+    setenv("GSETTINGS_BACKEND", "keyfile", 1);
+    g_folder = home.path() + QStringLiteral("/Pictures");
+    QDir().mkpath(g_folder);
+    Platform::Wallpaper::UserProfilePersonalizationSettings::SetBackend(
+        std::make_shared<Platform::Wallpaper::GSettingsBackend>(Platform::Wallpaper::GSettingsBackend::Family::Gnome));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Platform::Wallpaper::UserProfilePersonalizationSettings::SetBackend(nullptr);
+    return 0;
+}
