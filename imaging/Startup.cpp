@@ -3,6 +3,7 @@
 #include "core/Feedback/Feedback.h"
 #include "core/Threading/FireAndForget.h"
 #include "data/Settings/SettingsEvents.h"
+#include "imaging/helpers/CacheHelper.h"
 #include "imaging/helpers/TileHelper.h"
 #include "imaging/pictures/PictureLoader.h"
 #include "platform/Exception.h"
@@ -41,6 +42,8 @@ QCoro::Task<> RefreshForDisplaySize(QSizeF size) {
 void Startup::Initialize() {
     if (initialized) return;
     Pictures::PictureLoader::InstallDataLoaderFactories();
+    if (!UpdateOptimalSizeAsyncAction)
+        UpdateOptimalSizeAsyncAction = [](QSizeF size) { return Helpers::CacheHelper::UpdateOptimalSizeAsync(size); };
     // A failed refresh is reported and never reaches whoever raised the event.
     Kept().displaySize = Data::SettingsEvents::DisplaySizeChanged().Subscribe(
         [](const Data::DisplaySizeChangedEventArgs& e) {

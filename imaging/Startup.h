@@ -18,8 +18,8 @@ public:
     // A second call in the same process does nothing.
     static void Initialize();
 
-    // The refresh of the cached files after a display-size change; set by the
-    // cache helper. Without one, a change refreshes nothing.
+    // The refresh of the cached files after a display-size change: the cache
+    // helper's unless one is set before the start-up (tests set their own).
     static std::function<QCoro::Task<>(QSizeF)> UpdateOptimalSizeAsyncAction;
 
     // One provider's diagnostic group: its name and how to make it. Each

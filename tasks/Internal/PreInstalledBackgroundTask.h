@@ -15,6 +15,11 @@ public:
     std::int32_t MinimalDelayInMinutesBetweenRuns() const override { return 0; }
     bool IsAlwaysRunWhenUserPresent() const override { return false; }
 
+    // Registers every task, in this order: the notification action, the daily
+    // pictures, the slideshow, the update check. With force the program's
+    // background access is withdrawn first and each registration made anew.
+    static QCoro::Task<> InitializeAllTasksAsyncHelper(bool force);
+
 protected:
     QCoro::Task<Enums::TaskExecutionStatus> ExecuteForDisplayResolutionChangeAsync(
         const Platform::Tasks::TriggerDetails& triggerDetails) override;

@@ -6,6 +6,7 @@
 #include "core/Telemetry.h"
 #include "data/Settings.h"
 #include "data/Startup.h"
+#include "imaging/Startup.h"
 #include "tasks/Startup.h"
 
 namespace Quorvel::BrightmereApp::Tasks::Internal {
@@ -23,7 +24,7 @@ void ProcessStartup::RunOnce(const QString& taskClassName) {
         Core::Telemetry::Initialize(Core::Enums::TelemetrySource::BackgroundTask, taskClassName);
         Tasks::Startup::Initialize();
         Data::Startup::Initialize();
-        // The imaging layer's start-up follows here once that layer has one.
+        Imaging::Startup::Initialize();
         g_done = true;
     });
 }
