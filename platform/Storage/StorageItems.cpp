@@ -558,6 +558,15 @@ QCoro::Task<StorageFilePtr> StorageFile::CopyAsync(const StorageFolder& destinat
     });
 }
 
+QCoro::Task<StorageFilePtr> StorageFile::RenameAsync(const QString& desiredName) const {
+    return RunBlocking([source = Path(), desiredName] {
+        ValidateItemName(desiredName, QStringLiteral("desiredName"));
+        const QString target = Join(QFileInfo(source).path(), desiredName);
+        if (!MoveNoReplace(source, target)) ThrowErrno(EEXIST, QStringLiteral("Renaming to"), target);
+        return std::make_shared<StorageFile>(target);
+    });
+}
+
 // ---- FileIO
 
 QCoro::Task<QByteArray> FileIO::ReadBufferAsync(const StorageFile& file) {

@@ -131,6 +131,9 @@ public:
     // takes "name (2).type" and so on. Nothing is left behind on failure.
     QCoro::Task<StorageFilePtr> CopyAsync(const StorageFolder& destination, const QString& desiredName,
                                           NameCollisionOption option) const;
+    // Gives the file another name in its folder. Never replaces a file: a
+    // taken name fails with an IOException (AlreadyExists).
+    QCoro::Task<StorageFilePtr> RenameAsync(const QString& desiredName) const;
 };
 
 // Whole-file reads and writes.

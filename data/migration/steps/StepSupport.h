@@ -1,9 +1,14 @@
 #pragma once
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 #include <optional>
 
 #include "data/Settings/SettingsContainerBase.h"
 #include "platform/SettingsValue.h"
+#include "platform/Storage/StorageItems.h"
+
+#include <QCoroTask>
 
 // What the steps share: the containers as the steps reach them, the current
 // pictures as stored records, and the write rule inside a record.
@@ -37,5 +42,29 @@ Target ActivePart(Containers::SettingsContainerBase& container);
 // The trimming write inside a record: a value that is none, or text that is
 // blank once trimmed, removes the key; anything else sets it.
 void AddOrUpdate(CompositeValue& composite, const QString& key, const SettingsValue& value);
+
+// Windows Spotlight picture identifiers. The path between the host and the
+// last "/" of an https address, none when the address has no such path.
+std::optional<QString> SpotlightPicturePath(const QString& address);
+// The picture's identifier: that path when it is one segment, the address's
+// last path segment when it is longer, "1" when there is none.
+QString GetPictureIdentifier(const QUrl& address);
+// The identifiers of a record's two addresses ("DefaultPictureUri",
+// "DefaultLandscapePictureUri"); a missing value or one that is no absolute
+// address throws.
+QStringList RecordPictureIdentifiers(const CompositeValue& record);
+// True when the record holds "PictureIds" whose text is not blank.
+bool HasPictureIds(const CompositeValue& record);
+
+// The local folder, and a folder of that name directly in it; null when
+// either is missing.
+QCoro::Task<Platform::Storage::StorageFolderPtr> LocalFolderAsync();
+QCoro::Task<Platform::Storage::StorageFolderPtr> LocalSubfolderAsync(QString name);
+// Deletes a folder of the local folder with all it holds; a missing one is no
+// failure, a failed deletion is reported and swallowed.
+QCoro::Task<> DeleteLocalSubfolderAsync(QString name);
+// Removes the settings sub-container of that name from the local (or roaming)
+// settings when it is there.
+void DeleteSettingsContainer(bool roaming, const QString& name);
 
 } // namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps

@@ -1,16 +1,26 @@
+#include "data/migration/steps/CurrentPictureStep.h"
 #include "data/migration/steps/StepKinds.h"
+#include "data/migration/steps/StepSettings.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0021_LockscreenMigration final : public AppDataMigrationStepBase {
+class V0021_LockscreenMigration final : public CurrentPictureStep {
 public:
-    V0021_LockscreenMigration() : AppDataMigrationStepBase(QStringLiteral("V0021_LockscreenMigration")) {}
+    V0021_LockscreenMigration() : CurrentPictureStep(QStringLiteral("V0021_LockscreenMigration"), PictureSource::Lockscreen) {}
 
     QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("EC095C03-59C1-466E-8A95-BD370ED4A256")); }
     std::int32_t Revision() const override { return 2; }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
-    LoggingData GetLoggingData() override { return {}; }
+    // A Windows Spotlight picture of the target gets its identifiers; the
+    // used-pictures store is left to the source's own step.
+    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
+        RewriteCurrentImage([](CompositeValue& record) {
+            if (StoredPictureType(record) != 1 || HasPictureIds(record)) return false;
+            AddOrUpdate(record, QStringLiteral("PictureIds"), RecordPictureIdentifiers(record));
+            return true;
+        });
+        co_return;
+    }
 };
 
 } // namespace

@@ -1,4 +1,10 @@
 #include "data/migration/steps/StepKinds.h"
+#include "core/Extensions.h"
+#include "platform/Storage/StorageItems.h"
+#include "data/Settings.h"
+#include "data/Settings/IOnlineSourceSettingsContainer.h"
+#include "data/Settings/SettingsEvents.h"
+#include "data/migration/steps/StepSupport.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
@@ -9,8 +15,32 @@ public:
 
     QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("C387E340-64DC-4EFD-9234-7E605AF8B554")); }
     std::int32_t Revision() const override { return 9; }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
-    LoggingData GetLoggingData() override { return {}; }
+    // The online sources' current pictures are made again while they can
+    // still be fetched; then the tiles show them anew.
+    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
+        for (auto picture : {Settings::BingSettingsContainer()->CurrentImage(),
+                             Settings::WinSpotlightSettingsContainer()->CurrentImage()}) {
+            if (!picture) continue;
+            auto rebuild = picture->InitializeLocalCacheAsync(Platform::Storage::StorageFolderPtr(), true, false, false);
+            co_await rebuild;
+        }
+        try {
+            SettingsEvents::ThrowAppTilesNeedToBeUpdatedEvent();
+        } catch (...) {
+            // The tiles catch up on their next update.
+        }
+    }
+    LoggingData GetLoggingData() override {
+        const LoggingData bing =
+            FlattenCompositeValue(CurrentImageComposite(PictureSource::Bing), QStringLiteral("BingCurrentImage"));
+        const LoggingData spotlight = FlattenCompositeValue(CurrentImageComposite(PictureSource::WinSpotlight),
+                                                            QStringLiteral("WinSpotCurrentImage"));
+        LoggingData data{{QStringLiteral("BingPicture.PropertiesCount"), QString::number(bing.size())},
+                         {QStringLiteral("WinSpotlightPicture.PropertiesCount"), QString::number(spotlight.size())}};
+        for (const auto* part : {&bing, &spotlight})
+            for (const auto& [key, value] : *part) Core::Extensions::AddOrUpdate(&data, key, value, true);
+        return data;
+    }
 };
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "data/migration/steps/StepKinds.h"
+#include "data/WinSpotlightProviderDataContainer.h"
+#include "data/migration/steps/StepSupport.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
@@ -9,8 +11,27 @@ public:
 
     QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("06266220-4F1D-4CC6-B1F8-3397349D3634")); }
     std::int32_t Revision() const override { return 2; }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
-    LoggingData GetLoggingData() override { return {}; }
+    // Gives the record its picture identifiers and lists them as used.
+    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
+        auto record = CurrentImageComposite(PictureSource::WinSpotlight);
+        if (!record || HasPictureIds(*record)) co_return;
+        const QStringList ids = RecordPictureIdentifiers(*record);
+        AddOrUpdate(*record, QStringLiteral("PictureIds"), ids);
+        SetCurrentImageComposite(PictureSource::WinSpotlight, *record);
+        auto store = DataContainers::WinSpotlightProviderDataContainer::Create();
+        try {
+            auto adding = store->AddUsedPicturesAsync(ids);
+            co_await adding;
+        } catch (...) {
+            store->Dispose();
+            throw;
+        }
+        store->Dispose();
+    }
+    LoggingData GetLoggingData() override {
+        return FlattenCompositeValue(CurrentImageComposite(PictureSource::WinSpotlight),
+                                     QStringLiteral("WinSpotlightCurrentImage"));
+    }
 };
 
 } // namespace

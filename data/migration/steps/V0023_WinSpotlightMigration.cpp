@@ -1,4 +1,6 @@
 #include "data/migration/steps/StepKinds.h"
+#include "data/WinSpotlightProviderDataContainer.h"
+#include "data/migration/steps/StepSettings.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
@@ -9,8 +11,27 @@ public:
 
     QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("108746B1-05BE-4C19-A6D5-0969B56A27BA")); }
     std::int32_t Revision() const override { return 1; }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
-    LoggingData GetLoggingData() override { return {}; }
+    // Lists the picture's path (not its identifier) as used.
+    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
+        const auto record = CurrentImageComposite(PictureSource::WinSpotlight);
+        if (!record || StoredPictureType(*record) != 1) co_return;
+        const auto address = record->value(QStringLiteral("DefaultPictureUri"));
+        if (!address) co_return;
+        const auto path = SpotlightPicturePath(address->toString());
+        if (!path) co_return;
+        auto store = DataContainers::WinSpotlightProviderDataContainer::Create();
+        try {
+            auto adding = store->AddUsedPictureAsync(*path);
+            co_await adding;
+        } catch (...) {
+            store->Dispose();
+            throw;
+        }
+        store->Dispose();
+    }
+    LoggingData GetLoggingData() override {
+        return FlattenCompositeValue(CurrentImageComposite(PictureSource::WinSpotlight), QStringLiteral("CurrentImage"));
+    }
 };
 
 } // namespace

@@ -1,4 +1,12 @@
 #include "data/migration/steps/StepKinds.h"
+#include "core/Storage/StorageHelper.h"
+#include "core/Storage/WindowsFile.h"
+#include "data/Pictures/PictureLoader.h"
+#include "data/Settings.h"
+#include "data/Settings/IGeneralSettingsContainer.h"
+#include "data/Settings/ITargetSettingsContainer.h"
+#include "data/migration/steps/StepSupport.h"
+#include "platform/Exception.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
@@ -9,7 +17,55 @@ public:
 
     QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("C7DE8B0A-D63D-4BAC-AC24-B933CEAACC82")); }
     std::int32_t Revision() const override { return 4; }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
+    // An old release left the targets' custom pictures as loose files in the
+    // local folder: each becomes its target's current local picture.
+    QCoro::Task<> MigrateAsync(std::uint32_t fromVersion) override {
+        if (fromVersion == 0) co_return;
+        QCoro::Task<> desktop = Adopt(QStringLiteral("custom-wallpaper."), Enums::PersonalizationTarget::Background);
+        co_await desktop;
+        QCoro::Task<> lockscreen = Adopt(QStringLiteral("custom-lockscreen."), Enums::PersonalizationTarget::Lockscreen);
+        co_await lockscreen;
+    }
+
+private:
+    static QCoro::Task<> Adopt(QString prefix, Enums::PersonalizationTarget target) {
+        auto opening = LocalFolderAsync();
+        auto local = co_await std::move(opening);
+        if (!local) throw Platform::IOException(QStringLiteral("The local folder cannot be opened."));
+        auto listing = local->GetFilesAsync();
+        const auto files = co_await std::move(listing);
+        Platform::Storage::StorageFilePtr found;
+        for (const auto& file : files)
+            if (file->Name().startsWith(prefix, Qt::CaseInsensitive)) {
+                found = file;
+                break;
+            }
+        if (!found) co_return;
+        auto picture = Pictures::PictureLoader::CreateLocalPicture(
+            found, Settings::GeneralSettingsContainer()->DisplaySize(), target);
+        if (!picture) throw Platform::InvalidOperationException(QStringLiteral("No picture for ") + found->Name());
+        // The file is the only copy of the user's picture: it goes only once
+        // the cache holds it.
+        bool copied = false;
+        try {
+            auto copy = picture->InitializeLocalCacheAsync(std::make_shared<Core::Storage::WindowsFile>(found), true);
+            copied = static_cast<bool>(co_await std::move(copy));
+        } catch (...) {
+            copied = false;
+        }
+        auto* container = target == Enums::PersonalizationTarget::Background
+                              ? static_cast<Containers::ITargetSettingsContainer*>(Settings::BackgroundSettingsContainer())
+                              : static_cast<Containers::ITargetSettingsContainer*>(Settings::LockscreenSettingsContainer());
+        container->SetCurrentLocalImage(picture);
+        if (!copied) co_return;
+        try {
+            auto deletion = Core::Helpers::StorageHelper::TryDeleteItemAsync(
+                found, Platform::Storage::StorageDeleteOption::PermanentDelete, true);
+            co_await deletion;
+        } catch (...) {
+            // A file left behind is adopted again by no later run; it only takes room.
+        }
+    }
 };
 
 } // namespace

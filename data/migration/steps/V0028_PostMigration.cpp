@@ -1,4 +1,8 @@
 #include "data/migration/steps/StepKinds.h"
+#include "data/Settings.h"
+#include "data/Settings/ITargetSettingsContainer.h"
+#include "data/Settings/TargetSettingsContainer.h"
+#include "data/migration/steps/StepSettings.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
@@ -9,8 +13,28 @@ public:
 
     QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("2F2CF339-E840-436A-A258-E256B1BD88DB")); }
     std::int32_t Revision() const override { return 2; }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
-    LoggingData GetLoggingData() override { return {}; }
+    // Whatever cached files the targets' pictures miss are made.
+    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
+        auto* background = Settings::BackgroundSettingsContainer();
+        auto* lockscreen = Settings::LockscreenSettingsContainer();
+        for (auto picture : {background->CurrentImage(), background->CurrentLocalImage(), lockscreen->CurrentImage(),
+                             lockscreen->CurrentLocalImage()}) {
+            if (!picture) continue;
+            auto update = picture->UpdateCacheIfNeededAsync();
+            co_await update;
+        }
+    }
+    LoggingData GetLoggingData() override {
+        LoggingData data;
+        auto add = [&](const std::optional<CompositeValue>& record, const QString& prefix) {
+            for (const auto& [key, value] : FlattenCompositeValue(record, prefix)) data.set(key, value);
+        };
+        add(BackgroundContainer().CurrentImageCompositeValue(), QStringLiteral("B.CI"));
+        add(BackgroundContainer().CurrentLocalImageCompositeValue(), QStringLiteral("B.CLI"));
+        add(LockscreenContainer().CurrentImageCompositeValue(), QStringLiteral("L.CI"));
+        add(LockscreenContainer().CurrentLocalImageCompositeValue(), QStringLiteral("L.CLI"));
+        return data;
+    }
 };
 
 } // namespace

@@ -9,8 +9,8 @@
 // to the current version by the real registry, and the whole store compared
 // afterwards: the check that the steps of all versions compose.
 //
-// The steps of versions 21 to 25, 28, 40, 42 and 44 do nothing yet; the
-// expectations say where they will change the outcome.
+// The steps over pictures and files find no picture files here: their
+// pictures are records only.
 
 using namespace Brightmere::Test;
 using namespace Brightmere::Test::Containers;
@@ -144,7 +144,8 @@ LongRun FromVersion12(const QString& folder) {
                 Local(kBing, "CurrentImage", describedMeadow),
                 Local(kBing, "AutosaveImagesDirectory", folder),
                 Roaming(kBing, "RegionalDailyImagesSource", std::int32_t(7)),
-                // Center and Fit stay; at 44 their pictures will be rebuilt and applied again.
+                // Center and Fit stay; the targets no longer show the daily archive, so 44
+                // applies nothing.
                 Roaming(kBg, "PictureFitOption", std::int32_t(4)),
                 Roaming(kLs, "PictureFitOption", std::int32_t(1)),
                 // Read at 34 through the property, which stores the default when none is stored.
@@ -167,10 +168,11 @@ LongRun FromVersion20() {
                               {"EndDate", kNow.addDays(-3)}};
     OldRecord sized = spotlight;
     sized.set("PictureSize", kPortrait);
+    // Version 21 gives the Windows Spotlight records their identifiers.
+    sized.set("PictureIds", QStringList{"cliffs.jpg", "cliffs.jpg"});
     OldRecord lockSized = spotlight;
     lockSized.remove("NativePictureSize");
     const OldRecord local{{"Title", "Garden"}, {"PictureType", std::int32_t(2)}};
-    // Version 21 will give the Windows Spotlight records their "PictureIds".
     return {"from version 20", 20,
             {
                 Local(kSpot, "OptimalPictureSize", kPortrait),
