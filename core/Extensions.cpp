@@ -22,13 +22,9 @@ QString ToSecondaryTileId(PageKey key) {
     throw Platform::NotSupportedException(QString::number(static_cast<int>(key)));
 }
 
-QDateTime MaxDateTime() {
-    return QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC);
-}
+QDateTime MaxDateTime() { return QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC); }
 
-QDateTime MinDateTime() {
-    return QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
-}
+QDateTime MinDateTime() { return QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC); }
 
 QDateTime SafeAddSeconds(const QDateTime& time, double seconds) {
     const double ms = seconds * 1000.0;

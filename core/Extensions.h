@@ -20,8 +20,7 @@ bool IsFailureOf(const std::exception_ptr& error) {
         std::rethrow_exception(error);
     } catch (const E&) {
         return true;
-    } catch (...) {
-    }
+    } catch (...) {}
     if constexpr (sizeof...(More) > 0) return IsFailureOf<More...>(error);
     else return false;
 }
@@ -49,10 +48,7 @@ inline std::optional<QString> TextForm(const QVariant& v) {
 }
 inline std::optional<QString> TextForm(bool v) { return BooleanText(v); }
 template <typename T>
-    requires std::is_arithmetic_v<T>
-std::optional<QString> TextForm(T v) {
-    return QString::number(v);
-}
+requires std::is_arithmetic_v<T> std::optional<QString> TextForm(T v) { return QString::number(v); }
 inline std::optional<QString> TextForm(const QDateTime& v) {
     if (!v.isValid()) return std::nullopt;
     return v.toString(Qt::ISODateWithMs);

@@ -6,8 +6,7 @@
 
 namespace Quorvel::BrightmereApp::Core {
 
-namespace {
-} // namespace
+namespace {} // namespace
 
 std::vector<NetworkStatisticsReport::Event> NetworkStatisticsReport::Build(bool success, const QString& status,
                                                                            const QString& uri,
@@ -18,7 +17,8 @@ std::vector<NetworkStatisticsReport::Event> NetworkStatisticsReport::Build(bool 
     Event byCountry{QStringLiteral("Network"), {}};
     byCountry.Properties.set(QStringLiteral("Result"), result);
     byCountry.Properties.set(QStringLiteral("CountryCode"), Device::CountryCode());
-    byCountry.Properties.set(QStringLiteral("SourceName"), sourceName.isEmpty() ? Platform::EnumName(source) : sourceName);
+    byCountry.Properties.set(QStringLiteral("SourceName"),
+                             sourceName.isEmpty() ? Platform::EnumName(source) : sourceName);
     byCountry.Properties.set(result, Device::CountryCode());
 
     Event ofCountry{QStringLiteral("Network.") + Device::CountryCode(), {}};

@@ -23,8 +23,8 @@ public:
 
     // The two events, in sending order; `sourceName` and `source` are the
     // reporting facade's.
-    static std::vector<Event> Build(bool success, const QString& status, const QString& uri,
-                                    const QString& sourceName, Enums::TelemetrySource source);
+    static std::vector<Event> Build(bool success, const QString& status, const QString& uri, const QString& sourceName,
+                                    Enums::TelemetrySource source);
 };
 
 } // namespace Quorvel::BrightmereApp::Core

@@ -165,8 +165,7 @@ void TrackPureException(const Platform::Exception& exception, ExceptionCode code
         AddExceptionData(props, exception);
         Telemetry::CustomEventLogged().Raise(TelemetryEventArgs{GetExceptionName(code)});
         if (auto transmitter = Transmitter()) transmitter->TrackError(exception, *props);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 } // namespace
 
@@ -187,8 +186,7 @@ void Telemetry::Initialize(TelemetrySource source, const QString& sourceName) {
             }
             manual->Flush();
             manual->Dispose();
-        } catch (...) {
-        }
+        } catch (...) {}
         return;
     }
     if (g_failed) return;
@@ -203,7 +201,8 @@ void Telemetry::Initialize(TelemetrySource source, const QString& sourceName) {
         AnalyticsClient::SetCountryCode(Platform::Locale::HomeRegionTwoLetter());
         AnalyticsClient::Start(secret, {Service::Analytics, Service::Crashes});
         std::shared_ptr<ITelemetryTransmitter> transmitter;
-        if (source == TelemetrySource::Application) transmitter = std::make_shared<Transmitters::AppCenterTransmitter>();
+        if (source == TelemetrySource::Application)
+            transmitter = std::make_shared<Transmitters::AppCenterTransmitter>();
         else transmitter = std::make_shared<Transmitters::ManualAppCenterTransmitter>(secret);
         {
             std::lock_guard state(g_stateLock);
@@ -225,8 +224,7 @@ void Telemetry::SetPrivacyMode(Enums::PrivacyMode mode) {
     if (!g_initialized) return;
     try {
         SwitchServices(mode);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 TelemetrySource Telemetry::Source() { return static_cast<TelemetrySource>(g_source.load()); }
@@ -254,8 +252,7 @@ void Telemetry::TrackEvent(const QString& name, const StringProperties* properti
     }
 }
 
-void Telemetry::TrackException(const Platform::Exception& exception, ExceptionCode code,
-                               StringProperties* properties) {
+void Telemetry::TrackException(const Platform::Exception& exception, ExceptionCode code, StringProperties* properties) {
     TrackException(exception, code, QString(), properties);
 }
 
@@ -282,8 +279,7 @@ void Telemetry::TrackException(std::exception_ptr error, ExceptionCode code, con
     if (!error) return;
     try {
         if (auto e = Platform::ToException(error)) TrackException(*e, code, scope, properties);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void Telemetry::TrackPageView(const QString& page) {

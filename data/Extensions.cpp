@@ -86,9 +86,9 @@ Platform::FontWeight GetFontWeightFromString(const QString& text) {
     using namespace Platform::FontWeights;
     if (text.size() != 3) return Normal;
     static const std::pair<const char*, Platform::FontWeight> table[] = {
-        {"100", Thin},     {"200", ExtraLight}, {"300", Light},     {"350", SemiLight},
-        {"400", Normal},   {"500", Medium},     {"600", SemiBold},  {"700", Bold},
-        {"800", ExtraBold}, {"900", Black},     {"950", ExtraBlack},
+        {"100", Thin},      {"200", ExtraLight}, {"300", Light},      {"350", SemiLight},
+        {"400", Normal},    {"500", Medium},     {"600", SemiBold},   {"700", Bold},
+        {"800", ExtraBold}, {"900", Black},      {"950", ExtraBlack},
     };
     for (const auto& [t, w] : table)
         if (text == QLatin1String(t)) return w;

@@ -39,7 +39,9 @@ void Startup::Initialize() {
     };
     Core::Helpers::StorageHelper::UsedStorageItemTokens = [] { return UsedStorageItemTokens(); };
     Core::Feedback::WinSpotlightAlreadyUsedCounterAction = [] { return WinSpotlightAlreadyUsedCounterAsync(); };
-    Core::Telemetry::OptimalBingPictureSizeAction = [] { return Settings::BingSettingsContainer()->OptimalPictureSize(); };
+    Core::Telemetry::OptimalBingPictureSizeAction = [] {
+        return Settings::BingSettingsContainer()->OptimalPictureSize();
+    };
     Core::Telemetry::OptimalWinSpotlightPictureSizeAction = [] {
         return Settings::WinSpotlightSettingsContainer()->OptimalPictureSize();
     };

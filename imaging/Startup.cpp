@@ -51,11 +51,12 @@ void Startup::Initialize() {
     if (!UpdateOptimalSizeAsyncAction)
         UpdateOptimalSizeAsyncAction = [](QSizeF size) { return Helpers::CacheHelper::UpdateOptimalSizeAsync(size); };
     // A failed refresh is reported and never reaches whoever raised the event.
-    Kept().displaySize = Data::SettingsEvents::DisplaySizeChanged().Subscribe(
-        [](const Data::DisplaySizeChangedEventArgs& e) {
+    Kept().displaySize =
+        Data::SettingsEvents::DisplaySizeChanged().Subscribe([](const Data::DisplaySizeChangedEventArgs& e) {
             Core::Threading::FireAndForget(RefreshForDisplaySize(e.Size), Core::Enums::ExceptionCode::CAC001);
         });
-    Kept().tiles = Data::SettingsEvents::AppTilesNeedToBeUpdated().Subscribe([] { Helpers::TileHelper::ForceUpdateAppTiles(); });
+    Kept().tiles =
+        Data::SettingsEvents::AppTilesNeedToBeUpdated().Subscribe([] { Helpers::TileHelper::ForceUpdateAppTiles(); });
     Core::Feedback::PictureProvidersDiagnosticDataAction = []() -> QCoro::Task<std::optional<Core::DiagnosticData>> {
         auto collect = CollectDiagnosticDataAsync(ProviderDiagnosticSources());
         auto data = co_await std::move(collect);
@@ -64,8 +65,8 @@ void Startup::Initialize() {
     initialized = true;
 }
 
-QCoro::Task<std::optional<Core::DiagnosticData>> Startup::CollectDiagnosticDataAsync(
-    std::vector<DiagnosticSource> sources) {
+QCoro::Task<std::optional<Core::DiagnosticData>>
+Startup::CollectDiagnosticDataAsync(std::vector<DiagnosticSource> sources) {
     Core::DiagnosticData result;
     try {
         for (auto& [name, make] : sources) {
@@ -82,7 +83,8 @@ QCoro::Task<std::optional<Core::DiagnosticData>> Startup::CollectDiagnosticDataA
 std::vector<Startup::DiagnosticSource> Startup::ProviderDiagnosticSources() {
     return {
         {QStringLiteral("Bing"), [] { return BingDiagnosticData(); }},
-        {QStringLiteral("Windows Spotlight"), [] { return Providers::WinSpotlightPictureProvider::GetDiagnosticDataAsync(); }},
+        {QStringLiteral("Windows Spotlight"),
+         [] { return Providers::WinSpotlightPictureProvider::GetDiagnosticDataAsync(); }},
     };
 }
 

@@ -27,8 +27,8 @@ public:
     using DiagnosticSource = std::pair<QString, std::function<QCoro::Task<Core::DiagnosticGroup>()>>;
     // The groups in the order of the sources; an empty result, with no
     // report, as soon as one of them fails.
-    static QCoro::Task<std::optional<Core::DiagnosticData>> CollectDiagnosticDataAsync(
-        std::vector<DiagnosticSource> sources);
+    static QCoro::Task<std::optional<Core::DiagnosticData>>
+    CollectDiagnosticDataAsync(std::vector<DiagnosticSource> sources);
     // The sources of the daily archive ("Bing") and Windows Spotlight
     // ("Windows Spotlight") providers.
     static std::vector<DiagnosticSource> ProviderDiagnosticSources();

@@ -1,6 +1,6 @@
 #pragma once
-#include <QDateTime>
 #include <QCoroTask>
+#include <QDateTime>
 #include <atomic>
 #include <chrono>
 #include <memory>

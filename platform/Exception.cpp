@@ -16,11 +16,12 @@ ArgumentNullException::ArgumentNullException(QString paramName, QString message)
                         paramName) {}
 
 ArgumentOutOfRangeException::ArgumentOutOfRangeException(QString paramName, QString message)
-    : ArgumentException(message.isEmpty()
-                            ? QStringLiteral("Specified argument was out of the range of valid values. (Parameter '%1')")
-                                  .arg(paramName)
-                            : message,
-                        paramName) {}
+    : ArgumentException(
+          message.isEmpty()
+              ? QStringLiteral("Specified argument was out of the range of valid values. (Parameter '%1')")
+                    .arg(paramName)
+              : message,
+          paramName) {}
 
 namespace {
 class ForeignException : public Exception {

@@ -37,11 +37,11 @@ private:
     Data data_;
 };
 
-#define BRIGHTMERE_EXCEPTION(Name, Base)                                             \
-    class Name : public Base {                                                       \
-    public:                                                                          \
-        using Base::Base;                                                            \
-        QString TypeName() const override { return QStringLiteral(#Name); }          \
+#define BRIGHTMERE_EXCEPTION(Name, Base)                                                                               \
+    class Name : public Base {                                                                                         \
+    public:                                                                                                            \
+        using Base::Base;                                                                                              \
+        QString TypeName() const override { return QStringLiteral(#Name); }                                            \
     };
 
 // An argument failure names the parameter.

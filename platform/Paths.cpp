@@ -36,7 +36,8 @@ QString Paths::CacheDir() { return Ensure(Xdg("XDG_CACHE_HOME", Home() + QString
 QString Paths::RuntimeDir() {
     // Without a runtime folder the locks live in the user's own cache: a shared
     // folder such as /tmp would let another user create them first.
-    QString fallback = Xdg("XDG_CACHE_HOME", Home() + QStringLiteral("/.cache")) + QStringLiteral("/brightmere-runtime");
+    QString fallback =
+        Xdg("XDG_CACHE_HOME", Home() + QStringLiteral("/.cache")) + QStringLiteral("/brightmere-runtime");
     QString dir = Ensure(Xdg("XDG_RUNTIME_DIR", fallback));
     QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return dir;

@@ -8,28 +8,29 @@ namespace Quorvel::BrightmereApp::Platform {
 
 QString ToString(SettingsValueType type) { return EnumKey(type).value_or(QStringLiteral("Unknown")); }
 
-SettingsValueType SettingsValue::type() const {
-    return static_cast<SettingsValueType>(v_.index());
-}
+SettingsValueType SettingsValue::type() const { return static_cast<SettingsValueType>(v_.index()); }
 
 void SettingsValue::badCast(SettingsValueType wanted) const {
-    throw InvalidCastException(QStringLiteral("A stored %1 value cannot be read as %2.")
-                                   .arg(ToString(type()), ToString(wanted)));
+    throw InvalidCastException(
+        QStringLiteral("A stored %1 value cannot be read as %2.").arg(ToString(type()), ToString(wanted)));
 }
 
-#define BRIGHTMERE_GET(Type, Member, Enum)                                    \
-    if (auto p = std::get_if<Type>(&v_)) return *p;                           \
+#define BRIGHTMERE_GET(Type, Member, Enum)                                                                             \
+    if (auto p = std::get_if<Type>(&v_)) return *p;                                                                    \
     badCast(SettingsValueType::Enum);
 
-bool SettingsValue::toBool() const { BRIGHTMERE_GET(bool, toBool, Boolean) }
-std::int32_t SettingsValue::toInt32() const { BRIGHTMERE_GET(std::int32_t, toInt32, Int32) }
-std::int64_t SettingsValue::toInt64() const { BRIGHTMERE_GET(std::int64_t, toInt64, Int64) }
-double SettingsValue::toDouble() const { BRIGHTMERE_GET(double, toDouble, Double) }
-QString SettingsValue::toString() const { BRIGHTMERE_GET(QString, toString, String) }
-QStringList SettingsValue::toStringList() const { BRIGHTMERE_GET(QStringList, toStringList, StringList) }
-QDateTime SettingsValue::toDateTime() const { BRIGHTMERE_GET(QDateTime, toDateTime, DateTimeOffset) }
-TimeSpan SettingsValue::toTimeSpan() const { BRIGHTMERE_GET(TimeSpan, toTimeSpan, TimeSpan) }
-QSizeF SettingsValue::toSize() const { BRIGHTMERE_GET(QSizeF, toSize, Size) }
+bool SettingsValue::toBool() const {BRIGHTMERE_GET(bool, toBool, Boolean)} std::int32_t SettingsValue::toInt32() const {
+    BRIGHTMERE_GET(std::int32_t, toInt32, Int32)} std::int64_t SettingsValue::toInt64() const {
+    BRIGHTMERE_GET(std::int64_t, toInt64, Int64)
+}
+double SettingsValue::toDouble() const {
+    BRIGHTMERE_GET(double, toDouble, Double)} QString SettingsValue::toString() const {
+    BRIGHTMERE_GET(QString, toString, String)} QStringList SettingsValue::toStringList() const {
+    BRIGHTMERE_GET(QStringList, toStringList, StringList)} QDateTime SettingsValue::toDateTime() const {
+    BRIGHTMERE_GET(QDateTime, toDateTime, DateTimeOffset)} TimeSpan SettingsValue::toTimeSpan() const {
+    BRIGHTMERE_GET(TimeSpan, toTimeSpan, TimeSpan)} QSizeF SettingsValue::toSize() const {
+    BRIGHTMERE_GET(QSizeF, toSize, Size)
+}
 #undef BRIGHTMERE_GET
 
 const CompositeValue& SettingsValue::toComposite() const {
@@ -56,8 +57,7 @@ QString SettingsValue::displayText() const {
     case SettingsValueType::StringList: return toStringList().join(QLatin1Char(';'));
     case SettingsValueType::DateTimeOffset: return toDateTime().toString(Qt::ISODateWithMs);
     case SettingsValueType::TimeSpan: return QString::number(toTimeSpan().count());
-    case SettingsValueType::Size:
-        return QStringLiteral("%1,%2").arg(toSize().width()).arg(toSize().height());
+    case SettingsValueType::Size: return QStringLiteral("%1,%2").arg(toSize().width()).arg(toSize().height());
     case SettingsValueType::Composite: {
         QStringList parts;
         for (const auto& [k, v] : toComposite()) parts << k + QLatin1Char('=') + v.displayText();

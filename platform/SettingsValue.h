@@ -1,6 +1,6 @@
 #pragma once
-#include <QObject>
 #include <QDateTime>
+#include <QObject>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -69,7 +69,8 @@ public:
     QSizeF toSize() const;
     const CompositeValue& toComposite() const;
 
-    template <typename T> T as() const;
+    template <typename T>
+    T as() const;
 
     bool operator==(const SettingsValue& other) const;
     bool operator!=(const SettingsValue& other) const { return !(*this == other); }
@@ -79,20 +80,50 @@ public:
 
 private:
     [[noreturn]] void badCast(SettingsValueType wanted) const;
-    std::variant<std::monostate, bool, std::int32_t, std::int64_t, double, QString, QStringList, QDateTime,
-                 TimeSpan, QSizeF, std::shared_ptr<const CompositeValue>>
+    std::variant<std::monostate, bool, std::int32_t, std::int64_t, double, QString, QStringList, QDateTime, TimeSpan,
+                 QSizeF, std::shared_ptr<const CompositeValue>>
         v_;
 };
 
-template <> inline bool SettingsValue::as<bool>() const { return toBool(); }
-template <> inline std::int32_t SettingsValue::as<std::int32_t>() const { return toInt32(); }
-template <> inline std::int64_t SettingsValue::as<std::int64_t>() const { return toInt64(); }
-template <> inline double SettingsValue::as<double>() const { return toDouble(); }
-template <> inline QString SettingsValue::as<QString>() const { return toString(); }
-template <> inline QStringList SettingsValue::as<QStringList>() const { return toStringList(); }
-template <> inline QDateTime SettingsValue::as<QDateTime>() const { return toDateTime(); }
-template <> inline TimeSpan SettingsValue::as<TimeSpan>() const { return toTimeSpan(); }
-template <> inline QSizeF SettingsValue::as<QSizeF>() const { return toSize(); }
-template <> inline CompositeValue SettingsValue::as<CompositeValue>() const { return toComposite(); }
+template <>
+inline bool SettingsValue::as<bool>() const {
+    return toBool();
+}
+template <>
+inline std::int32_t SettingsValue::as<std::int32_t>() const {
+    return toInt32();
+}
+template <>
+inline std::int64_t SettingsValue::as<std::int64_t>() const {
+    return toInt64();
+}
+template <>
+inline double SettingsValue::as<double>() const {
+    return toDouble();
+}
+template <>
+inline QString SettingsValue::as<QString>() const {
+    return toString();
+}
+template <>
+inline QStringList SettingsValue::as<QStringList>() const {
+    return toStringList();
+}
+template <>
+inline QDateTime SettingsValue::as<QDateTime>() const {
+    return toDateTime();
+}
+template <>
+inline TimeSpan SettingsValue::as<TimeSpan>() const {
+    return toTimeSpan();
+}
+template <>
+inline QSizeF SettingsValue::as<QSizeF>() const {
+    return toSize();
+}
+template <>
+inline CompositeValue SettingsValue::as<CompositeValue>() const {
+    return toComposite();
+}
 
 } // namespace Quorvel::BrightmereApp::Platform

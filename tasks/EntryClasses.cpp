@@ -1,12 +1,12 @@
 #include "tasks/EntryClasses.h"
 
+#include "tasks/Extensions.h"
 #include "tasks/Internal/CheckUpdatesBackgroundTask.h"
 #include "tasks/Internal/PicturesSyncBackgroundTask.h"
 #include "tasks/Internal/PreInstalledBackgroundTask.h"
 #include "tasks/Internal/SlideshowBackgroundTask.h"
 #include "tasks/Internal/ToastActivationTypeBackgroundTask.h"
 #include "tasks/Internal/UpdatedBackgroundTask.h"
-#include "tasks/Extensions.h"
 
 namespace Quorvel::BrightmereApp::Tasks {
 
@@ -24,13 +24,9 @@ RunHandle SlideshowBackgroundTask::OnRun(TaskInstancePtr taskInstance) {
     return Start(std::make_shared<Internal::SlideshowBackgroundTask>(), std::move(taskInstance));
 }
 
-bool SlideshowBackgroundTask::IsActive() {
-    return Schedulers::SlideshowUpdateScheduler().IsSyncRequired();
-}
+bool SlideshowBackgroundTask::IsActive() { return Schedulers::SlideshowUpdateScheduler().IsSyncRequired(); }
 
-void SlideshowBackgroundTask::Initialize() {
-    std::make_shared<Internal::SlideshowBackgroundTask>()->Initialize();
-}
+void SlideshowBackgroundTask::Initialize() { std::make_shared<Internal::SlideshowBackgroundTask>()->Initialize(); }
 
 QCoro::Task<> SlideshowBackgroundTask::ExecuteAsync() {
     auto task = std::make_shared<Internal::SlideshowBackgroundTask>();

@@ -16,8 +16,12 @@ void Startup::Initialize() {
     std::call_once(g_once, [] {
         using Core::Health::HealthEngine;
         using Health::HealthActions;
-        Core::Feedback::PictureUpdateSchedulersDiagnosticDataAction = [] { return HealthActions::GetSchedulersDiagnosticData(); };
-        HealthEngine::ValidateBackgroundTasksAction = [](bool force) { return HealthActions::ValidateBackgroundTasksAsync(force); };
+        Core::Feedback::PictureUpdateSchedulersDiagnosticDataAction = [] {
+            return HealthActions::GetSchedulersDiagnosticData();
+        };
+        HealthEngine::ValidateBackgroundTasksAction = [](bool force) {
+            return HealthActions::ValidateBackgroundTasksAsync(force);
+        };
         HealthEngine::ValidateFileSystemAccessAction = [] { return HealthActions::ValidateFileSystemAccessAsync(); };
         HealthEngine::ValidateNetworkConnectionAction = [](bool force) {
             return HealthActions::ValidateNetworkConnectionAsync(force);

@@ -14,8 +14,10 @@ const std::map<QString, Entry>& Entries() {
     using Platform::Tasks::TaskEntryPoints;
     static const std::map<QString, Entry> entries{
         {TaskEntryPoints::EntryPointOf(QStringLiteral("SlideshowBackgroundTask")), &SlideshowBackgroundTask::OnRun},
-        {TaskEntryPoints::EntryPointOf(QStringLiteral("PicturesSyncBackgroundTask")), &PicturesSyncBackgroundTask::OnRun},
-        {TaskEntryPoints::EntryPointOf(QStringLiteral("PreInstalledBackgroundTask")), &PreInstalledBackgroundTask::OnRun},
+        {TaskEntryPoints::EntryPointOf(QStringLiteral("PicturesSyncBackgroundTask")),
+         &PicturesSyncBackgroundTask::OnRun},
+        {TaskEntryPoints::EntryPointOf(QStringLiteral("PreInstalledBackgroundTask")),
+         &PreInstalledBackgroundTask::OnRun},
         {TaskEntryPoints::EntryPointOf(QStringLiteral("UpdatedBackgroundTask")), &UpdatedBackgroundTask::OnRun},
         {TaskEntryPoints::EntryPointOf(QStringLiteral("CheckUpdatesBackgroundTask")), &CheckUpdatesBackgroundTask::Run},
         {TaskEntryPoints::EntryPointOf(QStringLiteral("ToastActivationTypeBackgroundTask")),

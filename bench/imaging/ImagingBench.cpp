@@ -76,10 +76,9 @@ void Register() {
         for (const QSizeF& target : kTargets)
             for (PictureFitOption fit : kFits)
                 for (bool caption : {false, true}) {
-                    const std::string name = std::string("Fit/") + source.name + "/" +
-                                             std::to_string(int(target.width())) + "x" +
-                                             std::to_string(int(target.height())) + "/" + FitName(fit) +
-                                             (caption ? "/caption" : "/plain");
+                    const std::string name =
+                        std::string("Fit/") + source.name + "/" + std::to_string(int(target.width())) + "x" +
+                        std::to_string(int(target.height())) + "/" + FitName(fit) + (caption ? "/caption" : "/plain");
                     benchmark::RegisterBenchmark(name.c_str(), Fit, source, target, fit, caption)
                         ->Unit(benchmark::kMillisecond)
                         ->UseRealTime();

@@ -42,7 +42,7 @@ void BM_ReadThroughContainer(benchmark::State& state) {
     general.PrivacyMode();
     general.IsDonationMenuActivated();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(general.PrivacyMode());              // local part
+        benchmark::DoNotOptimize(general.PrivacyMode());             // local part
         benchmark::DoNotOptimize(general.IsDonationMenuActivated()); // roaming choice, then the roaming part
     }
     state.SetItemsProcessed(state.iterations() * 2);

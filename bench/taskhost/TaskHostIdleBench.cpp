@@ -40,7 +40,8 @@ ProcessCounters Read(qint64 pid) {
         const QList<QByteArray> f = text.mid(text.lastIndexOf(')') + 2).split(' ');
         if (f.size() > 12) c.cpuMs = (f[11].toDouble() + f[12].toDouble()) * 1000.0 / double(::sysconf(_SC_CLK_TCK));
     }
-    for (const QString& task : QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QString& task :
+         QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile s(QStringLiteral("/proc/%1/task/%2/status").arg(pid).arg(task));
         if (!s.open(QIODevice::ReadOnly)) continue;
         for (const QByteArray& line : s.readAll().split('\n'))
@@ -72,17 +73,19 @@ void BM_TaskHostIdle(benchmark::State& state) {
     host.waitForStarted(5000);
     {
         QDBusConnection session = QDBusConnection::sessionBus();
-        for (int i = 0; i < 200 && !session.interface()->isServiceRegistered(QLatin1String(TaskHostProtocol::Service)); ++i)
+        for (int i = 0; i < 200 && !session.interface()->isServiceRegistered(QLatin1String(TaskHostProtocol::Service));
+             ++i)
             QThread::msleep(50);
     }
     try {
-    for (const char* name : {"SlideshowBackgroundTask", "PicturesSyncBackgroundTask", "CheckUpdatesBackgroundTask"}) {
-        BackgroundTaskBuilder b;
-        b.Name = QString::fromLatin1(name);
-        b.TaskEntryPoint = QStringLiteral("Quorvel.BrightmereApp.Tasks.") + b.Name;
-        b.SetTrigger(TimeTrigger{60, false});
-        b.Register();
-    }
+        for (const char* name :
+             {"SlideshowBackgroundTask", "PicturesSyncBackgroundTask", "CheckUpdatesBackgroundTask"}) {
+            BackgroundTaskBuilder b;
+            b.Name = QString::fromLatin1(name);
+            b.TaskEntryPoint = QStringLiteral("Quorvel.BrightmereApp.Tasks.") + b.Name;
+            b.SetTrigger(TimeTrigger{60, false});
+            b.Register();
+        }
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         host.kill();

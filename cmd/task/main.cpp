@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "BuildConfig.h"
-#include "platform/TaskHost/StopSignals.h"
 #include "platform/Exception.h"
+#include "platform/TaskHost/StopSignals.h"
 #include "platform/Tasks/BackgroundTaskInstance.h"
 #include "platform/Tasks/TaskEntryPoints.h"
 #include "tasks/TaskActivation.h"
@@ -51,9 +51,11 @@ bool SessionHasDisplay() {
 bool HasOption(const QStringList& args, const QString& option) { return args.indexOf(option, 1) > 0; }
 
 void Usage() {
-    Err() << "Usage: brightmere-task ENTRYPOINT [--registration NAME] [--trigger time|first-run|system:TYPE|toast-action"
-             " --argument ARG]\nEntry points:\n";
-    for (const QString& name : TaskEntryPoints::ClassNames()) Err() << "  " << TaskEntryPoints::EntryPointOf(name) << '\n';
+    Err()
+        << "Usage: brightmere-task ENTRYPOINT [--registration NAME] [--trigger time|first-run|system:TYPE|toast-action"
+           " --argument ARG]\nEntry points:\n";
+    for (const QString& name : TaskEntryPoints::ClassNames())
+        Err() << "  " << TaskEntryPoints::EntryPointOf(name) << '\n';
     Err().flush();
 }
 } // namespace

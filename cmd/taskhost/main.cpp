@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QString::fromLatin1(BuildConfig::AppVersion));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Runs Brightmere's background tasks and notifications for this session."));
+    parser.setApplicationDescription(
+        QStringLiteral("Runs Brightmere's background tasks and notifications for this session."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption task(QStringLiteral("task-program"), QStringLiteral("The task process to start."),

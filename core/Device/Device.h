@@ -55,8 +55,8 @@ public:
     static GetBooleanDelegate IsAllowToUseMeteredConnectionAction;
     static GetBooleanDelegate IsAllowToUseCellularConnectionAction;
 
-    static QSizeF DisplaySize();       // 0 x 0 without a delegate
-    static QSizeF DisplaySizeFromUI(); // 0 x 0 without a delegate
+    static QSizeF DisplaySize();                  // 0 x 0 without a delegate
+    static QSizeF DisplaySizeFromUI();            // 0 x 0 without a delegate
     static bool IsAllowToUseMeteredConnection();  // true without a delegate
     static bool IsAllowToUseCellularConnection(); // true without a delegate
 

@@ -6,9 +6,7 @@
 
 namespace Quorvel::BrightmereApp::Core::DeviceRules {
 
-QString OsVersion::Text() const {
-    return QStringLiteral("%1.%2.%3.%4").arg(Major).arg(Minor).arg(Build).arg(Revision);
-}
+QString OsVersion::Text() const { return QStringLiteral("%1.%2.%3.%4").arg(Major).arg(Minor).arg(Build).arg(Revision); }
 
 OsVersion ParseDeviceFamilyVersion(const QString& text) {
     bool ok = false;

@@ -81,8 +81,7 @@ void Feedback::AddDeviceState(Tickets::TicketAttachmentModel& attachment) {
     try {
         Settings_HandlerNt::SystemSettingsManager manager;
         if (auto info = manager.GetMainDisplayInfo()) registrySize = info->Size;
-    } catch (...) {
-    }
+    } catch (...) {}
 
     const Platform::Power::PowerState power = Platform::Power::PowerManager::Read();
     using Platform::Power::MemoryManager;
@@ -116,7 +115,8 @@ void Feedback::AddDeviceState(Tickets::TicketAttachmentModel& attachment) {
     AddPair(g, QStringLiteral("Roaming Storage Quota "), QStringLiteral("0"));
     AddPair(g, QStringLiteral("Application Memory Usage "), QString::number(MemoryManager::AppMemoryUsage()));
     AddPair(g, QStringLiteral("Application Memory Usage Level "), ToString(MemoryManager::GetAppMemoryUsageLevel()));
-    AddPair(g, QStringLiteral("Application Memory Usage Limit "), QString::number(MemoryManager::AppMemoryUsageLimit()));
+    AddPair(g, QStringLiteral("Application Memory Usage Limit "),
+            QString::number(MemoryManager::AppMemoryUsageLimit()));
     AddPair(g, QStringLiteral("Battery Status "), ToString(power.Battery));
     AddPair(g, QStringLiteral("Battery Energy Saver Status "), ToString(power.EnergySaver));
     AddPair(g, QStringLiteral("Battery Power Supply Status "), ToString(power.PowerSupply));
@@ -129,10 +129,12 @@ void Feedback::AddDeviceState(Tickets::TicketAttachmentModel& attachment) {
     AddPair(g, QStringLiteral("Network Cost Type "), costType);
     AddPair(g, QStringLiteral("Network Cost Over Data Limit "), overLimit);
     AddPair(g, QStringLiteral("Network Cost Approaching Data Limit "), approachingLimit);
-    AddPair(g, QStringLiteral("Network Names "), profile ? Device::NetworkNames().join(QLatin1Char(',')) : QStringLiteral(""));
+    AddPair(g, QStringLiteral("Network Names "),
+            profile ? Device::NetworkNames().join(QLatin1Char(',')) : QStringLiteral(""));
     const auto bars = Device::NetworkSignalBars();
     AddPair(g, QStringLiteral("Network Signal Bars "), bars ? QString::number(*bars) : QStringLiteral(""));
-    AddPair(g, QStringLiteral("Is Network Available "), BooleanText(Device::IsNetworkAvailable(Enums::NetworkConstraint::Default)));
+    AddPair(g, QStringLiteral("Is Network Available "),
+            BooleanText(Device::IsNetworkAvailable(Enums::NetworkConstraint::Default)));
     AddPair(g, QStringLiteral("Is Limited Connection "), BooleanText(Device::HasLimitedNetwork()));
     AddPair(g, QStringLiteral("Is Limited Cellular Connection "), BooleanText(Device::HasLimitedCellularNetwork()));
     AddPair(g, QStringLiteral("Has WWAN Connection "), BooleanText(Device::HasWwanConnection()));

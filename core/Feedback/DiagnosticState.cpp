@@ -107,10 +107,13 @@ Listing List(const QString& path, bool wantFiles) {
             out.folders.emplace_back(name, QString::fromStdString(entry.path().string()));
         }
     }
-    if (ec) out.error = QStringLiteral("The folder '%1' cannot be listed: %2").arg(path, QString::fromStdString(ec.message()));
+    if (ec)
+        out.error =
+            QStringLiteral("The folder '%1' cannot be listed: %2").arg(path, QString::fromStdString(ec.message()));
     auto byName = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
     std::sort(out.files.begin(), out.files.end(), byName);
-    std::sort(out.folders.begin(), out.folders.end(), [&](const auto& a, const auto& b) { return byName(a.first, b.first); });
+    std::sort(out.folders.begin(), out.folders.end(),
+              [&](const auto& a, const auto& b) { return byName(a.first, b.first); });
     return out;
 }
 } // namespace

@@ -36,8 +36,8 @@ QCoro::Task<DiagnosticGroup> GetFolderStateAsync(QString path, QString name);
 
 // Value texts of the attachment.
 using Extensions::BooleanText;
-QString NumberText(double value);        // current culture, shortest form, no grouping
+QString NumberText(double value);               // current culture, shortest form, no grouping
 QString TimeSpanText(Platform::TimeSpan value); // [-][d.]hh:mm:ss[.fffffff]
-QString SizeText(const QSizeF& size);    // "width,height"
+QString SizeText(const QSizeF& size);           // "width,height"
 
 } // namespace Quorvel::BrightmereApp::Core::Diagnostics

@@ -54,8 +54,7 @@ HttpStringContent JsonContent(const nlohmann::ordered_json& json) {
 }
 
 void AddNamedGroups(TicketAttachmentModel& attachment, const QString& prefix, const DiagnosticData& groups) {
-    for (const auto& [name, pairs] : groups)
-        AddGroup(*attachment.Data, prefix + name + QLatin1Char(')'), pairs);
+    for (const auto& [name, pairs] : groups) AddGroup(*attachment.Data, prefix + name + QLatin1Char(')'), pairs);
 }
 } // namespace
 
@@ -188,9 +187,8 @@ QCoro::Task<> Feedback::AddStorageStateAsync(TicketAttachmentModel& attachment) 
     AddGroup(*attachment.Data, QStringLiteral("User Storage State"), Unite(cache, local));
 }
 
-QCoro::Task<std::optional<CreateTicketResponseModel>> Feedback::CreateTicketAsync(QString subject, QString content,
-                                                                                  QString authorName,
-                                                                                  QString authorEmail) {
+QCoro::Task<std::optional<CreateTicketResponseModel>>
+Feedback::CreateTicketAsync(QString subject, QString content, QString authorName, QString authorEmail) {
     if (CollectionAddress().isEmpty()) co_return std::nullopt; // no maker's server in this build
     CreateTicketModel record = co_await InitializeTicketAsync();
     record.Title = Trimmed(subject);
@@ -209,7 +207,8 @@ QCoro::Task<std::optional<CreateTicketResponseModel>> Feedback::CreateTicketAsyn
     co_return co_await SendTicketAsync(std::move(record));
 }
 
-QCoro::Task<std::optional<CreateTicketResponseModel>> Feedback::SendTicketAsync(std::optional<CreateTicketModel> ticket) {
+QCoro::Task<std::optional<CreateTicketResponseModel>>
+Feedback::SendTicketAsync(std::optional<CreateTicketModel> ticket) {
     if (!ticket) co_return std::nullopt;
     co_return co_await SendAsync(std::move(*ticket));
 }
@@ -238,8 +237,8 @@ QCoro::Task<std::optional<GetTicketResponseModel>> Feedback::GetTicketAsync(QUui
         // Stays in the shared client, so that later updates of the ticket carry it too.
         HttpHelper::SetCookieValue(QStringLiteral("ticket-%1").arg(GuidText(id)), MakerServer::Host(), CookiePath,
                                    GuidText(key));
-        const QString text = co_await HttpHelper::GetJsonStringAsync(address, kAttempts,
-                                                                     NetworkConstraint::NetworkAvailability);
+        const QString text =
+            co_await HttpHelper::GetJsonStringAsync(address, kAttempts, NetworkConstraint::NetworkAvailability);
         if (!text.trimmed().isEmpty()) result = ReadGetTicketResponse(text);
     } catch (...) {
         Telemetry::TrackException(std::current_exception(), ExceptionCode::DBG006);
@@ -248,16 +247,16 @@ QCoro::Task<std::optional<GetTicketResponseModel>> Feedback::GetTicketAsync(QUui
     co_return result;
 }
 
-QCoro::Task<std::optional<CreateTicketResponseModel>> Feedback::AddMessageIntoTicketAsync(
-    std::optional<GetTicketResponseModel> ticket, QString content) {
+QCoro::Task<std::optional<CreateTicketResponseModel>>
+Feedback::AddMessageIntoTicketAsync(std::optional<GetTicketResponseModel> ticket, QString content) {
     if (CollectionAddress().isEmpty()) co_return std::nullopt;
     CreateTicketModel record = co_await InitializeTicketAsync();
     record.Message->Text = Cleaned(content);
     co_return co_await SendMessageAsync(std::move(ticket), std::move(*record.Message));
 }
 
-QCoro::Task<std::optional<CreateTicketResponseModel>> Feedback::SendMessageAsync(
-    std::optional<GetTicketResponseModel> ticket, TicketMessageModel message) {
+QCoro::Task<std::optional<CreateTicketResponseModel>>
+Feedback::SendMessageAsync(std::optional<GetTicketResponseModel> ticket, TicketMessageModel message) {
     if (!ticket) co_return std::nullopt;
     co_return co_await SendAsync(std::move(*ticket), std::move(message));
 }
@@ -268,8 +267,9 @@ QCoro::Task<std::optional<CreateTicketResponseModel>> Feedback::SendAsync(GetTic
     try {
         HttpStringContent content = JsonContent(ToJson(message));
         // A ticket without an identifier has no address: nothing is sent.
-        if (!ticket.Id) throw Platform::ArgumentException(QStringLiteral("The ticket has no identifier."),
-                                                          QStringLiteral("ticket"));
+        if (!ticket.Id)
+            throw Platform::ArgumentException(QStringLiteral("The ticket has no identifier."),
+                                              QStringLiteral("ticket"));
         const QUrl address = TicketAddress(*ticket.Id);
         auto answer = co_await HttpHelper::PutAsync(address, std::move(content), kAttempts,
                                                     NetworkConstraint::NetworkAvailability);

@@ -17,11 +17,11 @@ class Feedback {
 public:
     Feedback() = delete;
 
-    static QCoro::Task<std::optional<Tickets::CreateTicketResponseModel>> CreateTicketAsync(
-        QString subject, QString content, QString authorName, QString authorEmail);
+    static QCoro::Task<std::optional<Tickets::CreateTicketResponseModel>>
+    CreateTicketAsync(QString subject, QString content, QString authorName, QString authorEmail);
     static QCoro::Task<std::optional<Tickets::GetTicketResponseModel>> GetTicketAsync(QUuid id, QUuid key);
-    static QCoro::Task<std::optional<Tickets::CreateTicketResponseModel>> AddMessageIntoTicketAsync(
-        std::optional<Tickets::GetTicketResponseModel> ticket, QString content);
+    static QCoro::Task<std::optional<Tickets::CreateTicketResponseModel>>
+    AddMessageIntoTicketAsync(std::optional<Tickets::GetTicketResponseModel> ticket, QString content);
 
     // Installed once per process by the upper layers' start-ups.
     static GetLongAsyncDelegate WinSpotlightAlreadyUsedCounterAction;
@@ -35,13 +35,13 @@ private:
 
     // The record of a new ticket: an empty message with the attachment filled.
     static QCoro::Task<Tickets::CreateTicketModel> InitializeTicketAsync();
-    static QCoro::Task<std::optional<Tickets::CreateTicketResponseModel>> SendTicketAsync(
-        std::optional<Tickets::CreateTicketModel> ticket);
+    static QCoro::Task<std::optional<Tickets::CreateTicketResponseModel>>
+    SendTicketAsync(std::optional<Tickets::CreateTicketModel> ticket);
     static QCoro::Task<std::optional<Tickets::CreateTicketResponseModel>> SendAsync(Tickets::CreateTicketModel ticket);
-    static QCoro::Task<std::optional<Tickets::CreateTicketResponseModel>> SendMessageAsync(
-        std::optional<Tickets::GetTicketResponseModel> ticket, Tickets::TicketMessageModel message);
-    static QCoro::Task<std::optional<Tickets::CreateTicketResponseModel>> SendAsync(
-        Tickets::GetTicketResponseModel ticket, Tickets::TicketMessageModel message);
+    static QCoro::Task<std::optional<Tickets::CreateTicketResponseModel>>
+    SendMessageAsync(std::optional<Tickets::GetTicketResponseModel> ticket, Tickets::TicketMessageModel message);
+    static QCoro::Task<std::optional<Tickets::CreateTicketResponseModel>>
+    SendAsync(Tickets::GetTicketResponseModel ticket, Tickets::TicketMessageModel message);
 
     // The sections of the attachment, in the order they are built.
     static QCoro::Task<> AddHealthDataAsync(Tickets::TicketAttachmentModel& attachment);

@@ -24,7 +24,8 @@ QString TextMember(const Json& object, std::string_view name) {
     const Json* member = JsonHelper::Member(object, name);
     if (!member || member->is_null()) return {};
     if (!member->is_string())
-        throw Platform::FormatException(QStringLiteral("The member '%1' is not a text.").arg(QLatin1String(name.data(), qsizetype(name.size()))));
+        throw Platform::FormatException(
+            QStringLiteral("The member '%1' is not a text.").arg(QLatin1String(name.data(), qsizetype(name.size()))));
     return QString::fromStdString(member->get<std::string>());
 }
 

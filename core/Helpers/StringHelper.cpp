@@ -33,7 +33,7 @@ QString StringHelper::EscapeXml(const QString& value) {
 }
 
 std::pair<QString, QString> StringHelper::GetFriendlyDisplaySizeValue(std::uint64_t value, int maxDecimalPlaces,
-                                                                     const QString& unit) {
+                                                                      const QString& unit) {
     int unitIndex = -1;
     if (!unit.isEmpty()) {
         unitIndex = Units().indexOf(unit);
@@ -45,8 +45,9 @@ std::pair<QString, QString> StringHelper::GetFriendlyDisplaySizeValue(std::uint6
     if (value == 0)
         return {locale.toString(0.0, 'f', maxDecimalPlaces), unit.isEmpty() ? QStringLiteral("bytes") : unit};
 
-    int magnitude = unitIndex >= 0 ? unitIndex : static_cast<int>(std::floor(std::log(static_cast<long double>(value)) /
-                                                                              std::log(1024.0L)));
+    int magnitude = unitIndex >= 0
+                        ? unitIndex
+                        : static_cast<int>(std::floor(std::log(static_cast<long double>(value)) / std::log(1024.0L)));
     long double adjusted = static_cast<long double>(value) / std::pow(2.0L, 10 * magnitude);
     if (RoundHalfToEven(static_cast<double>(adjusted), maxDecimalPlaces) >= 1000.0 && magnitude + 1 < Units().size()) {
         magnitude += 1;

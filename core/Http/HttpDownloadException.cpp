@@ -27,8 +27,7 @@ HttpDownloadException::HttpDownloadException(QString message, std::exception_ptr
 // The request failure lends its message and its own inner failure, not itself.
 HttpDownloadException::HttpDownloadException(const HttpRequestException& request,
                                              const std::optional<HttpResponseMessage>& response, int attempts)
-    : Exception(request.Message(), request.InnerException()), attempts_(attempts),
-      additionalData_(request.GetData()) {
+    : Exception(request.Message(), request.InnerException()), attempts_(attempts), additionalData_(request.GetData()) {
     SaveNetworkState();
     TakeResponse(response);
     RefreshData();
@@ -65,8 +64,7 @@ template <typename F>
 void Guarded(F&& read) {
     try {
         read();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 } // namespace
 
@@ -113,10 +111,10 @@ void HttpDownloadException::RefreshData() {
         for (const auto& [key, value] : *additionalData_) data.set(key, value);
 }
 
-#define SETTER(Name, Type, member)                                                                                    \
-    void HttpDownloadException::Set##Name(Type value) {                                                               \
-        member = std::move(value);                                                                                    \
-        RefreshData();                                                                                                \
+#define SETTER(Name, Type, member)                                                                                     \
+    void HttpDownloadException::Set##Name(Type value) {                                                                \
+        member = std::move(value);                                                                                     \
+        RefreshData();                                                                                                 \
     }
 SETTER(DeviceCurrentCulture, QString, currentCulture_)
 SETTER(DeviceContentCulture, QString, contentCulture_)

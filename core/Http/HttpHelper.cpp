@@ -55,8 +55,8 @@ bool IsPictureMediaType(const HttpResponseMessage& message, const QUrl& requestU
     if (image.match(message.MediaType()).hasMatch()) return true;
     return requestUri.toString().contains(HttpHelper::PictureCdnDomainWord, Qt::CaseInsensitive) &&
            message.HasHeader("x-ms-blob-type") &&
-           QString::fromLatin1(message.Header("x-ms-blob-type")).compare(QLatin1String("BlockBlob"),
-                                                                        Qt::CaseInsensitive) == 0;
+           QString::fromLatin1(message.Header("x-ms-blob-type"))
+                   .compare(QLatin1String("BlockBlob"), Qt::CaseInsensitive) == 0;
 }
 
 qint32 InnerCode(const Platform::Exception& e) {
@@ -82,9 +82,9 @@ QCoro::Task<HttpHelper::Outcome> HttpHelper::AttemptAsync(Operation operation, c
         request.Content = content.Text.toUtf8();
         request.Headers.append(qMakePair(QByteArray("Content-Type"), content.MediaType + "; charset=utf-8"));
     }
-    HttpResponse response = co_await HttpClient::SendAsync(
-        std::move(request),
-        isGet ? HttpCompletionOption::ResponseHeadersRead : HttpCompletionOption::ResponseContentRead);
+    HttpResponse response =
+        co_await HttpClient::SendAsync(std::move(request), isGet ? HttpCompletionOption::ResponseHeadersRead
+                                                                 : HttpCompletionOption::ResponseContentRead);
     const HttpResponseMessage message = response.Message();
     status = message.StatusCode;
 
@@ -141,8 +141,8 @@ QCoro::Task<HttpHelper::Outcome> HttpHelper::AttemptAsync(Operation operation, c
 }
 
 QCoro::Task<HttpHelper::Outcome> HttpHelper::RunAsync(Operation operation, QUrl requestUri, HttpStringContent content,
-                                                       bool bypassException, int maxRetry,
-                                                       Enums::NetworkConstraint networkConstraint) {
+                                                      bool bypassException, int maxRetry,
+                                                      Enums::NetworkConstraint networkConstraint) {
     int attempts = 0;
     std::optional<HttpStatusCode> status;
     // One deadline for the whole call: its attempts and the pauses between them.
@@ -167,8 +167,8 @@ QCoro::Task<HttpHelper::Outcome> HttpHelper::RunAsync(Operation operation, QUrl 
                 HttpRequestException late(TimedOutMessage.arg(timeout.count()), std::current_exception());
                 throw HttpDownloadException(late, requestUri, attempts, status);
             } catch (const HttpRequestException& e) {
-                const bool refused = InBackgroundTask() && attempts >= 2 &&
-                                     InnerCode(e) == Platform::Http::ErrorCodes::CannotConnect;
+                const bool refused =
+                    InBackgroundTask() && attempts >= 2 && InnerCode(e) == Platform::Http::ErrorCodes::CannotConnect;
                 if (bypassException || attempts >= maxRetry || refused)
                     throw HttpDownloadException(e, e.ResponseMessage(), e.Attempts());
             } catch (const HttpTransportException&) {
@@ -225,9 +225,8 @@ QCoro::Task<> HttpHelper::DownloadPictureAsync(QUrl requestUri, QString destinat
 
     // Written next to the target and renamed over it only when complete; the
     // temporary file goes away when anything fails.
-    auto written = Platform::Threading::RunBlocking([path = destinationFile, bytes = std::move(picture)] {
-        Platform::Storage::WriteFileAtomically(path, bytes);
-    });
+    auto written = Platform::Threading::RunBlocking(
+        [path = destinationFile, bytes = std::move(picture)] { Platform::Storage::WriteFileAtomically(path, bytes); });
     co_await std::move(written);
 }
 
@@ -239,8 +238,7 @@ QCoro::Task<std::optional<HttpStatusCode>> HttpHelper::TestAvilabilityEndpointAs
         status = HttpStatusCode::Ok;
     } catch (const HttpDownloadException& e) {
         status = e.StatusCode();
-    } catch (...) {
-    }
+    } catch (...) {}
     co_return status;
 }
 
@@ -257,8 +255,7 @@ Platform::OrderedMap<QString, QString> HttpHelper::QueryDictionary(const QUrl& u
             if (parts[0].isEmpty()) continue;
             QString key = QUrl::fromPercentEncoding(parts[0]);
             QString value = parts.size() > 1 ? QUrl::fromPercentEncoding(parts[1]) : QStringLiteral("");
-            if (!result.insert(key, value))
-                throw Platform::ArgumentException(Extensions::DuplicateKeyMessage(key));
+            if (!result.insert(key, value)) throw Platform::ArgumentException(Extensions::DuplicateKeyMessage(key));
         }
         return result;
     } catch (...) {
@@ -268,8 +265,7 @@ Platform::OrderedMap<QString, QString> HttpHelper::QueryDictionary(const QUrl& u
     }
 }
 
-void HttpHelper::SetCookieValue(const QString& name, const QString& domain, const QString& path,
-                                const QString& value) {
+void HttpHelper::SetCookieValue(const QString& name, const QString& domain, const QString& path, const QString& value) {
     QNetworkCookie cookie(name.toUtf8(), value.toUtf8());
     cookie.setDomain(domain);
     cookie.setPath(path);

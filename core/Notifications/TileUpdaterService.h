@@ -12,7 +12,7 @@ namespace Quorvel::BrightmereApp::Core::Services {
 // user's notification switch (but Clear), reports its failures and returns.
 class TileUpdaterService {
 public:
-    TileUpdaterService();                             // the application tile
+    TileUpdaterService();                               // the application tile
     explicit TileUpdaterService(const QString& tileId); // a secondary tile
 
     // None, empty or blank: the application tile; a pinned secondary tile: its

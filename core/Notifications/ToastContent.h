@@ -11,8 +11,8 @@ namespace Quorvel::BrightmereApp::Core::Services {
 // and every action but the system's (dismiss) becomes a button.
 class ToastContent {
 public:
-    static Platform::Notifications::DesktopNotification ToDesktopNotification(
-        const Platform::Notifications::ToastNotification& toast);
+    static Platform::Notifications::DesktopNotification
+    ToDesktopNotification(const Platform::Notifications::ToastNotification& toast);
 
     // "ms-appdata:///local/…", "ms-appdata:///temp/…", "file://…" or an
     // absolute path, as a local file that exists; empty for anything else and

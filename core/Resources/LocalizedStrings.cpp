@@ -42,8 +42,14 @@ QString LocalizedStrings::Format(const QString& pattern, const QVariantList& arg
         auto m = it.next();
         out += pattern.mid(last, m.capturedStart() - last);
         last = m.capturedEnd();
-        if (m.captured(0) == QLatin1String("{{")) { out += QLatin1Char('{'); continue; }
-        if (m.captured(0) == QLatin1String("}}")) { out += QLatin1Char('}'); continue; }
+        if (m.captured(0) == QLatin1String("{{")) {
+            out += QLatin1Char('{');
+            continue;
+        }
+        if (m.captured(0) == QLatin1String("}}")) {
+            out += QLatin1Char('}');
+            continue;
+        }
         int index = m.captured(1).toInt();
         if (index >= args.size()) continue;
         const QVariant& v = args.at(index);

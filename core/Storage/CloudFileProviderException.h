@@ -9,7 +9,8 @@ class CloudFileProviderException : public Platform::Exception {
 public:
     CloudFileProviderException() = default;
     explicit CloudFileProviderException(QString message) : Exception(std::move(message)) {}
-    CloudFileProviderException(QString message, std::exception_ptr inner) : Exception(std::move(message), std::move(inner)) {}
+    CloudFileProviderException(QString message, std::exception_ptr inner)
+        : Exception(std::move(message), std::move(inner)) {}
     QString TypeName() const override { return QStringLiteral("CloudFileProviderException"); }
 };
 

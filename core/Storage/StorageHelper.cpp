@@ -82,8 +82,7 @@ QCoro::Task<S::StorageFolderPtr> StorageHelper::TryGetFolderAsync(StorageFolderP
     try {
         if (!folder) co_return {};
         co_return co_await folder->GetFolderAsync(name);
-    } catch (...) {
-    }
+    } catch (...) {}
     co_return {};
 }
 
@@ -92,16 +91,14 @@ QCoro::Task<S::StorageFilePtr> StorageHelper::TryGetFileAsync(StorageFolderPtr f
     try {
         if (!folder) co_return {};
         co_return co_await folder->GetFileAsync(name);
-    } catch (...) {
-    }
+    } catch (...) {}
     co_return {};
 }
 
 QCoro::Task<std::vector<S::StorageFilePtr>> StorageHelper::TryGetFilesAsync(StorageFolderPtr folder) {
     try {
         if (folder) co_return co_await folder->GetFilesAsync();
-    } catch (...) {
-    }
+    } catch (...) {}
     co_return std::vector<S::StorageFilePtr>{};
 }
 
@@ -142,7 +139,7 @@ QCoro::Task<> StorageHelper::TryDeleteItemAsync(IStorageItemPtr item, S::Storage
 }
 
 QCoro::Task<S::StorageFolderPtr> StorageHelper::TryCreateFolderAsync(StorageFolderPtr parent, QString desiredName,
-                                                                   S::CreationCollisionOption options) {
+                                                                     S::CreationCollisionOption options) {
     if (!parent) {
         Report(Platform::ArgumentNullException(QStringLiteral("parent")), ExceptionCode::SRH007,
                {{"Parent", ""}, {"DesiredName", desiredName}});
@@ -156,13 +153,14 @@ QCoro::Task<S::StorageFolderPtr> StorageHelper::TryCreateFolderAsync(StorageFold
     try {
         co_return co_await parent->CreateFolderAsync(desiredName, options);
     } catch (...) {
-        Report(std::current_exception(), ExceptionCode::SRH008, {{"Parent", parent->Path()}, {"DesiredName", desiredName}});
+        Report(std::current_exception(), ExceptionCode::SRH008,
+               {{"Parent", parent->Path()}, {"DesiredName", desiredName}});
     }
     co_return {};
 }
 
 QCoro::Task<S::StorageFilePtr> StorageHelper::TryCreateFileAsync(StorageFolderPtr folder, QString desiredName,
-                                                               S::CreationCollisionOption options) {
+                                                                 S::CreationCollisionOption options) {
     if (!folder) {
         Report(Platform::ArgumentNullException(QStringLiteral("folder")), ExceptionCode::SRH004,
                {{"Folder", ""}, {"DesiredName", desiredName}});
@@ -244,7 +242,8 @@ QCoro::Task<bool> StorageHelper::CheckingUserRightsAsync(QString folderPath) {
         co_return static_cast<bool>(co_await S::StorageFolder::GetFolderFromPathAsync(folderPath));
     } catch (...) {
         const auto error = std::current_exception();
-        if (!IsNotFound(error) && !IsAccessDenied(error)) Report(error, ExceptionCode::SRH002, {{"Parent", folderPath}});
+        if (!IsNotFound(error) && !IsAccessDenied(error))
+            Report(error, ExceptionCode::SRH002, {{"Parent", folderPath}});
     }
     co_return false;
 }
@@ -281,7 +280,8 @@ QCoro::Task<S::StorageFilePtr> StorageHelper::OpenFileAsync(QStringList filterTy
     co_return co_await S::FilePickers::PickSingleFileAsync(std::move(options));
 }
 
-QCoro::Task<S::StorageFilePtr> StorageHelper::ChooseFileAsync(FileTypeChoices fileTypeChoices, QString suggestedFileName) {
+QCoro::Task<S::StorageFilePtr> StorageHelper::ChooseFileAsync(FileTypeChoices fileTypeChoices,
+                                                              QString suggestedFileName) {
     if (fileTypeChoices.empty())
         throw Platform::ArgumentException(QStringLiteral("There is no filte type choices configured!"),
                                           QStringLiteral("fileTypeChoices"));
@@ -312,17 +312,19 @@ QCoro::Task<bool> StorageHelper::OpenInFileExplorerAsync(StorageFilePtr file) {
 
 // ---- picture metadata
 
-QCoro::Task<std::optional<StorageHelper::ImageProperties>> StorageHelper::GetImageMetadataAsync(StorageFilePtr file,
-                                                                                               QStringList properties) {
+QCoro::Task<std::optional<StorageHelper::ImageProperties>>
+StorageHelper::GetImageMetadataAsync(StorageFilePtr file, QStringList properties) {
     if (!file) co_return std::nullopt;
-    auto reading = Platform::Threading::RunBlocking([path = file->Path(), properties] { return S::ReadImageProperties(path, properties); });
+    auto reading = Platform::Threading::RunBlocking(
+        [path = file->Path(), properties] { return S::ReadImageProperties(path, properties); });
     co_return co_await std::move(reading);
 }
 
 QCoro::Task<> StorageHelper::AddImageMetadataAsync(StorageFilePtr file, std::optional<S::BitmapPropertySet> metadata) {
     if (!file || !metadata || metadata->empty()) co_return;
     try {
-        auto opening = Platform::Threading::RunBlocking([path = file->Path()] { return std::make_shared<S::ImageMetadataEditor>(path); });
+        auto opening = Platform::Threading::RunBlocking(
+            [path = file->Path()] { return std::make_shared<S::ImageMetadataEditor>(path); });
         auto editor = co_await std::move(opening);
         co_await WriteImageMetadataAsync(*editor, metadata);
         auto flushing = Platform::Threading::RunBlocking([editor] { editor->Flush(); });
@@ -348,7 +350,8 @@ QCoro::Task<> StorageHelper::WriteImageMetadataAsync(S::ImageMetadataEditor& enc
                                {"Encoder.FileExtensions", codec.FileExtensions.join(QLatin1Char(','))},
                                {"Encoder.MimeTypes", codec.MimeTypes.join(QLatin1Char(','))}};
         for (const auto& [key, value] : *metadata) props.set(key, ValueText(value.Value));
-        Report(error, HResultOf(error) == S::HResults::PropertyNotSupported ? ExceptionCode::SRH013 : ExceptionCode::SRH014,
+        Report(error,
+               HResultOf(error) == S::HResults::PropertyNotSupported ? ExceptionCode::SRH013 : ExceptionCode::SRH014,
                std::move(props));
     }
 }

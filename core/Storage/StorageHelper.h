@@ -83,7 +83,8 @@ public:
     // ---- picture metadata
 
     // The named properties the file holds; none for no file. Failures pass on.
-    static QCoro::Task<std::optional<ImageProperties>> GetImageMetadataAsync(StorageFilePtr file, QStringList properties);
+    static QCoro::Task<std::optional<ImageProperties>> GetImageMetadataAsync(StorageFilePtr file,
+                                                                             QStringList properties);
     // Writes the entries with a name and a value into the file in place; never
     // fails (SRH015, SRH013, SRH014).
     static QCoro::Task<> AddImageMetadataAsync(StorageFilePtr file,

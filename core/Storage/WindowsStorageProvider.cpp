@@ -99,19 +99,18 @@ QCoro::Task<std::uint32_t> WindowsStorageProvider::GetFoldersCountAsync(FolderPt
     auto query = QueryFor(folder);
     try {
         co_return co_await query->GetItemCountAsync();
-    } catch (...) {
-    }
+    } catch (...) {}
     co_return 0u;
 }
 
-QCoro::Task<S::StorageFolderPtr> WindowsStorageProvider::GetRecursiveFolderAsync(FolderPtr folder, std::uint32_t index) {
+QCoro::Task<S::StorageFolderPtr> WindowsStorageProvider::GetRecursiveFolderAsync(FolderPtr folder,
+                                                                                 std::uint32_t index) {
     if (!folder) ThrowNoFolder();
     auto query = QueryFor(folder);
     try {
         auto folders = co_await query->GetFoldersAsync(index, 1);
         if (!folders.empty()) co_return folders.front();
-    } catch (...) {
-    }
+    } catch (...) {}
     co_return {};
 }
 
@@ -120,22 +119,20 @@ QCoro::Task<std::vector<S::StorageFolderPtr>> WindowsStorageProvider::GetRecursi
     auto query = QueryFor(folder);
     try {
         co_return co_await query->GetFoldersAsync();
-    } catch (...) {
-    }
+    } catch (...) {}
     co_return std::vector<S::StorageFolderPtr>{};
 }
 
 QCoro::Task<std::vector<S::StorageFilePtr>> WindowsStorageProvider::GetFilesAsync(FolderPtr folder,
-                                                                                 QStringList fileTypes) {
+                                                                                  QStringList fileTypes) {
     try {
         if (folder) co_return co_await folder->QueryFilesAsync(fileTypes);
-    } catch (...) {
-    }
+    } catch (...) {}
     co_return std::vector<S::StorageFilePtr>{};
 }
 
 QCoro::Task<S::StorageFilePtr> WindowsStorageProvider::TryGetRandomFileAsync(FolderPtr folder, QStringList fileTypes,
-                                                                            QString excludedId) {
+                                                                             QString excludedId) {
     try {
         auto files = co_await GetFilesAsync(folder, fileTypes);
         std::vector<S::StorageFilePtr> candidates;
@@ -144,19 +141,20 @@ QCoro::Task<S::StorageFilePtr> WindowsStorageProvider::TryGetRandomFileAsync(Fol
                 candidates.push_back(std::move(f));
         if (candidates.empty()) co_return {};
         co_return candidates[GetRandomIndex(0, static_cast<std::uint32_t>(candidates.size()))];
-    } catch (...) {
-    }
+    } catch (...) {}
     co_return {};
 }
 
-QCoro::Task<std::vector<S::StorageFolderPtr>> WindowsStorageProvider::GetOrderedFolderAndSubFoldersAsync(FolderPtr folder) {
+QCoro::Task<std::vector<S::StorageFolderPtr>>
+WindowsStorageProvider::GetOrderedFolderAndSubFoldersAsync(FolderPtr folder) {
     if (!folder) co_return std::vector<S::StorageFolderPtr>{};
     auto subfolders = co_await GetRecursiveFoldersAsync(folder);
     std::vector<S::StorageFolderPtr> out{folder};
     if (subfolders.empty()) co_return out;
-    std::stable_sort(subfolders.begin(), subfolders.end(), [](const S::StorageFolderPtr& a, const S::StorageFolderPtr& b) {
-        return S::Compare(a->Name(), b->Name()) < 0;
-    });
+    std::stable_sort(subfolders.begin(), subfolders.end(),
+                     [](const S::StorageFolderPtr& a, const S::StorageFolderPtr& b) {
+                         return S::Compare(a->Name(), b->Name()) < 0;
+                     });
     out.insert(out.end(), subfolders.begin(), subfolders.end());
     co_return WithoutRepeats(std::move(out));
 }
@@ -172,7 +170,7 @@ WindowsStorageProvider::GetOrderedFolderAndSubFoldersAsync(QString key, std::opt
 // ---- random choice
 
 QCoro::Task<IFilePtr> WindowsStorageProvider::GetNextRandomFileAsync(FolderMap* folders, QString currentFileName,
-                                                                    QStringList fileTypeFilter) {
+                                                                     QStringList fileTypeFilter) {
     FolderMap empty;
     FolderMap& map = folders ? *folders : empty;
     if (map.empty()) map.insert(DefaultFolderKey, std::nullopt);
@@ -226,13 +224,14 @@ QCoro::Task<IFilePtr> WindowsStorageProvider::WalkRootAsync(QString currentFileN
 // ---- ordered choice
 
 QCoro::Task<IFilePtr> WindowsStorageProvider::GetNextFileByOrderAsync(const FolderMap* folders,
-                                                                     QString currentFolderName,
-                                                                     QString currentFileName,
-                                                                     QStringList fileTypeFilter) {
+                                                                      QString currentFolderName,
+                                                                      QString currentFileName,
+                                                                      QStringList fileTypeFilter) {
     if (!folders) throw Platform::ArgumentNullException(QStringLiteral("folders"));
     // Every entry is resolved at once; the lists are joined in map order.
     std::vector<QCoro::Task<std::vector<FolderPtr>>> pending;
-    for (const auto& [key, value] : *folders) pending.push_back(GetOrderedFolderAndSubFoldersAsync(key, value, isRecursive_));
+    for (const auto& [key, value] : *folders)
+        pending.push_back(GetOrderedFolderAndSubFoldersAsync(key, value, isRecursive_));
     std::vector<FolderPtr> joined;
     std::exception_ptr failure;
     for (auto& task : pending) {
@@ -249,9 +248,10 @@ QCoro::Task<IFilePtr> WindowsStorageProvider::GetNextFileByOrderAsync(const Fold
 }
 
 QCoro::Task<IFilePtr> WindowsStorageProvider::ChooseInFolderListAsync(std::vector<FolderPtr> folders,
-                                                                     QString currentFolderName,
-                                                                     QString currentFileName, QStringList fileTypes) {
-    if (folders.empty()) folders = co_await GetOrderedFolderAndSubFoldersAsync(DefaultFolderKey, std::nullopt, isRecursive_);
+                                                                      QString currentFolderName,
+                                                                      QString currentFileName, QStringList fileTypes) {
+    if (folders.empty())
+        folders = co_await GetOrderedFolderAndSubFoldersAsync(DefaultFolderKey, std::nullopt, isRecursive_);
     if (folders.empty()) co_return {};
     const std::size_t count = folders.size();
 

@@ -48,7 +48,7 @@ private:
     QCoro::Task<std::vector<FolderPtr>> GetRecursiveFoldersAsync(FolderPtr folder);
     QCoro::Task<std::vector<FolderPtr>> GetOrderedFolderAndSubFoldersAsync(FolderPtr folder);
     QCoro::Task<std::vector<FolderPtr>> GetOrderedFolderAndSubFoldersAsync(QString key, std::optional<QString> value,
-                                                                         bool recursive);
+                                                                           bool recursive);
     QCoro::Task<std::vector<FilePtr>> GetFilesAsync(FolderPtr folder, QStringList fileTypes);
     QCoro::Task<FilePtr> TryGetRandomFileAsync(FolderPtr folder, QStringList fileTypes, QString excludedId);
     QCoro::Task<IFilePtr> ChooseInFolderListAsync(std::vector<FolderPtr> folders, QString currentFolderName,

@@ -50,7 +50,7 @@ bool IsClosedFailure(const std::exception_ptr& error) {
 // One wait: timeoutMs < 0 waits without limit. Gives the handle of the hold
 // taken, -1 when none.
 QCoro::Task<int> WaitHold(std::shared_ptr<SafeSemaphore::State> state, std::int64_t timeoutMs,
-                       std::exception_ptr argumentFailure, ExceptionCode closedCode, ExceptionCode otherCode) {
+                          std::exception_ptr argumentFailure, ExceptionCode closedCode, ExceptionCode otherCode) {
     if (state->closing || state->disposed) co_return -1;
     try {
         if (argumentFailure) std::rethrow_exception(argumentFailure);
@@ -62,8 +62,7 @@ QCoro::Task<int> WaitHold(std::shared_ptr<SafeSemaphore::State> state, std::int6
                     // Disposed while this try was under way: the disposal gives the hold back.
                     try {
                         state->lock.Release(hold);
-                    } catch (const Platform::ObjectDisposedException&) {
-                    }
+                    } catch (const Platform::ObjectDisposedException&) {}
                     co_return -1;
                 }
                 ++state->held;
@@ -100,9 +99,9 @@ void ReleaseOne(SafeSemaphore::State& state) {
         if (!state.lock.Release())
             throw Platform::InvalidOperationException(QStringLiteral("The lock held no hold to give back."));
     } catch (...) {
-        Telemetry::TrackException(std::current_exception(),
-                                  IsClosedFailure(std::current_exception()) ? ExceptionCode::MTU009
-                                                                            : ExceptionCode::MTU010);
+        Telemetry::TrackException(std::current_exception(), IsClosedFailure(std::current_exception())
+                                                                ? ExceptionCode::MTU009
+                                                                : ExceptionCode::MTU010);
     }
 }
 } // namespace
@@ -168,9 +167,9 @@ void SafeSemaphore::Hold::Release() {
         // The disposal may have given it back meanwhile: then there is nothing to count down.
         if (state_->lock.Release(handle)) --state_->held;
     } catch (...) {
-        Telemetry::TrackException(std::current_exception(),
-                                  IsClosedFailure(std::current_exception()) ? ExceptionCode::MTU009
-                                                                            : ExceptionCode::MTU010);
+        Telemetry::TrackException(std::current_exception(), IsClosedFailure(std::current_exception())
+                                                                ? ExceptionCode::MTU009
+                                                                : ExceptionCode::MTU010);
     }
 }
 
@@ -179,8 +178,7 @@ void SafeSemaphore::Release() {
     int held = state_->held.load();
     // Take one off only while there is one: a caller that timed out, or that
     // releases twice, never gives back a hold it does not have.
-    while (held > 0 && !state_->held.compare_exchange_weak(held, held - 1)) {
-    }
+    while (held > 0 && !state_->held.compare_exchange_weak(held, held - 1)) {}
     if (held > 0) ReleaseOne(*state_);
 }
 

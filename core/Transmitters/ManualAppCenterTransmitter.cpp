@@ -54,8 +54,7 @@ void GiveToClient(const LogRecord& log) {
             AnalyticsClient::TrackEvent(event->Name, event->Properties);
         else if (auto* error = dynamic_cast<const HandledErrorLog*>(&log); error && error->Error)
             AnalyticsClient::TrackError(*error->Error, error->Properties);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void RequestEnded(const std::shared_ptr<State>& st) {
@@ -79,8 +78,7 @@ QCoro::Task<> Request(std::shared_ptr<State> st, LogPtr log, QUuid installId) {
         QByteArray answer = co_await st->adapter->SendAsync(url, std::move(method), headers, std::move(body));
         Q_UNUSED(answer);
         sent = true;
-    } catch (...) {
-    }
+    } catch (...) {}
     if (!sent) GiveToClient(*log);
     RequestEnded(st);
 }

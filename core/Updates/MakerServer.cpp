@@ -36,8 +36,8 @@ bool MakerServer::IsHttpStackFailure(std::exception_ptr failure) {
     return Extensions::IsFailureOf<Platform::Http::HttpTransportException>(failure);
 }
 
-QCoro::Task<MakerServer::ExchangeResult> MakerServer::ExchangeAsync(
-    std::function<Platform::Http::HttpRequestMessage()> request, Exchange how) {
+QCoro::Task<MakerServer::ExchangeResult>
+MakerServer::ExchangeAsync(std::function<Platform::Http::HttpRequestMessage()> request, Exchange how) {
     using namespace Platform::Http;
     using Exceptions::HttpDownloadException;
     using Exceptions::HttpRequestException;

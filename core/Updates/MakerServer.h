@@ -47,7 +47,7 @@ public:
         QString AcceptedStatus = {};
     };
     struct ExchangeResult {
-        bool Answered = false; // an answer came and was read without failure
+        bool Answered = false;                      // an answer came and was read without failure
         std::optional<nlohmann::ordered_json> Body; // the JSON object of a 200 answer
     };
     // Builds the request and sends it once, reporting as above; a failure to

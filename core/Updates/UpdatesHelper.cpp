@@ -38,10 +38,13 @@ QCoro::Task<std::optional<CheckUpdateResultModel>> UpdatesHelper::CheckUpdatesAv
         message.Timeout = MakerServer::Timeout(kTimeout);
         return message;
     };
-    MakerServer::Exchange how{QStringLiteral("CheckAppUpdates"), QStringLiteral("Unable to check"),
+    MakerServer::Exchange how{QStringLiteral("CheckAppUpdates"),
+                              QStringLiteral("Unable to check"),
                               QStringLiteral("The update check answer is not a JSON object"),
-                              Enums::ExceptionCode::UPD006, Enums::ExceptionCode::UPD007,
-                              /*AcceptNotModified=*/true, /*AcceptedStatus=*/QStringLiteral("Ok")};
+                              Enums::ExceptionCode::UPD006,
+                              Enums::ExceptionCode::UPD007,
+                              /*AcceptNotModified=*/true,
+                              /*AcceptedStatus=*/QStringLiteral("Ok")};
     const MakerServer::ExchangeResult answer = co_await MakerServer::ExchangeAsync(std::move(request), std::move(how));
     std::optional<CheckUpdateResultModel> result;
     if (answer.Body) result = CheckUpdateResultModel::FromJson(*answer.Body);

@@ -67,15 +67,15 @@ public:
     // The stored form of the record; its "PictureType" key names the kind.
     virtual Platform::CompositeValue Save() const = 0;
     // Both give the cached picture file, or null when it cannot be had.
-    virtual QCoro::Task<std::shared_ptr<Platform::Storage::StorageFile>> InitializeLocalCacheAsync(
-        std::shared_ptr<Core::Storage::IFile> file, bool force) = 0;
-    virtual QCoro::Task<std::shared_ptr<Platform::Storage::StorageFile>> InitializeLocalCacheAsync(
-        std::shared_ptr<Platform::Storage::StorageFolder> folder, bool force, bool throwByDisplaySizeChange,
-        bool throwByOverlayChange) = 0;
+    virtual QCoro::Task<std::shared_ptr<Platform::Storage::StorageFile>>
+    InitializeLocalCacheAsync(std::shared_ptr<Core::Storage::IFile> file, bool force) = 0;
+    virtual QCoro::Task<std::shared_ptr<Platform::Storage::StorageFile>>
+    InitializeLocalCacheAsync(std::shared_ptr<Platform::Storage::StorageFolder> folder, bool force,
+                              bool throwByDisplaySizeChange, bool throwByOverlayChange) = 0;
     virtual void UpdateCacheIfNeeded() = 0;
     virtual QCoro::Task<std::shared_ptr<Platform::Storage::StorageFile>> UpdateCacheIfNeededAsync() = 0;
-    virtual QCoro::Task<std::shared_ptr<Platform::Storage::StorageFile>> UpdateCacheIfNeededAsync(
-        bool throwByDisplaySizeChange, bool throwByOverlayChange, bool force) = 0;
+    virtual QCoro::Task<std::shared_ptr<Platform::Storage::StorageFile>>
+    UpdateCacheIfNeededAsync(bool throwByDisplaySizeChange, bool throwByOverlayChange, bool force) = 0;
     virtual std::shared_ptr<IPicture> Clone() const = 0;
     virtual QCoro::Task<bool> FindLocalFileCopyAsync() = 0;
     virtual void ClearExportInSettings() = 0;

@@ -23,8 +23,9 @@ public:
     // Null when there is no picture.
     virtual QCoro::Task<std::shared_ptr<IPicture>> GetCurrentPictureAsync() = 0;
     virtual QCoro::Task<std::shared_ptr<IPicture>> GetCurrentPictureAsync(bool force) = 0;
-    virtual QCoro::Task<std::shared_ptr<IPicture>> GetPictureAsync(PictureProviderDirection direction, bool force,
-                                                                   Core::Enums::NetworkConstraint networkConstraint) = 0;
+    virtual QCoro::Task<std::shared_ptr<IPicture>>
+    GetPictureAsync(PictureProviderDirection direction, bool force,
+                    Core::Enums::NetworkConstraint networkConstraint) = 0;
     virtual QCoro::Task<> CleanCacheAsync(Pictures::PictureType pictureType) = 0;
     virtual QCoro::Task<> UsePictureAsAsync(Enums::PersonalizationTarget target, Pictures::PictureType pictureType) = 0;
     virtual QCoro::Task<bool> CheckAvailabilityAsync() = 0;

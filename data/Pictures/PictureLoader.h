@@ -42,8 +42,7 @@ public:
     static std::shared_ptr<IPicture> Load(const std::optional<Platform::CompositeValue>& data);
     static std::shared_ptr<IPicture> Load(const std::optional<Platform::CompositeValue>& data, PictureType type);
     static std::shared_ptr<IPicture> CreateLocalPicture(std::shared_ptr<Platform::Storage::StorageFile> file,
-                                                        const QSizeF& displaySize,
-                                                        Enums::PersonalizationTarget target);
+                                                        const QSizeF& displaySize, Enums::PersonalizationTarget target);
     static PictureFormat GetFormat(const QString& key);
 };
 

@@ -6,16 +6,16 @@ namespace Quorvel::BrightmereApp::Data::Containers {
 
 namespace {
 // The snapshot's name differs from the key's ("Image", singular).
-const RoamingSetting<Pictures::BingRegionalSource> RegionalSourceSetting{
-    QStringLiteral("RegionalDailyImagesSource"), Pictures::BingRegionalSource::Auto,
-    QStringLiteral("RegionalDailyImageSource")};
+const RoamingSetting<Pictures::BingRegionalSource> RegionalSourceSetting{QStringLiteral("RegionalDailyImagesSource"),
+                                                                         Pictures::BingRegionalSource::Auto,
+                                                                         QStringLiteral("RegionalDailyImageSource")};
 const RoamingSetting<QString> PictureQualitySetting{QStringLiteral("PictureQualityLevelKey"), QStringLiteral("auto")};
 } // namespace
 
 BingSettingsContainer::BingSettingsContainer(QString containerName)
-    : OnlineSourceSettingsContainer(std::move(containerName),
-                                    {QStringLiteral("Bing"), Pictures::PictureType::Bing,
-                                     QStringLiteral("AutosaveBingImagesFolderName"), Core::Enums::ExceptionCode::BSC001}) {}
+    : OnlineSourceSettingsContainer(std::move(containerName), {QStringLiteral("Bing"), Pictures::PictureType::Bing,
+                                                               QStringLiteral("AutosaveBingImagesFolderName"),
+                                                               Core::Enums::ExceptionCode::BSC001}) {}
 
 Pictures::BingRegionalSource BingSettingsContainer::RegionalDailyImagesSource() { return Get(RegionalSourceSetting); }
 void BingSettingsContainer::SetRegionalDailyImagesSource(Pictures::BingRegionalSource value) {

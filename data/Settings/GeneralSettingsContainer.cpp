@@ -26,8 +26,8 @@ const QString kDataFromBackground = QStringLiteral("DataFromBackground");
 } // namespace
 
 ApplicationTheme GeneralSettingsContainer::ApplicationTheme() {
-    return GetLocalStoringDefault<Enums::ApplicationTheme>(kApplicationTheme, ApplicationTheme::Default,
-                                                           [this](Enums::ApplicationTheme v) { SetApplicationTheme(v); });
+    return GetLocalStoringDefault<Enums::ApplicationTheme>(
+        kApplicationTheme, ApplicationTheme::Default, [this](Enums::ApplicationTheme v) { SetApplicationTheme(v); });
 }
 
 void GeneralSettingsContainer::SetApplicationTheme(Enums::ApplicationTheme value) {
@@ -92,13 +92,9 @@ void GeneralSettingsContainer::SetDismissUpdateCheckTo(const QDateTime& value) {
     WriteLocal(kDismissUpdateCheckTo, value, false);
 }
 
-QString GeneralSettingsContainer::Audience() {
-    return GetLocalIfType<QString>(kAudience).value_or(QString(""));
-}
+QString GeneralSettingsContainer::Audience() { return GetLocalIfType<QString>(kAudience).value_or(QString("")); }
 
-void GeneralSettingsContainer::SetAudience(const QString& value) {
-    WriteLocal(kAudience, TextOrNone(value), true);
-}
+void GeneralSettingsContainer::SetAudience(const QString& value) { WriteLocal(kAudience, TextOrNone(value), true); }
 
 void GeneralSettingsContainer::InitializePrivacy() {
     auto flight = Core::Application::FlightIdentifier();

@@ -38,8 +38,8 @@ public:
     virtual void SwitchContextualDataContainer(bool roam) = 0;
     virtual void SendTelemetryData() = 0;
     // The usable auto-save folder, or null.
-    virtual QCoro::Task<std::shared_ptr<Platform::Storage::StorageFolder>> InitializeAutosaveDirectoryIfEmptyAsync(
-        bool replaceUnreachable) = 0;
+    virtual QCoro::Task<std::shared_ptr<Platform::Storage::StorageFolder>>
+    InitializeAutosaveDirectoryIfEmptyAsync(bool replaceUnreachable) = 0;
     // The folder a picture is saved into now: the usable auto-save folder, or,
     // while the user's chosen folder cannot be reached, the program's own
     // folder in Pictures (the choice stays stored, and the stand-in is

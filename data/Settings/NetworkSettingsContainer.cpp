@@ -10,10 +10,10 @@ namespace {
 void NotifyCore() { Core::Device::NetworkInformation_NetworkStatusChanged(nullptr); }
 
 using Setting = RoamingSetting<bool>;
-const Setting CellularSetting{QStringLiteral("DoNotUseCellularConnection"), false, QStringLiteral("UseWiFiOnly"),
-                              nullptr, nullptr, &NotifyCore};
-const Setting MeteredSetting{QStringLiteral("DoNotUseMeteredConnection"), true, QString(), nullptr, nullptr,
-                             &NotifyCore};
+const Setting CellularSetting{
+    QStringLiteral("DoNotUseCellularConnection"), false, QStringLiteral("UseWiFiOnly"), nullptr, nullptr, &NotifyCore};
+const Setting MeteredSetting{
+    QStringLiteral("DoNotUseMeteredConnection"), true, QString(), nullptr, nullptr, &NotifyCore};
 } // namespace
 
 bool NetworkSettingsContainer::DoNotUseCellularConnection() { return Get(CellularSetting); }

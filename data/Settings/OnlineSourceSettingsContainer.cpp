@@ -109,7 +109,8 @@ std::optional<CompositeValue> OnlineSourceSettingsContainer<Interface>::CurrentI
     return GetLocalIfType<CompositeValue>(CurrentImageKey);
 }
 template <typename Interface>
-void OnlineSourceSettingsContainer<Interface>::SetCurrentImageCompositeValue(const std::optional<CompositeValue>& value) {
+void OnlineSourceSettingsContainer<Interface>::SetCurrentImageCompositeValue(
+    const std::optional<CompositeValue>& value) {
     WriteLocal(CurrentImageKey, ValueOrNone(value), false);
 }
 
@@ -197,7 +198,8 @@ QCoro::Task<std::shared_ptr<StorageFolder>> OnlineSourceSettingsContainer<Interf
 }
 
 template <typename Interface>
-QCoro::Task<std::shared_ptr<StorageFolder>> OnlineSourceSettingsContainer<Interface>::GetAutosaveDirectoryForSavingAsync() {
+QCoro::Task<std::shared_ptr<StorageFolder>>
+OnlineSourceSettingsContainer<Interface>::GetAutosaveDirectoryForSavingAsync() {
     auto usable = InitializeAutosaveDirectoryIfEmptyAsync(false);
     std::shared_ptr<StorageFolder> folder = co_await std::move(usable);
     if (folder) co_return folder;

@@ -54,8 +54,8 @@ public:
     // reached is replaced by the program's folder only when
     // `replaceUnreachable`; otherwise the answer is null and the setting stays.
     // Never fails: failures are reported and give null.
-    QCoro::Task<std::shared_ptr<Platform::Storage::StorageFolder>> InitializeAutosaveDirectoryIfEmptyAsync(
-        bool replaceUnreachable) override;
+    QCoro::Task<std::shared_ptr<Platform::Storage::StorageFolder>>
+    InitializeAutosaveDirectoryIfEmptyAsync(bool replaceUnreachable) override;
     QCoro::Task<std::shared_ptr<Platform::Storage::StorageFolder>> GetAutosaveDirectoryForSavingAsync() override;
 
     // The stored record itself, without a picture made of it and without an announcement.

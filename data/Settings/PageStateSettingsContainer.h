@@ -11,7 +11,8 @@ public:
         : SettingsContainerBase(std::move(containerName)) {}
 
     void SetShellPageSelectedSettings(Core::Enums::PageKey value) override {
-        WriteLocal(QStringLiteral("ShellPageSelectedSettings"), SettingsEncoding<Core::Enums::PageKey>::Box(value), false);
+        WriteLocal(QStringLiteral("ShellPageSelectedSettings"), SettingsEncoding<Core::Enums::PageKey>::Box(value),
+                   false);
     }
 };
 

@@ -24,21 +24,33 @@ void RefuseNonFinite(float value) {
 QColor ReadColor(const QString& text) { return Extensions::GetColorFromHexString(text, true); }
 } // namespace
 
-PictureOverlaySettingsContainer::StyleSettings PictureOverlaySettingsContainer::StyleSettings::For(const QString& prefix) {
+PictureOverlaySettingsContainer::StyleSettings
+PictureOverlaySettingsContainer::StyleSettings::For(const QString& prefix) {
     const auto key = [&](const char* name) { return prefix + QLatin1String(name); };
     StyleSettings k{
         // Where this family is not installed, rendering resolves it to one that
         // is; the stored name is kept.
         {key("FontFamily"), Core::Application::DefaultOverlayFontFamily},
         {key("FontSize"), 24.0f},
-        {key("FontWeight"), Platform::FontWeights::SemiBold, {}, &Encodings::FontWeightText,
+        {key("FontWeight"),
+         Platform::FontWeights::SemiBold,
+         {},
+         &Encodings::FontWeightText,
          &Extensions::GetFontWeightFromString},
-        {key("FontStyle"), Platform::FontStyle::Normal, {}, [](const Platform::FontStyle& style) { return Encodings::FontStyleText(style); },
+        {key("FontStyle"),
+         Platform::FontStyle::Normal,
+         {},
+         [](const Platform::FontStyle& style) { return Encodings::FontStyleText(style); },
          &Encodings::ReadFontStyle},
         {key("TextColor"), QColor(255, 255, 255, 255), {}, &Encodings::ColorText, &ReadColor},
         {key("TextAlignment"), Enums::TextAlignment::BottomRight},
-        {key("TextThickness"), Platform::Thickness{90, 60, 90, 160}, {}, &Encodings::ThicknessText,
-         &Encodings::ReadThickness, nullptr, &SnapshotTexts::Thickness},
+        {key("TextThickness"),
+         Platform::Thickness{90, 60, 90, 160},
+         {},
+         &Encodings::ThicknessText,
+         &Encodings::ReadThickness,
+         nullptr,
+         &SnapshotTexts::Thickness},
         {key("HasShadowEffect"), true},
         {key("ShadowAmount"), 2.0f},
         {key("ShadowColor"), QColor(0, 0, 0, 255), {}, &Encodings::ColorText, &ReadColor},
@@ -61,8 +73,7 @@ PictureOverlaySettingsContainer::StyleSettings PictureOverlaySettingsContainer::
 }
 
 PictureOverlaySettingsContainer::PictureOverlaySettingsContainer(QString containerName)
-    : SettingsContainerBase(std::move(containerName)),
-      background_(StyleSettings::For(QStringLiteral("Background"))),
+    : SettingsContainerBase(std::move(containerName)), background_(StyleSettings::For(QStringLiteral("Background"))),
       lockscreen_(StyleSettings::For(QStringLiteral("Lockscreen"))) {}
 
 void PictureOverlaySettingsContainer::SetFontSize(const StyleSettings& k, float value) {
@@ -100,9 +111,8 @@ void PictureOverlaySettingsContainer::SyncSettings(Enums::PersonalizationTarget 
 }
 
 std::vector<SettingsContainerBase::SettingRow> PictureOverlaySettingsContainer::StyleTable(const StyleSettings& k) {
-    return {Row(k.FontFamily),    Row(k.FontWeight),      Row(k.FontStyle),    Row(k.FontSize),
-            Row(k.TextAlignment), Row(k.TextThickness),   Row(k.TextColor),    Row(k.HasShadowEffect),
-            Row(k.ShadowAmount),  Row(k.ShadowColor)};
+    return {Row(k.FontFamily),    Row(k.FontWeight), Row(k.FontStyle),       Row(k.FontSize),     Row(k.TextAlignment),
+            Row(k.TextThickness), Row(k.TextColor),  Row(k.HasShadowEffect), Row(k.ShadowAmount), Row(k.ShadowColor)};
 }
 
 // Both targets' lines and the shared choice move with the roaming switch.

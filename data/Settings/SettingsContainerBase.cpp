@@ -139,7 +139,8 @@ bool SettingsContainerBase::MoveRoamingValues(bool roam, const std::vector<Roami
     return true;
 }
 
-Platform::Event<const QString&, const Core::StringProperties&, const Core::Metrics&>& SettingsContainerBase::SnapshotSent() {
+Platform::Event<const QString&, const Core::StringProperties&, const Core::Metrics&>&
+SettingsContainerBase::SnapshotSent() {
     static Platform::Event<const QString&, const Core::StringProperties&, const Core::Metrics&> event;
     return event;
 }
@@ -169,7 +170,8 @@ bool SettingsContainerBase::SwitchRoaming(bool roam, const std::vector<SettingRo
 Core::StringProperties SettingsContainerBase::SnapshotProperties(const std::vector<SettingRow>& table,
                                                                  bool withRoamingChoice) {
     Core::StringProperties properties;
-    if (withRoamingChoice) properties.set(QStringLiteral("IsRoamingEnabled"), Platform::BooleanText(IsRoamingEnabled()));
+    if (withRoamingChoice)
+        properties.set(QStringLiteral("IsRoamingEnabled"), Platform::BooleanText(IsRoamingEnabled()));
     for (const SettingRow& row : table)
         if (!row.SnapshotName.isEmpty()) properties.set(row.SnapshotName, row.SnapshotText());
     return properties;

@@ -184,7 +184,8 @@ protected:
         if constexpr (!HasOwnEncoding<T>) {
             return GetRoamingCapableText(setting.Key, setting.Default, setting.FromText, writeBack);
         } else {
-            if (setting.FromText) return GetRoamingCapableText(setting.Key, setting.Default, setting.FromText, writeBack);
+            if (setting.FromText)
+                return GetRoamingCapableText(setting.Key, setting.Default, setting.FromText, writeBack);
             return GetRoamingCapable(setting.Key, setting.Default,
                                      setting.AfterWrite ? std::function<void()>(setting.AfterWrite) : nullptr);
         }
@@ -202,7 +203,7 @@ protected:
 
     // One line of a container's settings table, in snapshot order.
     struct SettingRow {
-        QString Key;  // roaming-capable: moved by the switch; empty: in the snapshot only
+        QString Key;          // roaming-capable: moved by the switch; empty: in the snapshot only
         QString SnapshotName; // empty: not in the snapshot
         std::function<Platform::SettingsValue()> Read; // boxed as it is stored
         std::function<QString()> SnapshotText;

@@ -22,22 +22,18 @@ void RefuseSeparator(const QString& text, const QString& what) {
 }
 
 // The shortest text that reads back as the same number, in the invariant format.
-QString InvariantNumber(double value) {
-    return QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest);
-}
+QString InvariantNumber(double value) { return QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest); }
 } // namespace
 
 FolderMap ReadFolderMap(const std::optional<QString>& pathsText, const std::optional<QString>& tokensText) {
     FolderMap map;
     if (pathsText && !pathsText->isEmpty()) {
         const QStringList paths = pathsText->split(Separator, Qt::KeepEmptyParts);
-        for (qsizetype i = 0; i < paths.size(); ++i)
-            map.insert(PathKeyPrefix + QString::number(i + 1), paths[i]);
+        for (qsizetype i = 0; i < paths.size(); ++i) map.insert(PathKeyPrefix + QString::number(i + 1), paths[i]);
     }
     if (tokensText && !tokensText->trimmed().isEmpty()) {
         // A token repeated in the text (never written so) keeps its first place.
-        for (const QString& token : tokensText->split(Separator, Qt::KeepEmptyParts))
-            map.insert(token, std::nullopt);
+        for (const QString& token : tokensText->split(Separator, Qt::KeepEmptyParts)) map.insert(token, std::nullopt);
     }
     return map;
 }

@@ -30,7 +30,8 @@ public:
 
     // Each does nothing without subscribers; otherwise it builds the argument
     // and calls every handler.
-    static void ThrowPictureChangedEvent(Enums::PersonalizationTarget target, std::shared_ptr<Pictures::IPicture> picture);
+    static void ThrowPictureChangedEvent(Enums::PersonalizationTarget target,
+                                         std::shared_ptr<Pictures::IPicture> picture);
     static void ThrowPicturePreviewChangedEvent(bool forceRefresh);
     static void ThrowDisplaySizeChangedEvent(const QSizeF& size);
     static void ThrowAppTilesNeedToBeUpdatedEvent();

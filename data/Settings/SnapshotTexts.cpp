@@ -21,8 +21,7 @@ QString DateTimeWithOffset(const QDateTime& value) {
     const QString sign = offset < 0 ? QStringLiteral("-") : QStringLiteral("+");
     const int minutes = std::abs(offset) / 60;
     return QStringLiteral("%1 %2 %3%4:%5")
-        .arg(locale.toString(value.date(), dateFormat), locale.toString(value.time(), timeFormat.trimmed()),
-             sign)
+        .arg(locale.toString(value.date(), dateFormat), locale.toString(value.time(), timeFormat.trimmed()), sign)
         .arg(minutes / 60, 2, 10, QLatin1Char('0'))
         .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
@@ -41,7 +40,8 @@ QString Single(float value) {
 
 QString Thickness(const Platform::Thickness& value) {
     auto part = [](double v) {
-        return std::isfinite(v) ? QLocale::c().toString(v, 'g', QLocale::FloatingPointShortest) : QStringLiteral("Auto");
+        return std::isfinite(v) ? QLocale::c().toString(v, 'g', QLocale::FloatingPointShortest)
+                                : QStringLiteral("Auto");
     };
     return QStringLiteral("%1,%2,%3,%4").arg(part(value.Left), part(value.Top), part(value.Right), part(value.Bottom));
 }

@@ -9,9 +9,9 @@
 
 namespace Quorvel::BrightmereApp::Data::Containers {
 
+using Pictures::PictureSourceOption;
 using Platform::CompositeValue;
 using Platform::SettingsValue;
-using Pictures::PictureSourceOption;
 using TimingOption = Enums::SlideshowTimingOption;
 
 namespace {

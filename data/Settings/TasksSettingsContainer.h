@@ -12,7 +12,9 @@ public:
         : SettingsContainerBase(std::move(containerName)) {}
 
     Record BackgroundTaskPreInstalled() override { return Get(QStringLiteral("BackgroundTaskPreInstalled")); }
-    void SetBackgroundTaskPreInstalled(const Record& v) override { Set(QStringLiteral("BackgroundTaskPreInstalled"), v); }
+    void SetBackgroundTaskPreInstalled(const Record& v) override {
+        Set(QStringLiteral("BackgroundTaskPreInstalled"), v);
+    }
     Record BackgroundTaskUpdated() override { return Get(QStringLiteral("BackgroundTaskUpdated")); }
     void SetBackgroundTaskUpdated(const Record& v) override { Set(QStringLiteral("BackgroundTaskUpdated"), v); }
     Record BackgroundTaskSyncDailyPictures() override { return Get(QStringLiteral("BackgroundTaskSyncDailyPictures")); }
@@ -26,7 +28,9 @@ public:
         Set(QStringLiteral("BackgroundTaskToastActivation"), v);
     }
     Record BackgroundTaskCheckUpdates() override { return Get(QStringLiteral("BackgroundTaskCheckUpdates")); }
-    void SetBackgroundTaskCheckUpdates(const Record& v) override { Set(QStringLiteral("BackgroundTaskCheckUpdates"), v); }
+    void SetBackgroundTaskCheckUpdates(const Record& v) override {
+        Set(QStringLiteral("BackgroundTaskCheckUpdates"), v);
+    }
 
 private:
     // None when missing; a stored value that is not a composite fails with InvalidCastException.
@@ -35,9 +39,7 @@ private:
         if (!v) return std::nullopt;
         return v->toComposite();
     }
-    void Set(const QString& key, const Record& value) {
-        WriteLocal(key, ValueOrNone(value), false);
-    }
+    void Set(const QString& key, const Record& value) { WriteLocal(key, ValueOrNone(value), false); }
 };
 
 } // namespace Quorvel::BrightmereApp::Data::Containers

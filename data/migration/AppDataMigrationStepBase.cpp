@@ -19,8 +19,7 @@ LoggingData AppDataMigrationStepBase::FlattenCompositeValue(const std::optional<
                                                             const QString& prefix) const {
     LoggingData data;
     if (!composite || composite->empty()) return data;
-    const QString head =
-        prefix.isEmpty() ? Identifier().toString(QUuid::WithoutBraces).left(8) : prefix;
+    const QString head = prefix.isEmpty() ? Identifier().toString(QUuid::WithoutBraces).left(8) : prefix;
     for (const auto& [key, value] : *composite)
         data.set(head + QLatin1Char('.') + key, value.isNone() ? QString() : value.displayText());
     return data;

@@ -36,8 +36,9 @@ std::vector<IAppDataMigration*> Select(const MigrationList& migrations, std::uin
                                        std::uint32_t desiredVersion) {
     std::vector<IAppDataMigration*> selected;
     for (const auto& m : migrations) selected.push_back(m.get());
-    std::stable_sort(selected.begin(), selected.end(),
-                     [](const IAppDataMigration* a, const IAppDataMigration* b) { return a->AppVersion() < b->AppVersion(); });
+    std::stable_sort(selected.begin(), selected.end(), [](const IAppDataMigration* a, const IAppDataMigration* b) {
+        return a->AppVersion() < b->AppVersion();
+    });
     std::erase_if(selected, [&](const IAppDataMigration* m) {
         const std::int64_t v = m->AppVersion();
         return !(std::int64_t(fromVersion) < v && v <= std::int64_t(desiredVersion));
@@ -53,9 +54,10 @@ std::vector<IAppDataMigrationStep*> RunOrder(const std::vector<IAppDataMigration
         if (migration->PreStep()) order.push_back(migration->PreStep());
     for (const IAppDataMigration* migration : selected) {
         std::vector<IAppDataMigrationStep*> steps = migration->Steps();
-        std::stable_sort(steps.begin(), steps.end(), [](const IAppDataMigrationStep* a, const IAppDataMigrationStep* b) {
-            return a->AppVersion() < b->AppVersion();
-        });
+        std::stable_sort(steps.begin(), steps.end(),
+                         [](const IAppDataMigrationStep* a, const IAppDataMigrationStep* b) {
+                             return a->AppVersion() < b->AppVersion();
+                         });
         order.insert(order.end(), steps.begin(), steps.end());
     }
     for (const IAppDataMigration* migration : selected)
@@ -82,9 +84,10 @@ QCoro::Task<> DataMigrationEngine::MigrateAsync(std::function<void()> callback, 
             // the next start converts from scratch instead of clearing again.
             QCoro::Task<> clearing = data.ClearAsync();
             co_await clearing;
-            const Core::StringProperties properties{{QStringLiteral("Status"), QStringLiteral("Cleared")},
-                                                    {QStringLiteral("FromVersion"), QString::number(stored)},
-                                                    {QStringLiteral("DesiredVersion"), QString::number(CurrentDataVersion)}};
+            const Core::StringProperties properties{
+                {QStringLiteral("Status"), QStringLiteral("Cleared")},
+                {QStringLiteral("FromVersion"), QString::number(stored)},
+                {QStringLiteral("DesiredVersion"), QString::number(CurrentDataVersion)}};
             Core::Telemetry::TrackEvent(kEventName, &properties);
         } else if (stored < CurrentDataVersion) {
             Platform::AppData::SetVersionHandler handler = [source](const SetVersionRequest& request) {
@@ -198,8 +201,9 @@ void DataMigrationEngine::ReportDataMigrationStatus(DataMigrationStatus status,
                                           {QStringLiteral("FromVersion"), QString::number(fromVersion_)},
                                           {QStringLiteral("DesiredVersion"), QString::number(desiredVersion_)}};
         if (status == DataMigrationStatus::Failure) {
-            properties.set(QStringLiteral("FailedPath"),
-                           QStringLiteral("%1 to %2").arg(QString::number(fromVersion_), QString::number(desiredVersion_)));
+            properties.set(
+                QStringLiteral("FailedPath"),
+                QStringLiteral("%1 to %2").arg(QString::number(fromVersion_), QString::number(desiredVersion_)));
             if (step) properties.set(QStringLiteral("FailedStep"), step->Identifier().toString(QUuid::WithoutBraces));
         }
         Core::Telemetry::TrackEvent(kEventName, &properties);
@@ -220,8 +224,7 @@ void DataMigrationEngine::SafeTrackException(const Platform::Exception& exceptio
         Core::StringProperties copy;
         if (properties) copy = *properties;
         Core::Telemetry::TrackException(exception, code, scope, properties ? &copy : nullptr);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 } // namespace Quorvel::BrightmereApp::Data::DataMigration

@@ -33,8 +33,7 @@ public:
     // complete run the data-changed signal is given. A failed run fails the
     // handler, so that the request records no version.
     static QCoro::Task<> ConvertAppData(const Platform::AppData::SetVersionRequest& request);
-    static QCoro::Task<> ConvertAppData(const Platform::AppData::SetVersionRequest& request,
-                                        MigrationSource source);
+    static QCoro::Task<> ConvertAppData(const Platform::AppData::SetVersionRequest& request, MigrationSource source);
 
     DataMigrationEngine();
     explicit DataMigrationEngine(MigrationList migrations);

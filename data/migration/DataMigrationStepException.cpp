@@ -32,8 +32,8 @@ void SetVersions(Platform::Exception::Data& data, std::uint32_t fromVersion, std
 DataMigrationStepException::DataMigrationStepException(std::exception_ptr inner, IAppDataMigrationStep* step,
                                                        std::uint32_t fromVersion, std::uint32_t desiredVersion,
                                                        bool isRecoveryStep)
-    : Exception(StepMessage(step, fromVersion, desiredVersion, isRecoveryStep), inner),
-      fromVersion_(fromVersion), desiredVersion_(desiredVersion), isRecoveryStep_(isRecoveryStep) {
+    : Exception(StepMessage(step, fromVersion, desiredVersion, isRecoveryStep), inner), fromVersion_(fromVersion),
+      desiredVersion_(desiredVersion), isRecoveryStep_(isRecoveryStep) {
     if (step) {
         stepId_ = step->Identifier();
         stepName_ = step->Name();
@@ -61,7 +61,9 @@ DataMigrationStepException::DataMigrationStepException(std::exception_ptr inner,
     for (const auto& [key, value] : additionalData_) {
         auto present = data.find(key);
         if (present == data.end()) data.insert(key, value.isNull() ? QVariant() : QVariant(value));
-        else present->second = Core::Extensions::TextForm(present->second).value_or(QString()) + QLatin1Char('|') + value;
+        else
+            present->second =
+                Core::Extensions::TextForm(present->second).value_or(QString()) + QLatin1Char('|') + value;
     }
 }
 

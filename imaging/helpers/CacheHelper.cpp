@@ -170,8 +170,9 @@ QCoro::Task<> CacheHelper::UpdateAppLocalCacheIfNeededAsync() {
         return [target](const std::shared_ptr<IPicture>& p) { SettingsEvents::ThrowPictureChangedEvent(target, p); };
     };
     const std::vector<RefreshStep> steps{
-        {ExceptionCode::CAC001, "BingCurrentImage", [] { return Data::Settings::BingSettingsContainer()->CurrentImage(); },
-         nullptr, [](const std::shared_ptr<IPicture>& p) { AnnounceSource(p, PictureSourceOption::Bing); }},
+        {ExceptionCode::CAC001, "BingCurrentImage",
+         [] { return Data::Settings::BingSettingsContainer()->CurrentImage(); }, nullptr,
+         [](const std::shared_ptr<IPicture>& p) { AnnounceSource(p, PictureSourceOption::Bing); }},
         {ExceptionCode::CAC002, "WinSpotlightCurrentImage",
          [] { return Data::Settings::WinSpotlightSettingsContainer()->CurrentImage(); }, nullptr,
          [](const std::shared_ptr<IPicture>& p) { AnnounceSource(p, PictureSourceOption::WindowsSpotlight); }},

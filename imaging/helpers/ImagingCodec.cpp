@@ -124,8 +124,8 @@ void EnsureImagingLibrary() {
                                             .arg(QString::fromUtf8(vips_error_buffer())));
         vips_block_untrusted_set(TRUE);
         vips_operation_block_set("VipsForeignLoad", TRUE);
-        for (const char* allowed : {"VipsForeignLoadJpeg", "VipsForeignLoadPng", "VipsForeignLoadNsgif",
-                                    "VipsForeignLoadTiff"})
+        for (const char* allowed :
+             {"VipsForeignLoadJpeg", "VipsForeignLoadPng", "VipsForeignLoadNsgif", "VipsForeignLoadTiff"})
             vips_operation_block_set(allowed, FALSE);
         vips_cache_set_max(0);
         // Qt's readers refuse a picture by the memory it takes; that follows
@@ -275,16 +275,16 @@ VImage EncodedPicture::Decode(int jpegShrink) const {
 VImage ToRgb8(VImage image, QColor background) {
     const VipsInterpretation before = image.interpretation();
     if (before == VIPS_INTERPRETATION_MULTIBAND && image.format() == VIPS_FORMAT_UCHAR)
-        image = image.copy(Options()->set("interpretation", image.bands() >= 3 ? VIPS_INTERPRETATION_sRGB
-                                                                               : VIPS_INTERPRETATION_B_W));
+        image = image.copy(
+            Options()->set("interpretation", image.bands() >= 3 ? VIPS_INTERPRETATION_sRGB : VIPS_INTERPRETATION_B_W));
     const VipsInterpretation model = image.interpretation();
-    const bool rgb = model == VIPS_INTERPRETATION_sRGB || model == VIPS_INTERPRETATION_RGB ||
-                     model == VIPS_INTERPRETATION_RGB16;
+    const bool rgb =
+        model == VIPS_INTERPRETATION_sRGB || model == VIPS_INTERPRETATION_RGB || model == VIPS_INTERPRETATION_RGB16;
     if (image.format() != VIPS_FORMAT_UCHAR || !rgb) image = image.colourspace(VIPS_INTERPRETATION_sRGB);
     if (image.has_alpha())
-        image = image.flatten(Options()->set(
-            "background", std::vector<double>{double(background.red()), double(background.green()),
-                                              double(background.blue())}));
+        image = image.flatten(
+            Options()->set("background", std::vector<double>{double(background.red()), double(background.green()),
+                                                             double(background.blue())}));
     if (image.bands() > 3) image = image.extract_band(0, Options()->set("n", 3));
     if (image.format() != VIPS_FORMAT_UCHAR) image = image.cast(VIPS_FORMAT_UCHAR);
     image = image.copy(Options()->set("interpretation", VIPS_INTERPRETATION_sRGB));

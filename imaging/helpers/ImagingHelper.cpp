@@ -55,9 +55,8 @@ QCoro::Task<bool> ImagingHelper::CopyLocalAndOptimizePictureSizeAsync(Platform::
                                                                       Platform::Storage::StorageFilePtr destination,
                                                                       std::optional<PictureOptimizeOptions> options,
                                                                       bool isThumbnail) {
-    auto task = CopyLocalAndOptimizePictureSizeAsync(source ? source->Path() : QString(),
-                                                     destination ? destination->Path() : QString(), options,
-                                                     isThumbnail);
+    auto task = CopyLocalAndOptimizePictureSizeAsync(
+        source ? source->Path() : QString(), destination ? destination->Path() : QString(), options, isThumbnail);
     co_return co_await task;
 }
 
@@ -103,8 +102,7 @@ QCoro::Task<bool> ImagingHelper::CreateThumbnailAsync(QString folder, QString fi
 }
 
 QCoro::Task<bool> ImagingHelper::CreateThumbnailAsync(QString folder, QString file, QString name,
-                                                      std::optional<PictureOptimizeOptions> options,
-                                                      bool isThumbnail) {
+                                                      std::optional<PictureOptimizeOptions> options, bool isThumbnail) {
     auto work = [folder, file, name, options, isThumbnail] {
         return CreateFittedFile(folder, file, name, options, isThumbnail);
     };
@@ -122,8 +120,7 @@ QCoro::Task<bool> ImagingHelper::CreateThumbnailAsync(Platform::Storage::Storage
 
 QCoro::Task<bool> ImagingHelper::CreateThumbnailAsync(Platform::Storage::StorageFolderPtr folder,
                                                       Platform::Storage::StorageFilePtr file, QString name,
-                                                      std::optional<PictureOptimizeOptions> options,
-                                                      bool isThumbnail) {
+                                                      std::optional<PictureOptimizeOptions> options, bool isThumbnail) {
     auto task = CreateThumbnailAsync(folder ? folder->Path() : QString(), file ? file->Path() : QString(), name,
                                      options, isThumbnail);
     co_return co_await task;
@@ -186,7 +183,8 @@ QCoro::Task<QImage> ImagingHelper::DecodeBitmapAsync(QString path, QSize size) {
         if (!file.exists())
             throw Platform::FileNotFoundException(QStringLiteral("The picture '%1' does not exist.").arg(path));
         if (!file.open(QIODevice::ReadOnly))
-            throw Platform::IOException(QStringLiteral("The picture '%1' cannot be read: %2").arg(path, file.errorString()));
+            throw Platform::IOException(
+                QStringLiteral("The picture '%1' cannot be read: %2").arg(path, file.errorString()));
         const QByteArray bytes = file.readAll();
         return DecodeToBitmap(bytes, size.width(), size.height(), std::nullopt);
     };

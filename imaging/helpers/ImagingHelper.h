@@ -1,11 +1,11 @@
 #pragma once
 #include <QByteArray>
 #include <QColor>
+#include <QCoroTask>
 #include <QImage>
 #include <QSizeF>
 #include <QString>
 #include <QUrl>
-#include <QCoroTask>
 #include <cstdint>
 #include <optional>
 
@@ -146,7 +146,7 @@ public:
     // (reported, but for a missing large format or a redirect). Call it from
     // a thread with an event loop.
     static QCoro::Task<std::optional<QImage>> LoadImageAsync(QUrl uri, QSizeF size, bool resize,
-                                                            Core::Enums::NetworkConstraint networkConstraint);
+                                                             Core::Enums::NetworkConstraint networkConstraint);
 
     // The pixel size a picture file declares, read from its header only; an
     // empty file (a write that never finished) declares 0 x 0. A missing file

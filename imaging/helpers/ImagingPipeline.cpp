@@ -136,10 +136,10 @@ std::optional<VImage> Caption(VImage image, const QSizeF& size, const PictureTex
 QByteArray BitmapToJpeg(const QImage& bitmap, bool thumbnail) {
     EnsureImagingLibrary();
     const QImage::Format f = bitmap.format();
-    const QImage source = (f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied ||
-                           f == QImage::Format_RGB32)
-                              ? bitmap
-                              : bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage source =
+        (f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied || f == QImage::Format_RGB32)
+            ? bitmap
+            : bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (source.sizeInBytes() > std::numeric_limits<std::int32_t>::max())
         throw OverflowException(QStringLiteral("The bitmap is too large."));
     // Blue, green, red, alpha in memory; the alpha channel is ignored.
@@ -168,8 +168,7 @@ QImage DecodeToBitmap(const QByteArray& bytes, int width, int height, std::optio
         image = ScaleTo(image, goal.width(), goal.height());
     if (image.width() != width || image.height() != height) image = ScaleTo(image, width, height);
     const QImage bitmap = ToBitmap(image);
-    if (bitmap.isNull())
-        throw Platform::NotSupportedException(QStringLiteral("The picture has no bitmap form."));
+    if (bitmap.isNull()) throw Platform::NotSupportedException(QStringLiteral("The picture has no bitmap form."));
     return bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 

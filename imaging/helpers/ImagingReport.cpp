@@ -19,8 +19,7 @@ QString FormatNumber(double value) {
 }
 
 void AddSize(StringProperties& properties, const QSizeF& size) {
-    properties.set(QStringLiteral("PictureSize.IsEmpty"),
-                   Platform::BooleanText(ImagingHelper::IsEmptySize(size)));
+    properties.set(QStringLiteral("PictureSize.IsEmpty"), Platform::BooleanText(ImagingHelper::IsEmptySize(size)));
     properties.set(QStringLiteral("PictureSize.Width"), FormatNumber(size.width()));
     properties.set(QStringLiteral("PictureSize.Height"), FormatNumber(size.height()));
 }

@@ -238,8 +238,9 @@ CaptionLayout::CaptionLayout(const PictureTextOverlayOptions& options, float wid
     PangoRectangle logical;
     pango_layout_get_extents(d.layout, &d.ink, &logical);
     const float textHeight = float(logical.height) / PANGO_SCALE;
-    d.verticalOffset = vertical == Top ? 0.0f : vertical == Middle ? (p.BoxHeight - textHeight) * 0.5f
-                                                                   : p.BoxHeight - textHeight;
+    d.verticalOffset = vertical == Top      ? 0.0f
+                       : vertical == Middle ? (p.BoxHeight - textHeight) * 0.5f
+                                            : p.BoxHeight - textHeight;
     placement_ = std::move(p);
 }
 
@@ -288,8 +289,8 @@ VImage CaptionLayout::DrawOnto(const VImage& picture) const {
     std::vector<float> shadow;
     if (o.HasShadowEffect) shadow = Blur(coverage, layerWidth, layerHeight, sigma);
     const QByteArray rgba = Blend(coverage, o.HasShadowEffect ? &shadow : nullptr, o.FontColor, o.ShadowColor);
-    const VImage layer = FromPackedMemory(rgba.constData(), size_t(rgba.size()), layerWidth, layerHeight, 4,
-                                          VIPS_INTERPRETATION_sRGB);
+    const VImage layer =
+        FromPackedMemory(rgba.constData(), size_t(rgba.size()), layerWidth, layerHeight, 4, VIPS_INTERPRETATION_sRGB);
 
     // libvips lays the layer over the part of the picture it covers, as the
     // picture's pixels stream through.

@@ -64,7 +64,7 @@ Core::StringProperties PictureProperties(PersonalizationTarget target, const IPi
     p.set(QStringLiteral("Picture.FileName"), picture.FileName());
     if (withFittedName)
         p.set(target == PersonalizationTarget::Lockscreen ? QStringLiteral("Picture.LockscreenFileName")
-                                                           : QStringLiteral("Picture.BackgroundFileName"),
+                                                          : QStringLiteral("Picture.BackgroundFileName"),
               FittedFileName(target, picture));
     p.set(QStringLiteral("Picture.PictureUri"), picture.PictureUri().toString());
     p.set(QStringLiteral("ThrowByOverlayChange"), BooleanText(flags.throwByOverlayChange));
@@ -124,8 +124,8 @@ QCoro::Task<bool> PersonalizationHelper::UsePictureAsAsync(PersonalizationTarget
             }
         }
 
-        auto update = picture->UpdateCacheIfNeededAsync(flags.throwByDisplaySizeChange, flags.throwByOverlayChange,
-                                                        flags.force);
+        auto update =
+            picture->UpdateCacheIfNeededAsync(flags.throwByDisplaySizeChange, flags.throwByOverlayChange, flags.force);
         co_await std::move(update);
 
         auto fetch = FittedFile(target, *picture);
@@ -144,11 +144,11 @@ QCoro::Task<bool> PersonalizationHelper::UsePictureAsAsync(PersonalizationTarget
             }
         } else if (MissingFileIsAFault(target, *picture)) {
             const QString which = target == PersonalizationTarget::Lockscreen ? QStringLiteral("lockscreen")
-                                                                               : QStringLiteral("background");
+                                                                              : QStringLiteral("background");
             auto properties = PictureProperties(target, *picture, flags, true);
             Core::Telemetry::TrackException(
-                Platform::ArgumentNullException(QStringLiteral("The %1 file '%2' is not available!")
-                                                    .arg(which, FittedFileName(target, *picture))),
+                Platform::ArgumentNullException(
+                    QStringLiteral("The %1 file '%2' is not available!").arg(which, FittedFileName(target, *picture))),
                 target == PersonalizationTarget::Lockscreen ? ExceptionCode::PZH006 : ExceptionCode::PZH005,
                 &properties);
         }
@@ -208,8 +208,7 @@ QCoro::Task<bool> PersonalizationHelper::UseDailyImageAsAsync(PersonalizationTar
             const QDateTime now = Platform::Clock::Now();
             const auto hours = std::chrono::duration_cast<std::chrono::hours>(changeTime);
             const int changeHour = int(hours.count());
-            const int changeMinute =
-                int(std::chrono::duration_cast<std::chrono::minutes>(changeTime - hours).count());
+            const int changeMinute = int(std::chrono::duration_cast<std::chrono::minutes>(changeTime - hours).count());
             const bool beforeChange = now.time().hour() < changeHour ||
                                       (now.time().hour() == changeHour && now.time().minute() < changeMinute);
             if (beforeChange) {
@@ -222,8 +221,8 @@ QCoro::Task<bool> PersonalizationHelper::UseDailyImageAsAsync(PersonalizationTar
                 if (present && present->CreateDate() < changeMoment && gap >= 0 && gap < 24) {
                     candidate = present;
                 } else {
-                    auto previous = provider->GetPictureAsync(Data::Pictures::PictureProviderDirection::Previous,
-                                                              false, Core::Enums::NetworkConstraint::Default);
+                    auto previous = provider->GetPictureAsync(Data::Pictures::PictureProviderDirection::Previous, false,
+                                                              Core::Enums::NetworkConstraint::Default);
                     candidate = co_await std::move(previous);
                 }
             }

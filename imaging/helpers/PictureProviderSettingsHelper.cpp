@@ -92,8 +92,8 @@ bool PictureProviderSettingsHelper::IsThrowAlertWhenNewImageAvailableEnabled(
     if (!picture) throw Platform::ArgumentNullException(QStringLiteral("picture"));
     const PictureType type = picture->PictureType();
     // The message is spelled as the reports have always carried it.
-    auto* settings =
-        SourceSettings(type, QStringLiteral("picture"), QStringLiteral("Unknow picture type %1!").arg(Platform::EnumName(type)));
+    auto* settings = SourceSettings(type, QStringLiteral("picture"),
+                                    QStringLiteral("Unknow picture type %1!").arg(Platform::EnumName(type)));
 
     const auto stored = settings->CurrentImage();
     const QString storedName = stored ? stored->FileName() : QString();
@@ -102,13 +102,13 @@ bool PictureProviderSettingsHelper::IsThrowAlertWhenNewImageAvailableEnabled(
     return same && settings->IsThrowAlertWhenNewImageAvailableEnabled();
 }
 
-Data::Containers::FolderMapEntry PictureProviderSettingsHelper::GetAutoSaveImagesDirectoryPath(
-    PictureType pictureType) {
+Data::Containers::FolderMapEntry
+PictureProviderSettingsHelper::GetAutoSaveImagesDirectoryPath(PictureType pictureType) {
     return SourceSettings(pictureType)->AutoSaveImagesDirectory();
 }
 
-QCoro::Task<Platform::Storage::StorageFolderPtr> PictureProviderSettingsHelper::GetAutoSaveImagesDirectoryAsync(
-    PictureType pictureType) {
+QCoro::Task<Platform::Storage::StorageFolderPtr>
+PictureProviderSettingsHelper::GetAutoSaveImagesDirectoryAsync(PictureType pictureType) {
     // A coroutine from the start, so a wrong type reaches the caller through the task.
     auto* settings = SourceSettings(pictureType);
     co_return co_await settings->GetAutosaveDirectoryForSavingAsync();

@@ -38,8 +38,8 @@ public:
     // The folder a picture is saved into: the auto-save folder (made and
     // stored when none is), or the program's own folder while the user's
     // choice is out of reach; null when none can be had.
-    static QCoro::Task<Platform::Storage::StorageFolderPtr> GetAutoSaveImagesDirectoryAsync(
-        Data::Pictures::PictureType pictureType);
+    static QCoro::Task<Platform::Storage::StorageFolderPtr>
+    GetAutoSaveImagesDirectoryAsync(Data::Pictures::PictureType pictureType);
     // The regional choice that the automatic market stands for.
     static Data::Pictures::BingRegionalSource GetAutoRegionalBingMarket();
     // The source's current picture, or null.

@@ -34,23 +34,23 @@ const QString kImageTile = QStringLiteral(
     "                                </visual>\r\n"
     "                             </tile>");
 
-const QString kTextAndImageTile = QStringLiteral(
-    "<tile>\r\n"
-    "                                <visual branding='nameAndLogo'>\r\n"
-    "                                    <binding template='TileMedium'>\r\n"
-    "                                    <image src='{0}' alt='ms-resource:{1}' placement='peek'/>\r\n"
-    "                                    <text hint-wrap='true'>{2}</text>\r\n"
-    "                                    </binding>\r\n"
-    "                                    <binding template='TileWide'>\r\n"
-    "                                    <image src='{3}' alt='ms-resource:{4}' placement='peek'/>\r\n"
-    "                                    <text hint-wrap='true'>{5}</text>\r\n"
-    "                                    </binding>\r\n"
-    "                                    <binding template='TileLarge'>\r\n"
-    "                                    <image src='{6}' alt='ms-resource:{7}' placement='peek'/>\r\n"
-    "                                    <text hint-wrap='true'>{8}</text>\r\n"
-    "                                    </binding>\r\n"
-    "                                </visual>\r\n"
-    "                             </tile>");
+const QString kTextAndImageTile =
+    QStringLiteral("<tile>\r\n"
+                   "                                <visual branding='nameAndLogo'>\r\n"
+                   "                                    <binding template='TileMedium'>\r\n"
+                   "                                    <image src='{0}' alt='ms-resource:{1}' placement='peek'/>\r\n"
+                   "                                    <text hint-wrap='true'>{2}</text>\r\n"
+                   "                                    </binding>\r\n"
+                   "                                    <binding template='TileWide'>\r\n"
+                   "                                    <image src='{3}' alt='ms-resource:{4}' placement='peek'/>\r\n"
+                   "                                    <text hint-wrap='true'>{5}</text>\r\n"
+                   "                                    </binding>\r\n"
+                   "                                    <binding template='TileLarge'>\r\n"
+                   "                                    <image src='{6}' alt='ms-resource:{7}' placement='peek'/>\r\n"
+                   "                                    <text hint-wrap='true'>{8}</text>\r\n"
+                   "                                    </binding>\r\n"
+                   "                                </visual>\r\n"
+                   "                             </tile>");
 
 bool TilesRetired() { return Core::Device::Is21H1OrHigher(); }
 
@@ -66,7 +66,8 @@ XmlDocument Load(const QString& pattern, const QStringList& values) {
 
 QString TrimmedId(const QString& tileId) {
     const QString id = tileId.trimmed();
-    if (id.isEmpty()) throw Platform::ArgumentException(QStringLiteral("A tile id is needed."), QStringLiteral("tileId"));
+    if (id.isEmpty())
+        throw Platform::ArgumentException(QStringLiteral("A tile id is needed."), QStringLiteral("tileId"));
     return id;
 }
 
@@ -101,9 +102,10 @@ XmlDocument TileHelper::GetTextAndImageTileContent(const IPicture& picture) {
 void TileHelper::ForceUpdateAppTiles() {
     if (TilesRetired()) return;
     auto appTile = TileUpdaterService::Create(QString());
-    auto bingTile = TileUpdaterService::Create(PictureProviderSettingsHelper::GetAppSecondaryTileKey(PictureType::Bing));
-    auto spotlightTile =
-        TileUpdaterService::Create(PictureProviderSettingsHelper::GetAppSecondaryTileKey(PictureType::WindowsSpotlight));
+    auto bingTile =
+        TileUpdaterService::Create(PictureProviderSettingsHelper::GetAppSecondaryTileKey(PictureType::Bing));
+    auto spotlightTile = TileUpdaterService::Create(
+        PictureProviderSettingsHelper::GetAppSecondaryTileKey(PictureType::WindowsSpotlight));
     for (auto* tile : {Ptr(appTile), Ptr(bingTile), Ptr(spotlightTile)})
         if (tile) tile->Clear();
 

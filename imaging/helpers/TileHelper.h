@@ -23,8 +23,8 @@ public:
     static void ForceUpdateAppTiles();
     // The picture alone; through an updater, or for a tile id (empty: the
     // application tile; a secondary tile only while it is pinned).
-    static void UpdateAppTileWithImage(TileUpdaterService* updater, const std::shared_ptr<Data::Pictures::IPicture>& picture,
-                                       const QString& tag);
+    static void UpdateAppTileWithImage(TileUpdaterService* updater,
+                                       const std::shared_ptr<Data::Pictures::IPicture>& picture, const QString& tag);
     static void UpdateAppTileWithImage(const QString& tileId, const std::shared_ptr<Data::Pictures::IPicture>& picture,
                                        const QString& tag);
     // The picture with its description.
@@ -34,7 +34,8 @@ public:
     static void UpdateAppTileWithTextAndImage(const QString& tileId,
                                               const std::shared_ptr<Data::Pictures::IPicture>& picture,
                                               const QString& tag);
-    static void PopCustomTileNotification(TileUpdaterService* updater, const Platform::Notifications::XmlDocument& content,
+    static void PopCustomTileNotification(TileUpdaterService* updater,
+                                          const Platform::Notifications::XmlDocument& content,
                                           const QDateTime& expiration, const QString& tag);
 
     // The payloads of the two updates; every text of the picture is escaped,

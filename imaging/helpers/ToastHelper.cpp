@@ -29,24 +29,24 @@ const QString kAppUpdatesLater = QStringLiteral("app-updates-later");
 
 // The templates keep their line breaks and indentation as the notification
 // payloads have always had them.
-const QString kPictureToast = QStringLiteral(
-    "<toast launch='{0}'>\r\n"
-    "                                <visual>\r\n"
-    "                                    <binding template='ToastGeneric'>\r\n"
-    "                                        <text>ms-resource:{1}</text>\r\n"
-    "                                        <text>{2}</text>\r\n"
-    "                                        <image placement='hero' src='{3}' />\r\n"
-    "                                    </binding>\r\n"
-    "                                </visual>\r\n"
-    "                                {4}\r\n"
-    "                            </toast>");
+const QString kPictureToast =
+    QStringLiteral("<toast launch='{0}'>\r\n"
+                   "                                <visual>\r\n"
+                   "                                    <binding template='ToastGeneric'>\r\n"
+                   "                                        <text>ms-resource:{1}</text>\r\n"
+                   "                                        <text>{2}</text>\r\n"
+                   "                                        <image placement='hero' src='{3}' />\r\n"
+                   "                                    </binding>\r\n"
+                   "                                </visual>\r\n"
+                   "                                {4}\r\n"
+                   "                            </toast>");
 
-const QString kActions = QStringLiteral(
-    "<actions>\r\n"
-    "                                              {0}\r\n"
-    "                                              <action activationType='system' content='' arguments='dismiss' />\r\n"
-    "                                              {1}\r\n"
-    "                                          </actions>");
+const QString kActions = QStringLiteral("<actions>\r\n"
+                                        "                                              {0}\r\n"
+                                        "                                              <action activationType='system' "
+                                        "content='' arguments='dismiss' />\r\n"
+                                        "                                              {1}\r\n"
+                                        "                                          </actions>");
 
 const QString kSaveAction =
     QStringLiteral("<action activationType='background' content='ms-resource:ToastSaveAction' arguments='{0}' />");
@@ -76,13 +76,19 @@ QString IssueToast(const QString& title, const QString& text) {
 QString UpdateToast(const QString& title, const QString& text) {
     return FixedToastStart(QStringLiteral("app-updates"), title, text) +
            QStringLiteral(
-               "                                        <image placement='hero' src='ms-appx:///Assets/AppUpdateHeroImage.png' />\r\n"
+               "                                        <image placement='hero' "
+               "src='ms-appx:///Assets/AppUpdateHeroImage.png' />\r\n"
                "                                    </binding>\r\n"
                "                                </visual>\r\n"
                "                                <actions>\r\n"
-               "                                    <action content='ms-resource:AppUpdateManagement_UpdateButton' imageUri='Assets/ToastButtonIcons/Update.png' arguments='app-updates' activationType='foreground' />\r\n"
-               "                                    <action content='ms-resource:AppUpdateManagement_LaterButton' imageUri='Assets/ToastButtonIcons/Later.png' arguments='app-updates-later' activationType='background' />\r\n"
-               "                                    <action content='ms-resource:AppUpdateManagement_DismissButton' imageUri='Assets/ToastButtonIcons/Dismiss.png' arguments='dismiss' activationType='system' />\r\n"
+               "                                    <action content='ms-resource:AppUpdateManagement_UpdateButton' "
+               "imageUri='Assets/ToastButtonIcons/Update.png' arguments='app-updates' activationType='foreground' "
+               "/>\r\n"
+               "                                    <action content='ms-resource:AppUpdateManagement_LaterButton' "
+               "imageUri='Assets/ToastButtonIcons/Later.png' arguments='app-updates-later' activationType='background' "
+               "/>\r\n"
+               "                                    <action content='ms-resource:AppUpdateManagement_DismissButton' "
+               "imageUri='Assets/ToastButtonIcons/Dismiss.png' arguments='dismiss' activationType='system' />\r\n"
                "                                </actions>\r\n"
                "                            </toast>");
 }
@@ -111,8 +117,8 @@ QString Fill(const QString& pattern, const QStringList& values) {
 
 } // namespace
 
-std::optional<ToastHelper::ToastNotification> ToastHelper::PopCustomToastWithTextAndAction(
-    const std::shared_ptr<Data::Pictures::IPicture>& picture) {
+std::optional<ToastHelper::ToastNotification>
+ToastHelper::PopCustomToastWithTextAndAction(const std::shared_ptr<Data::Pictures::IPicture>& picture) {
     if (!picture) return std::nullopt;
     const QString launch = GetToastAppLaunchArgument(picture->PictureType());
     QVariantList values{launch, StringHelper::EscapeXml(picture->ToastTitleIdentifierName()),
@@ -172,9 +178,9 @@ QCoro::Task<bool> ToastHelper::ExecuteActionFromToastNotificationAsync(QString a
 }
 
 ToastHelper::ToastNotification ToastHelper::PopToastLimitedConnectionFounded() {
-    return PopCustomToast(IssueToast(QStringLiteral("AppLimitedConnection_Title"),
-                                     QStringLiteral("AppLimitedConnection_Text")),
-                          kAppIssues, QString());
+    return PopCustomToast(
+        IssueToast(QStringLiteral("AppLimitedConnection_Title"), QStringLiteral("AppLimitedConnection_Text")),
+        kAppIssues, QString());
 }
 
 ToastHelper::ToastNotification ToastHelper::PopToastIssuesFounded() {

@@ -20,8 +20,8 @@ public:
 
     // The new-picture notification of the picture's source; none for no
     // picture. A local picture is an ArgumentOutOfRangeException ("pictureType").
-    static std::optional<ToastNotification> PopCustomToastWithTextAndAction(
-        const std::shared_ptr<Data::Pictures::IPicture>& picture);
+    static std::optional<ToastNotification>
+    PopCustomToastWithTextAndAction(const std::shared_ptr<Data::Pictures::IPicture>& picture);
     // Loads the payload, withdraws the tag's scheduled notifications and shows
     // it (unless the user switched them off). A payload that is no
     // well-formed XML fails with FormatException and shows nothing.

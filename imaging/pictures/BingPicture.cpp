@@ -16,13 +16,13 @@
 
 namespace Quorvel::BrightmereApp::Imaging::Pictures {
 
+using Core::Helpers::StorageHelper;
 using Data::Enums::PersonalizationTarget;
 using Data::Pictures::PictureSourceOption;
 using Platform::CompositeValue;
 using Platform::SettingsValue;
 using Platform::Storage::StorageFilePtr;
 using Platform::Storage::StorageFolderPtr;
-using Core::Helpers::StorageHelper;
 using Providers::BingPictureProvider;
 namespace Answer = ServiceAnswer;
 
@@ -252,8 +252,8 @@ QCoro::Task<StorageFilePtr> BingPicture::InitializeLocalCacheAsync(StorageFolder
             const bool expired = IsExpiredAndNotAvailable();
             if (force && !expired && failures == 0) {
                 const QString previous = FileName();
-                format_ = Providers::PictureProviderBase::GetFormat(BingPictureProvider::Formats(),
-                                                                    OptimalPictureSize());
+                format_ =
+                    Providers::PictureProviderBase::GetFormat(BingPictureProvider::Formats(), OptimalPictureSize());
                 if (existed && FileName() != previous) replacedName = previous;
                 // The present file stays until its replacement is whole.
             }
@@ -351,17 +351,18 @@ QCoro::Task<> BingPicture::InitializeToastNotificationLocalCacheAsync(StorageFol
             co_return;
         // A temporary name, so that a picture held at this very size keeps
         // its own file.
-        auto download = DownloadTemporaryPictureAsync(folder, AtSize(defaultPictureUri_, QStringLiteral("800x480")),
-                                                      false, 3, {});
+        auto download =
+            DownloadTemporaryPictureAsync(folder, AtSize(defaultPictureUri_, QStringLiteral("800x480")), false, 3, {});
         const auto source = co_await std::move(download);
-        auto make = Helpers::ImagingHelper::CreateThumbnailAsync(folder->Path(), source->Path(), toastName,
-                                                                 QSizeF(720, 360));
+        auto make =
+            Helpers::ImagingHelper::CreateThumbnailAsync(folder->Path(), source->Path(), toastName, QSizeF(720, 360));
         co_await std::move(make);
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure)
-        ReportCacheFailure(failure, Core::Enums::ExceptionCode::BPI007, Core::Enums::ExceptionCode::BPI006, GetLoggingData());
+        ReportCacheFailure(failure, Core::Enums::ExceptionCode::BPI007, Core::Enums::ExceptionCode::BPI006,
+                           GetLoggingData());
 }
 
 QCoro::Task<> BingPicture::InitializeTileNotificationsLocalCacheAsync(StorageFolderPtr folder, bool force) {
@@ -378,8 +379,8 @@ QCoro::Task<> BingPicture::InitializeTileNotificationsLocalCacheAsync(StorageFol
         if (!Data::Settings::BingSettingsContainer()->IsAppTileUseDailyImage() || IsExpiredAndNotAvailable() ||
             (!force && wideExists && squareExists))
             co_return;
-        auto download = DownloadTemporaryPictureAsync(folder, AtSize(defaultPictureUri_, QStringLiteral("1024x768")),
-                                                      false, 3, {});
+        auto download =
+            DownloadTemporaryPictureAsync(folder, AtSize(defaultPictureUri_, QStringLiteral("1024x768")), false, 3, {});
         const auto source = co_await std::move(download);
         if (force || !squareExists) {
             auto make = Helpers::ImagingHelper::CreateThumbnailAsync(folder->Path(), source->Path(), squareName,
@@ -395,7 +396,8 @@ QCoro::Task<> BingPicture::InitializeTileNotificationsLocalCacheAsync(StorageFol
         failure = std::current_exception();
     }
     if (failure)
-        ReportCacheFailure(failure, Core::Enums::ExceptionCode::BPI005, Core::Enums::ExceptionCode::BPI004, GetLoggingData());
+        ReportCacheFailure(failure, Core::Enums::ExceptionCode::BPI005, Core::Enums::ExceptionCode::BPI004,
+                           GetLoggingData());
 }
 
 } // namespace Quorvel::BrightmereApp::Imaging::Pictures

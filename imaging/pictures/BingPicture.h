@@ -75,9 +75,9 @@ public:
     // and checked. Null when the picture cannot be had or a fitted file
     // failed. Never fails: failures are reported (BPI003 for a download,
     // BPI002 otherwise) with the picture's logging data.
-    QCoro::Task<Platform::Storage::StorageFilePtr> InitializeLocalCacheAsync(
-        Platform::Storage::StorageFolderPtr folder, bool force, bool throwByDisplaySizeChange,
-        bool throwByOverlayChange) override;
+    QCoro::Task<Platform::Storage::StorageFilePtr> InitializeLocalCacheAsync(Platform::Storage::StorageFolderPtr folder,
+                                                                             bool force, bool throwByDisplaySizeChange,
+                                                                             bool throwByOverlayChange) override;
     using PictureBase::InitializeLocalCacheAsync;
 
     // The toast picture (from the archive's 800x480 picture, when alerts are

@@ -55,7 +55,8 @@ QString Text(const std::optional<StorageHelper::ImageProperties>& properties, co
 LocalPicture::LocalPicture(std::shared_ptr<Core::Storage::IFile> file, const QSizeF& displaySize,
                            PersonalizationTarget target) {
     if (!file) throw Platform::ArgumentNullException(QStringLiteral("file"));
-    fileName_ = QStringLiteral("%1_%2%3").arg(FolderPart(file->FolderRelativeId())).arg(int(target)).arg(file->FileType());
+    fileName_ =
+        QStringLiteral("%1_%2%3").arg(FolderPart(file->FolderRelativeId())).arg(int(target)).arg(file->FileType());
     Core::Storage::ValidateItemName(fileName_, QStringLiteral("file"));
     SetOptimalPictureSize(displaySize);
     title_ = QStringLiteral("");
@@ -85,10 +86,12 @@ QUrl LocalPicture::PictureUri() const { return LocalFolderUri(RootDirectoryPath(
 QUrl LocalPicture::PreviewUri() const { return LocalFolderUri(RootDirectoryPath(), PreviewFileName()); }
 
 bool LocalPicture::HasBackgroundPicture() const {
-    return IsShownOn(PersonalizationTarget::Background, PictureSourceOption::Photo, PictureSourceOption::Slideshow, true);
+    return IsShownOn(PersonalizationTarget::Background, PictureSourceOption::Photo, PictureSourceOption::Slideshow,
+                     true);
 }
 bool LocalPicture::HasLockscreenPicture() const {
-    return IsShownOn(PersonalizationTarget::Lockscreen, PictureSourceOption::Photo, PictureSourceOption::Slideshow, true);
+    return IsShownOn(PersonalizationTarget::Lockscreen, PictureSourceOption::Photo, PictureSourceOption::Slideshow,
+                     true);
 }
 
 QString LocalPicture::BackgroundFileName() const {

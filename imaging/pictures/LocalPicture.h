@@ -59,14 +59,14 @@ public:
     // description, and makes the files of the targets that show it; null when
     // the copy could not be made. Failures of the copy and of the properties
     // reach the caller.
-    QCoro::Task<Platform::Storage::StorageFilePtr> InitializeLocalCacheAsync(
-        std::shared_ptr<Core::Storage::IFile> file, bool force) override;
+    QCoro::Task<Platform::Storage::StorageFilePtr> InitializeLocalCacheAsync(std::shared_ptr<Core::Storage::IFile> file,
+                                                                             bool force) override;
     // Makes the fitted files and their previews from the copy; null when the
     // copy is missing or a fitted file failed. Never fails: failures are
     // reported (LPI002).
-    QCoro::Task<Platform::Storage::StorageFilePtr> InitializeLocalCacheAsync(
-        Platform::Storage::StorageFolderPtr folder, bool force, bool throwByDisplaySizeChange,
-        bool throwByOverlayChange) override;
+    QCoro::Task<Platform::Storage::StorageFilePtr> InitializeLocalCacheAsync(Platform::Storage::StorageFolderPtr folder,
+                                                                             bool force, bool throwByDisplaySizeChange,
+                                                                             bool throwByOverlayChange) override;
     // Title and description from the copy's image properties.
     QCoro::Task<> InitializeMetadataAsync();
 

@@ -181,8 +181,8 @@ CompositeValue PictureBase::Save() const {
     return data;
 }
 
-QCoro::Task<std::shared_ptr<Platform::Storage::StorageFile>> PictureBase::InitializeLocalCacheAsync(
-    std::shared_ptr<Core::Storage::IFile>, bool) {
+QCoro::Task<std::shared_ptr<Platform::Storage::StorageFile>>
+PictureBase::InitializeLocalCacheAsync(std::shared_ptr<Core::Storage::IFile>, bool) {
     // Not a coroutine: the failure is raised at the call.
     throw Platform::NotSupportedException(QStringLiteral("Only a local picture is prepared from a user's file."));
 }
@@ -260,21 +260,19 @@ void PictureBase::SetProviderFactory(ProviderFactory factory) {
 }
 
 std::shared_ptr<Data::Pictures::IPictureProvider> PictureBase::MakeProvider(Data::Pictures::PictureType type,
-                                                                           PersonalizationTarget target) {
+                                                                            PersonalizationTarget target) {
     ProviderFactory factory;
     {
         std::lock_guard lock(g_providerFactoryLock);
         factory = ProviderFactoryValue();
     }
-    if (!factory)
-        throw Platform::NotImplementedException(QStringLiteral("No picture provider is installed."));
+    if (!factory) throw Platform::NotImplementedException(QStringLiteral("No picture provider is installed."));
     std::shared_ptr<Data::Pictures::IPictureProvider> provider = factory(type, target);
     if (!provider) return nullptr;
     // The caller's handle gives the provider's named lock back when it goes.
     Data::Pictures::IPictureProvider* raw = provider.get();
-    return std::shared_ptr<Data::Pictures::IPictureProvider>(raw, [provider](Data::Pictures::IPictureProvider* p) {
-        p->Dispose();
-    });
+    return std::shared_ptr<Data::Pictures::IPictureProvider>(
+        raw, [provider](Data::Pictures::IPictureProvider* p) { p->Dispose(); });
 }
 
 } // namespace Quorvel::BrightmereApp::Imaging::Pictures

@@ -107,8 +107,8 @@ public:
     QCoro::Task<QImage> GetWriteableBitmapAsync(Core::Enums::NetworkConstraint networkConstraint) override;
 
     // Only a local picture is made from a user's file.
-    QCoro::Task<std::shared_ptr<Platform::Storage::StorageFile>> InitializeLocalCacheAsync(
-        std::shared_ptr<Core::Storage::IFile> file, bool force) override;
+    QCoro::Task<std::shared_ptr<Platform::Storage::StorageFile>>
+    InitializeLocalCacheAsync(std::shared_ptr<Core::Storage::IFile> file, bool force) override;
     using Data::Pictures::IPicture::InitializeLocalCacheAsync;
 
     // The preview file of a target; None gives the plain preview.
@@ -126,9 +126,8 @@ public:
     // Brings the picture's files up to date through the kind's own cache
     // operation, with no folder (the kind's folder).
     QCoro::Task<Platform::Storage::StorageFilePtr> UpdateCacheIfNeededAsync() override;
-    QCoro::Task<Platform::Storage::StorageFilePtr> UpdateCacheIfNeededAsync(bool throwByDisplaySizeChange,
-                                                                            bool throwByOverlayChange,
-                                                                            bool force) override;
+    QCoro::Task<Platform::Storage::StorageFilePtr>
+    UpdateCacheIfNeededAsync(bool throwByDisplaySizeChange, bool throwByOverlayChange, bool force) override;
     // The same without waiting; a failure is reported, never raised, and the
     // picture is kept alive until the refresh is over.
     void UpdateCacheIfNeeded() override;
@@ -173,7 +172,7 @@ protected:
     // A new provider of the kind for the target, disposed (its named lock
     // given back) when the last holder lets it go.
     static std::shared_ptr<Data::Pictures::IPictureProvider> MakeProvider(Data::Pictures::PictureType type,
-                                                                         Data::Enums::PersonalizationTarget target);
+                                                                          Data::Enums::PersonalizationTarget target);
 
     // The fitted files of both targets, made from `source` into `folder` when
     // missing (or unusable), or when `force` is set; false when making one
@@ -202,9 +201,10 @@ protected:
     // files and previews, within the file's deferred updates. The picture file,
     // or null when it is not there or a fitted file failed. Never fails: a
     // failure is reported under `failureCode` with `properties`.
-    QCoro::Task<Platform::Storage::StorageFilePtr> DeriveFromPictureFileAsync(
-        Platform::Storage::StorageFolderPtr folder, bool force, bool throwByDisplaySizeChange,
-        bool throwByOverlayChange, Core::Enums::ExceptionCode failureCode, Core::StringProperties properties);
+    QCoro::Task<Platform::Storage::StorageFilePtr>
+    DeriveFromPictureFileAsync(Platform::Storage::StorageFolderPtr folder, bool force, bool throwByDisplaySizeChange,
+                               bool throwByOverlayChange, Core::Enums::ExceptionCode failureCode,
+                               Core::StringProperties properties);
 
     // ---- downloads of the online kinds
 
@@ -230,15 +230,16 @@ protected:
     // Downloads the picture at `uri` into a new temporary file of `folder`
     // and checks that it decodes and passes `check`; nothing is left in the
     // folder when it fails.
-    static QCoro::Task<std::shared_ptr<TemporaryDownload>> DownloadTemporaryPictureAsync(
-        Platform::Storage::StorageFolderPtr folder, QUrl uri, bool bypassException, int maxRetry, DownloadCheck check);
+    static QCoro::Task<std::shared_ptr<TemporaryDownload>>
+    DownloadTemporaryPictureAsync(Platform::Storage::StorageFolderPtr folder, QUrl uri, bool bypassException,
+                                  int maxRetry, DownloadCheck check);
     // The same, then the picture's metadata written in, then the file moved
     // over `name`: a file of that name is replaced only by a whole, checked
     // picture, and stays as it was when anything fails.
     QCoro::Task<Platform::Storage::StorageFilePtr> DownloadPictureFileAsync(Platform::Storage::StorageFolderPtr folder,
-                                                                           QUrl uri, QString name,
-                                                                           bool bypassException, int maxRetry,
-                                                                           DownloadCheck check);
+                                                                            QUrl uri, QString name,
+                                                                            bool bypassException, int maxRetry,
+                                                                            DownloadCheck check);
     // Whether the failure is a failed download (HttpDownloadException).
     static bool IsDownloadFailure(const std::exception_ptr& failure);
     // Reports a failure of a cache step under `downloadCode` when it is a

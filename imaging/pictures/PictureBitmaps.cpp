@@ -66,8 +66,8 @@ QCoro::Task<QImage> PictureBase::BitmapAsync(NetworkConstraint networkConstraint
     // An online picture without a file comes straight from its service.
     auto fromService = [this, type, networkConstraint]() -> QCoro::Task<QImage> {
         if (type == PictureType::Bing) {
-            auto load = static_cast<BingPicture*>(this)->LoadImageAsync(PictureUri(), OptimalPictureSize(),
-                                                                         networkConstraint);
+            auto load =
+                static_cast<BingPicture*>(this)->LoadImageAsync(PictureUri(), OptimalPictureSize(), networkConstraint);
             QImage bitmap = co_await std::move(load);
             co_return bitmap;
         }
@@ -136,16 +136,15 @@ QCoro::Task<QImage> PictureBase::BitmapAsync(NetworkConstraint networkConstraint
             missing = true;
         } catch (const std::bad_alloc&) {
             outOfMemory = true;
-        } catch (...) {
-        }
+        } catch (...) {}
         if (missing && type == PictureType::Bing) {
             Core::Telemetry::TrackException(failure, ExceptionCode::BPI009, QString(), &properties);
             co_return QImage();
         }
         Core::Telemetry::TrackException(failure, DecodeFailureCode(type), QString(), &properties);
         if (!outOfMemory) {
-            auto remove = StorageHelper::TryDeleteItemAsync(file, Platform::Storage::StorageDeleteOption::PermanentDelete,
-                                                            true);
+            auto remove =
+                StorageHelper::TryDeleteItemAsync(file, Platform::Storage::StorageDeleteOption::PermanentDelete, true);
             co_await std::move(remove);
         }
         co_return QImage();
@@ -168,8 +167,8 @@ QCoro::Task<QImage> BingPicture::LoadImageAsync(QUrl uri, QSizeF size, NetworkCo
         auto load = ImagingHelper::LoadImageAsync(PictureUri(), current, false, networkConstraint);
         const std::optional<QImage> bitmap = co_await std::move(load);
         if (bitmap && !bitmap->isNull() && Usable(*bitmap, current)) co_return *bitmap;
-        const auto previous = Providers::PictureProviderBase::GetPreviousFormat(Providers::BingPictureProvider::Formats(),
-                                                                                current, PictureType::Bing);
+        const auto previous = Providers::PictureProviderBase::GetPreviousFormat(
+            Providers::BingPictureProvider::Formats(), current, PictureType::Bing);
         if (!previous) break;
         format_ = previous;
         current = previous->Size();

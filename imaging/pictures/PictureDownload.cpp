@@ -59,8 +59,9 @@ PictureBase::TemporaryDownload::~TemporaryDownload() {
     if (!path_.isEmpty()) QFile::remove(path_);
 }
 
-QCoro::Task<std::shared_ptr<PictureBase::TemporaryDownload>> PictureBase::DownloadTemporaryPictureAsync(
-    StorageFolderPtr folder, QUrl uri, bool bypassException, int maxRetry, DownloadCheck check) {
+QCoro::Task<std::shared_ptr<PictureBase::TemporaryDownload>>
+PictureBase::DownloadTemporaryPictureAsync(StorageFolderPtr folder, QUrl uri, bool bypassException, int maxRetry,
+                                           DownloadCheck check) {
     auto make = Platform::Threading::RunBlocking([path = folder->Path()] { return NewTemporaryFile(path); });
     const QString path = co_await std::move(make);
     auto temporary = std::make_shared<TemporaryDownload>(path);
@@ -75,8 +76,8 @@ QCoro::Task<std::shared_ptr<PictureBase::TemporaryDownload>> PictureBase::Downlo
 }
 
 QCoro::Task<StorageFilePtr> PictureBase::DownloadPictureFileAsync(StorageFolderPtr folder, QUrl uri, QString name,
-                                                                 bool bypassException, int maxRetry,
-                                                                 DownloadCheck check) {
+                                                                  bool bypassException, int maxRetry,
+                                                                  DownloadCheck check) {
     ValidateServiceName(name, QStringLiteral("name"));
     auto download = DownloadTemporaryPictureAsync(folder, uri, bypassException, maxRetry, std::move(check));
     const std::shared_ptr<TemporaryDownload> temporary = co_await std::move(download);
@@ -100,8 +101,7 @@ bool PictureBase::IsDownloadFailure(const std::exception_ptr& failure) {
         if (failure) std::rethrow_exception(failure);
     } catch (const HttpDownloadException&) {
         return true;
-    } catch (...) {
-    }
+    } catch (...) {}
     return false;
 }
 

@@ -9,9 +9,9 @@
 #include "core/Storage/StorageHelper.h"
 #include "core/Storage/WindowsStorageProvider.h"
 #include "data/Settings.h"
-#include "platform/EnumName.h"
 #include "imaging/helpers/PictureProviderSettingsHelper.h"
 #include "imaging/pictures/PictureBase.h"
+#include "platform/EnumName.h"
 #include "platform/Exception.h"
 
 namespace Quorvel::BrightmereApp::Imaging::Pictures {
@@ -147,8 +147,8 @@ QCoro::Task<bool> PictureBase::ExportInternalAsync(StorageFilePtr target) {
         if (Core::Storage::WindowsStorageProvider::IsNeedToTrackException(failure)) {
             Core::StringProperties properties;
             properties.set(QStringLiteral("File"),
-                           target ? target->Path() : (folder && !name.isEmpty() ? QDir(folder->Path()).filePath(name)
-                                                                                 : QString()));
+                           target ? target->Path()
+                                  : (folder && !name.isEmpty() ? QDir(folder->Path()).filePath(name) : QString()));
             Core::Telemetry::TrackException(failure, Core::Enums::ExceptionCode::PIB001, QString(), &properties);
         }
         TrackExportStatus(QStringLiteral("Failed"));
@@ -160,7 +160,7 @@ QCoro::Task<bool> PictureBase::ExportInternalAsync(StorageFilePtr target) {
 }
 
 QCoro::Task<PictureBase::ExportName> PictureBase::GetExportUniqueSensitiveFileNameAsync(StorageFolderPtr folder,
-                                                                                       StorageFilePtr file) {
+                                                                                        StorageFilePtr file) {
     QString baseName;
     if (file) {
         baseName = file->Name();
@@ -208,7 +208,8 @@ void PictureBase::SaveExportInSettings(const StorageFilePtr& file) {
 }
 
 void PictureBase::SaveExportInSettings() {
-    auto update = [this](std::shared_ptr<IPicture> stored, const std::function<void(std::shared_ptr<IPicture>)>& store) {
+    auto update = [this](std::shared_ptr<IPicture> stored,
+                         const std::function<void(std::shared_ptr<IPicture>)>& store) {
         if (!stored || !IsSamePicture(*stored, *this)) return;
         stored->SetLocalFilePath(localFilePath_);
         store(stored);

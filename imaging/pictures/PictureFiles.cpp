@@ -15,8 +15,8 @@
 #include "imaging/helpers/ImagingHelper.h"
 #include "imaging/pictures/PictureBase.h"
 #include "platform/Exception.h"
-#include "platform/Threading/RunBlocking.h"
 #include "platform/Storage/KnownFolders.h"
+#include "platform/Threading/RunBlocking.h"
 
 namespace Quorvel::BrightmereApp::Imaging::Pictures {
 
@@ -186,7 +186,9 @@ QCoro::Task<StorageFilePtr> PictureBase::GetFileAsync(int mode) {
 QCoro::Task<StorageFilePtr> PictureBase::GetBackgroundFileAsync() { return GetFileAsync(1); }
 QCoro::Task<StorageFilePtr> PictureBase::GetLockscreenFileAsync() { return GetFileAsync(2); }
 
-QCoro::Task<StorageFilePtr> PictureBase::UpdateCacheIfNeededAsync() { return UpdateCacheIfNeededAsync(false, false, false); }
+QCoro::Task<StorageFilePtr> PictureBase::UpdateCacheIfNeededAsync() {
+    return UpdateCacheIfNeededAsync(false, false, false);
+}
 
 QCoro::Task<StorageFilePtr> PictureBase::UpdateCacheIfNeededAsync(bool throwByDisplaySizeChange,
                                                                   bool throwByOverlayChange, bool force) {
@@ -206,7 +208,7 @@ void PictureBase::UpdateCacheIfNeeded() {
 }
 
 QCoro::Task<bool> PictureBase::InitializeFitLocalCacheAsync(StorageFolderPtr folder, StorageFilePtr source,
-                                                           bool force) {
+                                                            bool force) {
     bool ok = true;
     const QString backgroundName = BackgroundFileName();
     for (const PersonalizationTarget target : {PersonalizationTarget::Background, PersonalizationTarget::Lockscreen}) {
@@ -236,9 +238,8 @@ QCoro::Task<bool> PictureBase::InitializeFitLocalCacheAsync(StorageFolderPtr fol
     co_return ok;
 }
 
-QCoro::Task<> PictureBase::InitializePreviewLocalCacheAsync(StorageFolderPtr folder, StorageFilePtr source,
-                                                           bool force, bool throwByDisplaySizeChange,
-                                                           bool throwByOverlayChange) {
+QCoro::Task<> PictureBase::InitializePreviewLocalCacheAsync(StorageFolderPtr folder, StorageFilePtr source, bool force,
+                                                            bool throwByDisplaySizeChange, bool throwByOverlayChange) {
     const bool announce = throwByDisplaySizeChange || throwByOverlayChange;
     bool changed = false;
 
@@ -249,8 +250,8 @@ QCoro::Task<> PictureBase::InitializePreviewLocalCacheAsync(StorageFolderPtr fol
         auto check = IsUsablePictureAsync(folder, name);
         const bool present = co_await std::move(check);
         if (!present || force) {
-            auto make = ImagingHelper::CreateThumbnailAsync(
-                folder, source, name, Settings::GeneralSettingsContainer()->DisplayPreviewSize());
+            auto make = ImagingHelper::CreateThumbnailAsync(folder, source, name,
+                                                            Settings::GeneralSettingsContainer()->DisplayPreviewSize());
             const bool made = co_await std::move(make);
             if (made && announce) changed = true;
         }
@@ -285,16 +286,16 @@ QCoro::Task<> PictureBase::InitializePreviewLocalCacheAsync(StorageFolderPtr fol
 }
 
 QCoro::Task<bool> PictureBase::InitializeDerivedLocalCacheAsync(StorageFolderPtr folder, StorageFilePtr source,
-                                                               bool force, bool throwByDisplaySizeChange,
-                                                               bool throwByOverlayChange) {
+                                                                bool force, bool throwByDisplaySizeChange,
+                                                                bool throwByOverlayChange) {
     auto fit = InitializeFitLocalCacheAsync(folder, source, force || throwByDisplaySizeChange || throwByOverlayChange);
     const bool fitted = co_await std::move(fit);
     if (!fitted) co_return false;
     // The previews are made from the fitted files and at a share of the display
     // size, so they follow a display-size change as they follow an overlay one.
-    auto previews = InitializePreviewLocalCacheAsync(folder, source,
-                                                     force || throwByDisplaySizeChange || throwByOverlayChange,
-                                                     throwByDisplaySizeChange, throwByOverlayChange);
+    auto previews =
+        InitializePreviewLocalCacheAsync(folder, source, force || throwByDisplaySizeChange || throwByOverlayChange,
+                                         throwByDisplaySizeChange, throwByOverlayChange);
     co_await std::move(previews);
     co_return true;
 }
@@ -313,10 +314,10 @@ bool PictureBase::IsShownOn(PersonalizationTarget target, Data::Pictures::Pictur
 }
 
 QCoro::Task<StorageFilePtr> PictureBase::DeriveFromPictureFileAsync(StorageFolderPtr folder, bool force,
-                                                                   bool throwByDisplaySizeChange,
-                                                                   bool throwByOverlayChange,
-                                                                   Core::Enums::ExceptionCode failureCode,
-                                                                   Core::StringProperties properties) {
+                                                                    bool throwByDisplaySizeChange,
+                                                                    bool throwByOverlayChange,
+                                                                    Core::Enums::ExceptionCode failureCode,
+                                                                    Core::StringProperties properties) {
     StorageFilePtr file;
     bool ok = false;
     std::exception_ptr failure;

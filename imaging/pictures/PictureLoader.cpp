@@ -43,8 +43,8 @@ std::shared_ptr<Data::Pictures::IPictureProvider> PictureLoader::GetProvider(Pic
     return GetProvider(pictureType, std::nullopt);
 }
 
-std::shared_ptr<Data::Pictures::IPictureProvider> PictureLoader::GetProvider(
-    PictureType pictureType, std::optional<Data::Enums::PersonalizationTarget> target) {
+std::shared_ptr<Data::Pictures::IPictureProvider>
+PictureLoader::GetProvider(PictureType pictureType, std::optional<Data::Enums::PersonalizationTarget> target) {
     switch (pictureType) {
     case PictureType::Bing:
     case PictureType::WindowsSpotlight: break;

@@ -23,8 +23,8 @@ public:
     // Local needs a target (NotImplementedException without); another type is
     // an ArgumentOutOfRangeException ("pictureType").
     static std::shared_ptr<Data::Pictures::IPictureProvider> GetProvider(Data::Pictures::PictureType pictureType);
-    static std::shared_ptr<Data::Pictures::IPictureProvider> GetProvider(
-        Data::Pictures::PictureType pictureType, std::optional<Data::Enums::PersonalizationTarget> target);
+    static std::shared_ptr<Data::Pictures::IPictureProvider>
+    GetProvider(Data::Pictures::PictureType pictureType, std::optional<Data::Enums::PersonalizationTarget> target);
 
     // Replaces the providers made (after the checks above); tests put their
     // own. Without one, each call makes a new provider of the type.
@@ -49,11 +49,11 @@ public:
     static Data::Pictures::PictureFormat GetFormat(const QString& key);
     // Null for no record; a record without "PictureType" is an
     // ArgumentNullException ("data").
-    static std::shared_ptr<Data::Pictures::IPicture> LoadStoredPicture(
-        const std::optional<Platform::CompositeValue>& data);
+    static std::shared_ptr<Data::Pictures::IPicture>
+    LoadStoredPicture(const std::optional<Platform::CompositeValue>& data);
     // The same, and null when the record holds another kind.
-    static std::shared_ptr<Data::Pictures::IPicture> LoadStoredTypedPicture(
-        const std::optional<Platform::CompositeValue>& data, Data::Pictures::PictureType type);
+    static std::shared_ptr<Data::Pictures::IPicture>
+    LoadStoredTypedPicture(const std::optional<Platform::CompositeValue>& data, Data::Pictures::PictureType type);
     // Puts the four factories into the data layer's loader.
     static void InstallDataLoaderFactories();
 };

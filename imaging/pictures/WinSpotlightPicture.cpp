@@ -19,6 +19,7 @@
 
 namespace Quorvel::BrightmereApp::Imaging::Pictures {
 
+using Core::Helpers::StorageHelper;
 using Data::Enums::PersonalizationTarget;
 using Data::Pictures::PictureSourceOption;
 using Platform::CompositeValue;
@@ -26,7 +27,6 @@ using Platform::SettingsValue;
 using Platform::SettingsValueType;
 using Platform::Storage::StorageFilePtr;
 using Platform::Storage::StorageFolderPtr;
-using Core::Helpers::StorageHelper;
 using Providers::WinSpotlightPictureProvider;
 namespace Answer = ServiceAnswer;
 
@@ -91,7 +91,7 @@ WinSpotlightPicture::WinSpotlightPicture(const nlohmann::ordered_json& itemObjec
     description_ = title + credit;
     if (description_.trimmed().isEmpty())
         description_ = Core::Resources::LocalizedStrings::Get(QStringLiteral("Resources"),
-                                                             QStringLiteral("NoAvailablePictureDescription"));
+                                                              QStringLiteral("NoAvailablePictureDescription"));
 
     if (Answer::HasMember(ad, "title_destination_url")) {
         QString link = Answer::RequiredText(Answer::RequiredObject(ad, "title_destination_url"), "u");
@@ -111,12 +111,12 @@ WinSpotlightPicture::WinSpotlightPicture(const nlohmann::ordered_json& itemObjec
 
 WinSpotlightPicture::WinSpotlightPicture(const std::optional<CompositeValue>& data) : PictureBase(data) {
     const SettingsValue& ids = RequiredValue(*data, QStringLiteral("PictureIds"));
-    const QString idText = ids.type() == SettingsValueType::String && !ids.toString().isNull() ? ids.toString()
-                                                                                                 : QStringLiteral("1");
+    const QString idText =
+        ids.type() == SettingsValueType::String && !ids.toString().isNull() ? ids.toString() : QStringLiteral("1");
     pictureIds_ = idText.split(u';', Qt::KeepEmptyParts);
     nativePictureSize_ = RequiredValue(*data, QStringLiteral("NativePictureSize")).toSize();
-    format_ = Providers::PictureProviderBase::GetFormat(
-        WinSpotlightPictureProvider::Formats(), RequiredValue(*data, QStringLiteral("PictureSize")).toSize());
+    format_ = Providers::PictureProviderBase::GetFormat(WinSpotlightPictureProvider::Formats(),
+                                                        RequiredValue(*data, QStringLiteral("PictureSize")).toSize());
     const QString pictureText = RequiredValue(*data, QStringLiteral("DefaultPictureUri")).toString();
     pictureUri_ = AssetAddress(pictureText);
     const SettingsValue& landscape = RequiredValue(*data, QStringLiteral("DefaultLandscapePictureUri"));
@@ -129,8 +129,8 @@ QString WinSpotlightPicture::GetPictureIdentifier(const QUrl& uri) {
     static const QRegularExpression shape(QStringLiteral("https:\\/\\/.[^\\/]*\\/(.*)\\/.*"));
     const QString text = uri.toString(QUrl::FullyEncoded);
     // Anchored: the address itself must be https, not one that quotes one.
-    const QRegularExpressionMatch match = shape.match(text, 0, QRegularExpression::NormalMatch,
-                                                      QRegularExpression::AnchorAtOffsetMatchOption);
+    const QRegularExpressionMatch match =
+        shape.match(text, 0, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
     if (!match.hasMatch() || match.lastCapturedIndex() != 1) {
         Platform::FormatException error(QStringLiteral("Incorrect Windows Spotlight URI"));
         error.GetData().set(QStringLiteral("PictureUri"), text);
@@ -200,7 +200,9 @@ QUrl WinSpotlightPicture::TileSquarePreviewUri() const {
 QUrl WinSpotlightPicture::TileWidePreviewUri() const {
     return LocalFolderUri(RootDirectoryPath(), TileWidePreviewFileName());
 }
-QUrl WinSpotlightPicture::ToastPreviewUri() const { return LocalFolderUri(RootDirectoryPath(), ToastPreviewFileName()); }
+QUrl WinSpotlightPicture::ToastPreviewUri() const {
+    return LocalFolderUri(RootDirectoryPath(), ToastPreviewFileName());
+}
 
 bool WinSpotlightPicture::HasBackgroundPicture() const {
     return IsShownOn(PersonalizationTarget::Background, PictureSourceOption::WindowsSpotlight,
@@ -318,8 +320,8 @@ QCoro::Task<StorageFilePtr> WinSpotlightPicture::InitializeLocalCacheAsync(Stora
         if (!existed && !Core::Device::IsNetworkAvailable(Core::Enums::NetworkConstraint::Default))
             co_return StorageFilePtr();
         const QSizeF formatSize = format_ ? format_->Size() : QSizeF();
-        const bool sameSize = nativePictureSize_.width() == formatSize.width() &&
-                              nativePictureSize_.height() == formatSize.height();
+        const bool sameSize =
+            nativePictureSize_.width() == formatSize.width() && nativePictureSize_.height() == formatSize.height();
         const bool download = !existed || force;
 
         if (download) {
@@ -344,8 +346,8 @@ QCoro::Task<StorageFilePtr> WinSpotlightPicture::InitializeLocalCacheAsync(Stora
                 // The picture is kept at its format's size; a failed
                 // re-encode is a failure, and the native file stays.
                 const QString finalPath = QDir(folder->Path()).filePath(FileName());
-                auto optimize = Helpers::ImagingHelper::CopyLocalAndOptimizePictureSizeAsync(file->Path(), finalPath,
-                                                                                             formatSize);
+                auto optimize =
+                    Helpers::ImagingHelper::CopyLocalAndOptimizePictureSizeAsync(file->Path(), finalPath, formatSize);
                 const bool optimized = co_await std::move(optimize);
                 auto finalLookup = StorageHelper::TryGetFileAsync(folder, FileName());
                 const StorageFilePtr finalFile = co_await std::move(finalLookup);
@@ -380,8 +382,7 @@ QCoro::Task<StorageFilePtr> WinSpotlightPicture::InitializeLocalCacheAsync(Stora
                 std::rethrow_exception(failure);
             } catch (Platform::Exception& e) {
                 if (file) e.GetData().set(QStringLiteral("AssociatedFile"), file->Path());
-            } catch (...) {
-            }
+            } catch (...) {}
             Core::Telemetry::TrackException(failure, Core::Enums::ExceptionCode::WPI002, QString(), &properties);
         }
         co_return StorageFilePtr();
@@ -420,14 +421,14 @@ QCoro::Task<> WinSpotlightPicture::InitializeToastAndTilesNotificationsLocalCach
         QString landscape = source->Path();
         std::shared_ptr<TemporaryDownload> temporary;
         if (!reuse) {
-            auto download = DownloadTemporaryPictureAsync(folder, landscapePictureUri_, false, 3,
-                                                          Checked(landscapeCheck_));
+            auto download =
+                DownloadTemporaryPictureAsync(folder, landscapePictureUri_, false, 3, Checked(landscapeCheck_));
             temporary = co_await std::move(download);
             landscape = temporary->Path();
         }
         if (needToast) {
-            auto make = Helpers::ImagingHelper::CreateThumbnailAsync(folder->Path(), landscape, toastName,
-                                                                     QSizeF(720, 360));
+            auto make =
+                Helpers::ImagingHelper::CreateThumbnailAsync(folder->Path(), landscape, toastName, QSizeF(720, 360));
             co_await std::move(make);
         }
         if (needTiles) {
@@ -437,8 +438,8 @@ QCoro::Task<> WinSpotlightPicture::InitializeToastAndTilesNotificationsLocalCach
                 co_await std::move(make);
             }
             if (!wide || force) {
-                auto make = Helpers::ImagingHelper::CreateThumbnailAsync(folder->Path(), landscape, wideName,
-                                                                         QSizeF(620, 300));
+                auto make =
+                    Helpers::ImagingHelper::CreateThumbnailAsync(folder->Path(), landscape, wideName, QSizeF(620, 300));
                 co_await std::move(make);
             }
         }
@@ -446,7 +447,8 @@ QCoro::Task<> WinSpotlightPicture::InitializeToastAndTilesNotificationsLocalCach
         failure = std::current_exception();
     }
     if (failure)
-        ReportCacheFailure(failure, Core::Enums::ExceptionCode::WPI005, Core::Enums::ExceptionCode::WPI004, GetLoggingData());
+        ReportCacheFailure(failure, Core::Enums::ExceptionCode::WPI005, Core::Enums::ExceptionCode::WPI004,
+                           GetLoggingData());
 }
 
 } // namespace Quorvel::BrightmereApp::Imaging::Pictures

@@ -34,9 +34,7 @@ public:
     // The extension of a path with its dot; ".jpg" when it has none.
     static QString GetPictureExtension(const QString& path);
 
-    Data::Pictures::PictureType PictureType() const override {
-        return Data::Pictures::PictureType::WindowsSpotlight;
-    }
+    Data::Pictures::PictureType PictureType() const override { return Data::Pictures::PictureType::WindowsSpotlight; }
     void SetOptimalPictureSize(const QSizeF& size) override;
     std::optional<Data::Pictures::PictureFormat> Format() const override { return format_; }
     QString RootDirectoryPath() const override;
@@ -77,9 +75,9 @@ public:
     // (the native file then goes). Null when the picture cannot be had, a
     // fitted file failed or the re-encode failed. Never fails: failures are
     // reported (WPI003 for a download, WPI002 otherwise).
-    QCoro::Task<Platform::Storage::StorageFilePtr> InitializeLocalCacheAsync(
-        Platform::Storage::StorageFolderPtr folder, bool force, bool throwByDisplaySizeChange,
-        bool throwByOverlayChange) override;
+    QCoro::Task<Platform::Storage::StorageFilePtr> InitializeLocalCacheAsync(Platform::Storage::StorageFolderPtr folder,
+                                                                             bool force, bool throwByDisplaySizeChange,
+                                                                             bool throwByOverlayChange) override;
     using PictureBase::InitializeLocalCacheAsync;
 
     // The toast and tile pictures from the landscape asset (`source` when that

@@ -4,18 +4,18 @@
 
 #include "BuildConfig.h"
 #include "core/Device/Device.h"
-#include "imaging/providers/BingMarkets.h"
-#include "data/Settings.h"
-#include "imaging/providers/PictureFolder.h"
-#include "platform/Locale.h"
 #include "core/Extensions.h"
 #include "core/Http/HttpDownloadException.h"
 #include "core/Http/HttpHelper.h"
 #include "core/Telemetry.h"
 #include "data/Pictures/IPicture.h"
+#include "data/Settings.h"
 #include "imaging/pictures/BingPicture.h"
+#include "imaging/providers/BingMarkets.h"
+#include "imaging/providers/PictureFolder.h"
 #include "platform/EnumName.h"
 #include "platform/Exception.h"
+#include "platform/Locale.h"
 
 #include <algorithm>
 
@@ -117,7 +117,7 @@ QCoro::Task<std::optional<Platform::Http::HttpStatusCode>> BingPictureProvider::
 QCoro::Task<bool> BingPictureProvider::CheckAvailabilityAsync() {
     auto test = CheckAvailabilityInternalAsync();
     const auto status = co_await std::move(test);
-    co_return status && Core::Extensions::IsSuccess(static_cast<int>(*status));
+    co_return status&& Core::Extensions::IsSuccess(static_cast<int>(*status));
 }
 
 QCoro::Task<Core::DiagnosticGroup> BingPictureProvider::GetDiagnosticDataAsync() {
@@ -131,7 +131,8 @@ QCoro::Task<Core::DiagnosticGroup> BingPictureProvider::GetDiagnosticDataAsync()
     co_return data;
 }
 
-std::vector<BingPicturePtr> BingPictureProvider::Parse(const nlohmann::ordered_json& answer, const QSizeF& optimalSize) {
+std::vector<BingPicturePtr> BingPictureProvider::Parse(const nlohmann::ordered_json& answer,
+                                                       const QSizeF& optimalSize) {
     std::vector<BingPicturePtr> pictures;
     if (!answer.is_object()) throw Platform::FormatException(QStringLiteral("The archive answer is no JSON object."));
     const auto images = answer.find("images");
@@ -169,7 +170,8 @@ QCoro::Task<std::shared_ptr<IPicture>> BingPictureProvider::GetPictureAsync(Pict
         stored->Market() == market) {
         if (force) {
             auto refresh = Download(stored);
-            if (!(co_await std::move(refresh))) co_return std::shared_ptr<IPicture>(); // a forced refresh without a file failed
+            if (!(co_await std::move(refresh)))
+                co_return std::shared_ptr<IPicture>(); // a forced refresh without a file failed
             settings->SetCurrentImage(stored);
         }
         std::shared_ptr<IPicture> result = stored;
@@ -191,7 +193,8 @@ QCoro::Task<std::shared_ptr<IPicture>> BingPictureProvider::GetPictureAsync(Pict
             auto request = Core::Helpers::HttpHelper::GetJsonStringAsync(address, attempts, constraint);
             answerText = co_await std::move(request);
             const auto answer = nlohmann::ordered_json::parse(answerText.toStdString());
-            if (!answer.is_object()) throw Platform::FormatException(QStringLiteral("The archive answer is no JSON object."));
+            if (!answer.is_object())
+                throw Platform::FormatException(QStringLiteral("The archive answer is no JSON object."));
             const auto& marketObject = answer.at("market");
             const QString responseMarket = QString::fromStdString(marketObject.at("mkt").get<std::string>());
             if (responseMarket.compare(market, Qt::CaseInsensitive) != 0) {
@@ -216,8 +219,9 @@ QCoro::Task<std::shared_ptr<IPicture>> BingPictureProvider::GetPictureAsync(Pict
                 co_return result;
             }
 
-            if (stored && BingPicture::GetBingFileName(latest->PictureUri()) ==
-                              BingPicture::GetBingFileName(stored->PictureUri()) &&
+            if (stored &&
+                BingPicture::GetBingFileName(latest->PictureUri()) ==
+                    BingPicture::GetBingFileName(stored->PictureUri()) &&
                 latest->Market() == stored->Market() && latest->ExpireDate() == stored->ExpireDate()) {
                 if (force) {
                     auto refresh = Download(stored);
@@ -246,7 +250,8 @@ QCoro::Task<std::shared_ptr<IPicture>> BingPictureProvider::GetPictureAsync(Pict
                 properties[QStringLiteral("Direction")] = Platform::EnumName(direction);
                 properties[QStringLiteral("Force")] = FlagText(force);
                 properties[QStringLiteral("JSON")] = answerText;
-                Core::Telemetry::TrackException(std::current_exception(), ExceptionCode::BPR002, QString(), &properties);
+                Core::Telemetry::TrackException(std::current_exception(), ExceptionCode::BPR002, QString(),
+                                                &properties);
             }
         } catch (...) {
             Core::StringProperties properties;

@@ -36,9 +36,9 @@ public:
     // Steps the day index by the direction and gives that day's picture; the
     // newest day's is stored as the source's current picture. Null when the
     // service failed or its answer held no usable picture.
-    QCoro::Task<std::shared_ptr<Data::Pictures::IPicture>> GetPictureAsync(
-        Data::Pictures::PictureProviderDirection direction, bool force,
-        Core::Enums::NetworkConstraint networkConstraint) override;
+    QCoro::Task<std::shared_ptr<Data::Pictures::IPicture>>
+    GetPictureAsync(Data::Pictures::PictureProviderDirection direction, bool force,
+                    Core::Enums::NetworkConstraint networkConstraint) override;
     // Whether the archive answers the request of this instance's day.
     QCoro::Task<bool> CheckAvailabilityAsync() override;
     // The test's status; in the China region a failure at the default host

@@ -88,9 +88,9 @@ void LocalPictureProvider::Dispose() {
 }
 
 const QStringList& LocalPictureProvider::FileTypes() {
-    static const QStringList types{QStringLiteral(".png"),  QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
-                                   QStringLiteral(".bmp"),  QStringLiteral(".dib"), QStringLiteral(".jfif"),
-                                   QStringLiteral(".jpe"),  QStringLiteral(".gif"), QStringLiteral(".tif"),
+    static const QStringList types{QStringLiteral(".png"), QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
+                                   QStringLiteral(".bmp"), QStringLiteral(".dib"), QStringLiteral(".jfif"),
+                                   QStringLiteral(".jpe"), QStringLiteral(".gif"), QStringLiteral(".tif"),
                                    QStringLiteral(".tiff")};
     return types;
 }
@@ -119,7 +119,8 @@ bool LocalPictureProvider::IsRecursiveDirectories() const {
     return container && container->IsRecursiveSlideshow();
 }
 
-QCoro::Task<IFilePtr> LocalPictureProvider::GetNextPictureAsync(Core::Storage::WindowsStorageProvider& storageProvider) {
+QCoro::Task<IFilePtr>
+LocalPictureProvider::GetNextPictureAsync(Core::Storage::WindowsStorageProvider& storageProvider) {
     if (target_ == PersonalizationTarget::None) throw UnsupportedTarget(target_);
     auto* container = target_ == PersonalizationTarget::Lockscreen ? ContainerOf(PersonalizationTarget::Lockscreen)
                                                                    : ContainerOf(PersonalizationTarget::Background);
@@ -148,9 +149,8 @@ QCoro::Task<bool> LocalPictureProvider::CheckAvailabilityAsync() {
     throw Platform::NotImplementedException(QStringLiteral("Not supported for the local picture provider."));
 }
 
-QCoro::Task<std::shared_ptr<IPicture>> LocalPictureProvider::GetPictureAsync(PictureProviderDirection direction,
-                                                                             bool force,
-                                                                             Core::Enums::NetworkConstraint) {
+QCoro::Task<std::shared_ptr<IPicture>>
+LocalPictureProvider::GetPictureAsync(PictureProviderDirection direction, bool force, Core::Enums::NetworkConstraint) {
     if (target_ == PersonalizationTarget::None) throw UnsupportedTarget(target_);
     std::shared_ptr<IPicture> result;
     // The picker is shown before the lock is taken, so that a user who takes

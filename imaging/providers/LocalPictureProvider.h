@@ -33,9 +33,9 @@ public:
     // Current opens the file picker, Next takes the next slideshow file (up to
     // five files when they fail); none when there is no file or it failed.
     // Fails with NotSupportedException for the target None.
-    QCoro::Task<std::shared_ptr<Data::Pictures::IPicture>> GetPictureAsync(
-        Data::Pictures::PictureProviderDirection direction, bool force,
-        Core::Enums::NetworkConstraint networkConstraint) override;
+    QCoro::Task<std::shared_ptr<Data::Pictures::IPicture>>
+    GetPictureAsync(Data::Pictures::PictureProviderDirection direction, bool force,
+                    Core::Enums::NetworkConstraint networkConstraint) override;
     // Throws NotImplementedException at once.
     QCoro::Task<bool> CheckAvailabilityAsync() override;
 

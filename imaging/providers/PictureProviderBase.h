@@ -50,9 +50,8 @@ public:
     // the given size failed; none when the size is not in the table or nothing
     // lower fits. For the daily archive, the quality level "best_nowatermark"
     // passes over the 1200-pixel-high formats.
-    static std::optional<Data::Pictures::PictureFormat> GetPreviousFormat(const FormatTable& formats,
-                                                                          const QSizeF& size,
-                                                                          Data::Pictures::PictureType pictureType);
+    static std::optional<Data::Pictures::PictureFormat>
+    GetPreviousFormat(const FormatTable& formats, const QSizeF& size, Data::Pictures::PictureType pictureType);
 };
 
 } // namespace Quorvel::BrightmereApp::Imaging::Providers

@@ -79,8 +79,8 @@ QCoro::Task<> PictureProviderBase::CleanCacheAsync(Type pictureType) {
         const auto files = co_await std::move(list);
         for (const auto& file : files) {
             if (keep.contains(file->Name(), Qt::CaseSensitive)) continue;
-            auto remove = StorageHelper::TryDeleteItemAsync(file, Platform::Storage::StorageDeleteOption::PermanentDelete,
-                                                            false);
+            auto remove =
+                StorageHelper::TryDeleteItemAsync(file, Platform::Storage::StorageDeleteOption::PermanentDelete, false);
             co_await std::move(remove);
         }
     } catch (...) {

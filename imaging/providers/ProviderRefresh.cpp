@@ -59,8 +59,8 @@ bool Shows(Data::Containers::ITargetSettingsContainer* container, PictureSourceO
 QCoro::Task<bool> RefitSourcePicture(const std::shared_ptr<IPicture>& picture, const QSizeF& size) {
     const QSizeF before = dynamic_cast<Pictures::PictureBase&>(*picture).OptimalPictureSize();
     SetOptimalSize(*picture, size);
-    auto initialize = picture->InitializeLocalCacheAsync(std::shared_ptr<Platform::Storage::StorageFolder>(), false,
-                                                         true, false);
+    auto initialize =
+        picture->InitializeLocalCacheAsync(std::shared_ptr<Platform::Storage::StorageFolder>(), false, true, false);
     const auto file = co_await std::move(initialize);
     if (!file) SetOptimalSize(*picture, before);
     co_return file != nullptr;
@@ -82,7 +82,7 @@ struct OnlineSource {
     Data::Containers::IOnlineSourceSettingsContainer* settings;
     PictureType type;
     std::function<bool(const IPicture&)> usable; // still worth fitting and showing
-    PictureSourceOption shows, showsOne;          // the target options that show the source
+    PictureSourceOption shows, showsOne;         // the target options that show the source
 };
 
 QCoro::Task<> RefreshOnlineSource(PictureProviderBase& provider, const OnlineSource& source, QSizeF size) {
@@ -149,13 +149,15 @@ QCoro::Task<> WinSpotlightPictureProvider::UpdateLocalCache(QSizeF size) {
 
 QCoro::Task<> LocalPictureProvider::UpdateLocalCacheAsync(QSizeF size) {
     QString name;
-    if (const auto b = OfType(Data::Settings::BackgroundSettingsContainer()->CurrentLocalImage(), Data::Pictures::PictureType::Local)) {
+    if (const auto b = OfType(Data::Settings::BackgroundSettingsContainer()->CurrentLocalImage(),
+                              Data::Pictures::PictureType::Local)) {
         name = b->FileName();
         SetOptimalSize(*b, size);
         auto apply = Apply(PersonalizationTarget::Background, b, true, true);
         co_await std::move(apply);
     }
-    if (const auto l = OfType(Data::Settings::LockscreenSettingsContainer()->CurrentLocalImage(), Data::Pictures::PictureType::Local)) {
+    if (const auto l = OfType(Data::Settings::LockscreenSettingsContainer()->CurrentLocalImage(),
+                              Data::Pictures::PictureType::Local)) {
         // The lock screen's picture was made with the desktop's when both are one file.
         const bool differs = name != l->FileName();
         SetOptimalSize(*l, size);
@@ -167,10 +169,10 @@ QCoro::Task<> LocalPictureProvider::UpdateLocalCacheAsync(QSizeF size) {
 QCoro::Task<> PictureProviderBase::UsePictureAsAsync(PersonalizationTarget target,
                                                      Data::Pictures::PictureType pictureType) {
     if (target != PersonalizationTarget::Background && target != PersonalizationTarget::Lockscreen) co_return;
-    auto* container = target == PersonalizationTarget::Lockscreen
-                          ? static_cast<Data::Containers::ITargetSettingsContainer*>(
-                                Data::Settings::LockscreenSettingsContainer())
-                          : Data::Settings::BackgroundSettingsContainer();
+    auto* container =
+        target == PersonalizationTarget::Lockscreen
+            ? static_cast<Data::Containers::ITargetSettingsContainer*>(Data::Settings::LockscreenSettingsContainer())
+            : Data::Settings::BackgroundSettingsContainer();
     const auto picture = container->CurrentImage();
     if (!picture || picture->PictureType() != pictureType) co_return;
     auto apply = Apply(target, container->CurrentImage(), true, false);

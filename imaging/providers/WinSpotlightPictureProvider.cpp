@@ -11,12 +11,12 @@
 #include "core/Http/HttpHelper.h"
 #include "core/Telemetry.h"
 #include "core/Threading/SafeSemaphore.h"
-#include "data/WinSpotlightProviderDataContainer.h"
-#include "platform/BooleanText.h"
-#include "platform/EnumName.h"
 #include "data/Settings.h"
+#include "data/WinSpotlightProviderDataContainer.h"
 #include "imaging/pictures/WinSpotlightPicture.h"
 #include "imaging/providers/PictureFolder.h"
+#include "platform/BooleanText.h"
+#include "platform/EnumName.h"
 #include "platform/Exception.h"
 #include "platform/Http/HttpStatusCode.h"
 #include "platform/Locale.h"
@@ -85,8 +85,7 @@ int WinSpotlightPictureProvider::DrawPlacementId() {
     return PlacementIds()[position(RandomGenerator())];
 }
 
-SpotlightPictures WinSpotlightPictureProvider::Parse(
-    const nlohmann::ordered_json& answer, const QSizeF& optimalSize) {
+SpotlightPictures WinSpotlightPictureProvider::Parse(const nlohmann::ordered_json& answer, const QSizeF& optimalSize) {
     if (!answer.is_object() || !answer.contains("batchrsp") || !answer["batchrsp"].is_object())
         throw Platform::FormatException(QStringLiteral("The placement answer has no \"batchrsp\" object."));
     const auto& batch = answer["batchrsp"];
@@ -99,8 +98,7 @@ SpotlightPictures WinSpotlightPictureProvider::Parse(
         try {
             pictures.push_back(std::make_shared<WinSpotlightPicture>(item, optimalSize));
         } catch (const std::exception&) {
-            Core::StringProperties properties{{QStringLiteral("JSON"),
-                                                          QString::fromStdString(item.dump())}};
+            Core::StringProperties properties{{QStringLiteral("JSON"), QString::fromStdString(item.dump())}};
             Core::Telemetry::TrackException(std::current_exception(), Core::Enums::ExceptionCode::SPR002, QString(),
                                             &properties);
         }
@@ -198,8 +196,9 @@ void WinSpotlightPictureProvider::UpdateCacheIndex(PictureProviderDirection dire
     isNextPictureAvailable_ = cacheIndex_ > 0;
 }
 
-QCoro::Task<std::shared_ptr<Data::Pictures::IPicture>> WinSpotlightPictureProvider::GetPictureAsync(
-    PictureProviderDirection direction, bool force, Core::Enums::NetworkConstraint networkConstraint) {
+QCoro::Task<std::shared_ptr<Data::Pictures::IPicture>>
+WinSpotlightPictureProvider::GetPictureAsync(PictureProviderDirection direction, bool force,
+                                             Core::Enums::NetworkConstraint networkConstraint) {
     using Result = std::shared_ptr<Data::Pictures::IPicture>;
     auto wait = semaphore_->WaitOneAsync(SemaphoreTimeoutMs);
     const bool held = co_await std::move(wait);
@@ -267,7 +266,8 @@ QCoro::Task<std::shared_ptr<Data::Pictures::IPicture>> WinSpotlightPictureProvid
         // The same picture is the one with the same identifiers.
         if (stored && picture->PictureIds() == stored->PictureIds()) {
             if (force) {
-                auto refresh = stored->InitializeLocalCacheAsync(Platform::Storage::StorageFolderPtr(), true, false, false);
+                auto refresh =
+                    stored->InitializeLocalCacheAsync(Platform::Storage::StorageFolderPtr(), true, false, false);
                 co_await std::move(refresh);
             }
             Result result = stored;

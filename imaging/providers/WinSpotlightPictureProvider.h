@@ -43,9 +43,9 @@ public:
     bool IsNextPictureAvailable() const override { return isNextPictureAvailable_; }
     QCoro::Task<std::shared_ptr<Data::Pictures::IPicture>> GetCurrentPictureAsync() override;
     QCoro::Task<std::shared_ptr<Data::Pictures::IPicture>> GetCurrentPictureAsync(bool force) override;
-    QCoro::Task<std::shared_ptr<Data::Pictures::IPicture>> GetPictureAsync(
-        Data::Pictures::PictureProviderDirection direction, bool force,
-        Core::Enums::NetworkConstraint networkConstraint) override;
+    QCoro::Task<std::shared_ptr<Data::Pictures::IPicture>>
+    GetPictureAsync(Data::Pictures::PictureProviderDirection direction, bool force,
+                    Core::Enums::NetworkConstraint networkConstraint) override;
     QCoro::Task<bool> CheckAvailabilityAsync() override;
 
     static inline const QString SemaphoreName = QStringLiteral("img-winspotlight-provider");
@@ -81,8 +81,7 @@ public:
     // no object are passed over; a missing "items" gives none. A missing
     // "batchrsp" fails (FormatException); a broken or hostile item is passed
     // over and reported (SPR002).
-    static SpotlightPictures Parse(const nlohmann::ordered_json& answer,
-                                                                            const QSizeF& optimalSize);
+    static SpotlightPictures Parse(const nlohmann::ordered_json& answer, const QSizeF& optimalSize);
 
     // A placement request with a new random placement.
     static QUrl GetTestEndpoint();

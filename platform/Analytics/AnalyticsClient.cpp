@@ -11,9 +11,9 @@
 #include "platform/Analytics/AnalyticsWorker.h"
 #include "platform/Analytics/DeviceInformation.h"
 #include "platform/Analytics/IngestionAdapter.h"
-#include "platform/Storage/NamedLock.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
+#include "platform/Storage/NamedLock.h"
 #include "platform/internal/Logging.h"
 
 namespace Quorvel::BrightmereApp::Platform::Analytics {
@@ -49,9 +49,7 @@ State& S() {
     return *state;
 }
 
-std::atomic<bool>& Flag(Service service) {
-    return service == Service::Analytics ? S().analyticsOn : S().crashesOn;
-}
+std::atomic<bool>& Flag(Service service) { return service == Service::Analytics ? S().analyticsOn : S().crashesOn; }
 
 QString Endpoint() {
     std::lock_guard lock(S().mutex);

@@ -9,8 +9,7 @@
 
 namespace Quorvel::BrightmereApp::Platform::Analytics {
 
-QCoro::Task<QByteArray> IngestionAdapter::SendAsync(QUrl url, QByteArray method, HeaderList headers,
-                                                    QByteArray body) {
+QCoro::Task<QByteArray> IngestionAdapter::SendAsync(QUrl url, QByteArray method, HeaderList headers, QByteArray body) {
     if (disposed_) throw ObjectDisposedException(QStringLiteral("The network adapter has been disposed."));
     QNetworkAccessManager* nam = AnalyticsWorker::Network();
     if (!nam || !AnalyticsWorker::IsWorkerThread())
@@ -22,7 +21,7 @@ QCoro::Task<QByteArray> IngestionAdapter::SendAsync(QUrl url, QByteArray method,
     request.setTransferTimeout(kTransferTimeoutMs);
     for (const auto& [name, value] : headers) request.setRawHeader(name, value);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(nam->sendCustomRequest(request, method, body),
-                                                                    [](QNetworkReply* r) { r->deleteLater(); });
+                                                                   [](QNetworkReply* r) { r->deleteLater(); });
     co_await qCoro(reply.get()).waitForFinished();
 
     int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

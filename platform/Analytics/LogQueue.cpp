@@ -1,8 +1,8 @@
 #include "platform/Analytics/LogQueue.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 
 #include "platform/internal/Logging.h"
 
@@ -100,7 +100,8 @@ std::vector<LogQueue::Entry> LogQueue::Oldest(const std::vector<Service>& servic
     int first = static_cast<int>(services[0]);
     int second = services.size() > 1 ? static_cast<int>(services[1]) : first;
     std::lock_guard lock(mutex_);
-    auto st = db_->Prepare("SELECT id, service, body FROM logs WHERE service = ?1 OR service = ?2 ORDER BY id LIMIT ?3");
+    auto st =
+        db_->Prepare("SELECT id, service, body FROM logs WHERE service = ?1 OR service = ?2 ORDER BY id LIMIT ?3");
     st.Bind(1, first).Bind(2, second).Bind(3, max);
     while (st.Step()) out.push_back({st.Int64(0), static_cast<Service>(st.Int64(1)), st.Blob(2)});
     return out;

@@ -15,8 +15,8 @@
 
 #include "platform/AppData/DataChangedRelay.h"
 #include "platform/Paths.h"
-#include "platform/Threading/RunBlocking.h"
 #include "platform/Storage/NamedLock.h"
+#include "platform/Threading/RunBlocking.h"
 #include "platform/internal/Logging.h"
 
 namespace Quorvel::BrightmereApp::Platform::AppData {
@@ -43,7 +43,8 @@ constexpr auto kVersionLockName = "appdata-version";
 QString ClearFolder(const QString& path) {
     QDir dir(path);
     QString failed;
-    for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo& entry :
+         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         bool ok = entry.isDir() && !entry.isSymLink() ? QDir(entry.absoluteFilePath()).removeRecursively()
                                                       : QFile::remove(entry.absoluteFilePath());
         if (!ok && failed.isEmpty()) failed = entry.absoluteFilePath();
@@ -101,8 +102,7 @@ void DeliverHeldReports() {
     for (const auto& e : pending) {
         try {
             handler(*e);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 } // namespace
@@ -115,7 +115,8 @@ void ApplicationData::Report(const Exception& incident) {
         handler = holdReports ? nullptr : reportHandler;
         if (!handler) {
             if (pendingReports.size() < kMaxPendingReports) {
-                auto copy = std::make_shared<IOException>(incident.Message(), incident.InnerException(), incident.HResult());
+                auto copy =
+                    std::make_shared<IOException>(incident.Message(), incident.InnerException(), incident.HResult());
                 copy->GetData() = incident.GetData();
                 pendingReports.push_back(std::move(copy));
             }
@@ -216,7 +217,8 @@ void ApplicationData::EnsureRelay() {
         relay_->Start();
     } else {
         relay_->moveToThread(app->thread());
-        QMetaObject::invokeMethod(relay_, [r = relay_] { r->Start(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            relay_, [r = relay_] { r->Start(); }, Qt::QueuedConnection);
     }
 }
 
@@ -241,8 +243,7 @@ QDBusConnection OpenSessionBus(const QString& name) {
 } // namespace
 
 DataChangedRelay::DataChangedRelay(ApplicationData& owner, QString roamingPath)
-    : owner_(owner), roamingPath_(std::move(roamingPath)),
-      origin_(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+    : owner_(owner), roamingPath_(std::move(roamingPath)), origin_(QUuid::createUuid().toString(QUuid::WithoutBraces)),
       bus_(OpenSessionBus(QStringLiteral("brightmere-appdata-") + origin_)) {}
 
 DataChangedRelay::~DataChangedRelay() { QDBusConnection::disconnectFromBus(bus_.name()); }
@@ -250,11 +251,12 @@ DataChangedRelay::~DataChangedRelay() { QDBusConnection::disconnectFromBus(bus_.
 void DataChangedRelay::Start() {
     if (bus_.isConnected())
         bus_.connect(QString(), QLatin1String(kPath), QLatin1String(kInterface), QLatin1String(kSignal), this,
-                    SLOT(OnBusSignal(QString, QString)));
+                     SLOT(OnBusSignal(QString, QString)));
     // Once the bus has answered, the subscription is in place: every signal
     // sent from now on arrives here.
     if (bus_.isConnected())
-        bus_.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        bus_.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                 QStringLiteral("/org/freedesktop/DBus"),
                                                  QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")),
                   QDBus::Block, 2000);
     watcher_ = new QFileSystemWatcher(this);
@@ -264,7 +266,8 @@ void DataChangedRelay::Start() {
 }
 
 void DataChangedRelay::Watch() {
-    const QStringList wanted{QFileInfo(roamingPath_).absolutePath(), roamingPath_, roamingPath_ + QStringLiteral("-wal")};
+    const QStringList wanted{QFileInfo(roamingPath_).absolutePath(), roamingPath_,
+                             roamingPath_ + QStringLiteral("-wal")};
     const QStringList watched = watcher_->files() + watcher_->directories();
     for (const QString& path : wanted)
         if (!watched.contains(path) && QFileInfo::exists(path)) watcher_->addPath(path);
@@ -291,7 +294,8 @@ void DataChangedRelay::Poll() {
 }
 
 void DataChangedRelay::Post() {
-    QMetaObject::invokeMethod(this, [this] { owner_.RaiseDataChanged(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { owner_.RaiseDataChanged(); }, Qt::QueuedConnection);
 }
 
 void DataChangedRelay::Broadcast() {
@@ -303,7 +307,8 @@ void DataChangedRelay::Broadcast() {
     bus.send(signal);
     // A round trip to the bus: once it answers, the signal is on its way to
     // the others, even if this process ends right after.
-    bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+    bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                            QStringLiteral("/org/freedesktop/DBus"),
                                             QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")),
              QDBus::Block, 2000);
 }

@@ -3,9 +3,9 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <sqlite3.h>
 #include <cerrno>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,8 +116,7 @@ public:
     explicit RepairLock(const QString& path)
         : fd_(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
         if (fd_.IsOpen())
-            while (::flock(fd_.Get(), LOCK_EX) != 0 && errno == EINTR) {
-            }
+            while (::flock(fd_.Get(), LOCK_EX) != 0 && errno == EINTR) {}
     }
 
 private:
@@ -131,8 +130,9 @@ struct SettingsStore::Connection {
     Connection(const QString& path, Sqlite::Database::Options options) : db(path, options) {}
     void Prepare() {
         lookup.emplace(db.Prepare("SELECT type, value FROM settings WHERE container = ?1 AND key = ?2"));
-        upsert.emplace(db.Prepare("INSERT INTO settings(container, key, type, value) VALUES(?1, ?2, ?3, ?4) "
-                                  "ON CONFLICT(container, key) DO UPDATE SET type = excluded.type, value = excluded.value"));
+        upsert.emplace(
+            db.Prepare("INSERT INTO settings(container, key, type, value) VALUES(?1, ?2, ?3, ?4) "
+                       "ON CONFLICT(container, key) DO UPDATE SET type = excluded.type, value = excluded.value"));
         remove.emplace(db.Prepare("DELETE FROM settings WHERE container = ?1 AND key = ?2"));
         values.emplace(db.Prepare("SELECT key, type, value FROM settings WHERE container = ?1 ORDER BY rowid"));
         addContainer.emplace(db.Prepare("INSERT OR IGNORE INTO containers(name) VALUES(?1)"));
@@ -149,8 +149,7 @@ struct SettingsStore::Connection {
         metaGet, metaSet;
 };
 
-SettingsStore::SettingsStore(QString path,
-                             std::function<void(const QString&, const QString&, const QString&)> report)
+SettingsStore::SettingsStore(QString path, std::function<void(const QString&, const QString&, const QString&)> report)
     : path_(std::move(path)), report_(std::move(report)) {
     std::lock_guard lock(mutex_);
     Open();
@@ -262,8 +261,8 @@ void SettingsStore::Open() {
         for (int n = 2; QFile::exists(aside) || QFile::exists(aside + QStringLiteral("-wal")); ++n)
             aside = path_ + QStringLiteral(".broken-%1-%2").arg(stamp).arg(n);
         if (!QFile::rename(path_, aside))
-            throw IOException(QStringLiteral("The damaged settings database %1 cannot be moved aside (%2).")
-                                  .arg(path_, e.Message()));
+            throw IOException(
+                QStringLiteral("The damaged settings database %1 cannot be moved aside (%2).").arg(path_, e.Message()));
         // The journal goes with it: left behind, it would be replayed into the new file.
         for (const char* suffix : {"-wal", "-shm"}) {
             const QString companion = path_ + QLatin1String(suffix);
@@ -277,7 +276,8 @@ void SettingsStore::Open() {
 }
 
 void SettingsStore::CheckContainer(const QString& container) const {
-    if (container.isEmpty()) throw ArgumentException(QStringLiteral("A container needs a name."), QStringLiteral("container"));
+    if (container.isEmpty())
+        throw ArgumentException(QStringLiteral("A container needs a name."), QStringLiteral("container"));
 }
 
 void SettingsStore::CheckName(const QString& container, const QString& key) const {

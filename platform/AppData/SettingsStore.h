@@ -13,7 +13,7 @@
 namespace Quorvel::BrightmereApp::Platform::Sqlite {
 class Database;
 class SqliteException;
-}
+} // namespace Quorvel::BrightmereApp::Platform::Sqlite
 
 namespace Quorvel::BrightmereApp::Platform::AppData {
 
@@ -43,7 +43,8 @@ public:
     // name, reported through `report`, and a fresh database takes its place.
     // In a folder that cannot be written the store is read as it stands and
     // every write fails with an IOException.
-    SettingsStore(QString path, std::function<void(const QString& path, const QString& movedTo, const QString& why)> report);
+    SettingsStore(QString path,
+                  std::function<void(const QString& path, const QString& movedTo, const QString& why)> report);
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;

@@ -106,12 +106,14 @@ json ToJson(const SettingsValue& value) {
     case SettingsValueType::Int64: return json::array({Code(StoredType::Int64), value.toInt64()});
     case SettingsValueType::Double: return json::array({Code(StoredType::Double), DoubleJson(value.toDouble())});
     case SettingsValueType::String: return json::array({Code(StoredType::String), StringJson(value.toString())});
-    case SettingsValueType::StringList: return json::array({Code(StoredType::StringList), ListJson(value.toStringList())});
+    case SettingsValueType::StringList:
+        return json::array({Code(StoredType::StringList), ListJson(value.toStringList())});
     case SettingsValueType::DateTimeOffset:
         return json::array({Code(StoredType::DateTimeOffset), StringJson(DateText(value.toDateTime()))});
     case SettingsValueType::TimeSpan: return json::array({Code(StoredType::TimeSpan), value.toTimeSpan().count()});
     case SettingsValueType::Size: return json::array({Code(StoredType::Size), SizeJson(value.toSize())});
-    case SettingsValueType::Composite: return json::array({Code(StoredType::Composite), CompositeJson(value.toComposite())});
+    case SettingsValueType::Composite:
+        return json::array({Code(StoredType::Composite), CompositeJson(value.toComposite())});
     }
     throw Broken{QStringLiteral("unknown value type")};
 }

@@ -87,8 +87,7 @@ qint32 CodeOf(QNetworkReply::NetworkError error) {
 // those are answers, not failures.
 bool IsAnswerStatusError(QNetworkReply::NetworkError error) {
     int e = static_cast<int>(error);
-    return (e >= 201 && e <= 299) || (e >= 401 && e <= 499) ||
-           error == QNetworkReply::ProxyAuthenticationRequiredError;
+    return (e >= 201 && e <= 299) || (e >= 401 && e <= 499) || error == QNetworkReply::ProxyAuthenticationRequiredError;
 }
 
 } // namespace
@@ -317,8 +316,8 @@ QCoro::Task<HttpResponse> HttpClient::SendAsync(HttpRequestMessage request, Http
     constexpr int maxRedirects = 10;
     const HttpLimits limits = Limits();
     if (request.Timeout.count() <= 0) request.Timeout = limits.RequestTimeout;
-    const QDeadlineTimer deadline = request.Timeout.count() > 0 ? QDeadlineTimer(request.Timeout)
-                                                                : QDeadlineTimer(QDeadlineTimer::Forever);
+    const QDeadlineTimer deadline =
+        request.Timeout.count() > 0 ? QDeadlineTimer(request.Timeout) : QDeadlineTimer(QDeadlineTimer::Forever);
     if (!request.RequestUri.isValid() || request.RequestUri.isRelative())
         throw ArgumentException(QStringLiteral("The address is not an absolute address"), QStringLiteral("requestUri"));
 
@@ -363,9 +362,8 @@ QCoro::Task<HttpResponse> HttpClient::SendAsync(HttpRequestMessage request, Http
             if (toGet && request.Method != "HEAD") {
                 request.Method = "GET";
                 request.Content.clear();
-                request.Headers.removeIf([](const auto& h) {
-                    return h.first.compare("Content-Type", Qt::CaseInsensitive) == 0;
-                });
+                request.Headers.removeIf(
+                    [](const auto& h) { return h.first.compare("Content-Type", Qt::CaseInsensitive) == 0; });
             }
             request.RequestUri = next;
             continue; // the old exchange drops its body and stops

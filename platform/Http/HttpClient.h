@@ -111,9 +111,8 @@ private:
 // A coroutine awaiting SendAsync must run on a thread with an event loop.
 class HttpClient {
 public:
-    static QCoro::Task<HttpResponse> SendAsync(HttpRequestMessage request,
-                                               HttpCompletionOption completion =
-                                                   HttpCompletionOption::ResponseContentRead);
+    static QCoro::Task<HttpResponse>
+    SendAsync(HttpRequestMessage request, HttpCompletionOption completion = HttpCompletionOption::ResponseContentRead);
 
     // Stores a cookie (replacing one of the same name, domain and path).
     static void SetCookie(const QNetworkCookie& cookie);

@@ -1,5 +1,5 @@
-#include "platform/EnumName.h"
 #include "platform/Http/HttpStatusCode.h"
+#include "platform/EnumName.h"
 
 namespace Quorvel::BrightmereApp::Platform::Http {
 

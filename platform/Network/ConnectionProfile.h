@@ -44,7 +44,7 @@ struct ConnectionCost {
 struct ConnectionProfile {
     QString ProfileName;
     NetworkConnectivityLevel ConnectivityLevel = NetworkConnectivityLevel::None;
-    std::optional<ConnectionCost> Cost; // none when the service tells nothing about cost
+    std::optional<ConnectionCost> Cost;   // none when the service tells nothing about cost
     bool IsWwanConnectionProfile = false; // cellular
     bool IsWlanConnectionProfile = false; // Wi-Fi
     QStringList NetworkNames;

@@ -3,8 +3,8 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 
-#include "platform/Network/internal/NetworkManagerClient.h"
 #include "platform/Network/NetworkMonitor.h"
+#include "platform/Network/internal/NetworkManagerClient.h"
 #include "platform/Network/internal/QtNetworkBackend.h"
 
 namespace Quorvel::BrightmereApp::Platform::Network {

@@ -97,8 +97,8 @@ QString PrimaryConnection(const QVariantMap& manager) {
         return PathOf(manager.value(QStringLiteral("PrimaryConnection")));
     for (const QString& path : PathsOf(manager.value(QStringLiteral("ActiveConnections")))) {
         QVariantMap active = GetAll(kService, path, kActive);
-        const bool isDefault = active.value(QStringLiteral("Default")).toBool() ||
-                               active.value(QStringLiteral("Default6")).toBool();
+        const bool isDefault =
+            active.value(QStringLiteral("Default")).toBool() || active.value(QStringLiteral("Default6")).toBool();
         if (isDefault && active.value(QStringLiteral("State")).toUInt() == kActiveConnectionActivated) return path;
     }
     return {};
@@ -150,8 +150,8 @@ Internet ReadInternet() {
     if (!profile.ProfileName.isEmpty()) profile.NetworkNames << profile.ProfileName;
     profile.IsWwanConnectionProfile = IsWwanType(type) || deviceType == kDeviceTypeModem;
     profile.IsWlanConnectionProfile = IsWlanType(type) || deviceType == kDeviceTypeWifi;
-    profile.ConnectivityLevel = NetworkManagerClient::LevelFrom(
-        manager.value(QStringLiteral("State")).toUInt(), manager.value(QStringLiteral("Connectivity")).toUInt());
+    profile.ConnectivityLevel = NetworkManagerClient::LevelFrom(manager.value(QStringLiteral("State")).toUInt(),
+                                                                manager.value(QStringLiteral("Connectivity")).toUInt());
 
     // The manager tells the metered state of its primary connection since 1.2;
     // before that only the device does.

@@ -52,8 +52,8 @@ std::optional<ConnectionProfile> QtNetworkBackend::InternetProfile() {
     case R::Local:
     case R::Site: profile.ConnectivityLevel = NetworkConnectivityLevel::LocalAccess; break;
     case R::Online:
-        profile.ConnectivityLevel = g_captive ? NetworkConnectivityLevel::ConstrainedInternetAccess
-                                              : NetworkConnectivityLevel::InternetAccess;
+        profile.ConnectivityLevel =
+            g_captive ? NetworkConnectivityLevel::ConstrainedInternetAccess : NetworkConnectivityLevel::InternetAccess;
         break;
     case R::Unknown:
     default:

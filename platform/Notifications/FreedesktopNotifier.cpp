@@ -51,7 +51,8 @@ public:
     uint Find(const QString& tag, const QString& group) const {
         for (const QJsonValue& v : entries_) {
             QJsonObject o = v.toObject();
-            if (o.value(QStringLiteral("tag")).toString() == tag && o.value(QStringLiteral("group")).toString() == group)
+            if (o.value(QStringLiteral("tag")).toString() == tag &&
+                o.value(QStringLiteral("group")).toString() == group)
                 return uint(o.value(QStringLiteral("id")).toInteger());
         }
         return 0;
@@ -60,16 +61,17 @@ public:
         QJsonArray next;
         for (const QJsonValue& v : entries_) {
             QJsonObject o = v.toObject();
-            if (!(o.value(QStringLiteral("tag")).toString() == tag && o.value(QStringLiteral("group")).toString() == group))
+            if (!(o.value(QStringLiteral("tag")).toString() == tag &&
+                  o.value(QStringLiteral("group")).toString() == group))
                 next.append(o);
         }
-        next.append(QJsonObject{{QStringLiteral("tag"), tag}, {QStringLiteral("group"), group}, {QStringLiteral("id"), qint64(id)}});
+        next.append(QJsonObject{
+            {QStringLiteral("tag"), tag}, {QStringLiteral("group"), group}, {QStringLiteral("id"), qint64(id)}});
         entries_ = next;
         // Losing the register only means one notification is not replaced.
         try {
             Storage::WriteFileAtomically(path_, QJsonDocument(entries_).toJson(QJsonDocument::Compact));
-        } catch (const Exception&) {
-        }
+        } catch (const Exception&) {}
     }
 
 private:
@@ -99,10 +101,12 @@ NotificationSetting FreedesktopNotifier::Setting() {
 uint FreedesktopNotifier::Send(const DesktopNotification& notification) {
     QDBusReply<QStringList> capabilities = Call(QStringLiteral("GetCapabilities"));
     if (!capabilities.isValid())
-        throw IOException(QStringLiteral("The notification server cannot be reached: %1").arg(capabilities.error().message()));
+        throw IOException(
+            QStringLiteral("The notification server cannot be reached: %1").arg(capabilities.error().message()));
     const QStringList caps = capabilities.value();
 
-    QString body = caps.contains(QStringLiteral("body-markup")) ? EscapeBodyMarkup(notification.Body) : notification.Body;
+    QString body =
+        caps.contains(QStringLiteral("body-markup")) ? EscapeBodyMarkup(notification.Body) : notification.Body;
     QStringList actions;
     if (caps.contains(QStringLiteral("actions"))) {
         if (!notification.DefaultAction.isEmpty()) actions << QStringLiteral("default") << QString();
@@ -118,11 +122,12 @@ uint FreedesktopNotifier::Send(const DesktopNotification& notification) {
         shown.emplace();
         replaces = shown->Find(notification.Tag, notification.Group);
     }
-    QDBusReply<uint> id = Call(QStringLiteral("Notify"), {QStringLiteral("Brightmere"), replaces,
-                                                          QString::fromLatin1(ApplicationId), notification.Summary,
-                                                          body, actions, hints, -1});
+    QDBusReply<uint> id =
+        Call(QStringLiteral("Notify"), {QStringLiteral("Brightmere"), replaces, QString::fromLatin1(ApplicationId),
+                                        notification.Summary, body, actions, hints, -1});
     if (!id.isValid())
-        throw IOException(QStringLiteral("The notification server refused the notification: %1").arg(id.error().message()));
+        throw IOException(
+            QStringLiteral("The notification server refused the notification: %1").arg(id.error().message()));
     if (shown) shown->Remember(notification.Tag, notification.Group, id.value());
     return id.value();
 }

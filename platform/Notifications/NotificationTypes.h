@@ -17,7 +17,7 @@ struct TileNotification {
 struct ToastNotification {
     explicit ToastNotification(XmlDocument content) : Content(std::move(content)) {}
     XmlDocument Content;
-    QString Tag;   // a new toast replaces the shown one with the same tag and group
+    QString Tag; // a new toast replaces the shown one with the same tag and group
     QString Group;
 };
 

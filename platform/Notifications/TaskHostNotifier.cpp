@@ -22,11 +22,10 @@ void TaskHostNotifier::Show(const DesktopNotification& notification) {
 QVariantMap TaskHostNotifier::ToMap(const DesktopNotification& n) {
     // Actions as (key, label, activation) triples.
     QStringList actions;
-    for (const auto& a : n.Actions)
-        actions << a.Key << a.Label << ActivationName(a.ActivationType);
-    return {{QStringLiteral("Summary"), n.Summary}, {QStringLiteral("Body"), n.Body},
+    for (const auto& a : n.Actions) actions << a.Key << a.Label << ActivationName(a.ActivationType);
+    return {{QStringLiteral("Summary"), n.Summary},     {QStringLiteral("Body"), n.Body},
             {QStringLiteral("ImagePath"), n.ImagePath}, {QStringLiteral("DefaultAction"), n.DefaultAction},
-            {QStringLiteral("Actions"), actions}, {QStringLiteral("Tag"), n.Tag},
+            {QStringLiteral("Actions"), actions},       {QStringLiteral("Tag"), n.Tag},
             {QStringLiteral("Group"), n.Group}};
 }
 

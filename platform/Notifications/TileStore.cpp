@@ -55,8 +55,9 @@ void Save(const QString& path, const StoredTile& tile) {
     QJsonArray notifications;
     for (const auto& n : tile.Notifications) {
         QJsonObject o{{QStringLiteral("xml"), n.Xml}, {QStringLiteral("tag"), n.Tag}};
-        o.insert(QStringLiteral("expires"), n.ExpirationTime ? QJsonValue(n.ExpirationTime->toUTC().toString(Qt::ISODateWithMs))
-                                                             : QJsonValue(QJsonValue::Null));
+        o.insert(QStringLiteral("expires"), n.ExpirationTime
+                                                ? QJsonValue(n.ExpirationTime->toUTC().toString(Qt::ISODateWithMs))
+                                                : QJsonValue(QJsonValue::Null));
         notifications.append(o);
     }
     QJsonObject root{{QStringLiteral("queue"), tile.QueueEnabled}, {QStringLiteral("notifications"), notifications}};

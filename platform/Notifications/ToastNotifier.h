@@ -11,7 +11,7 @@ namespace Quorvel::BrightmereApp::Platform::Notifications {
 enum class ToastActivationType { Foreground, Background };
 
 struct NotificationAction {
-    QString Key;   // what comes back when the action is chosen
+    QString Key; // what comes back when the action is chosen
     QString Label;
     ToastActivationType ActivationType = ToastActivationType::Foreground;
     bool operator==(const NotificationAction&) const = default;
@@ -25,7 +25,7 @@ struct DesktopNotification {
     QString ImagePath;     // a local picture file, or empty
     QString DefaultAction; // the launch argument: what clicking the notification means
     std::vector<NotificationAction> Actions;
-    QString Tag;           // a notification with the same tag and group is replaced
+    QString Tag; // a notification with the same tag and group is replaced
     QString Group;
 };
 

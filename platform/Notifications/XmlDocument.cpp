@@ -14,10 +14,11 @@ void XmlDocument::LoadXml(const QString& xml) {
         if (reader.isStartElement() && !sawRoot) sawRoot = true;
     }
     if (reader.hasError())
-        throw FormatException(QStringLiteral("The notification content is not well-formed XML: %1 (line %2, column %3).")
-                                  .arg(reader.errorString())
-                                  .arg(reader.lineNumber())
-                                  .arg(reader.columnNumber()));
+        throw FormatException(
+            QStringLiteral("The notification content is not well-formed XML: %1 (line %2, column %3).")
+                .arg(reader.errorString())
+                .arg(reader.lineNumber())
+                .arg(reader.columnNumber()));
     if (!sawRoot) throw FormatException(QStringLiteral("The notification content holds no XML element."));
     xml_ = xml;
 }

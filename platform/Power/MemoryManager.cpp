@@ -1,5 +1,5 @@
-#include "platform/EnumName.h"
 #include "platform/Power/MemoryManager.h"
+#include "platform/EnumName.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -49,7 +49,8 @@ std::optional<std::uint64_t> CgroupLimit(const QString& root) {
         if (fields.size() < 3) continue;
         QString base, file;
         if (fields[0] == "0" && fields[1].isEmpty()) { // the unified hierarchy
-            base = QFileInfo::exists(sys + QStringLiteral("/cgroup.controllers")) ? sys : sys + QStringLiteral("/unified");
+            base =
+                QFileInfo::exists(sys + QStringLiteral("/cgroup.controllers")) ? sys : sys + QStringLiteral("/unified");
             file = QStringLiteral("memory.max");
         } else if (fields[1].split(',').contains("memory")) {
             base = sys + QStringLiteral("/memory");

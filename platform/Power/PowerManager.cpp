@@ -1,5 +1,5 @@
-#include "platform/EnumName.h"
 #include "platform/Power/PowerManager.h"
+#include "platform/EnumName.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -20,7 +20,15 @@ const QString kDeviceInterface = QStringLiteral("org.freedesktop.UPower.Device")
 
 // UPower's device types and states.
 constexpr uint kTypeBattery = 2;
-enum : uint { Unknown = 0, Charging = 1, Discharging = 2, Empty = 3, FullyCharged = 4, PendingCharge = 5, PendingDischarge = 6 };
+enum : uint {
+    Unknown = 0,
+    Charging = 1,
+    Discharging = 2,
+    Empty = 3,
+    FullyCharged = 4,
+    PendingCharge = 5,
+    PendingDischarge = 6
+};
 
 std::optional<QVariantMap> Properties(const QString& service, const QString& path, const QString& interface) {
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, QStringLiteral("org.freedesktop.DBus.Properties"),
@@ -42,7 +50,8 @@ bool IsBattery(const QVariantMap& device) {
 std::optional<QVariantMap> FindBattery() {
     auto display = Properties(kUPower, kUPowerPath + QStringLiteral("/devices/DisplayDevice"), kDeviceInterface);
     if (display && IsBattery(*display)) return display;
-    QDBusMessage call = QDBusMessage::createMethodCall(kUPower, kUPowerPath, kUPower, QStringLiteral("EnumerateDevices"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kUPower, kUPowerPath, kUPower, QStringLiteral("EnumerateDevices"));
     QDBusReply<QList<QDBusObjectPath>> devices = QDBusConnection::systemBus().call(call, QDBus::Block, kCallTimeoutMs);
     if (!devices.isValid()) return std::nullopt;
     for (const auto& path : devices.value()) {
@@ -76,7 +85,7 @@ PowerState PowerManager::Read() {
     if (QDBusConnection::systemBus().isConnected()) {
         if (auto upower = Properties(kUPower, kUPowerPath, kUPower)) {
             state.PowerSupply = upower->value(QStringLiteral("OnBattery")).toBool() ? PowerSupplyStatus::NotPresent
-                                                                                   : PowerSupplyStatus::Adequate;
+                                                                                    : PowerSupplyStatus::Adequate;
             if (auto battery = FindBattery()) {
                 switch (battery->value(QStringLiteral("State")).toUInt()) {
                 case Charging:
@@ -89,12 +98,13 @@ PowerState PowerManager::Read() {
                 double percent = battery->value(QStringLiteral("Percentage")).toDouble();
                 state.RemainingChargePercent = std::clamp(int(std::lround(percent)), 0, 100);
                 if (state.Battery == BatteryStatus::Discharging)
-                    state.RemainingDischargeTime =
-                        std::chrono::seconds(std::max<qint64>(0, battery->value(QStringLiteral("TimeToEmpty")).toLongLong()));
+                    state.RemainingDischargeTime = std::chrono::seconds(
+                        std::max<qint64>(0, battery->value(QStringLiteral("TimeToEmpty")).toLongLong()));
             }
         }
         if (auto profile = ActiveProfile())
-            state.EnergySaver = *profile == QStringLiteral("power-saver") ? EnergySaverStatus::On : EnergySaverStatus::Off;
+            state.EnergySaver =
+                *profile == QStringLiteral("power-saver") ? EnergySaverStatus::On : EnergySaverStatus::Off;
     }
     return state;
 }

@@ -6,7 +6,6 @@
 
 namespace Quorvel::BrightmereApp::Platform::Power {
 
-
 QString ToString(BatteryStatus value);
 QString ToString(EnergySaverStatus value);
 QString ToString(PowerSupplyStatus value);
@@ -19,7 +18,7 @@ struct PowerState {
     BatteryStatus Battery = BatteryStatus::NotPresent;
     EnergySaverStatus EnergySaver = EnergySaverStatus::Disabled;
     PowerSupplyStatus PowerSupply = PowerSupplyStatus::Adequate;
-    int RemainingChargePercent = 100;            // 100 without a battery
+    int RemainingChargePercent = 100;               // 100 without a battery
     std::chrono::seconds RemainingDischargeTime{0}; // 0 when not known or not discharging
 };
 

@@ -19,9 +19,9 @@ namespace {
 std::unique_ptr<Sqlite::Database> Open() {
     auto db = std::make_unique<Sqlite::Database>(QDir(Paths::ConfigDir()).filePath(QStringLiteral("future-access.db")));
     db->Exec("CREATE TABLE IF NOT EXISTS AccessTokens ("
-            " Token TEXT PRIMARY KEY NOT NULL,"
-            " Path TEXT NOT NULL,"
-            " Added TEXT NOT NULL)");
+             " Token TEXT PRIMARY KEY NOT NULL,"
+             " Path TEXT NOT NULL,"
+             " Added TEXT NOT NULL)");
     return db;
 }
 

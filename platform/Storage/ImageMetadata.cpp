@@ -192,8 +192,9 @@ void WriteXmp(Exiv2::XmpData& xmp, const char* key, Kind kind, const QVariant& v
     const std::string text = ToUtf8(value.toString());
     if (kind == Kind::TextList || std::string_view(key) == "Xmp.dc.creator") {
         Exiv2::XmpArrayValue array(std::string_view(key) == "Xmp.dc.creator" ? Exiv2::xmpSeq : Exiv2::xmpBag);
-        const QStringList items = kind == Kind::TextList && value.canConvert<QStringList>() ? value.toStringList()
-                                                                                             : QStringList{value.toString()};
+        const QStringList items = kind == Kind::TextList && value.canConvert<QStringList>()
+                                      ? value.toStringList()
+                                      : QStringList{value.toString()};
         for (const QString& item : items) array.read(ToUtf8(item));
         xmp.add(xmpKey, &array);
         return;
@@ -279,7 +280,8 @@ OrderedMap<QString, QVariant> ReadImageProperties(const QString& path, const QSt
             const Mapping* m = Find(name);
             if (!m || out.contains(name)) continue;
             for (const char* key : m->keys) {
-                QVariant v = IsXmp(key) ? ReadXmp(image->xmpData(), key, m->kind) : ReadExif(image->exifData(), key, m->kind);
+                QVariant v =
+                    IsXmp(key) ? ReadXmp(image->xmpData(), key, m->kind) : ReadExif(image->exifData(), key, m->kind);
                 if (v.isValid() && !(v.typeId() == QMetaType::QString && v.toString().isEmpty())) {
                     out.insert(name, v);
                     break;
@@ -309,8 +311,9 @@ ImageMetadataEditor::ImageMetadataEditor(const QString& path) : state_(std::make
     try {
         const auto* data = reinterpret_cast<const Exiv2::byte*>(bytes.constData());
         if (!IsKnownPicture(data, bytes.size()))
-            throw NotSupportedException(QStringLiteral("\"%1\" is not a picture whose metadata can be written.").arg(path),
-                                        nullptr, HResults::PropertyNotSupported);
+            throw NotSupportedException(
+                QStringLiteral("\"%1\" is not a picture whose metadata can be written.").arg(path), nullptr,
+                HResults::PropertyNotSupported);
         state_->image = Exiv2::ImageFactory::open(data, bytes.size());
         state_->image->readMetadata();
         state_->codec = CodecFor(state_->image->mimeType());
@@ -341,9 +344,9 @@ void ImageMetadataEditor::SetProperties(const BitmapPropertySet& properties) {
         if (m)
             for (const char* key : m->keys) carried = carried || (IsXmp(key) ? xmp : exif);
         if (!carried)
-            throw IOException(QStringLiteral("The property \"%1\" is not supported for %2 files.")
-                                  .arg(name, state_->codec.CodecId),
-                              nullptr, HResults::PropertyNotSupported);
+            throw IOException(
+                QStringLiteral("The property \"%1\" is not supported for %2 files.").arg(name, state_->codec.CodecId),
+                nullptr, HResults::PropertyNotSupported);
         CheckValue(*m, value);
         plan.push_back({m, value.Value});
     }
@@ -373,8 +376,9 @@ void ImageMetadataEditor::Flush() {
             const long read = io.read(reinterpret_cast<Exiv2::byte*>(bytes.data()), static_cast<long>(io.size()));
             io.close();
             if (read != static_cast<long>(bytes.size()))
-                throw IOException(QStringLiteral("Writing the metadata of \"%1\" gave a short result.").arg(state_->path),
-                                  nullptr, HResults::Fail);
+                throw IOException(
+                    QStringLiteral("Writing the metadata of \"%1\" gave a short result.").arg(state_->path), nullptr,
+                    HResults::Fail);
         } catch (const Exiv2::AnyError& e) {
             Rethrow(e, QStringLiteral("Writing the metadata of"), state_->path);
         }

@@ -16,8 +16,16 @@ namespace Quorvel::BrightmereApp::Platform::Storage {
 // the picture data is never decoded or encoded again.
 
 // The type a value is written as.
-enum class PropertyType { Empty = 0, UInt16 = 3, Int32 = 4, UInt32 = 5, Double = 9, String = 12, DateTime = 14,
-                          StringArray = 1036 };
+enum class PropertyType {
+    Empty = 0,
+    UInt16 = 3,
+    Int32 = 4,
+    UInt32 = 5,
+    Double = 9,
+    String = 12,
+    DateTime = 14,
+    StringArray = 1036
+};
 
 struct BitmapTypedValue {
     QVariant Value; // QString, QDateTime, an integer or QStringList, as Type says
@@ -27,7 +35,7 @@ using BitmapPropertySet = OrderedMap<QString, BitmapTypedValue>;
 
 // What writes a format's metadata.
 struct CodecInformation {
-    QString CodecId;   // the format's MIME type
+    QString CodecId; // the format's MIME type
     QString FriendlyName;
     QStringList FileExtensions;
     QStringList MimeTypes;

@@ -15,7 +15,8 @@ public:
     // The same for a folder path; xdg-open cannot select an item, so the file
     // to select only tells which folder to open. A path that is not absolute
     // gives false.
-    static QCoro::Task<bool> LaunchFolderPathAsync(const QString& folderPath, const StorageFile* itemToSelect = nullptr);
+    static QCoro::Task<bool> LaunchFolderPathAsync(const QString& folderPath,
+                                                   const StorageFile* itemToSelect = nullptr);
 };
 
 } // namespace Quorvel::BrightmereApp::Platform::Storage

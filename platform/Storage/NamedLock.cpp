@@ -63,9 +63,7 @@ int FixSlots(const QString& base, int wanted) {
 }
 } // namespace
 
-NamedLock::NamedLock(const QString& name, int slots) : base_(FileBaseFor(name)) {
-    slots_ = FixSlots(base_, slots);
-}
+NamedLock::NamedLock(const QString& name, int slots) : base_(FileBaseFor(name)) { slots_ = FixSlots(base_, slots); }
 
 NamedLock::~NamedLock() { Close(); }
 

@@ -179,8 +179,7 @@ bool MoveNoReplace(const QString& temp, const QString& target) {
     if (::renameat2(AT_FDCWD, Native(temp).constData(), AT_FDCWD, Native(target).constData(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno == EEXIST) return false;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        ThrowErrno(errno, QStringLiteral("Naming"), target);
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) ThrowErrno(errno, QStringLiteral("Naming"), target);
     // A file system without the flag: a hard link fails the same way on a taken name.
     if (::link(Native(temp).constData(), Native(target).constData()) == 0) {
         ::unlink(Native(temp).constData());
@@ -212,8 +211,9 @@ QString CopyFile(const QString& source, const QString& folder, const QString& de
     struct stat st {};
     if (::fstat(from.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         const int error = errno;
-        if (!S_ISREG(st.st_mode)) throw FileNotFoundException(QStringLiteral("\"%1\" is not a file.").arg(source),
-                                                              nullptr, HResults::FileNotFound);
+        if (!S_ISREG(st.st_mode))
+            throw FileNotFoundException(QStringLiteral("\"%1\" is not a file.").arg(source), nullptr,
+                                        HResults::FileNotFound);
         ThrowErrno(error, QStringLiteral("Opening"), source);
     }
     TemporaryFile temp;
@@ -413,7 +413,8 @@ QString IStorageItem::Name() const { return QFileInfo(path_).fileName(); }
 
 QString IStorageItem::FolderRelativeId() const {
     const QString parent = QFileInfo(path_).path();
-    const QByteArray key = QCryptographicHash::hash(parent.toUtf8(), QCryptographicHash::Sha256).toHex().left(16).toUpper();
+    const QByteArray key =
+        QCryptographicHash::hash(parent.toUtf8(), QCryptographicHash::Sha256).toHex().left(16).toUpper();
     return QString::fromLatin1(key) + QLatin1Char('\\') + Name();
 }
 
@@ -466,7 +467,7 @@ QCoro::Task<std::vector<StorageFilePtr>> StorageFolder::GetFilesAsync() const {
 }
 
 QCoro::Task<StorageFolderPtr> StorageFolder::CreateFolderAsync(const QString& desiredName,
-                                                              CreationCollisionOption option) const {
+                                                               CreationCollisionOption option) const {
     return RunBlocking([parent = Path(), desiredName, option] {
         ValidateItemName(desiredName, QStringLiteral("desiredName"));
         return std::make_shared<StorageFolder>(CreateFolder(parent, desiredName, option));
@@ -474,14 +475,16 @@ QCoro::Task<StorageFolderPtr> StorageFolder::CreateFolderAsync(const QString& de
 }
 
 QCoro::Task<StorageFilePtr> StorageFolder::CreateFileAsync(const QString& desiredName,
-                                                          CreationCollisionOption option) const {
+                                                           CreationCollisionOption option) const {
     return RunBlocking([folder = Path(), desiredName, option] {
         ValidateItemName(desiredName, QStringLiteral("desiredName"));
         return std::make_shared<StorageFile>(CreateFile(folder, desiredName, option));
     });
 }
 
-std::shared_ptr<FolderQuery> StorageFolder::CreateDeepFolderQuery() const { return std::make_shared<FolderQuery>(Path()); }
+std::shared_ptr<FolderQuery> StorageFolder::CreateDeepFolderQuery() const {
+    return std::make_shared<FolderQuery>(Path());
+}
 
 QCoro::Task<std::vector<StorageFilePtr>> StorageFolder::QueryFilesAsync(const QStringList& fileTypes) const {
     return RunBlocking([folder = Path(), fileTypes] {
@@ -520,9 +523,7 @@ QCoro::Task<std::vector<StorageFolderPtr>> FolderQuery::GetFoldersAsync(std::uin
     co_return out;
 }
 
-QCoro::Task<std::vector<StorageFolderPtr>> FolderQuery::GetFoldersAsync() {
-    return GetFoldersAsync(0, UINT32_MAX);
-}
+QCoro::Task<std::vector<StorageFolderPtr>> FolderQuery::GetFoldersAsync() { return GetFoldersAsync(0, UINT32_MAX); }
 
 // ---- StorageFile
 
@@ -547,11 +548,12 @@ QString StorageFile::FileType() const {
 }
 
 QCoro::Task<StorageFolderPtr> StorageFile::GetParentAsync() const {
-    return RunBlocking([parent = QFileInfo(Path()).path()] { return std::make_shared<StorageFolder>(CheckFolder(parent)); });
+    return RunBlocking(
+        [parent = QFileInfo(Path()).path()] { return std::make_shared<StorageFolder>(CheckFolder(parent)); });
 }
 
 QCoro::Task<StorageFilePtr> StorageFile::CopyAsync(const StorageFolder& destination, const QString& desiredName,
-                                                  NameCollisionOption option) const {
+                                                   NameCollisionOption option) const {
     return RunBlocking([source = Path(), folder = destination.Path(), desiredName, option] {
         ValidateItemName(desiredName, QStringLiteral("desiredName"));
         return std::make_shared<StorageFile>(CopyFile(source, folder, desiredName, option));

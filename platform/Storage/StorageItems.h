@@ -164,12 +164,20 @@ private:
 
 // Deferred updates: files here are written directly, so there is nothing to
 // defer and every update is complete at once.
-enum class FileUpdateStatus { Incomplete = 0, Complete = 1, UserInputNeeded = 2, CurrentlyUnavailable = 3, Failed = 4,
-                              CompleteAndRenamed = 5 };
+enum class FileUpdateStatus {
+    Incomplete = 0,
+    Complete = 1,
+    UserInputNeeded = 2,
+    CurrentlyUnavailable = 3,
+    Failed = 4,
+    CompleteAndRenamed = 5
+};
 class CachedFileManager {
 public:
     static void DeferUpdates(const StorageFile&) {}
-    static QCoro::Task<FileUpdateStatus> CompleteUpdatesAsync(const StorageFile&) { co_return FileUpdateStatus::Complete; }
+    static QCoro::Task<FileUpdateStatus> CompleteUpdatesAsync(const StorageFile&) {
+        co_return FileUpdateStatus::Complete;
+    }
 };
 
 } // namespace Quorvel::BrightmereApp::Platform::Storage

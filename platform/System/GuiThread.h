@@ -17,7 +17,8 @@ std::invoke_result_t<Read&> ReadOnGuiThread(Read read) {
     if (!app || QCoreApplication::closingDown()) return std::nullopt;
     if (QThread::currentThread() == app->thread()) return read();
     std::invoke_result_t<Read&> result;
-    QMetaObject::invokeMethod(app, [&result, &read] { result = read(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [&result, &read] { result = read(); }, Qt::BlockingQueuedConnection);
     return result;
 }
 

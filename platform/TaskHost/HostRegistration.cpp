@@ -52,7 +52,8 @@ HostRegistration HostRegistration::FromJson(const QJsonObject& o) {
     // JSON numbers come back as doubles; the trigger wants its own types.
     QVariantMap trigger = o.value(QStringLiteral("Trigger")).toObject().toVariantMap();
     if (trigger.contains(QStringLiteral("FreshnessTime")))
-        trigger.insert(QStringLiteral("FreshnessTime"), quint32(trigger.value(QStringLiteral("FreshnessTime")).toDouble()));
+        trigger.insert(QStringLiteral("FreshnessTime"),
+                       quint32(trigger.value(QStringLiteral("FreshnessTime")).toDouble()));
     map.insert(QStringLiteral("Trigger"), trigger);
     try {
         r.Registration = BackgroundTaskRegistration::FromMap(map);
@@ -62,7 +63,8 @@ HostRegistration HostRegistration::FromJson(const QJsonObject& o) {
     r.Registered = FromIso(o.value(QStringLiteral("Registered")));
     if (o.contains(QStringLiteral("LastFired"))) r.LastFired = FromIso(o.value(QStringLiteral("LastFired")));
     r.Spent = o.value(QStringLiteral("Spent")).toBool();
-    if (o.contains(QStringLiteral("Latched"))) r.Latched = DetailsFromJson(o.value(QStringLiteral("Latched")).toObject());
+    if (o.contains(QStringLiteral("Latched")))
+        r.Latched = DetailsFromJson(o.value(QStringLiteral("Latched")).toObject());
     return r;
 }
 

@@ -62,7 +62,8 @@ void NotificationRouter::OnActionInvoked(uint id, const QString& key) {
     const QString sender = message().service();
     const QString owner = session_.interface()->serviceOwner(kServer).value();
     if (owner.isEmpty() || sender != owner) {
-        qCWarning(lcTaskHostNotifications) << "ignored an action sent by" << sender << "which is not the notification server";
+        qCWarning(lcTaskHostNotifications)
+            << "ignored an action sent by" << sender << "which is not the notification server";
         return;
     }
     const auto it = shown_.find(id);
@@ -104,7 +105,8 @@ void NotificationRouter::Save() const {
         QJsonObject actions;
         for (const auto& [key, type] : entry.Actions)
             actions.insert(key, Notifications::TaskHostNotifier::ActivationName(type));
-        list.append(QJsonObject{{QStringLiteral("id"), qint64(id)}, {QStringLiteral("default"), entry.DefaultAction},
+        list.append(QJsonObject{{QStringLiteral("id"), qint64(id)},
+                                {QStringLiteral("default"), entry.DefaultAction},
                                 {QStringLiteral("actions"), actions}});
     }
     WriteStateFileOrWarn(statePath_, QJsonDocument(list), "the shown notifications");

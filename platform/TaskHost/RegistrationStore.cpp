@@ -50,8 +50,8 @@ void RegistrationStore::Load() {
         FirstRunDone = root.value(QStringLiteral("FirstRunDone")).toBool();
     } catch (const Exception& e) {
         file.close();
-        const QString aside = path_ + QStringLiteral(".unreadable-") +
-                              QString::number(QDateTime::currentSecsSinceEpoch());
+        const QString aside =
+            path_ + QStringLiteral(".unreadable-") + QString::number(QDateTime::currentSecsSinceEpoch());
         QFile::rename(path_, aside);
         qCWarning(lcTaskHostStore) << "The registrations cannot be read, kept as" << aside << ":" << e.Message();
         registrations_.clear();

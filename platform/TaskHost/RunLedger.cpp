@@ -65,7 +65,8 @@ int RunLedger::EndLeftovers() {
 
 void RunLedger::Save() const {
     QJsonArray list;
-    for (const auto& e : entries_) list.append(QJsonObject{{QStringLiteral("pid"), e.pid}, {QStringLiteral("start"), e.startTime}});
+    for (const auto& e : entries_)
+        list.append(QJsonObject{{QStringLiteral("pid"), e.pid}, {QStringLiteral("start"), e.startTime}});
     WriteStateFileOrWarn(path_, QJsonDocument(list), "the list of running tasks");
 }
 

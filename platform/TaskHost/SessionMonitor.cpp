@@ -36,8 +36,9 @@ void SessionMonitor::Start() {
     }
     // Screen lockers that speak the freedesktop or GNOME screen-saver interface.
     if (session_.isConnected()) {
-        session_.connect(QString(), QStringLiteral("/org/freedesktop/ScreenSaver"), QStringLiteral("org.freedesktop.ScreenSaver"),
-                         QStringLiteral("ActiveChanged"), this, SLOT(OnScreenSaverActiveChanged(bool)));
+        session_.connect(QString(), QStringLiteral("/org/freedesktop/ScreenSaver"),
+                         QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("ActiveChanged"), this,
+                         SLOT(OnScreenSaverActiveChanged(bool)));
         session_.connect(QString(), QStringLiteral("/org/gnome/ScreenSaver"), QStringLiteral("org.gnome.ScreenSaver"),
                          QStringLiteral("ActiveChanged"), this, SLOT(OnScreenSaverActiveChanged(bool)));
     }
@@ -73,9 +74,11 @@ QString SessionMonitor::FindSession() {
         if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty()) continue;
         const QVariantMap p = qdbus_cast<QVariantMap>(r.arguments().first().value<QDBusArgument>());
         const QString type = p.value(QStringLiteral("Type")).toString();
-        const int score = (type == QStringLiteral("x11") || type == QStringLiteral("wayland") || type == QStringLiteral("mir") ? 4 : 0) +
-                          (p.value(QStringLiteral("Active")).toBool() ? 2 : 0) +
-                          (p.value(QStringLiteral("Class")).toString() == QStringLiteral("user") ? 1 : 0);
+        const int score =
+            (type == QStringLiteral("x11") || type == QStringLiteral("wayland") || type == QStringLiteral("mir") ? 4
+                                                                                                                 : 0) +
+            (p.value(QStringLiteral("Active")).toBool() ? 2 : 0) +
+            (p.value(QStringLiteral("Class")).toString() == QStringLiteral("user") ? 1 : 0);
         if (score > bestScore) {
             best = path;
             bestScore = score;

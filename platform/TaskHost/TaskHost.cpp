@@ -56,7 +56,8 @@ bool TaskHost::Start() {
     }
     qDBusRegisterMetaType<QList<QVariantMap>>();
     store_.Load();
-    if (const int ended = ledger_.EndLeftovers()) qCWarning(lcTaskHost) << ended << "task processes of an earlier host ended";
+    if (const int ended = ledger_.EndLeftovers())
+        qCWarning(lcTaskHost) << ended << "task processes of an earlier host ended";
     if (!session_.registerObject(QLatin1String(TaskHostProtocol::Path), this, QDBusConnection::ExportScriptableSlots)) {
         qCCritical(lcTaskHost) << "cannot serve" << TaskHostProtocol::Path;
         return false;
@@ -114,9 +115,9 @@ void TaskHost::StartBuiltIns() {
         qCInfo(lcTaskHost) << "the program changed from" << store_.LastSeenVersion << "to" << options_.Version;
         FireSystemTrigger(SystemTriggerType::ServicingComplete);
         if (store_.BackgroundWorkAllowed)
-            StartRun(TaskEntryPoints::Updated(), {TaskEntryPoints::EntryPointOf(TaskEntryPoints::Updated()),
-                                                  TaskEntryPoints::Updated(),
-                                                  SystemTriggerDetails{SystemTriggerType::ServicingComplete}});
+            StartRun(TaskEntryPoints::Updated(),
+                     {TaskEntryPoints::EntryPointOf(TaskEntryPoints::Updated()), TaskEntryPoints::Updated(),
+                      SystemTriggerDetails{SystemTriggerType::ServicingComplete}});
     }
     if (store_.LastSeenVersion != options_.Version) {
         store_.LastSeenVersion = options_.Version;
@@ -275,7 +276,8 @@ void TaskHost::OnRunFinished(TaskRun* run, TaskRun::Outcome outcome) {
         store_.FirstRunDone = true;
         Persist();
     }
-    lastOutcome_[owned->Arguments().RegistrationName] = QString::fromLatin1(QMetaEnum::fromType<TaskRun::Outcome>().valueToKey(int(outcome)));
+    lastOutcome_[owned->Arguments().RegistrationName] =
+        QString::fromLatin1(QMetaEnum::fromType<TaskRun::Outcome>().valueToKey(int(outcome)));
     Q_EMIT RunFinished(owned->Arguments().RegistrationName, int(outcome));
     owned.release()->deleteLater(); // its signal is still on the stack
     if (stopping_) {
@@ -296,9 +298,9 @@ QProcessEnvironment TaskHost::SessionEnvironment() const {
     // The session's environment as the user's service manager holds it now
     // (the desktop adds its display there after this host started).
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    QDBusMessage get = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.systemd1"),
-                                                      QStringLiteral("/org/freedesktop/systemd1"),
-                                                      QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.systemd1"), QStringLiteral("/org/freedesktop/systemd1"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << QStringLiteral("org.freedesktop.systemd1.Manager") << QStringLiteral("Environment");
     if (!session_.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.systemd1")).value()) return env;
     const QDBusMessage reply = session_.call(get, QDBus::Block, 2000);
@@ -313,7 +315,8 @@ QProcessEnvironment TaskHost::SessionEnvironment() const {
 void TaskHost::ActivateWindow(const QString& argument) {
     const QString app = QLatin1String(TaskHostProtocol::AppService);
     QDBusConnectionInterface* bus = session_.interface();
-    const bool reachable = bus->isServiceRegistered(app).value() || bus->activatableServiceNames().value().contains(app);
+    const bool reachable =
+        bus->isServiceRegistered(app).value() || bus->activatableServiceNames().value().contains(app);
     if (reachable) {
         QDBusMessage call = QDBusMessage::createMethodCall(app, QLatin1String(TaskHostProtocol::AppPath),
                                                            QStringLiteral("org.freedesktop.Application"),
@@ -324,7 +327,8 @@ void TaskHost::ActivateWindow(const QString& argument) {
         return;
     }
     if (options_.AppProgram.isEmpty() ||
-        !QProcess::startDetached(options_.AppProgram, {QLatin1String(TaskHostProtocol::ToastActivationOption), argument}))
+        !QProcess::startDetached(options_.AppProgram,
+                                 {QLatin1String(TaskHostProtocol::ToastActivationOption), argument}))
         qCWarning(lcTaskHost) << "the window cannot be started for" << argument;
 }
 
@@ -397,7 +401,8 @@ QList<QVariantMap> TaskHost::AllTasks() {
 }
 
 uint TaskHost::RequestAccess() {
-    return uint(store_.BackgroundWorkAllowed ? BackgroundAccessStatus::AlwaysAllowed : BackgroundAccessStatus::DeniedByUser);
+    return uint(store_.BackgroundWorkAllowed ? BackgroundAccessStatus::AlwaysAllowed
+                                             : BackgroundAccessStatus::DeniedByUser);
 }
 
 void TaskHost::RemoveAccess() {
@@ -452,9 +457,9 @@ void TaskHost::OnDataChanged(const QString& origin, const QString& id) {
     if (message().service() == session_.baseService()) return; // our own copy
     // Passed on with the sender's origin and id: a process that heard the
     // first one delivers it once.
-    QDBusMessage signal = QDBusMessage::createSignal(QLatin1String(DataChangedRelay::kPath),
-                                                     QLatin1String(DataChangedRelay::kInterface),
-                                                     QLatin1String(DataChangedRelay::kSignal));
+    QDBusMessage signal =
+        QDBusMessage::createSignal(QLatin1String(DataChangedRelay::kPath), QLatin1String(DataChangedRelay::kInterface),
+                                   QLatin1String(DataChangedRelay::kSignal));
     signal << origin << id;
     session_.send(signal);
 }

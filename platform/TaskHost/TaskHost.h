@@ -2,10 +2,10 @@
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QObject>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTimer>
 #include <QVariantMap>
-#include <QProcessEnvironment>
 #include <deque>
 #include <map>
 #include <memory>
@@ -91,7 +91,7 @@ private:
     std::vector<std::unique_ptr<TaskRun>> runs_;
     QTimer dueTimer_;
     std::deque<std::pair<QString, Tasks::TaskRunArguments>> waiting_; // chosen actions behind a run
-    std::map<QString, QString> lastOutcome_; // registration name -> how its last run ended
+    std::map<QString, QString> lastOutcome_;                          // registration name -> how its last run ended
     bool stopping_ = false;
     bool started_ = false;
 };

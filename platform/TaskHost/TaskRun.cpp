@@ -78,9 +78,9 @@ void TaskRun::OnFinished(int exitCode, QProcess::ExitStatus status) {
     else if (status == QProcess::NormalExit && exitCode == 0) outcome = Outcome::Succeeded;
     if (outcome == Outcome::Failed)
         qCWarning(lcTaskHostRun) << run_.RegistrationName << "failed:"
-                                 << (status == QProcess::CrashExit ? QStringLiteral("crashed") : QStringLiteral("exit %1").arg(exitCode));
-    else
-        qCInfo(lcTaskHostRun) << run_.RegistrationName << "ended" << outcome;
+                                 << (status == QProcess::CrashExit ? QStringLiteral("crashed")
+                                                                   : QStringLiteral("exit %1").arg(exitCode));
+    else qCInfo(lcTaskHostRun) << run_.RegistrationName << "ended" << outcome;
     Q_EMIT Finished(this, outcome);
 }
 

@@ -12,8 +12,8 @@ namespace Quorvel::BrightmereApp::Platform::Tasks {
 QCoro::Task<BackgroundAccessStatus> BackgroundExecutionManager::RequestAccessAsync() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) throw IOException(QStringLiteral("There is no session bus to reach the task host on."));
-    QDBusPendingCall call =
-        bus.asyncCall(TaskHostConnection::MethodCall(QStringLiteral("RequestAccess")), TaskHostConnection::CallTimeoutMs);
+    QDBusPendingCall call = bus.asyncCall(TaskHostConnection::MethodCall(QStringLiteral("RequestAccess")),
+                                          TaskHostConnection::CallTimeoutMs);
     const QDBusMessage reply = co_await call;
     TaskHostConnection::Check(reply);
     if (reply.arguments().isEmpty()) throw IOException(QStringLiteral("The task host sent no access status."));

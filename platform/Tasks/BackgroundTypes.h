@@ -42,8 +42,8 @@ Q_ENUM_NS(BackgroundAccessStatus)
 
 // Why a running task is asked to stop; the names are reported as they stand.
 enum class BackgroundTaskCancellationReason {
-    Abort = 0,         // its registration was removed with cancel
-    Terminating = 1,   // the task host is stopping
+    Abort = 0,       // its registration was removed with cancel
+    Terminating = 1, // the task host is stopping
     LoggingOff = 2,
     ServicingUpdate = 3,
     IdleTask = 4,

@@ -4,9 +4,9 @@ namespace Quorvel::BrightmereApp::Platform::Tasks {
 
 const QStringList& TaskEntryPoints::ClassNames() {
     static const QStringList names{
-        QStringLiteral("SlideshowBackgroundTask"),       QStringLiteral("PicturesSyncBackgroundTask"),
-        QStringLiteral("CheckUpdatesBackgroundTask"),    QStringLiteral("ToastActivationTypeBackgroundTask"),
-        QStringLiteral("PreInstalledBackgroundTask"),    QStringLiteral("UpdatedBackgroundTask"),
+        QStringLiteral("SlideshowBackgroundTask"),    QStringLiteral("PicturesSyncBackgroundTask"),
+        QStringLiteral("CheckUpdatesBackgroundTask"), QStringLiteral("ToastActivationTypeBackgroundTask"),
+        QStringLiteral("PreInstalledBackgroundTask"), QStringLiteral("UpdatedBackgroundTask"),
     };
     return names;
 }

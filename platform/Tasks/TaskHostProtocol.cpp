@@ -47,8 +47,7 @@ QVariantMap TaskHostProtocol::TriggerToMap(const BackgroundTrigger& trigger) {
 
 BackgroundTrigger TaskHostProtocol::TriggerFromMap(const QVariantMap& map) {
     const QString kind = Required<QString>(map, kKind, QMetaType::QString);
-    if (kind == kTime)
-        return TimeTrigger{Required<quint32>(map, kFreshness, QMetaType::UInt), OptionalOneShot(map)};
+    if (kind == kTime) return TimeTrigger{Required<quint32>(map, kFreshness, QMetaType::UInt), OptionalOneShot(map)};
     if (kind == kSystem) {
         const auto type = EnumFromName<SystemTriggerType>(Required<QString>(map, kType, QMetaType::QString));
         if (!type || *type == SystemTriggerType::Invalid)
@@ -112,7 +111,8 @@ TaskRunArguments TaskRunArguments::FromArguments(const QStringList& arguments) {
     auto fail = [](const QString& why) {
         return ArgumentException(QStringLiteral("Bad task command line: %1").arg(why), QStringLiteral("arguments"));
     };
-    if (arguments.isEmpty() || arguments.first().startsWith(QLatin1Char('-'))) throw fail(QStringLiteral("no entry point"));
+    if (arguments.isEmpty() || arguments.first().startsWith(QLatin1Char('-')))
+        throw fail(QStringLiteral("no entry point"));
     TaskRunArguments run;
     run.EntryPoint = arguments.first();
     std::optional<QString> trigger, argument;

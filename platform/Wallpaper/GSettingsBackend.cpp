@@ -11,18 +11,15 @@ namespace {
 struct SchemaKeys {
     const char* schema;
     const char* pictureKey;
-    bool pictureAsUri; // MATE keeps a plain path
+    bool pictureAsUri;   // MATE keeps a plain path
     const char* darkKey; // also written when the schema has it
 };
 
 SchemaKeys KeysOf(GSettingsBackend::Family family) {
     switch (family) {
-    case GSettingsBackend::Family::Cinnamon:
-        return {"org.cinnamon.desktop.background", "picture-uri", true, nullptr};
-    case GSettingsBackend::Family::Mate:
-        return {"org.mate.background", "picture-filename", false, nullptr};
-    case GSettingsBackend::Family::Gnome:
-        break;
+    case GSettingsBackend::Family::Cinnamon: return {"org.cinnamon.desktop.background", "picture-uri", true, nullptr};
+    case GSettingsBackend::Family::Mate: return {"org.mate.background", "picture-filename", false, nullptr};
+    case GSettingsBackend::Family::Gnome: break;
     }
     return {"org.gnome.desktop.background", "picture-uri", true, "picture-uri-dark"};
 }

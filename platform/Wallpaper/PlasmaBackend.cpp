@@ -1,10 +1,10 @@
 #include "platform/Wallpaper/PlasmaBackend.h"
 
+#include <QCoroDBusPendingCall>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
-#include <QCoroDBusPendingCall>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -92,9 +92,9 @@ bool PlasmaBackend::IsSupported(WallpaperTarget target) {
 QCoro::Task<bool> PlasmaBackend::Set(WallpaperTarget target, QString file) {
     if (target == WallpaperTarget::Lockscreen) co_return SetLockscreen(file);
     if (!ShellOnBus()) co_return false;
-    QDBusMessage message = QDBusMessage::createMethodCall(QString::fromLatin1(Service), QString::fromLatin1(Path),
-                                                          QString::fromLatin1(Interface),
-                                                          QStringLiteral("evaluateScript"));
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(QString::fromLatin1(Service), QString::fromLatin1(Path),
+                                       QString::fromLatin1(Interface), QStringLiteral("evaluateScript"));
     message.setArguments({DesktopScript(file)});
     QDBusPendingCall call = QDBusConnection::sessionBus().asyncCall(message, kCallTimeoutMs);
     co_await call;

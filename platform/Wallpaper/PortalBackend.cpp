@@ -78,9 +78,9 @@ QString SetOn(WallpaperTarget target) {
 bool PortalBackend::IsSupported(WallpaperTarget) {
     if (!IsServiceAvailable(QString::fromLatin1(Service))) return false;
     // The front end offers the interface only when a desktop back end does.
-    QDBusMessage message = QDBusMessage::createMethodCall(QString::fromLatin1(Service), QString::fromLatin1(Path),
-                                                          QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                          QStringLiteral("Get"));
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(QString::fromLatin1(Service), QString::fromLatin1(Path),
+                                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     message.setArguments({QString::fromLatin1(Interface), QStringLiteral("version")});
     const QDBusMessage reply = QDBusConnection::sessionBus().call(message, QDBus::Block, kCallTimeoutMs);
     return reply.type() == QDBusMessage::ReplyMessage;
@@ -106,9 +106,9 @@ QCoro::Task<bool> PortalBackend::Set(WallpaperTarget target, QString file) {
     const QVariantMap options{{QStringLiteral("handle_token"), token},
                               {QStringLiteral("show-preview"), false},
                               {QStringLiteral("set-on"), SetOn(target)}};
-    QDBusMessage message = QDBusMessage::createMethodCall(QString::fromLatin1(Service), QString::fromLatin1(Path),
-                                                          QString::fromLatin1(Interface),
-                                                          QStringLiteral("SetWallpaperFile"));
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(QString::fromLatin1(Service), QString::fromLatin1(Path),
+                                       QString::fromLatin1(Interface), QStringLiteral("SetWallpaperFile"));
     message.setArguments({QString(), QVariant::fromValue(descriptor), options});
     QDBusPendingReply<QDBusObjectPath> call = bus.asyncCall(message, kCallTimeoutMs);
     co_await call;

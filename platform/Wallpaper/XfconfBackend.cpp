@@ -22,9 +22,9 @@ const QString kStyleProperty = QStringLiteral("/image-style");
 constexpr int kStyleZoomed = 5; // the picture is already fitted to the display
 
 QDBusMessage Method(const QString& name, const QVariantList& arguments) {
-    QDBusMessage message =
-        QDBusMessage::createMethodCall(QString::fromLatin1(XfconfBackend::Service), QString::fromLatin1(XfconfBackend::Path),
-                                       QString::fromLatin1(XfconfBackend::Interface), name);
+    QDBusMessage message = QDBusMessage::createMethodCall(QString::fromLatin1(XfconfBackend::Service),
+                                                          QString::fromLatin1(XfconfBackend::Path),
+                                                          QString::fromLatin1(XfconfBackend::Interface), name);
     message.setArguments(arguments);
     return message;
 }

@@ -12,7 +12,14 @@ Q_ENUM_NS(ActionToExecute)
 
 // The outcome of a task's work and of a run; the member names are what the
 // task record's end reason and the run's usage event carry.
-enum class TaskExecutionStatus { Running = 0, Succeeded = 1, Failed = 2, Cancelled = 3, PartiallySucceeded = 4, Skipped = 5 };
+enum class TaskExecutionStatus {
+    Running = 0,
+    Succeeded = 1,
+    Failed = 2,
+    Cancelled = 3,
+    PartiallySucceeded = 4,
+    Skipped = 5
+};
 Q_ENUM_NS(TaskExecutionStatus)
 
 template <typename E>

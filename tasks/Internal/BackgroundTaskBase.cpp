@@ -13,8 +13,8 @@
 
 namespace Quorvel::BrightmereApp::Tasks::Internal {
 
-using Core::Enums::ExceptionCode;
 using Core::Telemetry;
+using Core::Enums::ExceptionCode;
 using Enums::ActionToExecute;
 using Enums::TaskExecutionStatus;
 using Platform::Clock;
@@ -132,9 +132,10 @@ QCoro::Task<> BackgroundTaskBase::RunAsync(std::shared_ptr<Instance> taskInstanc
             SendRunEvent(registration, Enums::ToString(TaskExecutionStatus::Skipped), seconds);
         } else {
             std::weak_ptr<BackgroundTaskBase> weak = weak_from_this();
-            canceled_ = taskInstance->Canceled().Subscribe([weak, taskInstance](BackgroundTaskCancellationReason reason) {
-                if (auto self = weak.lock()) self->OnCanceled(taskInstance, reason);
-            });
+            canceled_ =
+                taskInstance->Canceled().Subscribe([weak, taskInstance](BackgroundTaskCancellationReason reason) {
+                    if (auto self = weak.lock()) self->OnCanceled(taskInstance, reason);
+                });
             {
                 std::lock_guard lock(mutex_);
                 ABackgroundTask& record = TaskSettings();
@@ -202,7 +203,8 @@ ActionToExecute BackgroundTaskBase::GetActionAllowedToRun(const QString& registr
     const double sinceLastRun = MinutesBetween(record.LastRun, now);
     if (record.LastRunEndReason == kRunning && sinceLastRun < double(RunningTasks::BlockingMinutes))
         return ActionToExecute::DisplayResolutionChange;
-    if (!IsSystemStateTriggeredTask() && !record.IsLastRunSucceeded) return ActionToExecute::TaskAndDisplayResolutionChange;
+    if (!IsSystemStateTriggeredTask() && !record.IsLastRunSucceeded)
+        return ActionToExecute::TaskAndDisplayResolutionChange;
     if (IsAlwaysRunWhenUserPresent() &&
         (registrationName.contains(QStringLiteral("UserPresent"), Qt::CaseInsensitive) ||
          registrationName.contains(QStringLiteral("SessionConnected"), Qt::CaseInsensitive)))
@@ -235,7 +237,8 @@ QCoro::Task<TaskExecutionStatus> BackgroundTaskBase::ExecuteTaskAsync(std::share
             const TaskExecutionStatus r1 = co_await check;
             QCoro::Task<TaskExecutionStatus> work = ExecuteAsync(details);
             const TaskExecutionStatus r2 = co_await work;
-            if (r1 == TaskExecutionStatus::Failed || r2 == TaskExecutionStatus::Failed) co_return TaskExecutionStatus::Failed;
+            if (r1 == TaskExecutionStatus::Failed || r2 == TaskExecutionStatus::Failed)
+                co_return TaskExecutionStatus::Failed;
             if (r1 == TaskExecutionStatus::PartiallySucceeded || r2 == TaskExecutionStatus::PartiallySucceeded)
                 co_return TaskExecutionStatus::PartiallySucceeded;
             co_return r2;
@@ -254,7 +257,8 @@ void BackgroundTaskBase::OnCanceled(std::shared_ptr<Instance> sender, Background
                                    QStringLiteral("OnCanceled"), {}, shared_from_this());
 }
 
-QCoro::Task<> BackgroundTaskBase::OnCanceledAsync(std::shared_ptr<Instance> sender, BackgroundTaskCancellationReason reason) {
+QCoro::Task<> BackgroundTaskBase::OnCanceledAsync(std::shared_ptr<Instance> sender,
+                                                  BackgroundTaskCancellationReason reason) {
     const QString reasonName = Platform::Tasks::EnumName(reason);
     bool running = false;
     QString endReason;

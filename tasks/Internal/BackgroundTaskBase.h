@@ -86,9 +86,10 @@ protected:
     // The class's record value, from its slot of the "TasksSettings" container.
     virtual Record SettingsData();
     virtual void SetSettingsData(const Record& value);
-    virtual QCoro::Task<Enums::TaskExecutionStatus> ExecuteForDisplayResolutionChangeAsync(
-        const Platform::Tasks::TriggerDetails& triggerDetails) = 0;
-    virtual QCoro::Task<Enums::TaskExecutionStatus> ExecuteAsync(const Platform::Tasks::TriggerDetails& triggerDetails) = 0;
+    virtual QCoro::Task<Enums::TaskExecutionStatus>
+    ExecuteForDisplayResolutionChangeAsync(const Platform::Tasks::TriggerDetails& triggerDetails) = 0;
+    virtual QCoro::Task<Enums::TaskExecutionStatus>
+    ExecuteAsync(const Platform::Tasks::TriggerDetails& triggerDetails) = 0;
     // Registers the class's triggers; the base registers nothing.
     virtual QCoro::Task<> UpdateNextRunAsync(bool taskMode, bool force);
 

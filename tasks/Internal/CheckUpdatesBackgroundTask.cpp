@@ -17,7 +17,8 @@ QCoro::Task<TaskExecutionStatus> CheckUpdatesBackgroundTask::ExecuteForDisplayRe
     co_return TaskExecutionStatus::Skipped;
 }
 
-QCoro::Task<TaskExecutionStatus> CheckUpdatesBackgroundTask::ExecuteAsync(const Platform::Tasks::TriggerDetails& triggerDetails) {
+QCoro::Task<TaskExecutionStatus>
+CheckUpdatesBackgroundTask::ExecuteAsync(const Platform::Tasks::TriggerDetails& triggerDetails) {
     Q_UNUSED(triggerDetails)
     co_return TaskExecutionStatus::Skipped;
 }

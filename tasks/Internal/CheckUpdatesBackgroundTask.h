@@ -16,9 +16,10 @@ public:
     bool IsAlwaysRunWhenUserPresent() const override { return false; }
 
 protected:
-    QCoro::Task<Enums::TaskExecutionStatus> ExecuteForDisplayResolutionChangeAsync(
-        const Platform::Tasks::TriggerDetails& triggerDetails) override;
-    QCoro::Task<Enums::TaskExecutionStatus> ExecuteAsync(const Platform::Tasks::TriggerDetails& triggerDetails) override;
+    QCoro::Task<Enums::TaskExecutionStatus>
+    ExecuteForDisplayResolutionChangeAsync(const Platform::Tasks::TriggerDetails& triggerDetails) override;
+    QCoro::Task<Enums::TaskExecutionStatus>
+    ExecuteAsync(const Platform::Tasks::TriggerDetails& triggerDetails) override;
     QCoro::Task<> UpdateNextRunAsync(bool taskMode, bool force) override;
 };
 

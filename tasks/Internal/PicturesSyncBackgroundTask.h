@@ -10,7 +10,7 @@ namespace Quorvel::BrightmereApp::Tasks::Internal {
 class PicturesSyncBackgroundTask final : public BackgroundTaskBase {
 public:
     PicturesSyncBackgroundTask(std::unique_ptr<Schedulers::IPictureUpdateSchedulerClass> bingScheduler,
-           std::unique_ptr<Schedulers::IPictureUpdateSchedulerClass> winSpotlightScheduler);
+                               std::unique_ptr<Schedulers::IPictureUpdateSchedulerClass> winSpotlightScheduler);
 
     bool IsRequiredDataMigration() const override { return true; }
     bool IsAlwaysRun() const override { return false; }
@@ -18,9 +18,10 @@ public:
     bool IsAlwaysRunWhenUserPresent() const override { return false; }
 
 protected:
-    QCoro::Task<Enums::TaskExecutionStatus> ExecuteForDisplayResolutionChangeAsync(
-        const Platform::Tasks::TriggerDetails& triggerDetails) override;
-    QCoro::Task<Enums::TaskExecutionStatus> ExecuteAsync(const Platform::Tasks::TriggerDetails& triggerDetails) override;
+    QCoro::Task<Enums::TaskExecutionStatus>
+    ExecuteForDisplayResolutionChangeAsync(const Platform::Tasks::TriggerDetails& triggerDetails) override;
+    QCoro::Task<Enums::TaskExecutionStatus>
+    ExecuteAsync(const Platform::Tasks::TriggerDetails& triggerDetails) override;
     QCoro::Task<> UpdateNextRunAsync(bool taskMode, bool force) override;
 
 private:

@@ -27,8 +27,8 @@ QCoro::Task<> PreInstalledBackgroundTask::InitializeAllTasksAsyncHelper(bool for
         std::make_unique<Schedulers::PictureUpdateScheduler>(Data::Pictures::PictureType::WindowsSpotlight));
     SlideshowBackgroundTask slideshow(std::make_unique<Schedulers::SlideshowUpdateScheduler>());
     CheckUpdatesBackgroundTask checkUpdates;
-    for (BackgroundTaskBase* task : std::initializer_list<BackgroundTaskBase*>{&toastActivation, &picturesSync,
-                                                                                &slideshow, &checkUpdates}) {
+    for (BackgroundTaskBase* task :
+         std::initializer_list<BackgroundTaskBase*>{&toastActivation, &picturesSync, &slideshow, &checkUpdates}) {
         auto registration = force ? task->ForceInitializeAsync() : task->InitializeAsync();
         co_await registration;
     }
@@ -41,7 +41,8 @@ QCoro::Task<TaskExecutionStatus> PreInstalledBackgroundTask::ExecuteForDisplayRe
     co_return TaskExecutionStatus::Skipped;
 }
 
-QCoro::Task<TaskExecutionStatus> PreInstalledBackgroundTask::ExecuteAsync(const Platform::Tasks::TriggerDetails& triggerDetails) {
+QCoro::Task<TaskExecutionStatus>
+PreInstalledBackgroundTask::ExecuteAsync(const Platform::Tasks::TriggerDetails& triggerDetails) {
     Q_UNUSED(triggerDetails)
     co_return TaskExecutionStatus::Skipped;
 }

@@ -21,9 +21,10 @@ public:
     static QCoro::Task<> InitializeAllTasksAsyncHelper(bool force);
 
 protected:
-    QCoro::Task<Enums::TaskExecutionStatus> ExecuteForDisplayResolutionChangeAsync(
-        const Platform::Tasks::TriggerDetails& triggerDetails) override;
-    QCoro::Task<Enums::TaskExecutionStatus> ExecuteAsync(const Platform::Tasks::TriggerDetails& triggerDetails) override;
+    QCoro::Task<Enums::TaskExecutionStatus>
+    ExecuteForDisplayResolutionChangeAsync(const Platform::Tasks::TriggerDetails& triggerDetails) override;
+    QCoro::Task<Enums::TaskExecutionStatus>
+    ExecuteAsync(const Platform::Tasks::TriggerDetails& triggerDetails) override;
 };
 
 } // namespace Quorvel::BrightmereApp::Tasks::Internal

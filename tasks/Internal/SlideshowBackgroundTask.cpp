@@ -17,8 +17,8 @@
 
 namespace Quorvel::BrightmereApp::Tasks::Internal {
 
-using Core::Enums::ExceptionCode;
 using Core::Telemetry;
+using Core::Enums::ExceptionCode;
 using Data::Containers::ITasksSettingsContainer;
 using Data::Enums::PersonalizationTarget;
 using Enums::TaskExecutionStatus;
@@ -39,8 +39,8 @@ SlideshowBackgroundTask::SlideshowBackgroundTask(std::unique_ptr<Schedulers::Sli
                                     &ITasksSettingsContainer::SetBackgroundTaskSlideshow}),
       scheduler_(std::move(scheduler)) {}
 
-QCoro::Task<TaskExecutionStatus> SlideshowBackgroundTask::ExecuteForDisplayResolutionChangeAsync(
-    const Platform::Tasks::TriggerDetails& triggerDetails) {
+QCoro::Task<TaskExecutionStatus>
+SlideshowBackgroundTask::ExecuteForDisplayResolutionChangeAsync(const Platform::Tasks::TriggerDetails& triggerDetails) {
     Q_UNUSED(triggerDetails)
     try {
         QCoro::Task<> detect = Imaging::Helpers::CacheHelper::DetectDisplaySizeChangeAsync();
@@ -52,7 +52,8 @@ QCoro::Task<TaskExecutionStatus> SlideshowBackgroundTask::ExecuteForDisplayResol
     co_return TaskExecutionStatus::Failed;
 }
 
-QCoro::Task<TaskExecutionStatus> SlideshowBackgroundTask::ExecuteAsync(const Platform::Tasks::TriggerDetails& triggerDetails) {
+QCoro::Task<TaskExecutionStatus>
+SlideshowBackgroundTask::ExecuteAsync(const Platform::Tasks::TriggerDetails& triggerDetails) {
     Q_UNUSED(triggerDetails)
     try {
         if (!scheduler_->IsSyncRequired()) co_return TaskExecutionStatus::Succeeded;
@@ -61,7 +62,7 @@ QCoro::Task<TaskExecutionStatus> SlideshowBackgroundTask::ExecuteAsync(const Pla
         const bool b = co_await std::move(background);
         QCoro::Task<bool> lockscreen = SyncAsync(PersonalizationTarget::Lockscreen, false);
         const bool l = co_await std::move(lockscreen);
-        co_return b && l ? TaskExecutionStatus::Succeeded : TaskExecutionStatus::Failed;
+        co_return b&& l ? TaskExecutionStatus::Succeeded : TaskExecutionStatus::Failed;
     } catch (...) {
         Telemetry::TrackException(std::current_exception(), ExceptionCode::SBT001);
     }
@@ -97,8 +98,8 @@ QCoro::Task<bool> SlideshowBackgroundTask::SyncAsync(PersonalizationTarget targe
             Data::Pictures::PictureProviderDirection::Next, false, Core::Enums::NetworkConstraint::Default);
         std::shared_ptr<Data::Pictures::IPicture> picture = co_await std::move(next);
         if (picture) {
-            QCoro::Task<bool> use =
-                Imaging::Helpers::PersonalizationHelper::UsePictureAsAsync(target, picture, Data::Pictures::PictureRefreshFlags{});
+            QCoro::Task<bool> use = Imaging::Helpers::PersonalizationHelper::UsePictureAsAsync(
+                target, picture, Data::Pictures::PictureRefreshFlags{});
             result = co_await std::move(use);
             // The window refreshes its preview when it sees this.
             Data::Settings::GeneralSettingsContainer()->SetDataFromBackground(QStringLiteral("RefreshPreview"));
@@ -126,7 +127,8 @@ QCoro::Task<> SlideshowBackgroundTask::UpdateNextRunAsync(bool taskMode, bool fo
         const bool allowed = co_await std::move(access);
         if (!allowed) co_return;
     }
-    record.RegisterWithTrigger(kSessionConnected, SystemTrigger{SystemTriggerType::SessionConnected, false}, std::nullopt);
+    record.RegisterWithTrigger(kSessionConnected, SystemTrigger{SystemTriggerType::SessionConnected, false},
+                               std::nullopt);
     record.RegisterWithTrigger(kUserPresent, SystemTrigger{SystemTriggerType::UserPresent, false}, std::nullopt);
 
     const double interval = Schedulers::TriggerInterval(scheduler_->DeltaOfNextSync());

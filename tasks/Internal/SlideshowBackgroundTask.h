@@ -23,7 +23,8 @@ public:
 
     // The work of a run (the trigger details are not used): Succeeded when
     // no target shows the slideshow or both steps succeeded.
-    QCoro::Task<Enums::TaskExecutionStatus> ExecuteAsync(const Platform::Tasks::TriggerDetails& triggerDetails) override;
+    QCoro::Task<Enums::TaskExecutionStatus>
+    ExecuteAsync(const Platform::Tasks::TriggerDetails& triggerDetails) override;
     // The program's step of one target; false for a target other than the
     // background or the lock screen, and on any failure.
     QCoro::Task<bool> ExecuteAsync(Data::Enums::PersonalizationTarget target, bool force);
@@ -36,8 +37,8 @@ public:
     const Schedulers::SlideshowUpdateScheduler& Scheduler() const { return *scheduler_; }
 
 protected:
-    QCoro::Task<Enums::TaskExecutionStatus> ExecuteForDisplayResolutionChangeAsync(
-        const Platform::Tasks::TriggerDetails& triggerDetails) override;
+    QCoro::Task<Enums::TaskExecutionStatus>
+    ExecuteForDisplayResolutionChangeAsync(const Platform::Tasks::TriggerDetails& triggerDetails) override;
 
 private:
     const std::unique_ptr<Schedulers::SlideshowUpdateScheduler> scheduler_;

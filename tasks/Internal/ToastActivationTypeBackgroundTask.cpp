@@ -17,7 +17,8 @@ QCoro::Task<TaskExecutionStatus> ToastActivationTypeBackgroundTask::ExecuteForDi
     co_return TaskExecutionStatus::Skipped;
 }
 
-QCoro::Task<TaskExecutionStatus> ToastActivationTypeBackgroundTask::ExecuteAsync(const Platform::Tasks::TriggerDetails& triggerDetails) {
+QCoro::Task<TaskExecutionStatus>
+ToastActivationTypeBackgroundTask::ExecuteAsync(const Platform::Tasks::TriggerDetails& triggerDetails) {
     Q_UNUSED(triggerDetails)
     co_return TaskExecutionStatus::Skipped;
 }

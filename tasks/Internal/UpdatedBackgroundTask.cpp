@@ -11,13 +11,14 @@ UpdatedBackgroundTask::UpdatedBackgroundTask()
                                     &ITasksSettingsContainer::SetBackgroundTaskUpdated}) {}
 
 // The work of this class is not built yet: a run does nothing and says so.
-QCoro::Task<TaskExecutionStatus> UpdatedBackgroundTask::ExecuteForDisplayResolutionChangeAsync(
-    const Platform::Tasks::TriggerDetails& triggerDetails) {
+QCoro::Task<TaskExecutionStatus>
+UpdatedBackgroundTask::ExecuteForDisplayResolutionChangeAsync(const Platform::Tasks::TriggerDetails& triggerDetails) {
     Q_UNUSED(triggerDetails)
     co_return TaskExecutionStatus::Skipped;
 }
 
-QCoro::Task<TaskExecutionStatus> UpdatedBackgroundTask::ExecuteAsync(const Platform::Tasks::TriggerDetails& triggerDetails) {
+QCoro::Task<TaskExecutionStatus>
+UpdatedBackgroundTask::ExecuteAsync(const Platform::Tasks::TriggerDetails& triggerDetails) {
     Q_UNUSED(triggerDetails)
     co_return TaskExecutionStatus::Skipped;
 }

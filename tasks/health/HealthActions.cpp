@@ -115,7 +115,8 @@ DiagnosticGroup OnlineSourceGroup(PictureType type) {
 QCoro::Task<bool> HealthActions::CheckingUserRightsAsync(Data::Containers::FolderMapEntry entry,
                                                          std::optional<PictureType> type) {
     try {
-        auto check = Core::Helpers::StorageHelper::CheckingUserRightsAsync(entry.first, entry.second.value_or(QString()));
+        auto check =
+            Core::Helpers::StorageHelper::CheckingUserRightsAsync(entry.first, entry.second.value_or(QString()));
         if (co_await std::move(check)) co_return true;
         if (type && (entry.first.isEmpty() || entry.first.startsWith(Core::Storage::PathKeyPrefix))) {
             auto provide = ProvideDefaultAutosaveFolderAsync(*type);
@@ -139,10 +140,12 @@ QCoro::Task<bool> HealthActions::CheckingUserRightsAsync(Data::Containers::Folde
 }
 
 QCoro::Task<HealthStateCheckResult> HealthActions::ValidateBackgroundTasksAsync(bool force) {
-    if (!IsAnyOnlineSourceInUse() && !IsSlideshowInUse()) co_return HealthStateCheckResult{HealthState::NotApplicable, std::nullopt};
+    if (!IsAnyOnlineSourceInUse() && !IsSlideshowInUse())
+        co_return HealthStateCheckResult{HealthState::NotApplicable, std::nullopt};
     auto access = Helpers::TasksHelper::HasAccessAsync();
     if (!co_await std::move(access)) co_return HealthStateCheckResult{HealthState::Bad, std::nullopt};
-    if (!Helpers::TasksHelper::IsXamlRenderingSupported()) co_return HealthStateCheckResult{HealthState::Bad, std::nullopt};
+    if (!Helpers::TasksHelper::IsXamlRenderingSupported())
+        co_return HealthStateCheckResult{HealthState::Bad, std::nullopt};
     if (force) {
         RepairTurn turn;
         QFuture<void> before = Repairs().Enter(turn.mine);
@@ -185,16 +188,18 @@ QCoro::Task<HealthStateCheckResult> HealthActions::ValidateFileSystemAccessAsync
 QCoro::Task<HealthStateCheckResult> HealthActions::ValidateNetworkConnectionAsync(bool force) {
     const bool bingInUse = IsOnlineSourceInUse(PictureType::Bing);
     const bool spotlightInUse = IsOnlineSourceInUse(PictureType::WindowsSpotlight);
-    if (!bingInUse && !spotlightInUse && !force) co_return HealthStateCheckResult{HealthState::NotApplicable, std::nullopt};
+    if (!bingInUse && !spotlightInUse && !force)
+        co_return HealthStateCheckResult{HealthState::NotApplicable, std::nullopt};
 
     HealthState state = HealthState::Bad;
     if (Core::Device::IsNetworkAvailable(Core::Enums::NetworkConstraint::Default)) state = HealthState::Good;
-    else if (Core::Device::HasLimitedNetwork() || Core::Device::HasLimitedCellularNetwork()) state = HealthState::Warning;
+    else if (Core::Device::HasLimitedNetwork() || Core::Device::HasLimitedCellularNetwork())
+        state = HealthState::Warning;
 
     HealthSubStates subStates;
-    const std::pair<PictureType, QString> sources[] = {{PictureType::Bing, QStringLiteral("SourceItem_Bing")},
-                                                       {PictureType::WindowsSpotlight,
-                                                        QStringLiteral("SourceItem_WinSpotlight")}};
+    const std::pair<PictureType, QString> sources[] = {
+        {PictureType::Bing, QStringLiteral("SourceItem_Bing")},
+        {PictureType::WindowsSpotlight, QStringLiteral("SourceItem_WinSpotlight")}};
     for (const auto& [type, name] : sources) {
         if (!(type == PictureType::Bing ? bingInUse : spotlightInUse)) continue;
         auto provider = Imaging::Pictures::PictureLoader::GetProvider(type);
@@ -230,7 +235,8 @@ std::optional<DiagnosticData> HealthActions::GetSchedulersDiagnosticData() {
                      Platform::BooleanText(slideshow.IsUseUserPresentEvent(target)));
     for (auto [name, target] : {std::pair{"Background", PersonalizationTarget::Background},
                                 std::pair{"Lockscreen", PersonalizationTarget::Lockscreen}})
-        group.insert(QStringLiteral("UseStartupEvent_") + name, Platform::BooleanText(slideshow.IsStartupEvent(target)));
+        group.insert(QStringLiteral("UseStartupEvent_") + name,
+                     Platform::BooleanText(slideshow.IsStartupEvent(target)));
     group.insert(QStringLiteral("DeltaOfNextSync"), MinutesText(slideshow.DeltaOfNextSync()));
     group.insert(QStringLiteral("DeltaOfNextBackgroundChange"), MinutesText(slideshow.DeltaOfNextBackgroundChange()));
     group.insert(QStringLiteral("DeltaOfNextLockscreenChange"), MinutesText(slideshow.DeltaOfNextLockscreenChange()));

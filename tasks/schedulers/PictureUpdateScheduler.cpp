@@ -56,8 +56,8 @@ PictureUpdateScheduler::PictureUpdateScheduler(PictureType pictureType,
       settingsWinSpotlight_(ThrowIfNull(settingsWinSpotlight, "settingsWinSpotlight")),
       clock_(ThrowIfNull(std::move(clock), "clock")) {}
 
-std::unique_ptr<IPictureUpdateSchedulerClass> PictureUpdateScheduler::CreatePictureUpdateScheduler(
-    TaskPictureType pictureType) {
+std::unique_ptr<IPictureUpdateSchedulerClass>
+PictureUpdateScheduler::CreatePictureUpdateScheduler(TaskPictureType pictureType) {
     return std::make_unique<PictureUpdateScheduler>(pictureType);
 }
 
@@ -79,7 +79,8 @@ bool PictureUpdateScheduler::IsThisSource(PictureSourceOption option) const {
     }
 }
 
-PictureUpdateScheduler::ChangeOptions PictureUpdateScheduler::ChangeOptionsOf(ITargetSettingsContainer& settings) const {
+PictureUpdateScheduler::ChangeOptions
+PictureUpdateScheduler::ChangeOptionsOf(ITargetSettingsContainer& settings) const {
     ChangeOptions options;
     options.IsEnabled = IsThisSource(settings.SelectedOption());
     if (!options.IsEnabled) return options;
@@ -145,8 +146,7 @@ double PictureUpdateScheduler::DeltaOfNextPicture() const {
     if (!IsSyncRequired()) return Never;
     const auto picture = SourceCurrentPicture();
     if (!picture || picture->IsExpired()) return 0.0;
-    if (pictureType_ == PictureType::Bing &&
-        IsBingPictureNeedUpdate(dynamic_cast<const IBingPicture*>(picture.get())))
+    if (pictureType_ == PictureType::Bing && IsBingPictureNeedUpdate(dynamic_cast<const IBingPicture*>(picture.get())))
         return 0.0;
     return MinutesBetween(clock_->Now(), picture->ExpireDate());
 }
@@ -173,8 +173,7 @@ double PictureUpdateScheduler::DeltaOfNextChange(const ChangeOptions& options) c
 
     // The target shows another source's picture: it takes this one now.
     if (picture->PictureType() != pictureType_) return 0.0;
-    if (pictureType_ == PictureType::Bing &&
-        IsBingPictureNeedUpdate(dynamic_cast<const IBingPicture*>(picture.get())))
+    if (pictureType_ == PictureType::Bing && IsBingPictureNeedUpdate(dynamic_cast<const IBingPicture*>(picture.get())))
         return 0.0;
 
     if (options.TimingOption == PictureChangeTimingOption::Automatic)
@@ -212,8 +211,8 @@ double PictureUpdateScheduler::DeltaOfNextAlert() const {
 }
 
 double PictureUpdateScheduler::DeltaOfNextSync() const {
-    return std::min({DeltaOfNextPicture(), DeltaOfNextAlert(), DeltaOfNextBackgroundChange(),
-                     DeltaOfNextLockscreenChange()});
+    return std::min(
+        {DeltaOfNextPicture(), DeltaOfNextAlert(), DeltaOfNextBackgroundChange(), DeltaOfNextLockscreenChange()});
 }
 
 } // namespace Quorvel::BrightmereApp::Tasks::Schedulers

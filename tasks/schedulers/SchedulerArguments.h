@@ -8,7 +8,8 @@ namespace Quorvel::BrightmereApp::Tasks::Schedulers {
 
 // A scheduler's constructor argument, refused with an ArgumentNullException
 // naming the parameter when it is null.
-template <typename Pointer> Pointer ThrowIfNull(Pointer value, const char* paramName) {
+template <typename Pointer>
+Pointer ThrowIfNull(Pointer value, const char* paramName) {
     if (!value) throw Platform::ArgumentNullException(QString::fromLatin1(paramName));
     return value;
 }

@@ -31,8 +31,7 @@ QDateTime TodayAt(const QDateTime& now, TimeOfDay time) {
     const QTime at(time.Hours, time.Minutes);
     if (!at.isValid())
         throw Platform::ArgumentOutOfRangeException(
-            QStringLiteral("time"),
-            QStringLiteral("%1:%2 is no time of day.").arg(time.Hours).arg(time.Minutes));
+            QStringLiteral("time"), QStringLiteral("%1:%2 is no time of day.").arg(time.Hours).arg(time.Minutes));
     return QDateTime(now.date(), at, Qt::OffsetFromUTC, now.offsetFromUtc());
 }
 

@@ -27,8 +27,7 @@ constexpr std::uint64_t MsPerMinute = 60'000;
 
 SlideshowUpdateScheduler::SlideshowUpdateScheduler()
     : SlideshowUpdateScheduler(Data::Settings::BackgroundSettingsContainer(),
-                               Data::Settings::LockscreenSettingsContainer(),
-                               std::make_shared<NativeSchedulerClock>(),
+                               Data::Settings::LockscreenSettingsContainer(), std::make_shared<NativeSchedulerClock>(),
                                std::make_shared<Settings_HandlerNt::SystemInfo>()) {}
 
 SlideshowUpdateScheduler::SlideshowUpdateScheduler(Data::Containers::IBackgroundSettingsContainer* settingsBackground,
@@ -37,8 +36,7 @@ SlideshowUpdateScheduler::SlideshowUpdateScheduler(Data::Containers::IBackground
                                                    std::shared_ptr<Settings_HandlerNt::ISystemInfo> systemInfo)
     : settingsBackground_(ThrowIfNull(settingsBackground, "settingsBackground")),
       settingsLockscreen_(ThrowIfNull(settingsLockscreen, "settingsLockscreen")),
-      clock_(ThrowIfNull(std::move(clock), "clock")),
-      systemInfo_(ThrowIfNull(std::move(systemInfo), "systemInfo")) {}
+      clock_(ThrowIfNull(std::move(clock), "clock")), systemInfo_(ThrowIfNull(std::move(systemInfo), "systemInfo")) {}
 
 double SlideshowUpdateScheduler::DeltaOfNextBackgroundChange() const {
     return DeltaOfNextChange(*settingsBackground_, PersonalizationTarget::Background);
@@ -82,8 +80,7 @@ bool SlideshowUpdateScheduler::IsStartupEvent(PersonalizationTarget target) cons
 }
 
 bool SlideshowUpdateScheduler::IsUseUserPresentEvent(PersonalizationTarget target) const {
-    return IsSyncRequired(target) &&
-           SettingsOf(target)->SlideshowTimingOption() == SlideshowTimingOption::UserPresent;
+    return IsSyncRequired(target) && SettingsOf(target)->SlideshowTimingOption() == SlideshowTimingOption::UserPresent;
 }
 
 std::int32_t SlideshowUpdateScheduler::GetTimingInMinutes(PersonalizationTarget target) const {

@@ -16,9 +16,9 @@ namespace {
 
 struct FlightCase {
     const char* name;
-    std::optional<SettingsValue> audience;  // "Audience" of "GeneralSettings"
-    std::optional<SettingsValue> flightId;  // "FlightID" of "WindowsFlightInfo"
-    bool flightInfoContainer;               // whether "WindowsFlightInfo" exists at all
+    std::optional<SettingsValue> audience; // "Audience" of "GeneralSettings"
+    std::optional<SettingsValue> flightId; // "FlightID" of "WindowsFlightInfo"
+    bool flightInfoContainer;              // whether "WindowsFlightInfo" exists at all
     std::optional<QString> expected;
     bool stable;
 };
@@ -26,7 +26,8 @@ void PrintTo(const FlightCase& c, std::ostream* os) { *os << c.name; }
 
 class ApplicationInfoTest : public Brightmere::Test::AppDataHomeTest {};
 
-class FlightIdentifierTest : public Brightmere::Test::AppDataHomeTest, public ::testing::WithParamInterface<FlightCase> {};
+class FlightIdentifierTest : public Brightmere::Test::AppDataHomeTest,
+                             public ::testing::WithParamInterface<FlightCase> {};
 
 } // namespace
 
@@ -49,9 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FlightCase{"Nothing", std::nullopt, std::nullopt, false, std::nullopt, true},
         FlightCase{"AudienceKeepsItsBlanks", SettingsValue(" beta "), std::nullopt, false, QString(" beta "), false},
-        FlightCase{"BlankAudienceFallsThrough", SettingsValue("   "), SettingsValue(" fast "), true, QString("fast"), false},
-        FlightCase{"AudienceOfAnotherType", SettingsValue(std::int32_t(2)), SettingsValue("slow"), true, QString("slow"),
+        FlightCase{"BlankAudienceFallsThrough", SettingsValue("   "), SettingsValue(" fast "), true, QString("fast"),
                    false},
+        FlightCase{"AudienceOfAnotherType", SettingsValue(std::int32_t(2)), SettingsValue("slow"), true,
+                   QString("slow"), false},
         FlightCase{"FlightInfoWithoutKey", std::nullopt, std::nullopt, true, std::nullopt, true},
         FlightCase{"FlightIdNone", std::nullopt, SettingsValue(), true, std::nullopt, true},
         FlightCase{"FlightIdNumber", std::nullopt, SettingsValue(std::int32_t(7)), true, QString("7"), false},

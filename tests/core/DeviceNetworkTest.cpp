@@ -28,9 +28,9 @@ using Level = Platform::Network::NetworkConnectivityLevel;
 
 namespace {
 
-constexpr NetworkConstraint kConstraints[] = {NetworkConstraint::Internet, NetworkConstraint::InternetWithUserConstraint,
-                                              NetworkConstraint::NetworkAvailability, NetworkConstraint::Default,
-                                              NetworkConstraint::None};
+constexpr NetworkConstraint kConstraints[] = {
+    NetworkConstraint::Internet, NetworkConstraint::InternetWithUserConstraint, NetworkConstraint::NetworkAvailability,
+    NetworkConstraint::Default, NetworkConstraint::None};
 
 // The gate's answers for the five constraints, in the order above, as "TFTFT".
 std::string Answers() {
@@ -46,18 +46,15 @@ struct Permissions {
 };
 
 constexpr Permissions kPermissions[] = {
-    {"unset", std::nullopt, std::nullopt},
-    {"both allowed", true, true},
-    {"metered denied", false, true},
-    {"cellular denied", true, false},
-    {"both denied", false, false},
+    {"unset", std::nullopt, std::nullopt}, {"both allowed", true, true},  {"metered denied", false, true},
+    {"cellular denied", true, false},      {"both denied", false, false},
 };
 
 void Install(const Permissions& p) {
-    Device::IsAllowToUseMeteredConnectionAction = p.metered ? GetBooleanDelegate([v = *p.metered] { return v; })
-                                                            : GetBooleanDelegate();
-    Device::IsAllowToUseCellularConnectionAction = p.cellular ? GetBooleanDelegate([v = *p.cellular] { return v; })
-                                                              : GetBooleanDelegate();
+    Device::IsAllowToUseMeteredConnectionAction =
+        p.metered ? GetBooleanDelegate([v = *p.metered] { return v; }) : GetBooleanDelegate();
+    Device::IsAllowToUseCellularConnectionAction =
+        p.cellular ? GetBooleanDelegate([v = *p.cellular] { return v; }) : GetBooleanDelegate();
 }
 
 using Brightmere::Test::WaitUntil;
@@ -109,9 +106,12 @@ TEST(DeviceNetworkTest, GateAnswersEachConstraintInEveryNetworkState) {
         {"offline", [&] { nm.Offline(); }, {"FFFFF", "FFFFF", "FFFFF", "FFFFF", "FFFFF"}},
         {"wired", [&] { nm.Wired(); }, {"TTTTT", "TTTTT", "TTTTT", "TTTTT", "TTTTT"}},
         {"wired, metered", [&] { nm.Wired(NM::MeteredYes); }, {"TTTTT", "TTTTT", "TFTFT", "TTTTT", "TFTFT"}},
-        {"wired, metered unknown", [&] { nm.Wired(NM::MeteredUnknown); }, {"TTTTT", "TTTTT", "TTTTT", "TTTTT", "TTTTT"}},
+        {"wired, metered unknown",
+         [&] { nm.Wired(NM::MeteredUnknown); },
+         {"TTTTT", "TTTTT", "TTTTT", "TTTTT", "TTTTT"}},
         {"Wi-Fi", [&] { nm.WiFi("Home", 70); }, {"TTTTT", "TTTTT", "TTTTT", "TTTTT", "TTTTT"}},
-        {"Wi-Fi, phone hotspot", [&] { nm.WiFi("Phone", 40, NM::MeteredGuessYes); },
+        {"Wi-Fi, phone hotspot",
+         [&] { nm.WiFi("Phone", 40, NM::MeteredGuessYes); },
          {"TTTTT", "TTTTT", "TFTFT", "TTTTT", "TFTFT"}},
         {"cellular", [&] { nm.Cellular(); }, {"TTTTT", "TTTTT", "TFTFT", "TFTFT", "TFTFT"}},
         {"cellular, unmetered", [&] { nm.Cellular(NM::MeteredNo); }, {"TTTTT", "TTTTT", "TTTTT", "TFTFT", "TFTFT"}},
@@ -205,25 +205,42 @@ TEST(DeviceNetworkTest, ReadOutsDescribeTheInternetConnection) {
     };
     const Row rows[] = {
         {"offline", [&] { nm.Offline(); }, Level::None, "Unknown", {}, std::nullopt},
-        {"wired, metered", [&] { nm.Wired(NM::MeteredYes); }, Level::InternetAccess, "Variable|False|False|False|False",
-         {"Wired connection 1"}, std::nullopt},
-        {"Wi-Fi", [&] { nm.WiFi("Home", 70); }, Level::InternetAccess, "Unrestricted|False|False|False|False",
-         {"Home"}, 4},
-        {"cellular, roaming", [&] { nm.Cellular(NM::MeteredGuessYes, modem); }, Level::InternetAccess,
-         "Variable|False|True|False|False", {"Mobile"}, std::nullopt},
+        {"wired, metered",
+         [&] { nm.Wired(NM::MeteredYes); },
+         Level::InternetAccess,
+         "Variable|False|False|False|False",
+         {"Wired connection 1"},
+         std::nullopt},
+        {"Wi-Fi",
+         [&] { nm.WiFi("Home", 70); },
+         Level::InternetAccess,
+         "Unrestricted|False|False|False|False",
+         {"Home"},
+         4},
+        {"cellular, roaming",
+         [&] { nm.Cellular(NM::MeteredGuessYes, modem); },
+         Level::InternetAccess,
+         "Variable|False|True|False|False",
+         {"Mobile"},
+         std::nullopt},
         {"captive portal",
          [&] {
              nm.Wired(NM::MeteredNo);
              nm.SetGlobal(NM::StateSite, NM::ConnectivityPortal);
          },
-         Level::ConstrainedInternetAccess, "Unrestricted|False|False|False|False", {"Wired connection 1"},
+         Level::ConstrainedInternetAccess,
+         "Unrestricted|False|False|False|False",
+         {"Wired connection 1"},
          std::nullopt},
         {"local only",
          [&] {
              nm.Wired(NM::MeteredNo);
              nm.SetGlobal(NM::StateLocal, NM::ConnectivityNone);
          },
-         Level::LocalAccess, "Unrestricted|False|False|False|False", {"Wired connection 1"}, std::nullopt},
+         Level::LocalAccess,
+         "Unrestricted|False|False|False|False",
+         {"Wired connection 1"},
+         std::nullopt},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.state);
@@ -409,7 +426,7 @@ TEST(DeviceNetworkTest, FailuresOfHandlersAndPermissionsReachTheCaller) {
             [](const NetworkStateChangedEventArgs&) { throw Platform::InvalidOperationException("handler"); });
         EXPECT_THROW(Device::RefreshNetwortkState(), Platform::InvalidOperationException);
     }
-    Device::IsAllowToUseCellularConnectionAction = [] () -> bool { throw Platform::IOException("settings"); };
+    Device::IsAllowToUseCellularConnectionAction = []() -> bool { throw Platform::IOException("settings"); };
     EXPECT_THROW(Device::IsNetworkAvailable(NetworkConstraint::Default), Platform::IOException);
     EXPECT_TRUE(Device::IsNetworkAvailable(NetworkConstraint::Internet)); // asks no permission
 }

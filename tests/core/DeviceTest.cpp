@@ -29,7 +29,8 @@ TEST(DeviceTest, TheDeviceFamilyVersionSplitsIntoFourFields) {
 
 // The version is the running kernel's: "6.1.0-18-amd64" is 6.1.0.18.
 TEST(DeviceTest, TheSystemVersionIsTheRunningKernel) {
-    const auto match = QRegularExpression("^(\\d+)\\.(\\d+)(?:\\.(\\d+))?(?:-(\\d+))?").match(QSysInfo::kernelVersion());
+    const auto match =
+        QRegularExpression("^(\\d+)\\.(\\d+)(?:\\.(\\d+))?(?:-(\\d+))?").match(QSysInfo::kernelVersion());
     ASSERT_TRUE(match.hasMatch());
     const QString expected = QStringLiteral("%1.%2.%3.%4")
                                  .arg(match.captured(1).toUInt())
@@ -90,8 +91,8 @@ TEST(DeviceTest, ChinaIsTheRegionOrACultureOfIt) {
         const char* culture;
         bool inChina;
     } rows[] = {
-        {"CN", "US", "en-US", true},   {"cn", "US", "en-US", true},  {"US", "zh-CN", "en-US", true},
-        {"US", "US", "zh-cn", true},   {"US", "zh-Hans-CN", "", true}, {"US", "en-US", "en-US", false},
+        {"CN", "US", "en-US", true},     {"cn", "US", "en-US", true},    {"US", "zh-CN", "en-US", true},
+        {"US", "US", "zh-cn", true},     {"US", "zh-Hans-CN", "", true}, {"US", "en-US", "en-US", false},
         {"HK", "zh-HK", "zh-HK", false}, {"US", "CN", "", false}, // no hyphen before the region
     };
     for (const auto& row : rows)
@@ -105,7 +106,7 @@ TEST(DeviceTest, ANavigationBarShowsAsAShortfallInWholePixels) {
         bool bar;
     } rows[] = {
         {1079.6, 1.0, 1080, true}, // 1079.6 counts as 1079
-        {1080, 1.0, 1080, false},  {720, 1.5, 1080, false}, {719.9, 1.5, 1080, true},
+        {1080, 1.0, 1080, false},  {720, 1.5, 1080, false},    {719.9, 1.5, 1080, true},
         {1032, 1.0, 1080, true},   {1080.4, 1.0, 1080, false},
     };
     for (const auto& row : rows)
@@ -124,7 +125,7 @@ TEST(DeviceTest, DisplaySizesComeFromTheInstalledDelegates) {
     EXPECT_EQ(Device::DisplaySizeFromUI(), QSizeF(2560, 1440));
     EXPECT_FALSE(Device::HasSoftwareNavigationBar()); // no window in this process
 
-    Device::DisplaySizeAction = [] () -> QSizeF { throw Platform::IOException("settings"); };
+    Device::DisplaySizeAction = []() -> QSizeF { throw Platform::IOException("settings"); };
     EXPECT_THROW(Device::DisplaySize(), Platform::IOException);
 }
 

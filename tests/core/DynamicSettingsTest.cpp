@@ -88,8 +88,9 @@ TEST_F(DynamicSettingsTest, AnyStatusEndsTheFetchingButOnlySuccessIsRead) {
 }
 
 TEST_F(DynamicSettingsTest, AnUnreadableAnswerLeavesTheFetchingOpen) {
-    maker.RouteSequence("GET", kPath, {FixtureResponse::Json("[1,2]"), FixtureResponse::Json("{oops"),
-                                       FixtureResponse::Json(R"({"D87M9":true})")});
+    maker.RouteSequence(
+        "GET", kPath,
+        {FixtureResponse::Json("[1,2]"), FixtureResponse::Json("{oops"), FixtureResponse::Json(R"({"D87M9":true})")});
     EXPECT_FALSE(Fetch());
     EXPECT_FALSE(Fetch());
     EXPECT_EQ(Statuses("GetDynamicSettings"),

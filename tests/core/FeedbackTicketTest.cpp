@@ -13,10 +13,10 @@
 #include "platform/Locale.h"
 #include "platform/Paths.h"
 #include "platform/System/DeviceInformation.h"
-#include "platform/WaitFor.h"
-#include "tests/core/MakerServerTestSupport.h"
 #include "platform/Tasks/BackgroundTaskBuilder.h"
 #include "platform/Tasks/TaskHostConnection.h"
+#include "platform/WaitFor.h"
+#include "tests/core/MakerServerTestSupport.h"
 #include "tests/support/NetworkManagerMock.h"
 #include "tests/tasks/TaskHostProcess.h"
 
@@ -44,21 +44,54 @@ const std::string kIdText = "3f2504e0-4f89-11d3-9a0c-0305e82c3301";
 const std::string kKeyText = "9b2c1e7a-0d4f-4c55-8e21-7a6b5c4d3e2f";
 const std::string kTicketPath = std::string(kCollection) + "/" + kIdText;
 
-const std::vector<std::string> kDeviceKeys{
-    "Device Form Factor ", "Has Software Navigation Bar ", "Device OEM ", "Device Model ", "Display Size (UWP) ",
-    "Display Size (registry) ", "Has Shutdown Started ", "Operating System Build ", "Operating System Version ",
-    "Is In China ", "Country Code ", "Resource Culture Key ", "Content Culture ", "Operating System Culture ",
-    "Operating System UI Culture ", "Operating System Date Pattern ", "Operating System Time Pattern ",
-    "Application Languages ", "Application Manifest Languages ", "Application Primary Language Override ",
-    "Application Data Version ", "Roaming Storage Quota ", "Application Memory Usage ",
-    "Application Memory Usage Level ", "Application Memory Usage Limit ", "Battery Status ",
-    "Battery Energy Saver Status ", "Battery Power Supply Status ", "Battery Remaining Charge Percent ",
-    "Battery Remaining Discharge Time ", "Network Connectivity Level ", "Network Cost Roaming ",
-    "Network Cost Bkg Usage Restricted ", "Network Cost Type ", "Network Cost Over Data Limit ",
-    "Network Cost Approaching Data Limit ", "Network Names ", "Network Signal Bars ", "Is Network Available ",
-    "Is Limited Connection ", "Is Limited Cellular Connection ", "Has WWAN Connection ", "Has WLAN Connection ",
-    "Toast Notification Trigger State ", "Toast Notification Service State ", "Tile Updater Service State ",
-    "Background Execution Access Status ", "Registred Background Tasks "};
+const std::vector<std::string> kDeviceKeys{"Device Form Factor ",
+                                           "Has Software Navigation Bar ",
+                                           "Device OEM ",
+                                           "Device Model ",
+                                           "Display Size (UWP) ",
+                                           "Display Size (registry) ",
+                                           "Has Shutdown Started ",
+                                           "Operating System Build ",
+                                           "Operating System Version ",
+                                           "Is In China ",
+                                           "Country Code ",
+                                           "Resource Culture Key ",
+                                           "Content Culture ",
+                                           "Operating System Culture ",
+                                           "Operating System UI Culture ",
+                                           "Operating System Date Pattern ",
+                                           "Operating System Time Pattern ",
+                                           "Application Languages ",
+                                           "Application Manifest Languages ",
+                                           "Application Primary Language Override ",
+                                           "Application Data Version ",
+                                           "Roaming Storage Quota ",
+                                           "Application Memory Usage ",
+                                           "Application Memory Usage Level ",
+                                           "Application Memory Usage Limit ",
+                                           "Battery Status ",
+                                           "Battery Energy Saver Status ",
+                                           "Battery Power Supply Status ",
+                                           "Battery Remaining Charge Percent ",
+                                           "Battery Remaining Discharge Time ",
+                                           "Network Connectivity Level ",
+                                           "Network Cost Roaming ",
+                                           "Network Cost Bkg Usage Restricted ",
+                                           "Network Cost Type ",
+                                           "Network Cost Over Data Limit ",
+                                           "Network Cost Approaching Data Limit ",
+                                           "Network Names ",
+                                           "Network Signal Bars ",
+                                           "Is Network Available ",
+                                           "Is Limited Connection ",
+                                           "Is Limited Cellular Connection ",
+                                           "Has WWAN Connection ",
+                                           "Has WLAN Connection ",
+                                           "Toast Notification Trigger State ",
+                                           "Toast Notification Service State ",
+                                           "Tile Updater Service State ",
+                                           "Background Execution Access Status ",
+                                           "Registred Background Tasks "};
 
 std::vector<std::string> Keys(const Json& object) {
     std::vector<std::string> out;
@@ -78,15 +111,15 @@ protected:
     // What the upper layers' start-ups install.
     static void InstallSources() {
         Feedback::PictureUpdateSchedulersDiagnosticDataAction = [] {
-            return std::optional<DiagnosticData>(DiagnosticData{
-                {"Bing", {{"IsSyncRequired", QString("True")}, {"DeltaOfNextSync", QString("12")}}},
-                {"Windows Spotlight", {{"IsSyncRequired", QString("False")}}},
-                {"Slideshow", {{"IsSyncRequired_Background", QString("True")}}}});
+            return std::optional<DiagnosticData>(
+                DiagnosticData{{"Bing", {{"IsSyncRequired", QString("True")}, {"DeltaOfNextSync", QString("12")}}},
+                               {"Windows Spotlight", {{"IsSyncRequired", QString("False")}}},
+                               {"Slideshow", {{"IsSyncRequired_Background", QString("True")}}}});
         };
         Feedback::PictureProvidersDiagnosticDataAction = []() -> QCoro::Task<std::optional<DiagnosticData>> {
-            co_return DiagnosticData{{"Bing", {{"Endpoint", QString("https://www.bing.test/")}, {"Response", QString("OK")}}},
-                                     {"Windows Spotlight", {{"Endpoint", QString("https://spotlight.test/")},
-                                                            {"Response", std::nullopt}}}};
+            co_return DiagnosticData{
+                {"Bing", {{"Endpoint", QString("https://www.bing.test/")}, {"Response", QString("OK")}}},
+                {"Windows Spotlight", {{"Endpoint", QString("https://spotlight.test/")}, {"Response", std::nullopt}}}};
         };
         Feedback::WinSpotlightAlreadyUsedCounterAction = []() -> QCoro::Task<std::int64_t> { co_return 42; };
     }
@@ -126,7 +159,8 @@ protected:
 } // namespace
 
 TEST_F(FeedbackTicketTest, ANewTicketCarriesTheMessageAndTheWholeAttachment) {
-    maker.Route("POST", kCollection, FixtureResponse::Json(R"({"link":"https://maker.test/support/tickets/77","x":1})"));
+    maker.Route("POST", kCollection,
+                FixtureResponse::Json(R"({"link":"https://maker.test/support/tickets/77","x":1})"));
     Health::HealthEngine::ValidateBatterySaverAction = [] {
         return HealthStateCheckResult{Health::HealthState::Bad, std::nullopt};
     };
@@ -155,9 +189,9 @@ TEST_F(FeedbackTicketTest, ANewTicketCarriesTheMessageAndTheWholeAttachment) {
     EXPECT_EQ(body["Title"], "Pictures stopped changing");
 
     const Json& message = body["Message"];
-    EXPECT_EQ(Keys(message), (std::vector<std::string>{"Text", "OEM", "Model", "OS", "OSVersion", "Language",
-                                                       "ApplicationVersion", "ApplicationFullVersion", "Email",
-                                                       "Author", "Attachment"}));
+    EXPECT_EQ(Keys(message),
+              (std::vector<std::string>{"Text", "OEM", "Model", "OS", "OSVersion", "Language", "ApplicationVersion",
+                                        "ApplicationFullVersion", "Email", "Author", "Attachment"}));
     EXPECT_EQ(message["Text"], "first line\n\nsecond line");
     EXPECT_EQ(message["Author"], "Ann Example");
     EXPECT_TRUE(message["Email"].is_null());
@@ -173,24 +207,24 @@ TEST_F(FeedbackTicketTest, ANewTicketCarriesTheMessageAndTheWholeAttachment) {
     const Json& attachment = message["Attachment"];
     EXPECT_EQ(attachment["Name"], "Diagnostic Data");
     const Json& groups = attachment["Data"];
-    EXPECT_EQ(Keys(groups), (std::vector<std::string>{"Health Engine", "Application", "Device",
-                                                      "Picture Update Scheduler (Bing)",
-                                                      "Picture Update Scheduler (Windows Spotlight)",
-                                                      "Picture Update Scheduler (Slideshow)", "Picture Provider (Bing)",
-                                                      "Picture Provider (Windows Spotlight)", "Local Settings State",
-                                                      "Roaming Settings State", "Windows Spotlight DAT",
-                                                      "User Storage State"}));
+    EXPECT_EQ(Keys(groups),
+              (std::vector<std::string>{"Health Engine", "Application", "Device", "Picture Update Scheduler (Bing)",
+                                        "Picture Update Scheduler (Windows Spotlight)",
+                                        "Picture Update Scheduler (Slideshow)", "Picture Provider (Bing)",
+                                        "Picture Provider (Windows Spotlight)", "Local Settings State",
+                                        "Roaming Settings State", "Windows Spotlight DAT", "User Storage State"}));
     EXPECT_EQ(groups["Health Engine"], Json::parse(R"({"BackgroundTasks":"Unknown","BatterySaver":"Bad",
                                                        "FileSystemAccess":"Unknown","NetworkConnection":"Unknown"})"));
-    EXPECT_EQ(Keys(groups["Application"]), (std::vector<std::string>{"Date", "ShortStoreVersion ", "StoreVersion ",
-                                                                      "Build Platform ", "Is Stable ",
-                                                                      "Is From Store "}));
+    EXPECT_EQ(Keys(groups["Application"]),
+              (std::vector<std::string>{"Date", "ShortStoreVersion ", "StoreVersion ", "Build Platform ", "Is Stable ",
+                                        "Is From Store "}));
     EXPECT_EQ(groups["Application"]["Date"], "240305-140709UTC");
     EXPECT_EQ(groups["Application"]["Is From Store "], "False");
     EXPECT_EQ(Keys(groups["Device"]), kDeviceKeys);
     EXPECT_EQ(groups["Device"]["Resource Culture Key "], "en-US");
     EXPECT_EQ(groups["Device"]["Registred Background Tasks "], "");
-    EXPECT_EQ(groups["Picture Update Scheduler (Bing)"], Json::parse(R"({"IsSyncRequired":"True","DeltaOfNextSync":"12"})"));
+    EXPECT_EQ(groups["Picture Update Scheduler (Bing)"],
+              Json::parse(R"({"IsSyncRequired":"True","DeltaOfNextSync":"12"})"));
     EXPECT_EQ(groups["Picture Provider (Windows Spotlight)"],
               Json::parse(R"({"Endpoint":"https://spotlight.test/","Response":null})"));
 
@@ -217,7 +251,8 @@ TEST_F(FeedbackTicketTest, AReadTicketTakesItsCookieAndAMessageGoesToIt) {
     maker.Route("GET", kTicketPath.c_str(),
                 FixtureResponse::Json(QByteArray(R"({"ID":"3F2504E0-4F89-11D3-9A0C-0305E82C3301","title":"Pictures",)"
                                                  R"("Author":"Ann","Link":"/support/tickets/77","Unknown":[1]})")));
-    maker.Route("PUT", kTicketPath.c_str(), FixtureResponse::Json(R"({"Link":"https://maker.test/support/tickets/77#2"})"));
+    maker.Route("PUT", kTicketPath.c_str(),
+                FixtureResponse::Json(R"({"Link":"https://maker.test/support/tickets/77#2"})"));
 
     auto ticket = Platform::WaitFor(Feedback::GetTicketAsync(kId, kKey));
     ASSERT_TRUE(ticket);
@@ -235,7 +270,8 @@ TEST_F(FeedbackTicketTest, AReadTicketTakesItsCookieAndAMessageGoesToIt) {
     auto reads = maker.RequestsTo(kTicketPath.c_str());
     ASSERT_EQ(reads.size(), 2u);
     EXPECT_EQ(reads[0].method, "GET");
-    EXPECT_NE(reads[0].Header("Cookie").toStdString().find(cookie), std::string::npos) << reads[0].Header("Cookie").toStdString();
+    EXPECT_NE(reads[0].Header("Cookie").toStdString().find(cookie), std::string::npos)
+        << reads[0].Header("Cookie").toStdString();
     EXPECT_EQ(reads[1].method, "PUT");
     EXPECT_NE(reads[1].Header("Cookie").toStdString().find(cookie), std::string::npos);
     // The cookie belongs to the server's support path only.
@@ -268,11 +304,17 @@ TEST_F(FeedbackTicketTest, AnswersThatGiveNoTicket) {
         {"creation answer not JSON", Case::Create, {FixtureResponse::Json("{Link:")}, {"error:DBG005"}, 1},
         {"creation answer not an object", Case::Create, {FixtureResponse::Json("[1]")}, {"error:DBG005"}, 1},
         {"read fails three times", Case::Read, {FixtureResponse::Status(503)}, {"error:DBG006"}, 3},
-        {"read answer of another media type", Case::Read,
-         {FixtureResponse::Bytes(R"({"Id":null})", "text/plain")}, {"error:DBG006"}, 1},
+        {"read answer of another media type",
+         Case::Read,
+         {FixtureResponse::Bytes(R"({"Id":null})", "text/plain")},
+         {"error:DBG006"},
+         1},
         {"read answer not JSON", Case::Read, {FixtureResponse::Json("<html>")}, {"error:DBG006"}, 1},
-        {"read answer with a broken identifier", Case::Read, {FixtureResponse::Json(R"({"Id":"nope"})")},
-         {"error:DBG006"}, 1},
+        {"read answer with a broken identifier",
+         Case::Read,
+         {FixtureResponse::Json(R"({"Id":"nope"})")},
+         {"error:DBG006"},
+         1},
         {"update fails three times", Case::Update, {FixtureResponse::Status(500)}, {"error:DBG007"}, 3},
         {"update answered 304", Case::Update, {FixtureResponse::Status(304)}, {}, 1},
     };
@@ -376,8 +418,8 @@ TEST_F(FeedbackTicketTest, ASectionThatFailsLeavesTheOthers) {
          std::nullopt},
         {"one folder name in the cache and the local folder with other files",
          [] {
-             for (const QString& file : {Platform::Paths::CacheDir() + "/Bing/a.tmp",
-                                         Platform::Paths::LocalFolder() + "/Bing/b.jpg"}) {
+             for (const QString& file :
+                  {Platform::Paths::CacheDir() + "/Bing/a.tmp", Platform::Paths::LocalFolder() + "/Bing/b.jpg"}) {
                  QDir().mkpath(QFileInfo(file).path());
                  QFile(file).open(QIODevice::WriteOnly);
              }
@@ -435,9 +477,11 @@ TEST_F(FeedbackTicketTest, TheBackgroundTaskRowsAnswerFromTheTaskHost) {
     CreateTicketModel record = FeedbackTestPeer::Initialize();
     const DiagnosticGroup& device = record.Message->Attachment->Data->at("Device");
     EXPECT_EQ(device.at("Background Execution Access Status "), QString("AlwaysAllowed"));
-    EXPECT_EQ(device.at("Registred Background Tasks "), QString("SlideshowBackgroundTask,SlideshowBackgroundTask_UserPresent"));
+    EXPECT_EQ(device.at("Registred Background Tasks "),
+              QString("SlideshowBackgroundTask,SlideshowBackgroundTask_UserPresent"));
 
     Platform::Tasks::TaskHostConnection::Call(QStringLiteral("SetBackgroundWorkAllowed"), {false});
     record = FeedbackTestPeer::Initialize();
-    EXPECT_EQ(record.Message->Attachment->Data->at("Device").at("Background Execution Access Status "), QString("DeniedByUser"));
+    EXPECT_EQ(record.Message->Attachment->Data->at("Device").at("Background Execution Access Status "),
+              QString("DeniedByUser"));
 }

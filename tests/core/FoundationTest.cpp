@@ -26,10 +26,10 @@ using Platform::OrderedMap;
 
 TEST(ExceptionCodeTest, ValuesAndNamesNeverShift) {
     const std::pair<ExceptionCode, int> fixed[] = {
-        {ExceptionCode::CAC001, 0},  {ExceptionCode::MTU001, 6},  {ExceptionCode::FNT001, 17},
-        {ExceptionCode::WSDC001, 19}, {ExceptionCode::SRH001, 25}, {ExceptionCode::SRH004, 27},
-        {ExceptionCode::SRH023, 43}, {ExceptionCode::WSP001, 44}, {ExceptionCode::IHP001, 45},
-        {ExceptionCode::DBG001, 50}, {ExceptionCode::BTB010, 82}, {ExceptionCode::PZH006, 129},
+        {ExceptionCode::CAC001, 0},   {ExceptionCode::MTU001, 6},   {ExceptionCode::FNT001, 17},
+        {ExceptionCode::WSDC001, 19}, {ExceptionCode::SRH001, 25},  {ExceptionCode::SRH004, 27},
+        {ExceptionCode::SRH023, 43},  {ExceptionCode::WSP001, 44},  {ExceptionCode::IHP001, 45},
+        {ExceptionCode::DBG001, 50},  {ExceptionCode::BTB010, 82},  {ExceptionCode::PZH006, 129},
         {ExceptionCode::TLY001, 137}, {ExceptionCode::TLY006, 142}, {ExceptionCode::UPD005, 146},
         {ExceptionCode::HPH001, 151}, {ExceptionCode::SSS002, 157},
     };
@@ -90,10 +90,14 @@ TEST(AddOrUpdateTest, ValueTypesAlwaysHaveATextAndWorkOnOtherMaps) {
 
 TEST(ExtensionsTest, SecondaryTileIds) {
     const std::pair<PageKey, const char*> table[] = {
-        {PageKey::About, "m_about"},       {PageKey::Background, "m_background"},
-        {PageKey::Lockscreen, "m_lockscreen"}, {PageKey::BingImage, "m_bing"},
-        {PageKey::WinSpotlightImage, "m_winspotlight"}, {PageKey::Network, "m_network"},
-        {PageKey::Donation, "m_donation"}, {PageKey::HealthIssues, "m_healthissues"},
+        {PageKey::About, "m_about"},
+        {PageKey::Background, "m_background"},
+        {PageKey::Lockscreen, "m_lockscreen"},
+        {PageKey::BingImage, "m_bing"},
+        {PageKey::WinSpotlightImage, "m_winspotlight"},
+        {PageKey::Network, "m_network"},
+        {PageKey::Donation, "m_donation"},
+        {PageKey::HealthIssues, "m_healthissues"},
         {PageKey::AppUpdate, "m_appupdate"},
     };
     for (auto [key, id] : table) EXPECT_EQ(Extensions::ToSecondaryTileId(key), id);
@@ -151,9 +155,10 @@ TEST(StringHelperTest, FriendlySizes) {
         QString number, unitText;
     };
     const Case cases[] = {
-        {1536, 2, "", "1.50", "KB"},     {2048, 2, "", "2", "KB"},      {1023999, 2, "", "0.98", "MB"},
-        {0, 2, "", "0.00", "bytes"},     {0, 1, "MB", "0.0", "MB"},     {512, 2, "", "512", "bytes"},
-        {1048576, 2, "KB", "1", "MB"},   {5 * 1024 * 1024 + 1, 0, "", "5", "MB"},
+        {1536, 2, "", "1.50", "KB"},    {2048, 2, "", "2", "KB"},
+        {1023999, 2, "", "0.98", "MB"}, {0, 2, "", "0.00", "bytes"},
+        {0, 1, "MB", "0.0", "MB"},      {512, 2, "", "512", "bytes"},
+        {1048576, 2, "KB", "1", "MB"},  {5 * 1024 * 1024 + 1, 0, "", "5", "MB"},
     };
     for (const auto& c : cases) {
         auto [n, u] = Helpers::StringHelper::GetFriendlyDisplaySizeValue(c.value, c.places, c.unit);

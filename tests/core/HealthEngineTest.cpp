@@ -1,8 +1,8 @@
-#include <algorithm>
 #include <QCoroFuture>
 #include <QFuture>
 #include <QPromise>
 #include <QThread>
+#include <algorithm>
 #include <coroutine>
 #include <gtest/gtest.h>
 #include <memory>
@@ -128,11 +128,12 @@ protected:
         TelemetryTestBase::SetUp();
         Telemetry::SetPrivacyMode(Enums::PrivacyMode::Full);
         Telemetry::Initialize(Enums::TelemetrySource::BackgroundTask, QStringLiteral("HealthEngineTest"));
-        ruleSubscription = HealthEngine::RuleHealthStateChange().Subscribe([this](const RuleHealthStateChangeEventArgs& e) {
-            std::lock_guard lock(announcementsMutex);
-            announcements.push_back({e.Rule(), e.State(), e.SubStates()});
-            announcementThreads.push_back(QThread::currentThread());
-        });
+        ruleSubscription =
+            HealthEngine::RuleHealthStateChange().Subscribe([this](const RuleHealthStateChangeEventArgs& e) {
+                std::lock_guard lock(announcementsMutex);
+                announcements.push_back({e.Rule(), e.State(), e.SubStates()});
+                announcementThreads.push_back(QThread::currentThread());
+            });
         appSubscription = HealthEngine::AppHealthChange().Subscribe([this](const AppHealthStateChangeEventArgs& e) {
             std::lock_guard lock(announcementsMutex);
             appFlags.push_back(e.HasIssues());
@@ -225,8 +226,8 @@ TEST_F(HealthEngineTest, WithoutChecksEveryRuleIsUnknownAndAnnouncedInOrder) {
                                }));
     EXPECT_EQ(appFlags, std::vector<bool>{false});
     EXPECT_EQ(Events(), (std::vector<QString>{"HealthCheck.Rule.BackgroundTasks", "HealthCheck.Rule.BatterySaver",
-                                              "HealthCheck.Rule.FileSystemAccess",
-                                              "HealthCheck.Rule.NetworkConnection", "HealthCheck.Result"}));
+                                              "HealthCheck.Rule.FileSystemAccess", "HealthCheck.Rule.NetworkConnection",
+                                              "HealthCheck.Result"}));
     EXPECT_TRUE(Failures().empty());
 }
 
@@ -264,11 +265,11 @@ TEST_F(HealthEngineTest, OnlyABadRuleMeansIssues) {
         const Json* result = Find(reports, "HealthCheck.Result");
         ASSERT_NE(result, nullptr);
         EXPECT_EQ((*result)["properties"], Json({{"HasIssues", c.hasIssues ? "True" : "False"}}));
-        EXPECT_EQ(RuleResults(), (std::vector<std::string>{
-                                     "BackgroundTasks=" + ToString(c.backgroundTasks).toStdString(),
-                                     "BatterySaver=" + ToString(c.batterySaver).toStdString(),
-                                     "FileSystemAccess=" + ToString(c.fileSystem).toStdString(),
-                                     "NetworkConnection=" + ToString(c.network).toStdString()}));
+        EXPECT_EQ(RuleResults(),
+                  (std::vector<std::string>{"BackgroundTasks=" + ToString(c.backgroundTasks).toStdString(),
+                                            "BatterySaver=" + ToString(c.batterySaver).toStdString(),
+                                            "FileSystemAccess=" + ToString(c.fileSystem).toStdString(),
+                                            "NetworkConnection=" + ToString(c.network).toStdString()}));
     }
 }
 
@@ -360,26 +361,34 @@ TEST_F(HealthEngineTest, AFailingCheckIsReportedAndCountsAsUnknown) {
     };
     const std::vector<Case> cases{
         {"synchronous check throws",
-         [] { HealthEngine::ValidateBatterySaverAction = []() -> HealthStateCheckResult {
-                  throw Platform::InvalidOperationException("no power service");
-              }; },
+         [] {
+             HealthEngine::ValidateBatterySaverAction = []() -> HealthStateCheckResult {
+                 throw Platform::InvalidOperationException("no power service");
+             };
+         },
          R::BatterySaver},
         {"delegate throws before giving a task",
-         [] { HealthEngine::ValidateBackgroundTasksAction = [](bool) -> QCoro::Task<HealthStateCheckResult> {
-                  throw Platform::InvalidOperationException("no task host");
-              }; },
+         [] {
+             HealthEngine::ValidateBackgroundTasksAction = [](bool) -> QCoro::Task<HealthStateCheckResult> {
+                 throw Platform::InvalidOperationException("no task host");
+             };
+         },
          R::BackgroundTasks},
         {"asynchronous check fails after waiting",
-         [] { HealthEngine::ValidateFileSystemAccessAction = []() -> QCoro::Task<HealthStateCheckResult> {
-                  co_await ResumeOnAnotherThread{};
-                  throw Platform::UnauthorizedAccessException("folder gone");
-              }; },
+         [] {
+             HealthEngine::ValidateFileSystemAccessAction = []() -> QCoro::Task<HealthStateCheckResult> {
+                 co_await ResumeOnAnotherThread{};
+                 throw Platform::UnauthorizedAccessException("folder gone");
+             };
+         },
          R::FileSystemAccess},
         {"network check fails at once",
-         [] { HealthEngine::ValidateNetworkConnectionAction = [](bool) -> QCoro::Task<HealthStateCheckResult> {
-                  throw Platform::IOException("no network service");
-                  co_return HealthStateCheckResult{S::Good, std::nullopt};
-              }; },
+         [] {
+             HealthEngine::ValidateNetworkConnectionAction = [](bool) -> QCoro::Task<HealthStateCheckResult> {
+                 throw Platform::IOException("no network service");
+                 co_return HealthStateCheckResult{S::Good, std::nullopt};
+             };
+         },
          R::NetworkConnection},
     };
     for (const auto& c : cases) {
@@ -462,8 +471,8 @@ TEST_F(HealthEngineTest, ACheckThatDoesNotAnswerInTimeCountsAsUnknown) {
 
     auto running = HealthEngine::CheckIssuesAsync(false, false);
     // One time limit for each check that waits; the ones that answered at once need none.
-    EXPECT_EQ(gate->Waits(), (std::vector<std::chrono::milliseconds>{HealthEngine::CheckTimeLimit,
-                                                                     HealthEngine::CheckTimeLimit}));
+    EXPECT_EQ(gate->Waits(),
+              (std::vector<std::chrono::milliseconds>{HealthEngine::CheckTimeLimit, HealthEngine::CheckTimeLimit}));
     background.Answer(S::Bad); // in time
     gate->Release(1);          // the network check's limit runs out
     auto states = Platform::WaitFor(std::move(running));

@@ -4,9 +4,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "core/Device/Device.h"
 #include "core/Http/HttpDownloadException.h"
 #include "core/Http/HttpRequestException.h"
-#include "core/Device/Device.h"
 #include "platform/Exception.h"
 #include "tests/support/NetworkManagerMock.h"
 #include "tests/support/PrivateBus.h"
@@ -49,10 +49,20 @@ QString Text(const Platform::Exception& e, const char* key) {
 }
 
 const QStringList kFixedKeys = {
-    "DeviceContentCulture", "DeviceCurrentCulture", "HasInternetAccess",   "NetworkConnectivityLevel",
-    "NetworkConnectionCost", "NetworkNames",        "NetworkSignalBars",   "HasWlanConnectivity",
-    "HasWwanConnectivity",   "Attempts",            "StatusCode",          "DownloadUri",
-    "RedirectUri",           "TargetFileName",
+    "DeviceContentCulture",
+    "DeviceCurrentCulture",
+    "HasInternetAccess",
+    "NetworkConnectivityLevel",
+    "NetworkConnectionCost",
+    "NetworkNames",
+    "NetworkSignalBars",
+    "HasWlanConnectivity",
+    "HasWwanConnectivity",
+    "Attempts",
+    "StatusCode",
+    "DownloadUri",
+    "RedirectUri",
+    "TargetFileName",
 };
 
 } // namespace

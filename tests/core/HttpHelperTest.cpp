@@ -1,6 +1,6 @@
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QDeadlineTimer>
 #include <QTcpServer>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -271,9 +271,9 @@ TEST_F(HttpHelperTest, PostAndPut) {
     Server().RouteHandler("POST", "/t", [](const auto& r) {
         return r.body == R"({"n":"é"})" ? FixtureResponse::Json(R"({"id":"1"})", 201) : FixtureResponse::Status(400);
     });
-    auto created = Platform::WaitFor(HttpHelper::PostAsync(
-        Url("/t"), HttpStringContent{QString::fromUtf8(R"({"n":"é"})"), "application/json"}, 3,
-        NetworkConstraint::NetworkAvailability));
+    auto created = Platform::WaitFor(
+        HttpHelper::PostAsync(Url("/t"), HttpStringContent{QString::fromUtf8(R"({"n":"é"})"), "application/json"}, 3,
+                              NetworkConstraint::NetworkAvailability));
     EXPECT_EQ(created.StatusCode, HttpStatusCode::Created);
     EXPECT_TRUE(created.IsSuccessStatusCode);
     EXPECT_EQ(created.Body, R"({"id":"1"})");
@@ -298,9 +298,9 @@ TEST_F(HttpHelperTest, PostAndPut) {
 
 TEST_F(HttpHelperTest, PictureContentChecks) {
     const QByteArray jpeg = "\xFF\xD8\xFF\xE0 picture bytes";
-    qputenv("BRIGHTMERE_HOST_MAP", ("https://img.akamaized.test=" + Server().BaseUrl() + ";https://plain.test=" +
-                                    Server().BaseUrl())
-                                       .toUtf8());
+    qputenv(
+        "BRIGHTMERE_HOST_MAP",
+        ("https://img.akamaized.test=" + Server().BaseUrl() + ";https://plain.test=" + Server().BaseUrl()).toUtf8());
     FixtureResponse blob = Picture(jpeg, "application/octet-stream");
     blob.headers.append(qMakePair(QByteArray("x-ms-blob-type"), QByteArray("blockblob")));
     Server().Route("GET", "/jpeg", Picture(jpeg));
@@ -314,13 +314,11 @@ TEST_F(HttpHelperTest, PictureContentChecks) {
         std::size_t requests;
     };
     const Case cases[] = {
-        {"https://plain.test/jpeg", true, 1},
-        {"https://plain.test/svg", true, 1},
-        {"https://plain.test/octet", false, 1},    // an ordinary host: refused at once
-        {"https://plain.test/blob", false, 1},     // the blob header alone does not do
-        {"https://img.akamaized.test/blob", true, 1},
-        {"https://img.akamaized.test/octet", false, 1},
-        {"https://plain.test/empty", false, 3},    // retried
+        {"https://plain.test/jpeg", true, 1},         {"https://plain.test/svg", true, 1},
+        {"https://plain.test/octet", false, 1}, // an ordinary host: refused at once
+        {"https://plain.test/blob", false, 1},  // the blob header alone does not do
+        {"https://img.akamaized.test/blob", true, 1}, {"https://img.akamaized.test/octet", false, 1},
+        {"https://plain.test/empty", false, 3}, // retried
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
@@ -333,8 +331,8 @@ TEST_F(HttpHelperTest, PictureContentChecks) {
 
     // bypassException: the first failed attempt ends the call.
     Server().ClearRequests();
-    auto bypassed = Failure(HttpHelper::GetPictureStreamAsync(QUrl("https://plain.test/empty"), true, 3,
-                                                              NetworkConstraint::Default));
+    auto bypassed = Failure(
+        HttpHelper::GetPictureStreamAsync(QUrl("https://plain.test/empty"), true, 3, NetworkConstraint::Default));
     ASSERT_TRUE(bypassed);
     EXPECT_EQ(bypassed->Attempts(), 1);
     EXPECT_EQ(Server().Requests().size(), 1u);
@@ -372,7 +370,7 @@ TEST_F(HttpHelperTest, DownloadReplacesTheFileOnlyWhenComplete) {
 
     // A folder that cannot be written into: the write failure passes through.
     EXPECT_THROW(Platform::WaitFor(HttpHelper::DownloadPictureAsync(Url("/ok"), folder + "/missing/p.jpg", false, 1,
-                                                                     NetworkConstraint::Default)),
+                                                                    NetworkConstraint::Default)),
                  Platform::IOException);
 }
 
@@ -407,8 +405,8 @@ TEST_F(HttpHelperTest, QueryDictionary) {
         {"https://a.test/p", {}},
         {"https://a.test/p?", {}},
         {"https://a.test/p?a=1+2&&b=x=y#frag=3", {{"a", "1+2"}, {"b", "x"}}},
-        {"https://a.test/th?id=OHR.Falls_EN-US123_1920x1080.jpg&rf=x", {{"id", "OHR.Falls_EN-US123_1920x1080.jpg"},
-                                                                        {"rf", "x"}}},
+        {"https://a.test/th?id=OHR.Falls_EN-US123_1920x1080.jpg&rf=x",
+         {{"id", "OHR.Falls_EN-US123_1920x1080.jpg"}, {"rf", "x"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
@@ -443,8 +441,8 @@ TEST_F(HttpHelperTest, ClosedGateSendsNothing) {
     EXPECT_FALSE(json->HasInternetAccess());
     EXPECT_EQ(Pauses(), 3u); // one after every attempt, the last included
 
-    auto download = Failure(HttpHelper::DownloadPictureAsync(Url("/p"), Home().Root() + "/p.jpg", false, 3,
-                                                             NetworkConstraint::Default));
+    auto download = Failure(
+        HttpHelper::DownloadPictureAsync(Url("/p"), Home().Root() + "/p.jpg", false, 3, NetworkConstraint::Default));
     ASSERT_TRUE(download);
     EXPECT_EQ(download->Message(), "All download attempts are failed!");
     EXPECT_EQ(download->Attempts(), 1);

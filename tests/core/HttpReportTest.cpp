@@ -89,6 +89,6 @@ TEST_F(HttpReportTest, EverySuccessCountsInTheNetworkStatistics) {
     ReportFailureOf(HttpHelper::GetJsonStringAsync(QUrl(base + "/missing"), 1, NetworkConstraint::Default),
                     ExceptionCode::BPR002);
 
-    EXPECT_EQ(NetworkOutcomes(), (std::multiset<std::string>{"Success Ok", "Success Ok", "Success NotModified",
-                                                    "Failure NotFound"}));
+    EXPECT_EQ(NetworkOutcomes(),
+              (std::multiset<std::string>{"Success Ok", "Success Ok", "Success NotModified", "Failure NotFound"}));
 }

@@ -26,8 +26,7 @@ protected:
 
     void SetUp() override {
         TelemetryTestBase::SetUp();
-        Quorvel::BrightmereApp::Core::Telemetry::SetPrivacyMode(
-            Quorvel::BrightmereApp::Core::Enums::PrivacyMode::Full);
+        Quorvel::BrightmereApp::Core::Telemetry::SetPrivacyMode(Quorvel::BrightmereApp::Core::Enums::PrivacyMode::Full);
         Quorvel::BrightmereApp::Platform::Delay::Set(std::make_shared<Quorvel::BrightmereApp::Platform::FakeDelay>());
         qputenv("BRIGHTMERE_HOST_MAP", ("https://maker.test=" + maker.BaseUrl()).toUtf8());
         MakerServer::SetTestOverride(MakerServer::TestOverride{QStringLiteral("maker.test"), std::nullopt});
@@ -48,9 +47,8 @@ protected:
     void Unreachable() {
         QTcpServer probe;
         probe.listen(QHostAddress::LocalHost, 0);
-        qputenv("BRIGHTMERE_HOST_MAP", QStringLiteral("https://maker.test=http://127.0.0.1:%1")
-                                           .arg(probe.serverPort())
-                                           .toUtf8());
+        qputenv("BRIGHTMERE_HOST_MAP",
+                QStringLiteral("https://maker.test=http://127.0.0.1:%1").arg(probe.serverPort()).toUtf8());
     }
 
     // The "Status" of every usage event of that name (reports travel in

@@ -31,21 +31,21 @@ namespace {
 
 // The new-picture toast as the toast builder fills it: the description was
 // escaped for XML when it was put in.
-const QString kPictureToast = QStringLiteral(
-    "<toast launch='daily-bing'>\r\n"
-    "    <visual>\r\n"
-    "        <binding template='ToastGeneric'>\r\n"
-    "            <text>ms-resource:ToastDailyBingImageTitle</text>\r\n"
-    "            <text>Fish &amp; chips &lt;b&gt;at dawn&lt;/b&gt;, \"Brighton\"</text>\r\n"
-    "            <image placement='hero' src='ms-appdata:///local/Bing/20240305.toast.jpg' />\r\n"
-    "        </binding>\r\n"
-    "    </visual>\r\n"
-    "    <actions>\r\n"
-    "        <action activationType='background' content='Save' arguments='bing-save' />\r\n"
-    "        <action activationType='system' content='' arguments='dismiss' />\r\n"
-    "        <action placement='contextMenu' content='Open the page' arguments='m_bing' />\r\n"
-    "    </actions>\r\n"
-    "</toast>");
+const QString kPictureToast =
+    QStringLiteral("<toast launch='daily-bing'>\r\n"
+                   "    <visual>\r\n"
+                   "        <binding template='ToastGeneric'>\r\n"
+                   "            <text>ms-resource:ToastDailyBingImageTitle</text>\r\n"
+                   "            <text>Fish &amp; chips &lt;b&gt;at dawn&lt;/b&gt;, \"Brighton\"</text>\r\n"
+                   "            <image placement='hero' src='ms-appdata:///local/Bing/20240305.toast.jpg' />\r\n"
+                   "        </binding>\r\n"
+                   "    </visual>\r\n"
+                   "    <actions>\r\n"
+                   "        <action activationType='background' content='Save' arguments='bing-save' />\r\n"
+                   "        <action activationType='system' content='' arguments='dismiss' />\r\n"
+                   "        <action placement='contextMenu' content='Open the page' arguments='m_bing' />\r\n"
+                   "    </actions>\r\n"
+                   "</toast>");
 
 ToastNotification Toast(const QString& xml, const QString& tag = {}, const QString& group = {}) {
     XmlDocument doc;
@@ -127,8 +127,7 @@ TEST_F(ToastServiceTest, ANewPictureToastReachesTheNotificationServer) {
     EXPECT_FALSE(calls[0].summary.isEmpty());
     // Read back from the XML, then escaped again for the server's markup.
     EXPECT_EQ(calls[0].body, "Fish &amp; chips &lt;b&gt;at dawn&lt;/b&gt;, \"Brighton\"");
-    EXPECT_EQ(calls[0].actions,
-              (QStringList{"default", "", "bing-save", "Save", "m_bing", "Open the page"}));
+    EXPECT_EQ(calls[0].actions, (QStringList{"default", "", "bing-save", "Save", "m_bing", "Open the page"}));
     EXPECT_EQ(QUrl(calls[0].hints.value("image-path").toString()).toLocalFile(), image);
     EXPECT_EQ(calls[0].replacesId, 0u);
     EXPECT_EQ(calls[1].replacesId, 1u);
@@ -222,23 +221,34 @@ TEST_F(ToastServiceTest, ToastTextsAndActionsAreReadInTheirOrder) {
         {"issues toast",
          "<toast launch='app-issues'><visual><binding template='ToastGeneric'>"
          "<text>Issues</text><text>Pictures no longer change</text></binding></visual></toast>",
-         "Issues", "Pictures no longer change", "app-issues", {}},
+         "Issues",
+         "Pictures no longer change",
+         "app-issues",
+         {}},
         {"only the first binding counts, empty texts leave no line",
          "<toast><visual><binding><text>One</text><text></text><text>Two</text><text>Three</text></binding>"
          "<binding><text>Other</text></binding></visual></toast>",
-         "One", "Two\nThree", "", {}},
+         "One",
+         "Two\nThree",
+         "",
+         {}},
         {"update toast buttons, dismiss left to the server",
          "<toast launch='app-updates'><visual><binding><text>Update</text></binding></visual><actions>"
          "<action content='Now' arguments='app-updates' activationType='foreground'/>"
          "<action content='Later' arguments='app-updates-later' activationType='background'/>"
          "<action content='Dismiss' arguments='dismiss' activationType='system'/></actions></toast>",
-         "Update", "", "app-updates",
+         "Update",
+         "",
+         "app-updates",
          {{"app-updates", "Now", Platform::Notifications::ToastActivationType::Foreground},
           {"app-updates-later", "Later", Platform::Notifications::ToastActivationType::Background}}},
         {"no text at all", "<toast/>", "Brightmere", "", "", {}},
         {"a title key the string table lacks says whose it is",
          "<toast><visual><binding><text>ms-resource:NoSuchTitle</text><text>Body</text></binding></visual></toast>",
-         "Brightmere", "Body", "", {}},
+         "Brightmere",
+         "Body",
+         "",
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,8 +286,8 @@ TEST_F(ToastServiceTest, OnlyPicturesInTheProgramsFoldersOrGivenFilesAreAttached
 }
 
 TEST(ToastPayloadTest, APayloadThatIsNotWellFormedIsRefused) {
-    for (const char* xml : {"", "<toast>", "<toast><text>a < b</text></toast>", "<toast><text>Fish & chips</text></toast>",
-                            "plain text"}) {
+    for (const char* xml : {"", "<toast>", "<toast><text>a < b</text></toast>",
+                            "<toast><text>Fish & chips</text></toast>", "plain text"}) {
         XmlDocument doc;
         EXPECT_THROW(doc.LoadXml(QString::fromUtf8(xml)), Platform::FormatException) << xml;
     }

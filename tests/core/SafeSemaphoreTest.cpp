@@ -16,8 +16,8 @@
 #include "tests/support/TempHome.h"
 
 using namespace Quorvel::BrightmereApp;
-using Core::Threading::SafeSemaphore;
 using Brightmere::Test::ReportCapture;
+using Core::Threading::SafeSemaphore;
 
 namespace {
 
@@ -97,8 +97,7 @@ TEST(SafeSemaphoreChild, DISABLED_LockHelper) {
         const bool held = Take(semaphore);
         std::cout << "LOCK:" << (held ? "HELD" : "BUSY") << std::endl;
         std::string line;
-        while (std::getline(std::cin, line) && line != "release") {
-        }
+        while (std::getline(std::cin, line) && line != "release") {}
         semaphore.Release();
         std::cout << "LOCK:RELEASED" << std::endl;
     } else {

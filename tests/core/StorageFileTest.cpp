@@ -14,12 +14,12 @@
 #include "tests/support/TempHome.h"
 
 using namespace Quorvel::BrightmereApp;
-using Core::Storage::WindowsFile;
-using Core::Storage::WindowsFolder;
-using Core::Storage::WindowsStorageProvider;
 using Brightmere::Test::NamesIn;
 using Brightmere::Test::ReadFile;
 using Brightmere::Test::WriteFile;
+using Core::Storage::WindowsFile;
+using Core::Storage::WindowsFolder;
+using Core::Storage::WindowsStorageProvider;
 namespace S = Platform::Storage;
 
 namespace {
@@ -101,11 +101,21 @@ TEST_F(StorageFileTest, CollisionOptionsDecideAboutTheDesiredNameOnly) {
     };
     const Case cases[] = {
         {"fresh name", {}, "x.jpg", S::NameCollisionOption::FailIfExists, true, {"x.jpg"}, "x.jpg"},
-        {"own name present, another desired", {"a.jpg"}, "x.jpg", S::NameCollisionOption::FailIfExists, true,
-         {"a.jpg", "x.jpg"}, "x.jpg"},
+        {"own name present, another desired",
+         {"a.jpg"},
+         "x.jpg",
+         S::NameCollisionOption::FailIfExists,
+         true,
+         {"a.jpg", "x.jpg"},
+         "x.jpg"},
         {"desired name taken", {"x.jpg"}, "x.jpg", S::NameCollisionOption::FailIfExists, false, {"x.jpg"}, ""},
-        {"unique name", {"x.jpg", "x (2).jpg"}, "x.jpg", S::NameCollisionOption::GenerateUniqueName, true,
-         {"x (2).jpg", "x (3).jpg", "x.jpg"}, "x (3).jpg"},
+        {"unique name",
+         {"x.jpg", "x (2).jpg"},
+         "x.jpg",
+         S::NameCollisionOption::GenerateUniqueName,
+         true,
+         {"x (2).jpg", "x (3).jpg", "x.jpg"},
+         "x (3).jpg"},
         {"replace", {"x.jpg"}, "x.jpg", S::NameCollisionOption::ReplaceExisting, true, {"x.jpg"}, "x.jpg"},
     };
     for (const auto& c : cases) {
@@ -136,11 +146,12 @@ TEST_F(StorageFileTest, CopyRefusesBadArgumentsBeforeCopying) {
         QString name;
         const char* param;
     };
-    const Case cases[] = {{false, "x.jpg", "destination"}, {true, "", "desiredFileName"}, {true, QString(), "desiredFileName"}};
+    const Case cases[] = {
+        {false, "x.jpg", "destination"}, {true, "", "desiredFileName"}, {true, QString(), "desiredFileName"}};
     for (const auto& c : cases) {
         try {
-            Platform::WaitFor(Source()->CopyAsync(c.destination ? cache_ : nullptr, c.name,
-                                                  S::NameCollisionOption::ReplaceExisting));
+            Platform::WaitFor(
+                Source()->CopyAsync(c.destination ? cache_ : nullptr, c.name, S::NameCollisionOption::ReplaceExisting));
             ADD_FAILURE() << c.param;
         } catch (const Platform::ArgumentException& e) {
             EXPECT_EQ(e.ParamName(), c.param);
@@ -148,7 +159,8 @@ TEST_F(StorageFileTest, CopyRefusesBadArgumentsBeforeCopying) {
     }
     // A desired name that would leave the folder is refused too, and nothing is written.
     for (const QString& name : {QString("../escaped.jpg"), QString("/tmp/escaped.jpg"), QString("..")}) {
-        EXPECT_THROW(Copy(name, S::NameCollisionOption::ReplaceExisting), Platform::ArgumentException) << name.toStdString();
+        EXPECT_THROW(Copy(name, S::NameCollisionOption::ReplaceExisting), Platform::ArgumentException)
+            << name.toStdString();
     }
     EXPECT_TRUE(NamesIn(cachePath_).isEmpty());
     EXPECT_FALSE(QFile::exists(Home().DataHome() + "/brightmere/escaped.jpg"));
@@ -181,9 +193,12 @@ TEST(StorageFailureTest, OnlyAFullDiskNeedsNoReport) {
         bool track;
     };
     const Case cases[] = {
-        {ENOSPC, S::HResults::DiskFull, false},      {EDQUOT, S::HResults::DiskFull, false},
-        {ENOENT, S::HResults::FileNotFound, true},   {EACCES, S::HResults::AccessDenied, true},
-        {ENOTCONN, S::HResults::CloudProviderNotRunning, true}, {EEXIST, S::HResults::AlreadyExists, true},
+        {ENOSPC, S::HResults::DiskFull, false},
+        {EDQUOT, S::HResults::DiskFull, false},
+        {ENOENT, S::HResults::FileNotFound, true},
+        {EACCES, S::HResults::AccessDenied, true},
+        {ENOTCONN, S::HResults::CloudProviderNotRunning, true},
+        {EEXIST, S::HResults::AlreadyExists, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(S::HResultFromErrno(c.error), c.code) << c.error;

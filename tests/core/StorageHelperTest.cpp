@@ -18,9 +18,9 @@
 #include "tests/support/TempHome.h"
 
 using namespace Quorvel::BrightmereApp;
-using Core::Helpers::StorageHelper;
 using Brightmere::Test::ReportCapture;
 using Brightmere::Test::WriteFile;
+using Core::Helpers::StorageHelper;
 namespace S = Platform::Storage;
 
 namespace {
@@ -91,9 +91,14 @@ TEST_F(StorageHelperTest, LookUpsByNameStayInTheirFolderAndNeverFail) {
         bool file, folder; // found as a file, as a folder
     };
     const Case cases[] = {
-        {"picture.jpg", true, false}, {"sub", false, true},          {"missing.jpg", false, false},
-        {"   ", false, false},        {"", false, false},            {"../outside.jpg", false, false},
-        {"..", false, false},         {folderPath_ + "/picture.jpg", false, false},
+        {"picture.jpg", true, false},
+        {"sub", false, true},
+        {"missing.jpg", false, false},
+        {"   ", false, false},
+        {"", false, false},
+        {"../outside.jpg", false, false},
+        {"..", false, false},
+        {folderPath_ + "/picture.jpg", false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Wait(StorageHelper::TryGetFileAsync(folder_, c.name)) != nullptr, c.file) << c.name.toStdString();
@@ -149,7 +154,8 @@ TEST_F(StorageHelperTest, DeletionIsQuietAboutWhatIsAlreadyGone) {
 
     // The default option moves the item to the trash.
     const QString trashed = WriteFile(folderPath_ + "/trashed.jpg", "keep me");
-    Wait(StorageHelper::TryDeleteItemAsync(S::StorageFile::GetFileFromPath(trashed), S::StorageDeleteOption::Default, true));
+    Wait(StorageHelper::TryDeleteItemAsync(S::StorageFile::GetFileFromPath(trashed), S::StorageDeleteOption::Default,
+                                           true));
     EXPECT_FALSE(QFile::exists(trashed));
     EXPECT_EQ(Brightmere::Test::ReadFile(Home().DataHome() + "/Trash/files/trashed.jpg"), "keep me");
     // A folder goes with everything in it.
@@ -168,12 +174,9 @@ TEST_F(StorageHelperTest, FolderCreationChecksItsArguments) {
         QStringList reports;
     };
     const Case cases[] = {
-        {true, "WinSpotlight", true, {}},
-        {true, "WinSpotlight", true, {}}, // opened the second time
-        {false, "WinSpotlight", false, {"SRH007"}},
-        {true, "", false, {"SRH007"}},
-        {true, "../escaped", false, {"SRH008"}},
-        {true, "/tmp/absolute", false, {"SRH008"}},
+        {true, "WinSpotlight", true, {}},           {true, "WinSpotlight", true, {}}, // opened the second time
+        {false, "WinSpotlight", false, {"SRH007"}}, {true, "", false, {"SRH007"}},
+        {true, "../escaped", false, {"SRH008"}},    {true, "/tmp/absolute", false, {"SRH008"}},
     };
     for (const auto& c : cases) {
         ReportCapture reports;
@@ -219,7 +222,8 @@ TEST_F(StorageHelperTest, FileCreationTriesAgainAsLongAsItIsWorthIt) {
 
     // Replacing gives an empty file in place of the old one.
     WriteFile(folderPath_ + "/old.jpg", "old content");
-    auto replaced = Wait(StorageHelper::TryCreateFileAsync(folder_, "old.jpg", S::CreationCollisionOption::ReplaceExisting));
+    auto replaced =
+        Wait(StorageHelper::TryCreateFileAsync(folder_, "old.jpg", S::CreationCollisionOption::ReplaceExisting));
     ASSERT_TRUE(replaced);
     EXPECT_EQ(QFileInfo(replaced->Path()).size(), 0);
 }
@@ -241,7 +245,8 @@ TEST_F(StorageHelperTest, FileCreationWaitsLongerForABusyFile) {
         QProcess program;
         startBusy(program);
         ReportCapture reports;
-        EXPECT_FALSE(Wait(StorageHelper::TryCreateFileAsync(folder_, "busy.bin", S::CreationCollisionOption::OpenIfExists)));
+        EXPECT_FALSE(
+            Wait(StorageHelper::TryCreateFileAsync(folder_, "busy.bin", S::CreationCollisionOption::OpenIfExists)));
         EXPECT_EQ(delay->waits, (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90}));
         EXPECT_EQ(reports.Codes(), QStringList{"SRH005"});
         program.kill();
@@ -259,7 +264,8 @@ TEST_F(StorageHelperTest, FileCreationWaitsLongerForABusyFile) {
             }
         };
         ReportCapture reports;
-        EXPECT_TRUE(Wait(StorageHelper::TryCreateFileAsync(folder_, "busy.bin", S::CreationCollisionOption::OpenIfExists)));
+        EXPECT_TRUE(
+            Wait(StorageHelper::TryCreateFileAsync(folder_, "busy.bin", S::CreationCollisionOption::OpenIfExists)));
         EXPECT_EQ(delay->waits, (std::vector<int>{10, 20, 30}));
         EXPECT_TRUE(reports.Codes().isEmpty());
     }
@@ -319,7 +325,7 @@ TEST_F(StorageHelperTest, TokensNameFoldersUntilNoSettingUsesThem) {
         EXPECT_EQ(Wait(StorageHelper::GetItemFromFutureAccessListAsync(t)) == nullptr, c.removed) << c.used.size();
     }
     // A token the list does not hold: the settings are not even asked.
-    StorageHelper::UsedStorageItemTokens = [] () -> QStringList { throw Platform::InvalidOperationException("asked"); };
+    StorageHelper::UsedStorageItemTokens = []() -> QStringList { throw Platform::InvalidOperationException("asked"); };
     StorageHelper::RemoveFromFutureAccessList("{unknown}", 0);
     EXPECT_EQ(reports.Codes(), QStringList{"SRH016"});
 

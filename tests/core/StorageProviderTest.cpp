@@ -13,11 +13,11 @@
 #include "tests/support/TempHome.h"
 
 using namespace Quorvel::BrightmereApp;
+using Brightmere::Test::WriteFile;
 using Core::Storage::FolderMap;
 using Core::Storage::IFilePtr;
 using Core::Storage::NaturalStringComparer;
 using Core::Storage::WindowsStorageProvider;
-using Brightmere::Test::WriteFile;
 namespace S = Platform::Storage;
 
 namespace {
@@ -60,12 +60,13 @@ TEST(NaturalStringComparerTest, DigitsCompareAsNumbers) {
         int expected;
     };
     const Case cases[] = {
-        {"img9", "img10", -1},    {"img10", "img9", 1},       {"img2.jpg", "img10.jpg", -1},
-        {"photo2", "photo10", -1}, {"a10.jpg", "a3.jpg", 1},  {"same", "same", 0},
-        {"b", "a100", 1},         {"any", QString(), 0},      {QString(), "any", 0},
+        {"img9", "img10", -1},     {"img10", "img9", 1},     {"img2.jpg", "img10.jpg", -1},
+        {"photo2", "photo10", -1}, {"a10.jpg", "a3.jpg", 1}, {"same", "same", 0},
+        {"b", "a100", 1},          {"any", QString(), 0},    {QString(), "any", 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(NaturalStringComparer::Compare(c.x, c.y), c.expected) << c.x.toStdString() << " vs " << c.y.toStdString();
+        EXPECT_EQ(NaturalStringComparer::Compare(c.x, c.y), c.expected)
+            << c.x.toStdString() << " vs " << c.y.toStdString();
 }
 
 TEST(StorageRandomIndexTest, StaysInItsRangeAndRefusesAnEmptyOne) {
@@ -203,7 +204,12 @@ TEST_F(StorageProviderTest, RandomChoiceEndsWithNoFileWhenNothingQualifies) {
         {"missing and non-folder entries", false, {Home().Root() + "/gone", notAFolder}, {}, "<none>", 0},
         {"files only below, subfolders off", false, {deep}, {}, "<none>", 0},
         {"files only below, subfolders on (with a loop)", true, {deep}, {}, "deep/a/b/c/only-here.jpg", 1},
-        {"nothing but the shown file, deep down", true, {empty, deep}, IdOf(deep + "/a/b/c/only-here.jpg"), "<none>", 0},
+        {"nothing but the shown file, deep down",
+         true,
+         {empty, deep},
+         IdOf(deep + "/a/b/c/only-here.jpg"),
+         "<none>",
+         0},
     };
     for (const auto& c : cases) {
         WindowsStorageProvider provider(c.recursive);

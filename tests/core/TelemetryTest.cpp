@@ -1,10 +1,10 @@
 #include <QDir>
-#include <algorithm>
-#include <functional>
-#include <map>
 #include <QFile>
 #include <QLocale>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <thread>
 
 #include "BuildConfig.h"
@@ -127,16 +127,35 @@ TEST_F(TelemetryTest, FailureReportPropertiesFollowTheWriteRule) {
         StringProperties expected; // besides "CountryCode"
     };
     const Case cases[] = {
-        {"empty scope and source name are left out", {}, "", {}, false,
+        {"empty scope and source name are left out",
+         {},
+         "",
+         {},
+         false,
          {{"Code", "CAC001"}, {"Source-isPreLaunched", "Application-False"}}},
-        {"blank scope is left out", {}, "  ", {}, true,
+        {"blank scope is left out",
+         {},
+         "  ",
+         {},
+         true,
          {{"Code", "CAC001"}, {"Source-isPreLaunched", "Application-True"}}},
-        {"the caller's Code is replaced, its other entries kept", {{"Code", "Mine"}, {"Extra", "1"}}, "S", {}, false,
+        {"the caller's Code is replaced, its other entries kept",
+         {{"Code", "Mine"}, {"Extra", "1"}},
+         "S",
+         {},
+         false,
          {{"Code", "CAC001"}, {"Extra", "1"}, {"Scope", "S"}, {"Source-isPreLaunched", "Application-False"}}},
-        {"the failure's data has the last word", {}, "", {{"Code", QVariant("X")}, {"Ok", QVariant(true)}}, false,
+        {"the failure's data has the last word",
+         {},
+         "",
+         {{"Code", QVariant("X")}, {"Ok", QVariant(true)}},
+         false,
          {{"Code", "X"}, {"Source-isPreLaunched", "Application-False"}, {"Ok", "True"}}},
-        {"blank data keys are skipped, data that is none removes", {{"Extra", "1"}}, "",
-         {{"  ", QVariant("ignored")}, {"Extra", QVariant()}, {"Blank", QVariant("  ")}}, false,
+        {"blank data keys are skipped, data that is none removes",
+         {{"Extra", "1"}},
+         "",
+         {{"  ", QVariant("ignored")}, {"Extra", QVariant()}, {"Blank", QVariant("  ")}},
+         false,
          {{"Code", "CAC001"}, {"Source-isPreLaunched", "Application-False"}}},
     };
     for (const auto& c : cases) {
@@ -159,10 +178,17 @@ TEST_F(TelemetryTest, MetricsAreWrittenTheSameInEveryCulture) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     StartAs(TelemetrySource::BackgroundTask, "T");
     const std::pair<double, const char*> cases[] = {
-        {1.5, "1.5"},          {-0.25, "-0.25"},          {100, "100"},
-        {123456789, "123456789"}, {0.1 + 0.2, "0.30000000000000004"}, {0.0001, "0.0001"},
-        {0.00001, "1E-05"},    {1e15, "1E+15"},           {123456789012345.0, "123456789012345"},
-        {1.5e300, "1.5E+300"}, {0, "0"},
+        {1.5, "1.5"},
+        {-0.25, "-0.25"},
+        {100, "100"},
+        {123456789, "123456789"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {0.0001, "0.0001"},
+        {0.00001, "1E-05"},
+        {1e15, "1E+15"},
+        {123456789012345.0, "123456789012345"},
+        {1.5e300, "1.5E+300"},
+        {0, "0"},
     };
     Metrics metrics;
     for (std::size_t i = 0; i < std::size(cases); ++i) metrics.insert(QString::number(i), cases[i].first);
@@ -185,14 +211,22 @@ TEST_F(TelemetryTest, AFailingEventBecomesAFailureReport) {
     StringProperties clashing{{"Metric.A", "x"}};
     Metrics a{{"A", 1}};
     const Case cases[] = {
-        {"a property and a metric with one key", [&] { Telemetry::TrackEvent("Dup", &clashing, &a); },
-         {"Dup", "Exception_TLY001"}, "error:TLY001"},
-        {"a failing subscriber of an event", [] { Telemetry::TrackEvent("Boom"); }, {"Boom", "Exception_TLY001"},
+        {"a property and a metric with one key",
+         [&] { Telemetry::TrackEvent("Dup", &clashing, &a); },
+         {"Dup", "Exception_TLY001"},
          "error:TLY001"},
-        {"a failing subscriber of a link click", [] { Telemetry::TrackHyperlinkClick("Boom"); },
-         {"HyperlinkClick_Boom", "Exception_TLY002"}, "error:TLY002"},
-        {"a failing subscriber of a page view", [] { Telemetry::TrackPageView("Boom"); },
-         {"PageView_Boom", "Exception_TLY006"}, "error:TLY006"},
+        {"a failing subscriber of an event",
+         [] { Telemetry::TrackEvent("Boom"); },
+         {"Boom", "Exception_TLY001"},
+         "error:TLY001"},
+        {"a failing subscriber of a link click",
+         [] { Telemetry::TrackHyperlinkClick("Boom"); },
+         {"HyperlinkClick_Boom", "Exception_TLY002"},
+         "error:TLY002"},
+        {"a failing subscriber of a page view",
+         [] { Telemetry::TrackPageView("Boom"); },
+         {"PageView_Boom", "Exception_TLY006"},
+         "error:TLY006"},
     };
     auto thrower = Telemetry::CustomEventLogged().Subscribe([](const TelemetryEventArgs& e) {
         if (e.Name.endsWith("Boom")) throw Platform::InvalidOperationException("subscriber failed");

@@ -88,10 +88,7 @@ TEST_F(TileUpdaterServiceTest, TheQueueDecidesWhatTheTileKeeps) {
         bool queue;
     };
     const std::vector<Case> cases{
-        {"without the queue only the newest stays",
-         {U("a", "m_bing"), U("b", "m_winspotlight")},
-         {"b"},
-         false},
+        {"without the queue only the newest stays", {U("a", "m_bing"), U("b", "m_winspotlight")}, {"b"}, false},
         {"with the queue one per tag, the replaced one moves to the end",
          {Q(true), U("bing 1", "m_bing"), U("spotlight", "m_winspotlight"), U("bing 2", "m_bing")},
          {"spotlight", "bing 2"},
@@ -104,10 +101,7 @@ TEST_F(TileUpdaterServiceTest, TheQueueDecidesWhatTheTileKeeps) {
          {Q(true), U("1", "x"), U("2", "y"), Q(false)},
          {"1", "2"},
          false},
-        {"clear empties the tile and keeps the queue switch",
-         {Q(true), U("1", "x"), C},
-         {},
-         true},
+        {"clear empties the tile and keeps the queue switch", {Q(true), U("1", "x"), C}, {}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

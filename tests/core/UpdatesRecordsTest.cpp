@@ -115,10 +115,9 @@ TEST(UpdatesContextTest, WithoutAStoreNothingIsFoundOrStarted) {
 TEST(UpdatesContextTest, FailuresWorthAReport) {
     EXPECT_FALSE(UpdatesContext::IsNeedToTrackException(nullptr));
     const std::pair<quint32, bool> cases[] = {
-        {0x8024402C, false}, {0x80070422, false}, {0x80240438, false}, {0x800706BE, false},
-        {0x800B0109, false}, {0x8024500C, false}, {0x8024401C, false}, {0x80244022, false},
-        {0x80070005, false}, {0x8000FFFF, false}, {0x80070424, false}, {0x80004005, true},
-        {0x80072EFD, true},  {0, true},
+        {0x8024402C, false}, {0x80070422, false}, {0x80240438, false}, {0x800706BE, false}, {0x800B0109, false},
+        {0x8024500C, false}, {0x8024401C, false}, {0x80244022, false}, {0x80070005, false}, {0x8000FFFF, false},
+        {0x80070424, false}, {0x80004005, true},  {0x80072EFD, true},  {0, true},
     };
     for (auto [code, expected] : cases) {
         Platform::Exception failure(QStringLiteral("store"), nullptr, qint32(code));

@@ -30,15 +30,15 @@ TEST(StoredEnumTest, NumbersAreThoseStoredInSettings) {
 
 TEST(ToMinutesTest, EveryOption) {
     const std::pair<SlideshowTimingOption, int> table[] = {
-        {SlideshowTimingOption::FifteenMinutes, 15}, {SlideshowTimingOption::ThirtyMinutes, 30},
-        {SlideshowTimingOption::OneHour, 60},        {SlideshowTimingOption::TwoHours, 120},
-        {SlideshowTimingOption::ThreeHours, 180},    {SlideshowTimingOption::SixHours, 360},
-        {SlideshowTimingOption::NineHours, 540},     {SlideshowTimingOption::TwelveHours, 720},
+        {SlideshowTimingOption::FifteenMinutes, 15},  {SlideshowTimingOption::ThirtyMinutes, 30},
+        {SlideshowTimingOption::OneHour, 60},         {SlideshowTimingOption::TwoHours, 120},
+        {SlideshowTimingOption::ThreeHours, 180},     {SlideshowTimingOption::SixHours, 360},
+        {SlideshowTimingOption::NineHours, 540},      {SlideshowTimingOption::TwelveHours, 720},
         {SlideshowTimingOption::EighteenHours, 1080}, {SlideshowTimingOption::OneDay, 1440},
-        {SlideshowTimingOption::TwoDays, 2880},      {SlideshowTimingOption::ThreeDays, 4320},
-        {SlideshowTimingOption::FiveDays, 7200},     {SlideshowTimingOption::SevenDays, 10080},
-        {SlideshowTimingOption::SpecificTime, 0},    {SlideshowTimingOption::UserPresent, 0},
-        {SlideshowTimingOption::Startup, 0},         {static_cast<SlideshowTimingOption>(77), 0},
+        {SlideshowTimingOption::TwoDays, 2880},       {SlideshowTimingOption::ThreeDays, 4320},
+        {SlideshowTimingOption::FiveDays, 7200},      {SlideshowTimingOption::SevenDays, 10080},
+        {SlideshowTimingOption::SpecificTime, 0},     {SlideshowTimingOption::UserPresent, 0},
+        {SlideshowTimingOption::Startup, 0},          {static_cast<SlideshowTimingOption>(77), 0},
     };
     for (auto [option, minutes] : table) EXPECT_EQ(Extensions::ToMinutes(option), minutes) << int(option);
 }
@@ -50,12 +50,15 @@ TEST(AddPauseDelayTest, DaysWeeksAndCalendarMonths) {
         QDateTime expected;
     };
     const Case cases[] = {
-        {PauseDelayOption::TwoDays, jan31.addDays(2)},       {PauseDelayOption::MoreSixDays, jan31.addDays(6)},
-        {PauseDelayOption::OneWeek, jan31.addDays(7)},       {PauseDelayOption::MoreThreeWeeks, jan31.addDays(21)},
+        {PauseDelayOption::TwoDays, jan31.addDays(2)},
+        {PauseDelayOption::MoreSixDays, jan31.addDays(6)},
+        {PauseDelayOption::OneWeek, jan31.addDays(7)},
+        {PauseDelayOption::MoreThreeWeeks, jan31.addDays(21)},
         {PauseDelayOption::OneMonth, QDateTime(QDate(2023, 2, 28), QTime(9, 30), QTimeZone(3600))},
         {PauseDelayOption::MoreTwoMonths, QDateTime(QDate(2023, 3, 31), QTime(9, 30), QTimeZone(3600))},
         {PauseDelayOption::ThreeMonths, QDateTime(QDate(2023, 4, 30), QTime(9, 30), QTimeZone(3600))},
-        {PauseDelayOption::Resume, jan31},                   {PauseDelayOption::None, jan31},
+        {PauseDelayOption::Resume, jan31},
+        {PauseDelayOption::None, jan31},
     };
     for (const auto& c : cases) {
         QDateTime got = Extensions::AddPauseDelay(jan31, c.option);

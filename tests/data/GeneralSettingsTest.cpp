@@ -56,8 +56,9 @@ TEST_F(GeneralSettingsTest, TheDisplaySizeIsWrittenOnlyWhenItChanges) {
     ASSERT_EQ(snapshots.size(), 1u);
     const auto& s = snapshots[0];
     EXPECT_EQ(s.name, "SetSettings.General");
-    const std::vector<QString> order{"IsRoamingEnabled", "DisplaySize.Width", "DisplaySize.Height", "ApplicationTheme",
-                                     "IsDonationMenuActivated", "PrivacyMode", "Audience"};
+    const std::vector<QString> order{"IsRoamingEnabled", "DisplaySize.Width",       "DisplaySize.Height",
+                                     "ApplicationTheme", "IsDonationMenuActivated", "PrivacyMode",
+                                     "Audience"};
     EXPECT_EQ(s.properties.keys(), order);
     EXPECT_EQ(s.properties.value("DisplaySize.Width"), "2560");
     EXPECT_EQ(s.properties.value("DisplaySize.Height"), "1440");
@@ -99,7 +100,8 @@ TEST_F(GeneralSettingsTest, StoredValuesOfAnotherTypeFailOrFallBackAsEachKeySays
     const std::vector<Case> cases{
         {"ApplicationTheme", QString("Dark"),
          [](auto& g) { EXPECT_THROW(g.ApplicationTheme(), Platform::InvalidCastException); }},
-        {"PrivacyMode", std::int64_t(1), [](auto& g) { EXPECT_THROW(g.PrivacyMode(), Platform::InvalidCastException); }},
+        {"PrivacyMode", std::int64_t(1),
+         [](auto& g) { EXPECT_THROW(g.PrivacyMode(), Platform::InvalidCastException); }},
         {"HasDynamicDisplayMngmt", std::int32_t(1),
          [](auto& g) { EXPECT_THROW(g.HasDynamicDisplayManagement(), Platform::InvalidCastException); }},
         {"DismissUpdateCheckTo", QString("2024-01-01"),

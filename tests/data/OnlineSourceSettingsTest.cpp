@@ -299,8 +299,8 @@ TEST_F(OnlineSourceSettingsTest, AutoSaveFolderTextsAndTheirEntries) {
 TEST_F(OnlineSourceSettingsTest, WithNothingSetTheProgramsFolderIsMadeAndKept) {
     const QString pictures = Pictures();
     for (bool replace : {false, true}) {
-        for (const Value& stored : {Missing, Value(SettingsValue("$v1-default")), Value(SettingsValue("$v2-$v1-default")),
-                                    Value(SettingsValue("  "))}) {
+        for (const Value& stored : {Missing, Value(SettingsValue("$v1-default")),
+                                    Value(SettingsValue("$v2-$v1-default")), Value(SettingsValue("  "))}) {
             if (stored) Store(false, "BingSettings", "AutosaveImagesDirectory", *stored);
             else bing.SetAutoSaveImagesDirectory({"$v1-default", std::nullopt});
             auto folder = WaitFor(bing.InitializeAutosaveDirectoryIfEmptyAsync(replace));

@@ -44,19 +44,27 @@ struct Style {
     bool operator==(const Style&) const = default;
 };
 Style BackgroundStyle(IPictureOverlaySettingsContainer& c) {
-    return {c.BackgroundFontFamily(),  c.BackgroundFontSize(),      c.BackgroundFontWeight(),
-            c.BackgroundFontStyle(),   c.BackgroundTextAlignment(), c.BackgroundTextThickness(),
-            c.BackgroundFontColor(),   c.BackgroundHasShadowEffect(), c.BackgroundShadowAmount(),
+    return {c.BackgroundFontFamily(), c.BackgroundFontSize(),        c.BackgroundFontWeight(),
+            c.BackgroundFontStyle(),  c.BackgroundTextAlignment(),   c.BackgroundTextThickness(),
+            c.BackgroundFontColor(),  c.BackgroundHasShadowEffect(), c.BackgroundShadowAmount(),
             c.BackgroundShadowColor()};
 }
 Style LockscreenStyle(IPictureOverlaySettingsContainer& c) {
-    return {c.LockscreenFontFamily(),  c.LockscreenFontSize(),      c.LockscreenFontWeight(),
-            c.LockscreenFontStyle(),   c.LockscreenTextAlignment(), c.LockscreenTextThickness(),
-            c.LockscreenFontColor(),   c.LockscreenHasShadowEffect(), c.LockscreenShadowAmount(),
+    return {c.LockscreenFontFamily(), c.LockscreenFontSize(),        c.LockscreenFontWeight(),
+            c.LockscreenFontStyle(),  c.LockscreenTextAlignment(),   c.LockscreenTextThickness(),
+            c.LockscreenFontColor(),  c.LockscreenHasShadowEffect(), c.LockscreenShadowAmount(),
             c.LockscreenShadowColor()};
 }
-const Style Defaults{"Segoe UI", 24, FontWeights::SemiBold, FontStyle::Normal, TextAlignment::BottomRight,
-                     Thickness{90, 60, 90, 160}, QColor(255, 255, 255, 255), true, 2, QColor(0, 0, 0, 255)};
+const Style Defaults{"Segoe UI",
+                     24,
+                     FontWeights::SemiBold,
+                     FontStyle::Normal,
+                     TextAlignment::BottomRight,
+                     Thickness{90, 60, 90, 160},
+                     QColor(255, 255, 255, 255),
+                     true,
+                     2,
+                     QColor(0, 0, 0, 255)};
 
 // The twenty-one keys with the text forms their defaults are stored in.
 std::vector<std::pair<QString, SettingsValue>> StoredDefaults() {
@@ -110,30 +118,44 @@ TEST_F(PictureOverlaySettingsTest, StoredTextsReadBack) {
     };
     const Case cases[] = {
         // margins: four parts, any other number of parts gives zeros, as a comma locale wrote them
-        {"BackgroundTextThickness", SettingsValue("1|2|3"), [](auto& c) { return c.BackgroundTextThickness() == Thickness{}; }},
-        {"BackgroundTextThickness", SettingsValue("1|2|3|4|5"), [](auto& c) { return c.BackgroundTextThickness() == Thickness{}; }},
+        {"BackgroundTextThickness", SettingsValue("1|2|3"),
+         [](auto& c) { return c.BackgroundTextThickness() == Thickness{}; }},
+        {"BackgroundTextThickness", SettingsValue("1|2|3|4|5"),
+         [](auto& c) { return c.BackgroundTextThickness() == Thickness{}; }},
         {"BackgroundTextThickness", SettingsValue("90,5|60|90|160"),
-         [](auto& c) { return c.BackgroundTextThickness() == Thickness{90.5, 60, 90, 160}; }},
+         [](auto& c) {
+             return c.BackgroundTextThickness() == Thickness{90.5, 60, 90, 160};
+         }},
         // styles: exact names only
-        {"BackgroundFontStyle", SettingsValue("Italic"), [](auto& c) { return c.BackgroundFontStyle() == FontStyle::Italic; }},
-        {"BackgroundFontStyle", SettingsValue("italic"), [](auto& c) { return c.BackgroundFontStyle() == FontStyle::Normal; }},
-        {"LockscreenFontStyle", SettingsValue("Oblique"), [](auto& c) { return c.LockscreenFontStyle() == FontStyle::Oblique; }},
+        {"BackgroundFontStyle", SettingsValue("Italic"),
+         [](auto& c) { return c.BackgroundFontStyle() == FontStyle::Italic; }},
+        {"BackgroundFontStyle", SettingsValue("italic"),
+         [](auto& c) { return c.BackgroundFontStyle() == FontStyle::Normal; }},
+        {"LockscreenFontStyle", SettingsValue("Oblique"),
+         [](auto& c) { return c.LockscreenFontStyle() == FontStyle::Oblique; }},
         // weights: the three-digit numbers
-        {"BackgroundFontWeight", SettingsValue("700"), [](auto& c) { return c.BackgroundFontWeight() == FontWeights::Bold; }},
-        {"BackgroundFontWeight", SettingsValue("bold"), [](auto& c) { return c.BackgroundFontWeight() == FontWeights::Normal; }},
+        {"BackgroundFontWeight", SettingsValue("700"),
+         [](auto& c) { return c.BackgroundFontWeight() == FontWeights::Bold; }},
+        {"BackgroundFontWeight", SettingsValue("bold"),
+         [](auto& c) { return c.BackgroundFontWeight() == FontWeights::Normal; }},
         {"BackgroundFontWeight", SettingsValue(std::int32_t(350)),
          [](auto& c) { return c.BackgroundFontWeight() == FontWeights::SemiLight; }},
         // colours with alpha; six digits are opaque; no "#" is transparent
-        {"BackgroundTextColor", SettingsValue("#80FF0000"), [](auto& c) { return c.BackgroundFontColor() == QColor(255, 0, 0, 128); }},
-        {"BackgroundTextColor", SettingsValue("#00FF00"), [](auto& c) { return c.BackgroundFontColor() == QColor(0, 255, 0, 255); }},
-        {"LockscreenShadowColor", SettingsValue("00FF00"), [](auto& c) { return c.LockscreenShadowColor() == QColor(0, 0, 0, 0); }},
-        {"LockscreenShadowColor", SettingsValue("#FFF"), [](auto& c) { return c.LockscreenShadowColor() == QColor(0, 0, 0, 0); }},
+        {"BackgroundTextColor", SettingsValue("#80FF0000"),
+         [](auto& c) { return c.BackgroundFontColor() == QColor(255, 0, 0, 128); }},
+        {"BackgroundTextColor", SettingsValue("#00FF00"),
+         [](auto& c) { return c.BackgroundFontColor() == QColor(0, 255, 0, 255); }},
+        {"LockscreenShadowColor", SettingsValue("00FF00"),
+         [](auto& c) { return c.LockscreenShadowColor() == QColor(0, 0, 0, 0); }},
+        {"LockscreenShadowColor", SettingsValue("#FFF"),
+         [](auto& c) { return c.LockscreenShadowColor() == QColor(0, 0, 0, 0); }},
         // typed values
         {"BackgroundFontSize", SettingsValue(36.5), [](auto& c) { return c.BackgroundFontSize() == 36.5f; }},
         {"LockscreenShadowAmount", SettingsValue(0.0), [](auto& c) { return c.LockscreenShadowAmount() == 0.0f; }},
         {"BackgroundTextAlignment", SettingsValue(std::int32_t(8)),
          [](auto& c) { return c.BackgroundTextAlignment() == TextAlignment::MiddleCenter; }},
-        {"BackgroundFontFamily", SettingsValue("DejaVu Serif"), [](auto& c) { return c.BackgroundFontFamily() == "DejaVu Serif"; }},
+        {"BackgroundFontFamily", SettingsValue("DejaVu Serif"),
+         [](auto& c) { return c.BackgroundFontFamily() == "DejaVu Serif"; }},
     };
     for (const auto& c : cases) {
         StoreRoaming(c.key, c.stored);
@@ -189,8 +211,16 @@ TEST_F(PictureOverlaySettingsTest, WritesRoundTripAndABlankFamilyFallsBackToTheD
     overlay.SetLockscreenHasShadowEffect(false);
     overlay.SetLockscreenShadowAmount(0.1f);
     overlay.SetLockscreenShadowColor(QColor(9, 8, 7, 6));
-    const Style written{"Noto Sans", 31.5f, FontWeights::Black, FontStyle::Italic, TextAlignment::TopLeft,
-                        Thickness{1, 2, 3, 4}, QColor(1, 2, 3, 4), false, 0.1f, QColor(9, 8, 7, 6)};
+    const Style written{"Noto Sans",
+                        31.5f,
+                        FontWeights::Black,
+                        FontStyle::Italic,
+                        TextAlignment::TopLeft,
+                        Thickness{1, 2, 3, 4},
+                        QColor(1, 2, 3, 4),
+                        false,
+                        0.1f,
+                        QColor(9, 8, 7, 6)};
     EXPECT_EQ(LockscreenStyle(overlay), written);
     EXPECT_EQ(R("LockscreenTextColor"), SettingsValue("#04010203"));
     EXPECT_EQ(R("LockscreenFontWeight"), SettingsValue("900"));
@@ -273,9 +303,9 @@ TEST_F(PictureOverlaySettingsTest, SnapshotsPerTargetAndTheirTexts) {
     ASSERT_EQ(snapshots.size(), 3u);
     const auto& s = snapshots[1];
     EXPECT_EQ(s.name, "SetSettings.BackgroundPictureOverlay");
-    const std::vector<QString> order{"IsSyncSettingsEnabled",   "BackgroundFontFamily",   "BackgroundFontWeight",
-                                     "BackgroundFontStyle",     "BackgroundFontSize",     "BackgroundTextAlignment",
-                                     "BackgroundTextThickness", "BackgroundTextColor",    "BackgroundHasShadowEffect",
+    const std::vector<QString> order{"IsSyncSettingsEnabled",   "BackgroundFontFamily", "BackgroundFontWeight",
+                                     "BackgroundFontStyle",     "BackgroundFontSize",   "BackgroundTextAlignment",
+                                     "BackgroundTextThickness", "BackgroundTextColor",  "BackgroundHasShadowEffect",
                                      "BackgroundShadowAmount",  "BackgroundShadowColor"};
     EXPECT_EQ(s.properties.keys(), order);
     EXPECT_EQ(s.properties.value("IsSyncSettingsEnabled"), "True");

@@ -19,8 +19,7 @@ public:
     explicit RecordPicture(CompositeValue record) : record_(std::move(record)) {}
     static std::shared_ptr<RecordPicture> Of(Quorvel::BrightmereApp::Data::Pictures::PictureType type,
                                              const QString& title) {
-        return std::make_shared<RecordPicture>(
-            CompositeValue{{"PictureType", std::int32_t(type)}, {"Title", title}});
+        return std::make_shared<RecordPicture>(CompositeValue{{"PictureType", std::int32_t(type)}, {"Title", title}});
     }
     const CompositeValue& Record() const { return record_; }
     QString Title() const { return record_.at("Title").toString(); }
@@ -103,8 +102,9 @@ public:
                                                    bool) override {
         co_return FilePtr();
     }
-    QCoro::Task<FilePtr> InitializeLocalCacheAsync(std::shared_ptr<Quorvel::BrightmereApp::Platform::Storage::StorageFolder>,
-                                                   bool, bool, bool) override {
+    QCoro::Task<FilePtr>
+    InitializeLocalCacheAsync(std::shared_ptr<Quorvel::BrightmereApp::Platform::Storage::StorageFolder>, bool, bool,
+                              bool) override {
         co_return FilePtr();
     }
     void UpdateCacheIfNeeded() override {}

@@ -22,7 +22,9 @@ class SampleContainer : public SettingsContainerBase {
 public:
     SampleContainer() : SettingsContainerBase("SampleSettings") {}
 
-    bool Flag() { return GetRoamingCapable<bool>("Flag", true, [this] { ++sideEffects; }); }
+    bool Flag() {
+        return GetRoamingCapable<bool>("Flag", true, [this] { ++sideEffects; });
+    }
     void SetFlag(bool v) {
         WriteRoamingCapable("Flag", SettingsEncoding<bool>::Box(v), true);
         ++sideEffects;
@@ -272,7 +274,7 @@ TEST_F(ContainerBaseTest, SettingTheChoiceDirectlyMovesNothing) {
 namespace {
 struct Failure {
     const char* name;
-    bool fromRoaming; // the direction of the switch
+    bool fromRoaming;  // the direction of the switch
     const char* store; // the database whose write fails
     const char* trigger;
     bool switched; // whether the choice has flipped when the failure reaches the caller
@@ -314,21 +316,20 @@ TEST_P(SwitchFailureTest, AFailureHalfWayLosesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, SwitchFailureTest,
-    ::testing::Values(
-        Failure{"ToLocalWritingTheNewPart", true, "local",
-                "CREATE TRIGGER fail BEFORE INSERT ON settings WHEN NEW.key = 'Mode' "
-                "BEGIN SELECT RAISE(ABORT, 'injected'); END",
-                false},
-        Failure{"ToLocalRemovingTheOldPart", true, "roaming",
-                "CREATE TRIGGER fail BEFORE DELETE ON settings WHEN OLD.key = 'Key' "
-                "BEGIN SELECT RAISE(ABORT, 'injected'); END",
-                false},
-        Failure{"ToRoamingWritingTheNewPart", false, "roaming",
-                "CREATE TRIGGER fail BEFORE INSERT ON settings WHEN NEW.key = 'Key' "
-                "BEGIN SELECT RAISE(ABORT, 'injected'); END",
-                false},
-        Failure{"ToRoamingRemovingTheOldPart", false, "local",
-                "CREATE TRIGGER fail BEFORE DELETE ON settings WHEN OLD.key = 'Flag' "
-                "BEGIN SELECT RAISE(ABORT, 'injected'); END",
-                true}),
+    ::testing::Values(Failure{"ToLocalWritingTheNewPart", true, "local",
+                              "CREATE TRIGGER fail BEFORE INSERT ON settings WHEN NEW.key = 'Mode' "
+                              "BEGIN SELECT RAISE(ABORT, 'injected'); END",
+                              false},
+                      Failure{"ToLocalRemovingTheOldPart", true, "roaming",
+                              "CREATE TRIGGER fail BEFORE DELETE ON settings WHEN OLD.key = 'Key' "
+                              "BEGIN SELECT RAISE(ABORT, 'injected'); END",
+                              false},
+                      Failure{"ToRoamingWritingTheNewPart", false, "roaming",
+                              "CREATE TRIGGER fail BEFORE INSERT ON settings WHEN NEW.key = 'Key' "
+                              "BEGIN SELECT RAISE(ABORT, 'injected'); END",
+                              false},
+                      Failure{"ToRoamingRemovingTheOldPart", false, "local",
+                              "CREATE TRIGGER fail BEFORE DELETE ON settings WHEN OLD.key = 'Flag' "
+                              "BEGIN SELECT RAISE(ABORT, 'injected'); END",
+                              true}),
     [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });

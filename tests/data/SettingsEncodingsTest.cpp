@@ -112,8 +112,7 @@ TEST(FolderMapEncodingTest, FolderIdsAndTheActiveMap) {
         FolderMap expected;
     };
     const Case cases[] = {
-        {{}, map},
-        {{"T", "B"}, Map({{"$v1-1", "A"}})},
+        {{}, map},        {{"T", "B"}, Map({{"$v1-1", "A"}})},
         {{"$v1-2"}, map}, // path entries are switched off by their path
         {{"t"}, map},     // exact comparison
         {{""}, map},
@@ -160,18 +159,16 @@ TEST(AutoSaveFolderEncodingTest, EntriesWriteAsOneText) {
         Opt text;
     };
     const Case cases[] = {
-        {{"$v1-default", None}, None},
-        {{"tok", None}, "$v2-tok"},
-        {{"$v1-1", "/p"}, "/p"},
-        {{"$v1-5", "/p"}, "/p"},
-        {{"anything", "/p"}, "/p"},
-        {{"$v1-3", None}, None},
+        {{"$v1-default", None}, None}, {{"tok", None}, "$v2-tok"}, {{"$v1-1", "/p"}, "/p"},
+        {{"$v1-5", "/p"}, "/p"},       {{"anything", "/p"}, "/p"}, {{"$v1-3", None}, None},
     };
-    for (const auto& c : cases) EXPECT_EQ(Encodings::WriteAutoSaveFolder(c.entry), c.text) << c.entry.first.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(Encodings::WriteAutoSaveFolder(c.entry), c.text) << c.entry.first.toStdString();
     EXPECT_THROW(Encodings::WriteAutoSaveFolder({"", None}), Platform::ArgumentException);
     EXPECT_THROW(Encodings::WriteAutoSaveFolder({"  ", None}), Platform::ArgumentException);
 
-    for (const FolderMapEntry& e : {FolderMapEntry{"tok", None}, FolderMapEntry{"$v1-1", "/a;b"}, Encodings::DefaultFolderMapEntry()})
+    for (const FolderMapEntry& e :
+         {FolderMapEntry{"tok", None}, FolderMapEntry{"$v1-1", "/a;b"}, Encodings::DefaultFolderMapEntry()})
         EXPECT_EQ(Encodings::ReadAutoSaveFolder(Encodings::WriteAutoSaveFolder(e)), e);
 }
 
@@ -184,10 +181,10 @@ TEST(SnapshotDateTextTest, FullYearUnderEveryLocale) {
         const char* expected;
     };
     const Case cases[] = {
-        {QLocale(QLocale::English, QLocale::UnitedStates), QDateTime(QDate(2024, 3, 1), QTime(7, 30, 5), QTimeZone(-5 * 3600)),
-         "3/1/2024 7:30:05 AM -05:00"},
-        {QLocale(QLocale::English, QLocale::UnitedStates), QDateTime(QDate(1999, 12, 31), QTime(23, 0, 0), QTimeZone(5 * 3600 + 1800)),
-         "12/31/1999 11:00:00 PM +05:30"},
+        {QLocale(QLocale::English, QLocale::UnitedStates),
+         QDateTime(QDate(2024, 3, 1), QTime(7, 30, 5), QTimeZone(-5 * 3600)), "3/1/2024 7:30:05 AM -05:00"},
+        {QLocale(QLocale::English, QLocale::UnitedStates),
+         QDateTime(QDate(1999, 12, 31), QTime(23, 0, 0), QTimeZone(5 * 3600 + 1800)), "12/31/1999 11:00:00 PM +05:30"},
         {QLocale(QLocale::German, QLocale::Germany), QDateTime(QDate(2024, 3, 1), QTime(7, 30, 5), QTimeZone(3600)),
          "01.03.2024 07:30:05 +01:00"},
         {QLocale(QLocale::German, QLocale::Germany), QDateTime(QDate(2005, 11, 9), QTime(18, 4, 0), Qt::UTC),

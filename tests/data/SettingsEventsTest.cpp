@@ -26,7 +26,8 @@ TEST(SettingsEventsTest, EveryEventDeliversItsArgumentToEachSubscription) {
     auto first = SettingsEvents::PictureChanging().Subscribe(handler);
     auto second = SettingsEvents::PictureChanging().Subscribe(handler); // the same handler twice
     SettingsEvents::ThrowPictureChangedEvent(PersonalizationTarget::Lockscreen, nullptr);
-    EXPECT_EQ(pictures, (std::vector<std::pair<PersonalizationTarget, bool>>(2, {PersonalizationTarget::Lockscreen, true})));
+    EXPECT_EQ(pictures,
+              (std::vector<std::pair<PersonalizationTarget, bool>>(2, {PersonalizationTarget::Lockscreen, true})));
     first.Reset(); // removing it once leaves one call
     SettingsEvents::ThrowPictureChangedEvent(PersonalizationTarget::None, nullptr);
     EXPECT_EQ(pictures.size(), 3u);
@@ -40,7 +41,8 @@ TEST(SettingsEventsTest, EveryEventDeliversItsArgumentToEachSubscription) {
     EXPECT_EQ(previews, (std::vector<bool>{true, false}));
 
     QSizeF size;
-    auto d = SettingsEvents::DisplaySizeChanged().Subscribe([&](const DisplaySizeChangedEventArgs& e) { size = e.Size; });
+    auto d =
+        SettingsEvents::DisplaySizeChanged().Subscribe([&](const DisplaySizeChangedEventArgs& e) { size = e.Size; });
     SettingsEvents::ThrowDisplaySizeChangedEvent(QSizeF(2560, 1440));
     EXPECT_EQ(size, QSizeF(2560, 1440));
 

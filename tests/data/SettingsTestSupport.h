@@ -21,7 +21,9 @@ protected:
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/brightmere-test-bus");
         subscription_ = Quorvel::BrightmereApp::Data::Containers::SettingsContainerBase::SnapshotSent().Subscribe(
             [this](const QString& name, const Quorvel::BrightmereApp::Core::StringProperties& p,
-                   const Quorvel::BrightmereApp::Core::Metrics& m) { snapshots.push_back({name, p, m}); });
+                   const Quorvel::BrightmereApp::Core::Metrics& m) {
+                snapshots.push_back({name, p, m});
+            });
     }
     void TearDown() override {
         QLocale::setDefault(QLocale::c());
@@ -29,14 +31,14 @@ protected:
     }
     // The stored value in the named container of a store, none when missing.
     static std::optional<Quorvel::BrightmereApp::Platform::SettingsValue> Local(const QString& container,
-                                                                               const QString& key) {
+                                                                                const QString& key) {
         return Quorvel::BrightmereApp::Platform::AppData::ApplicationData::Current().LocalSettings().Lookup(container,
-                                                                                                           key);
+                                                                                                            key);
     }
     static std::optional<Quorvel::BrightmereApp::Platform::SettingsValue> Roaming(const QString& container,
-                                                                                 const QString& key) {
-        return Quorvel::BrightmereApp::Platform::AppData::ApplicationData::Current().RoamingSettings().Lookup(
-            container, key);
+                                                                                  const QString& key) {
+        return Quorvel::BrightmereApp::Platform::AppData::ApplicationData::Current().RoamingSettings().Lookup(container,
+                                                                                                              key);
     }
     std::vector<Snapshot> snapshots;
 

@@ -82,8 +82,8 @@ std::vector<RoamingCase> RoamingCases() {
         {"IsRecursiveSlideshow", [](ITargetSettingsContainer& c) { return SettingsValue(c.IsRecursiveSlideshow()); },
          SettingsValue(false)},
         {"PictureFitOption", [=](ITargetSettingsContainer& c) { return i32(c.PictureFitOption()); }, i32(0)},
-        {"HasOverlayDescription",
-         [](ITargetSettingsContainer& c) { return SettingsValue(c.HasOverlayDescription()); }, SettingsValue(false)},
+        {"HasOverlayDescription", [](ITargetSettingsContainer& c) { return SettingsValue(c.HasOverlayDescription()); },
+         SettingsValue(false)},
         {"FillColor", [](ITargetSettingsContainer& c) { return SettingsValue(Encodings::ColorText(c.FillColor())); },
          SettingsValue("#FF000000")},
         {"ChangeTimeSelectedOption", [=](ITargetSettingsContainer& c) { return i32(c.ChangeTimeSelectedOption()); },
@@ -165,10 +165,8 @@ TYPED_TEST(TargetSettingsTest, FillColorTexts) {
     };
     const Case cases[] = {
         {SettingsValue("#80FF0010"), QColor(255, 0, 16, 255)}, // the stored alpha is not used
-        {SettingsValue("#ff0010"), QColor(255, 0, 16, 255)},
-        {SettingsValue("FF0010"), QColor(0, 0, 0, 255)},
-        {SettingsValue("#12345"), QColor(0, 0, 0, 255)},
-        {SettingsValue("   "), QColor(0, 0, 0, 255)},
+        {SettingsValue("#ff0010"), QColor(255, 0, 16, 255)},    {SettingsValue("FF0010"), QColor(0, 0, 0, 255)},
+        {SettingsValue("#12345"), QColor(0, 0, 0, 255)},        {SettingsValue("   "), QColor(0, 0, 0, 255)},
         {SettingsValue(std::int32_t(7)), QColor(0, 0, 0, 255)}, // read through its text
     };
     for (const auto& c : cases) {
@@ -228,9 +226,15 @@ TYPED_TEST(TargetSettingsTest, SnapshotListsItsValuesOnlyAfterAChange) {
     ASSERT_EQ(this->snapshots.size(), 1u);
     const auto& s = this->snapshots[0];
     EXPECT_EQ(s.name, TargetTraits<TypeParam>::Event);
-    const std::vector<QString> order{"IsRoamingEnabled",    "Option",           "SlideshowTimingOption",
-                                     "IsRandomSlideshow",   "IsRecursiveSlideshow", "PictureFitOption",
-                                     "DelayUpdateExpireDate", "HasOverlayDescription", "FillColor"};
+    const std::vector<QString> order{"IsRoamingEnabled",
+                                     "Option",
+                                     "SlideshowTimingOption",
+                                     "IsRandomSlideshow",
+                                     "IsRecursiveSlideshow",
+                                     "PictureFitOption",
+                                     "DelayUpdateExpireDate",
+                                     "HasOverlayDescription",
+                                     "FillColor"};
     EXPECT_EQ(s.properties.keys(), order);
     EXPECT_EQ(s.properties.value("IsRoamingEnabled"), "True");
     EXPECT_EQ(s.properties.value("Option"), "Slideshow");
@@ -289,8 +293,8 @@ TYPED_TEST(TargetSettingsTest, RoamingSwitchMovesExactlyTheNineOptions) {
     EXPECT_EQ(this->snapshots[1].properties.value("IsRoamingEnabled"), "True");
 
     // The local-only values never moved.
-    for (const char* key : {"DelayUpdateExpireDate", "LastLocalFolder", "SlideshowDirectories",
-                            "SlideshowTokenDirectories"}) {
+    for (const char* key :
+         {"DelayUpdateExpireDate", "LastLocalFolder", "SlideshowDirectories", "SlideshowTokenDirectories"}) {
         EXPECT_TRUE(this->L(key).has_value()) << key;
         EXPECT_EQ(this->R(key), Missing) << key;
     }

@@ -66,7 +66,7 @@ TEST_F(TaskRecordsTest, EachRecordIsKeptWholeUnderItsKeyInTheLocalPart) {
     TasksSettingsContainer tasks;
     for (const auto& r : kRecords) {
         SCOPED_TRACE(r.key);
-        EXPECT_EQ((tasks.*r.get)(), std::nullopt); // never ran
+        EXPECT_EQ((tasks.*r.get)(), std::nullopt);   // never ran
         EXPECT_FALSE(Local("TasksSettings", r.key)); // and nothing was stored by the read
         (tasks.*r.set)(Record(r.key));
         EXPECT_EQ(Local("TasksSettings", r.key), SettingsValue(Record(r.key)));

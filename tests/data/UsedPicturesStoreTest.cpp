@@ -71,9 +71,11 @@ TEST_F(UsedPicturesStoreTest, StoredTextsLoadAsEntries) {
         auto store = WinSpotlightProviderDataContainer::Create();
         EXPECT_EQ(WaitFor(store->CountAsync()), c.count) << c.file.toStdString();
         for (const QString& id : c.listed)
-            EXPECT_TRUE(WaitFor(store->IsPictureAlreadyUsedAsync(id))) << c.file.toStdString() << " / " << id.toStdString();
+            EXPECT_TRUE(WaitFor(store->IsPictureAlreadyUsedAsync(id)))
+                << c.file.toStdString() << " / " << id.toStdString();
         for (const QString& id : c.unlisted)
-            EXPECT_FALSE(WaitFor(store->IsPictureAlreadyUsedAsync(id))) << c.file.toStdString() << " / " << id.toStdString();
+            EXPECT_FALSE(WaitFor(store->IsPictureAlreadyUsedAsync(id)))
+                << c.file.toStdString() << " / " << id.toStdString();
         store->Dispose();
         EXPECT_EQ(ReadDataFile(), c.file) << "loading rewrote the file";
     }

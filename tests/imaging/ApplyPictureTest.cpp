@@ -52,8 +52,8 @@ TEST_F(ApplyPictureTest, AUsersPictureBecomesTheFittedDesktopBackground) {
     const QString path = Home().MakeDir(QStringLiteral("home/Pictures")) + QStringLiteral("/harbour.jpg");
     Brightmere::Test::Write(Brightmere::Test::Solid(64, 48, {200, 40, 40}), path, Brightmere::Test::Format::Jpeg);
     auto file = std::make_shared<Core::Storage::WindowsFile>(Platform::Storage::StorageFile::GetFileFromPath(path));
-    auto picture = std::make_shared<Imaging::Pictures::LocalPicture>(file, QSizeF(320, 180),
-                                                                      PersonalizationTarget::Background);
+    auto picture =
+        std::make_shared<Imaging::Pictures::LocalPicture>(file, QSizeF(320, 180), PersonalizationTarget::Background);
     Data::Settings::BackgroundSettingsContainer()->SetSelectedOption(PictureSourceOption::Photo);
     Data::Settings::GeneralSettingsContainer()->SetDisplaySize(QSizeF(320, 180));
     // As the folder provider does: the user's file is copied into the cache first.

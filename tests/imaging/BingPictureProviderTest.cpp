@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "OnlinePictureSupport.h"
-#include "tests/support/NetworkManagerMock.h"
 #include "core/Device/Device.h"
 #include "core/Telemetry.h"
 #include "data/Settings.h"
 #include "imaging/pictures/BingPicture.h"
 #include "imaging/providers/BingPictureProvider.h"
 #include "platform/WaitFor.h"
+#include "tests/support/NetworkManagerMock.h"
 
 using namespace Quorvel::BrightmereApp;
 using namespace Brightmere::Test;
@@ -40,7 +40,9 @@ protected:
         OnlinePictureTest::TearDown();
     }
     static Json Answer() { return Fixture("bing_archive.json"); }
-    void Serve(const Json& answer) { server_.Route("GET", "/HPImageArchive.aspx", FixtureResponse::Json(QByteArray::fromStdString(answer.dump()))); }
+    void Serve(const Json& answer) {
+        server_.Route("GET", "/HPImageArchive.aspx", FixtureResponse::Json(QByteArray::fromStdString(answer.dump())));
+    }
     static std::shared_ptr<IPicture> Get(BingPictureProvider& p, PictureProviderDirection d, bool force = false) {
         return Platform::WaitFor(p.GetPictureAsync(d, force, {}));
     }
@@ -103,7 +105,8 @@ TEST_F(BingPictureProviderTest, ANewPictureIsDownloadedStoredAndAnotherEndDateCo
 TEST_F(BingPictureProviderTest, AFailedDownloadStoresNothing) {
     Serve(Answer());
     Archive(k1080, FixtureResponse::Status(404));
-    for (const QString& name : {QStringLiteral("OHR.Name_EN-US123_1366x768.jpg"), QStringLiteral("OHR.Name_EN-US123_1280x720.jpg")})
+    for (const QString& name :
+         {QStringLiteral("OHR.Name_EN-US123_1366x768.jpg"), QStringLiteral("OHR.Name_EN-US123_1280x720.jpg")})
         Archive(name, FixtureResponse::Status(404));
     BingPictureProvider provider;
     EXPECT_EQ(Get(provider, PictureProviderDirection::Current, true), nullptr);
@@ -140,7 +143,8 @@ TEST_F(BingPictureProviderTest, AnswersThatMisbehaveAreReportedAndStoreNothing) 
         EXPECT_EQ(Data::Settings::BingSettingsContainer()->CurrentImage(), nullptr);
         const auto reports = Reports();
         ASSERT_EQ(reports.size(), before + 1);
-        EXPECT_TRUE(reports.back() == QStringLiteral("Exception_BPR001") || reports.back() == QStringLiteral("Exception_BPR002"))
+        EXPECT_TRUE(reports.back() == QStringLiteral("Exception_BPR001") ||
+                    reports.back() == QStringLiteral("Exception_BPR002"))
             << reports.back().toStdString();
     }
     EXPECT_TRUE(ArchiveRequests().empty());
@@ -189,7 +193,7 @@ TEST_F(BingPictureProviderTest, OfflineTheStoredPictureServesEvenExpiredAndOther
     const auto stored = Data::Settings::BingSettingsContainer()->CurrentImage();
     ASSERT_NE(stored, nullptr);
     const std::size_t asked = server_.RequestsTo("/HPImageArchive.aspx").size();
-    NetworkManagerMock network(*bus_); // starts offline
+    NetworkManagerMock network(*bus_);                                // starts offline
     clock_->Set(QDateTime(QDate(2024, 4, 20), QTime(8, 0), Qt::UTC)); // long expired
     ASSERT_TRUE(stored->IsExpired());
 

@@ -204,9 +204,12 @@ TEST_F(BingPictureTest, OnlyWebLinksAreKept) {
         bool kept;
     };
     const Case cases[] = {
-        {"https://www.bing.com/search?q=harbour", true}, {"http://example.org/about", true},
-        {"javascript:alert(1)", false},                  {"file:///etc/passwd", false},
-        {"ms-settings:display", false},                  {"", false},
+        {"https://www.bing.com/search?q=harbour", true},
+        {"http://example.org/about", true},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"ms-settings:display", false},
+        {"", false},
         {"/search?q=relative", false},
     };
     for (const auto& c : cases) {

@@ -193,8 +193,9 @@ class TargetStepTest : public CacheHelperTest, public ::testing::WithParamInterf
 
 TEST_P(TargetStepTest, ATargetsPicturesAreRefreshedAsItsOptionSays) {
     const OptionCase& c = GetParam();
-    for (auto* target : {static_cast<Data::Containers::ITargetSettingsContainer*>(Data::Settings::BackgroundSettingsContainer()),
-                         static_cast<Data::Containers::ITargetSettingsContainer*>(Data::Settings::LockscreenSettingsContainer())}) {
+    for (auto* target :
+         {static_cast<Data::Containers::ITargetSettingsContainer*>(Data::Settings::BackgroundSettingsContainer()),
+          static_cast<Data::Containers::ITargetSettingsContainer*>(Data::Settings::LockscreenSettingsContainer())}) {
         target->SetSelectedOption(c.option);
         target->SetCurrentImage(Current(PictureType::Bing, QStringLiteral("online.jpg")));
         target->SetCurrentLocalImage(Current(PictureType::Local, QStringLiteral("local.jpg")));
@@ -208,13 +209,13 @@ TEST_P(TargetStepTest, ATargetsPicturesAreRefreshedAsItsOptionSays) {
     EXPECT_EQ(announcements, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TargetStepTest,
-                         ::testing::Values(OptionCase{"one archive picture", PictureSourceOption::OneBing, "online.jpg"},
-                                           OptionCase{"one spotlight picture", PictureSourceOption::OneWindowsSpotlight,
-                                                      "online.jpg"},
-                                           OptionCase{"photo", PictureSourceOption::Photo, "local.jpg"},
-                                           OptionCase{"slideshow", PictureSourceOption::Slideshow, "local.jpg"},
-                                           OptionCase{"the system's", PictureSourceOption::System, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TargetStepTest,
+    ::testing::Values(OptionCase{"one archive picture", PictureSourceOption::OneBing, "online.jpg"},
+                      OptionCase{"one spotlight picture", PictureSourceOption::OneWindowsSpotlight, "online.jpg"},
+                      OptionCase{"photo", PictureSourceOption::Photo, "local.jpg"},
+                      OptionCase{"slideshow", PictureSourceOption::Slideshow, "local.jpg"},
+                      OptionCase{"the system's", PictureSourceOption::System, ""}));
 
 TEST_F(CacheHelperTest, AFailingStepIsReportedAndTheNextStillRun) {
     auto failing = Current(PictureType::Bing, QStringLiteral("bing.jpg"));
@@ -257,7 +258,8 @@ QCoro::Task<> CacheRefresh(bool& done) {
 
 TEST_F(CacheHelperTest, TheTwoRefreshesNeverRunAtTheSameTime) {
     Imaging::Pictures::PictureLoader::SetProviderFactory(
-        [](PictureType type, std::optional<PersonalizationTarget>) -> std::shared_ptr<Data::Pictures::IPictureProvider> {
+        [](PictureType type,
+           std::optional<PersonalizationTarget>) -> std::shared_ptr<Data::Pictures::IPictureProvider> {
             if (type == PictureType::Bing) return std::make_shared<HoldingBingProvider>();
             return MakeFakeProvider(type);
         });

@@ -90,12 +90,24 @@ TEST(ImagingCaptionLayoutTest, TheNarrowingLoopChoosesTheLines) {
         {"one short line is laid out once", QStringLiteral("Hello"), 1920, {800}, 800, {5}},
         {"13 words: 66 + 11 characters at 800, then 54 + 23 at 700", Words(13), 1920, {800, 700}, 700, {54, 23}},
         {"12 words: narrowed twice to 42 + 29 at 500", Words(12), 1920, {800, 700, 500}, 500, {42, 29}},
-        {"a last line that stays short goes back to the first width", QStringLiteral("ABCDEFGHIJ\nx"), 1920,
-         {800, 700, 500, 200, 800}, 800, {10, 1}},
-        {"after nine passes the first width is taken again", QStringLiteral("ABCDEFGHIJ\nx"), 19200,
-         {8000, 7900, 7700, 7400, 7000, 6500, 5900, 5200, 4400, 8000}, 8000, {10, 1}},
-        {"a box under 100 pixels narrows by 35", QStringLiteral("ABC\nx"), 200, {83.333336f, 48.333336f, 83.333336f},
-         83.333336f, {3, 1}},
+        {"a last line that stays short goes back to the first width",
+         QStringLiteral("ABCDEFGHIJ\nx"),
+         1920,
+         {800, 700, 500, 200, 800},
+         800,
+         {10, 1}},
+        {"after nine passes the first width is taken again",
+         QStringLiteral("ABCDEFGHIJ\nx"),
+         19200,
+         {8000, 7900, 7700, 7400, 7000, 6500, 5900, 5200, 4400, 8000},
+         8000,
+         {10, 1}},
+        {"a box under 100 pixels narrows by 35",
+         QStringLiteral("ABC\nx"),
+         200,
+         {83.333336f, 48.333336f, 83.333336f},
+         83.333336f,
+         {3, 1}},
         {"a box of 35 pixels or less stops at once", QStringLiteral("ABC\nx"), 80, {33.333336f}, 33.333336f, {3, 1}},
     };
     for (const Case& c : cases) {
@@ -218,9 +230,10 @@ TEST_F(ImagingCaptionTest, TheShadowDarkensOnlyAroundTheText) {
     // Darker pixels hug the text on every side; without the shadow only the
     // JPEG's ringing darkens them a little.
     const int h = ink.bottom - ink.top + 1, w = ink.right - ink.left + 1;
-    const std::vector<std::array<int, 4>> around = {
-        {ink.left - 5, ink.top, 5, h}, {ink.right + 1, ink.top, 5, h}, {ink.left, ink.top - 5, w, 5},
-        {ink.left, ink.bottom + 1, w, 5}};
+    const std::vector<std::array<int, 4>> around = {{ink.left - 5, ink.top, 5, h},
+                                                    {ink.right + 1, ink.top, 5, h},
+                                                    {ink.left, ink.top - 5, w, 5},
+                                                    {ink.left, ink.bottom + 1, w, 5}};
     for (const auto& [x, y, aw, ah] : around) {
         EXPECT_LT(shadowed.extract_band(1).extract_area(x, y, aw, ah).min(), 100.0) << x << "," << y;
         EXPECT_GT(plain.extract_band(1).extract_area(x, y, aw, ah).min(), 108.0) << x << "," << y;
@@ -309,14 +322,14 @@ TEST_F(ImagingCaptionTest, PaddingCentresThePictureOnTheFillColour) {
     ASSERT_EQ(out.width(), 200);
     ASSERT_EQ(out.height(), 100);
     EXPECT_TRUE(Near(Average(out, 54, 29, 92, 42), {255, 255, 255}, 3));
-    for (const auto& [x, y, w, h] : std::vector<std::array<int, 4>>{
-             {0, 0, 46, 100}, {154, 0, 46, 100}, {0, 0, 200, 21}, {0, 79, 200, 21}})
+    for (const auto& [x, y, w, h] :
+         std::vector<std::array<int, 4>>{{0, 0, 46, 100}, {154, 0, 46, 100}, {0, 0, 200, 21}, {0, 79, 200, 21}})
         EXPECT_TRUE(Near(Average(out, x, y, w, h), {0, 0, 200}, 4)) << x << "," << y;
 
     const auto before = Reports().size();
     const QByteArray garbage("not a picture");
-    EXPECT_EQ(Platform::WaitFor(ImagingHelper::ExtendImageSizeAsync(garbage, {0, 0, 10, 10}, QSizeF(20, 20),
-                                                                    QColor(0, 0, 0))),
+    EXPECT_EQ(Platform::WaitFor(
+                  ImagingHelper::ExtendImageSizeAsync(garbage, {0, 0, 10, 10}, QSizeF(20, 20), QColor(0, 0, 0))),
               garbage);
     ASSERT_EQ(Reports().size(), before + 1);
     EXPECT_EQ(Reports().back(), "Exception_IHP003");

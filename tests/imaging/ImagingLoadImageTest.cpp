@@ -1,8 +1,8 @@
-#include <cmath>
-#include <limits>
 #include <QDir>
 #include <QImage>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "imaging/helpers/ImagingHelper.h"
 #include "platform/Clock.h"

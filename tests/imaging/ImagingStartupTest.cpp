@@ -100,19 +100,22 @@ TEST_F(ImagingStartupTest, DiagnosticGroupsComeInOrderOrNotAtAll) {
                     return fails ? Failing() : Group(QString::fromLatin1(name));
                 }};
     };
-    auto both = Platform::WaitFor(Startup::CollectDiagnosticDataAsync({source("Bing", false), source("Windows Spotlight", false)}));
+    auto both = Platform::WaitFor(
+        Startup::CollectDiagnosticDataAsync({source("Bing", false), source("Windows Spotlight", false)}));
     ASSERT_TRUE(both);
     EXPECT_EQ(both->keys(), (std::vector<QString>{"Bing", "Windows Spotlight"}));
     EXPECT_EQ(both->value("Windows Spotlight")->value("Value").value(), std::optional<QString>("Windows Spotlight"));
 
     made = 0;
-    auto second = Platform::WaitFor(Startup::CollectDiagnosticDataAsync({source("Bing", false), source("Windows Spotlight", true)}));
+    auto second = Platform::WaitFor(
+        Startup::CollectDiagnosticDataAsync({source("Bing", false), source("Windows Spotlight", true)}));
     ASSERT_TRUE(second);
     EXPECT_TRUE(second->empty()); // the first group is not kept
     EXPECT_EQ(made, 2);
 
     made = 0;
-    auto first = Platform::WaitFor(Startup::CollectDiagnosticDataAsync({source("Bing", true), source("Windows Spotlight", false)}));
+    auto first = Platform::WaitFor(
+        Startup::CollectDiagnosticDataAsync({source("Bing", true), source("Windows Spotlight", false)}));
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->empty());
     EXPECT_EQ(made, 1);

@@ -2,14 +2,14 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QThread>
 #include <cmath>
 #include <cstring>
-#include <stdexcept>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "imaging/helpers/ImagingCodec.h"
 #include "platform/Analytics/AnalyticsClient.h"
@@ -40,9 +40,8 @@ VImage Solid(int width, int height, Rgb colour) {
 VImage Quarters(int width, int height) {
     const int hw = width / 2, hh = height / 2;
     const VImage top = Solid(hw, hh, {255, 0, 0}).join(Solid(width - hw, hh, {0, 255, 0}), VIPS_DIRECTION_HORIZONTAL);
-    const VImage bottom =
-        Solid(hw, height - hh, {0, 0, 255}).join(Solid(width - hw, height - hh, {255, 255, 255}),
-                                                 VIPS_DIRECTION_HORIZONTAL);
+    const VImage bottom = Solid(hw, height - hh, {0, 0, 255})
+                              .join(Solid(width - hw, height - hh, {255, 255, 255}), VIPS_DIRECTION_HORIZONTAL);
     return top.join(bottom, VIPS_DIRECTION_VERTICAL);
 }
 

@@ -128,11 +128,11 @@ TEST_F(ImagingThumbnailTest, AFailedFittingLeavesTheFolderAsItWas) {
     PictureOptimizeOptions tile(QSizeF(61, 61));
     tile.Fit = PictureFitOption::Tile;
     const QByteArray older = Saved(tiles_, QStringLiteral("kept.jpg"), "the file made before");
-    EXPECT_FALSE(Platform::WaitFor(ImagingHelper::CreateThumbnailAsync(tiles_, source_, QStringLiteral("kept.jpg"),
-                                                                       tile, false)));
+    EXPECT_FALSE(Platform::WaitFor(
+        ImagingHelper::CreateThumbnailAsync(tiles_, source_, QStringLiteral("kept.jpg"), tile, false)));
     EXPECT_EQ(ReadBytes(QDir(tiles_).filePath(QStringLiteral("kept.jpg"))), older);
-    EXPECT_FALSE(Platform::WaitFor(ImagingHelper::CreateThumbnailAsync(tiles_, source_, QStringLiteral("new.jpg"),
-                                                                       tile, false)));
+    EXPECT_FALSE(Platform::WaitFor(
+        ImagingHelper::CreateThumbnailAsync(tiles_, source_, QStringLiteral("new.jpg"), tile, false)));
     EXPECT_EQ(Files(tiles_), QStringList{"kept.jpg"});
     EXPECT_EQ(Reports(), (std::vector<QString>{"Exception_IHP001", "Exception_IHP001"}));
 }
@@ -166,7 +166,7 @@ TEST_F(ImagingThumbnailTest, BitmapsBecomeJpegStreams) {
     for (const Case c : {Case{false, 1920, 1080}, Case{true, 100, 100}}) {
         SCOPED_TRACE(c.thumbnail);
         const QByteArray jpeg = Platform::WaitFor(c.thumbnail ? ImagingHelper::CreateThumbnailAsync(bitmap)
-                                                             : ImagingHelper::GetStreamOfWriteableImageAsync(bitmap));
+                                                              : ImagingHelper::GetStreamOfWriteableImageAsync(bitmap));
         const QString path = PathOf(QStringLiteral("bitmap.jpg"));
         WriteBytes(path, jpeg);
         ASSERT_EQ(FormatOf(path), "JPEG");

@@ -50,7 +50,9 @@ protected:
     static std::shared_ptr<IPicture> Next(LocalPictureProvider& provider) {
         return Platform::WaitFor(provider.GetPictureAsync(PictureProviderDirection::Next, false, {}));
     }
-    static QString LocalPicFolder() { return QDir(Platform::Paths::LocalFolder()).filePath(QStringLiteral("LocalPic")); }
+    static QString LocalPicFolder() {
+        return QDir(Platform::Paths::LocalFolder()).filePath(QStringLiteral("LocalPic"));
+    }
     static QStringList Codes(const std::vector<QString>& reports, const QString& code) {
         QStringList out;
         for (const QString& r : reports)

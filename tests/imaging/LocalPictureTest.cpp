@@ -116,8 +116,11 @@ TEST_F(LocalPictureTest, FolderPartOfUnusualIdentifiers) {
         const char* expected;
     };
     const Case cases[] = {
-        {"", ".jpg", "null_2.jpg"},     {"   ", ".jpg", "null_2.jpg"},  {"no-backslash", ".jpg", "null_2.jpg"},
-        {"\\x.jpg", ".jpg", "_2.jpg"},  {"AB12\\x\\y.jpg", ".jpg", "AB12_2.jpg"},
+        {"", ".jpg", "null_2.jpg"},
+        {"   ", ".jpg", "null_2.jpg"},
+        {"no-backslash", ".jpg", "null_2.jpg"},
+        {"\\x.jpg", ".jpg", "_2.jpg"},
+        {"AB12\\x\\y.jpg", ".jpg", "AB12_2.jpg"},
         {"AB12\\x.JPG", ".JPG", "AB12_2.JPG"},
     };
     for (const auto& c : cases) {

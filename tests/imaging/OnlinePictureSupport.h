@@ -24,8 +24,7 @@ protected:
     void SetUp() override {
         PictureFilesTest::SetUp();
         bus_.emplace(); // no network service on it: the gate stays open
-        Quorvel::BrightmereApp::Platform::Delay::Set(
-            std::make_shared<Quorvel::BrightmereApp::Platform::FakeDelay>());
+        Quorvel::BrightmereApp::Platform::Delay::Set(std::make_shared<Quorvel::BrightmereApp::Platform::FakeDelay>());
         // A day after the archive picture of the recorded answer.
         clock_ = std::make_shared<Quorvel::BrightmereApp::Platform::ManualClock>(
             QDateTime(QDate(2024, 3, 16), QTime(8, 0), Qt::UTC));

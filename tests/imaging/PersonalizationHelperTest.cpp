@@ -31,9 +31,9 @@ struct UseCase {
     PersonalizationTarget target;
     PictureType type;
     PictureRefreshFlags flags;
-    bool sameFileName = false;   // the new picture has the replaced one's file name
+    bool sameFileName = false; // the new picture has the replaced one's file name
     bool lockscreenSupported = true;
-    bool canMakeFiles = true;    // false: offline, the fitted file cannot be made
+    bool canMakeFiles = true; // false: offline, the fitted file cannot be made
     // expected
     bool result;
     const char* currentImage;      // the target's CurrentImage afterwards
@@ -51,8 +51,8 @@ TEST_P(UsePictureTest, RecordDesktopAndCleanUp) {
     const UseCase& c = GetParam();
     desktop->lockscreenSupported = c.lockscreenSupported;
     for (auto target : {PersonalizationTarget::Background, PersonalizationTarget::Lockscreen}) {
-        ContainerOf(target)->SetCurrentImage(Picture(c.type == PictureType::Local ? PictureType::Bing : c.type,
-                                                     QStringLiteral("old.jpg")));
+        ContainerOf(target)->SetCurrentImage(
+            Picture(c.type == PictureType::Local ? PictureType::Bing : c.type, QStringLiteral("old.jpg")));
         ContainerOf(target)->SetCurrentLocalImage(Picture(PictureType::Local, QStringLiteral("oldlocal.jpg")));
     }
     const QString oldName = c.type == PictureType::Local ? QStringLiteral("oldlocal.jpg") : QStringLiteral("old.jpg");
@@ -63,7 +63,8 @@ TEST_P(UsePictureTest, RecordDesktopAndCleanUp) {
 
     EXPECT_EQ(WaitFor(PersonalizationHelper::UsePictureAsAsync(c.target, picture, c.flags)), c.result);
 
-    auto* container = ContainerOf(c.target == PersonalizationTarget::None ? PersonalizationTarget::Background : c.target);
+    auto* container =
+        ContainerOf(c.target == PersonalizationTarget::None ? PersonalizationTarget::Background : c.target);
     EXPECT_EQ(NameOf(container->CurrentImage()), QString::fromUtf8(c.currentImage));
     EXPECT_EQ(NameOf(container->CurrentLocalImage()), QString::fromUtf8(c.currentLocalImage));
     EXPECT_EQ(DesktopCalls().join(u','), QString::fromUtf8(c.desktop));
@@ -74,36 +75,79 @@ TEST_P(UsePictureTest, RecordDesktopAndCleanUp) {
     } else {
         EXPECT_TRUE(updates.isEmpty());
     }
-    EXPECT_EQ(!Journal::With(QStringLiteral("clean ")).isEmpty(), c.cleaned) << Journal::Entries().join(u'\n').toStdString();
+    EXPECT_EQ(!Journal::With(QStringLiteral("clean ")).isEmpty(), c.cleaned)
+        << Journal::Entries().join(u'\n').toStdString();
     // Whoever was asked for a provider gave it back.
     EXPECT_EQ(Journal::With(QStringLiteral("dispose ")).size(), Journal::With(QStringLiteral("clean ")).size());
 }
 
 const PictureRefreshFlags None{false, false, false};
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UsePictureTest,
-    ::testing::Values(
-        UseCase{"online picture replaces the desktop's", PersonalizationTarget::Background, PictureType::Bing, None,
-                false, true, true, true, "new.jpg", "oldlocal.jpg", "background new.b.jpg", "new.jpg 000", true},
-        UseCase{"spotlight on the lock screen after a size change, forced", PersonalizationTarget::Lockscreen,
-                PictureType::WindowsSpotlight, {true, false, true}, false, true, true, true, "new.jpg", "oldlocal.jpg",
-                "lockscreen new.l.jpg", "new.jpg 101", true},
-        UseCase{"local picture goes to the local slot", PersonalizationTarget::Background, PictureType::Local,
-                {true, false, true}, false, true, true, true, "old.jpg", "new.jpg", "background new.b.jpg",
-                "new.jpg 101", true},
-        UseCase{"overlay change writes nothing and cleans nothing", PersonalizationTarget::Background,
-                PictureType::Bing, {false, true, false}, false, true, true, true, "old.jpg", "oldlocal.jpg",
-                "background new.b.jpg", "new.jpg 010", false},
-        UseCase{"same file name deletes nothing", PersonalizationTarget::Lockscreen, PictureType::Bing, None, true,
-                true, true, true, "old.jpg", "oldlocal.jpg", "lockscreen old.l.jpg", "old.jpg 000", false},
-        UseCase{"lock screen the desktop cannot show", PersonalizationTarget::Lockscreen, PictureType::Bing, None,
-                false, false, true, false, "old.jpg", "oldlocal.jpg", "", "", false},
-        UseCase{"target None", PersonalizationTarget::None, PictureType::Bing, None, false, true, true, false,
-                "old.jpg", "oldlocal.jpg", "", "", false},
-        UseCase{"offline the replaced picture's files stay", PersonalizationTarget::Background, PictureType::Bing,
-                {true, false, false}, false, true, false, false, "new.jpg", "oldlocal.jpg", "", "new.jpg 100",
-                false}));
+INSTANTIATE_TEST_SUITE_P(Cases, UsePictureTest,
+                         ::testing::Values(UseCase{"online picture replaces the desktop's",
+                                                   PersonalizationTarget::Background, PictureType::Bing, None, false,
+                                                   true, true, true, "new.jpg", "oldlocal.jpg", "background new.b.jpg",
+                                                   "new.jpg 000", true},
+                                           UseCase{"spotlight on the lock screen after a size change, forced",
+                                                   PersonalizationTarget::Lockscreen,
+                                                   PictureType::WindowsSpotlight,
+                                                   {true, false, true},
+                                                   false,
+                                                   true,
+                                                   true,
+                                                   true,
+                                                   "new.jpg",
+                                                   "oldlocal.jpg",
+                                                   "lockscreen new.l.jpg",
+                                                   "new.jpg 101",
+                                                   true},
+                                           UseCase{"local picture goes to the local slot",
+                                                   PersonalizationTarget::Background,
+                                                   PictureType::Local,
+                                                   {true, false, true},
+                                                   false,
+                                                   true,
+                                                   true,
+                                                   true,
+                                                   "old.jpg",
+                                                   "new.jpg",
+                                                   "background new.b.jpg",
+                                                   "new.jpg 101",
+                                                   true},
+                                           UseCase{"overlay change writes nothing and cleans nothing",
+                                                   PersonalizationTarget::Background,
+                                                   PictureType::Bing,
+                                                   {false, true, false},
+                                                   false,
+                                                   true,
+                                                   true,
+                                                   true,
+                                                   "old.jpg",
+                                                   "oldlocal.jpg",
+                                                   "background new.b.jpg",
+                                                   "new.jpg 010",
+                                                   false},
+                                           UseCase{"same file name deletes nothing", PersonalizationTarget::Lockscreen,
+                                                   PictureType::Bing, None, true, true, true, true, "old.jpg",
+                                                   "oldlocal.jpg", "lockscreen old.l.jpg", "old.jpg 000", false},
+                                           UseCase{"lock screen the desktop cannot show",
+                                                   PersonalizationTarget::Lockscreen, PictureType::Bing, None, false,
+                                                   false, true, false, "old.jpg", "oldlocal.jpg", "", "", false},
+                                           UseCase{"target None", PersonalizationTarget::None, PictureType::Bing, None,
+                                                   false, true, true, false, "old.jpg", "oldlocal.jpg", "", "", false},
+                                           UseCase{"offline the replaced picture's files stay",
+                                                   PersonalizationTarget::Background,
+                                                   PictureType::Bing,
+                                                   {true, false, false},
+                                                   false,
+                                                   true,
+                                                   false,
+                                                   false,
+                                                   "new.jpg",
+                                                   "oldlocal.jpg",
+                                                   "",
+                                                   "new.jpg 100",
+                                                   false}));
 
 TEST_F(PersonalizationTest, ANullPictureWritesNothing) {
     EXPECT_FALSE(WaitFor(PersonalizationHelper::UsePictureAsAsync(PersonalizationTarget::Background, nullptr, {})));
@@ -122,8 +166,8 @@ TEST_F(PersonalizationTest, ARefusingDesktopIsReportedAndGivesFalse) {
 TEST_F(PersonalizationTest, AFailingPictureIsReportedWithItsFlags) {
     auto picture = Picture(PictureType::WindowsSpotlight, QStringLiteral("p.jpg"));
     picture->fails = true;
-    EXPECT_FALSE(WaitFor(PersonalizationHelper::UsePictureAsAsync(PersonalizationTarget::Lockscreen, picture,
-                                                                   {true, false, false})));
+    EXPECT_FALSE(WaitFor(
+        PersonalizationHelper::UsePictureAsAsync(PersonalizationTarget::Lockscreen, picture, {true, false, false})));
     const auto sent = SentReports();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].at("Code"), "PZH004");
@@ -162,24 +206,27 @@ TEST_P(MissingFileTest, OnlyAFileThatShouldBeThereIsReported) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].at("Code"), c.report);
     const bool lock = c.target == PersonalizationTarget::Lockscreen;
-    EXPECT_EQ(sent[0].at(lock ? "Picture.LockscreenFileName" : "Picture.BackgroundFileName"), lock ? "m.l.jpg" : "m.b.jpg");
-    EXPECT_NE(sent[0].at("exception.message").find(lock ? "The lockscreen file 'm.l.jpg' is not available!"
-                                                        : "The background file 'm.b.jpg' is not available!"),
+    EXPECT_EQ(sent[0].at(lock ? "Picture.LockscreenFileName" : "Picture.BackgroundFileName"),
+              lock ? "m.l.jpg" : "m.b.jpg");
+    EXPECT_NE(sent[0]
+                  .at("exception.message")
+                  .find(lock ? "The lockscreen file 'm.l.jpg' is not available!"
+                             : "The background file 'm.b.jpg' is not available!"),
               std::string::npos)
         << sent[0].at("exception.message");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MissingFileTest,
-    ::testing::Values(MissingCase{"archive picture of last week", PictureType::Bing, 7, false,
-                                  PersonalizationTarget::Lockscreen, "PZH006"},
-                      MissingCase{"archive picture the archive no longer has", PictureType::Bing, 9, false,
-                                  PersonalizationTarget::Lockscreen, ""},
-                      MissingCase{"spotlight picture", PictureType::WindowsSpotlight, 30, false,
-                                  PersonalizationTarget::Background, "PZH005"},
-                      MissingCase{"local picture", PictureType::Local, 0, false, PersonalizationTarget::Background, ""},
-                      MissingCase{"no fitted file for the target", PictureType::WindowsSpotlight, 0, true,
-                                  PersonalizationTarget::Background, ""}));
+INSTANTIATE_TEST_SUITE_P(Cases, MissingFileTest,
+                         ::testing::Values(MissingCase{"archive picture of last week", PictureType::Bing, 7, false,
+                                                       PersonalizationTarget::Lockscreen, "PZH006"},
+                                           MissingCase{"archive picture the archive no longer has", PictureType::Bing,
+                                                       9, false, PersonalizationTarget::Lockscreen, ""},
+                                           MissingCase{"spotlight picture", PictureType::WindowsSpotlight, 30, false,
+                                                       PersonalizationTarget::Background, "PZH005"},
+                                           MissingCase{"local picture", PictureType::Local, 0, false,
+                                                       PersonalizationTarget::Background, ""},
+                                           MissingCase{"no fitted file for the target", PictureType::WindowsSpotlight,
+                                                       0, true, PersonalizationTarget::Background, ""}));
 
 // ---- UseDailyImageAsAsync and the change time -----------------------------------
 
@@ -187,9 +234,9 @@ struct ChangeTimeCase {
     const char* name;
     bool specificTime;
     QTime now;
-    bool present;       // the target shows a picture
-    int presentStartH;  // its start, hours before today 00:00 (negative: after)
-    int gapHours;       // the candidate's start minus the present's end
+    bool present;      // the target shows a picture
+    int presentStartH; // its start, hours before today 00:00 (negative: after)
+    int gapHours;      // the candidate's start minus the present's end
     const char* applied;
 };
 
@@ -221,8 +268,8 @@ TEST_P(ChangeTimeTest, TheTargetsDayBeginsAtItsChangeTime) {
     ProviderScript::Get().current[PictureType::Bing] = current;
     ProviderScript::Get().previous[PictureType::Bing] = Picture(PictureType::Bing, QStringLiteral("previous.jpg"));
 
-    EXPECT_TRUE(WaitFor(PersonalizationHelper::UseDailyImageAsAsync(PersonalizationTarget::Background,
-                                                                     PictureType::Bing, true)));
+    EXPECT_TRUE(WaitFor(
+        PersonalizationHelper::UseDailyImageAsAsync(PersonalizationTarget::Background, PictureType::Bing, true)));
     EXPECT_EQ(DesktopCalls(), QStringList{QStringLiteral("background %1.b.jpg").arg(QString::fromUtf8(c.applied))});
     EXPECT_EQ(Journal::With(QStringLiteral("current ")), QStringList{QStringLiteral("current bing 1")});
     EXPECT_TRUE(Journal::Entries().contains(QStringLiteral("find %1.jpg").arg(QString::fromUtf8(c.applied))));
@@ -247,7 +294,7 @@ TEST_F(PersonalizationTest, AFailingProviderIsReportedAsTheDailyPicture) {
             throw Platform::IOException(QStringLiteral("no provider"));
         });
     EXPECT_FALSE(WaitFor(PersonalizationHelper::UseDailyImageAsAsync(PersonalizationTarget::Lockscreen,
-                                                                      PictureType::WindowsSpotlight, false)));
+                                                                     PictureType::WindowsSpotlight, false)));
     const auto sent = SentReports();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].at("Code"), "PZH002");
@@ -296,7 +343,8 @@ TEST_F(PersonalizationTest, WithoutAWayToSetTheDesktopNothingIsTouched) {
     desktop->backgroundSupported = false;
     auto picture = Picture(PictureType::Bing, QStringLiteral("b.jpg"));
     picture->MakeFiles();
-    Data::Settings::BackgroundSettingsContainer()->SetCurrentLocalImage(Picture(PictureType::Local, QStringLiteral("l.jpg")));
+    Data::Settings::BackgroundSettingsContainer()->SetCurrentLocalImage(
+        Picture(PictureType::Local, QStringLiteral("l.jpg")));
     ProviderScript::Get().current[PictureType::Bing] = picture;
     ProviderScript::Get().current[PictureType::Local] = picture;
     Journal::Entries().clear();

@@ -49,9 +49,7 @@ public:
     }
 };
 
-inline QString Flags(bool a, bool b, bool c) {
-    return QStringLiteral("%1%2%3").arg(int(a)).arg(int(b)).arg(int(c));
-}
+inline QString Flags(bool a, bool b, bool c) { return QStringLiteral("%1%2%3").arg(int(a)).arg(int(b)).arg(int(c)); }
 
 inline QString Size(const QSizeF& s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()); }
 
@@ -86,8 +84,12 @@ public:
     QString Stem() const { return fileName.section(u'.', 0, 0); }
     Type PictureType() const override { return type_; }
     QString FileName() const override { return fileName; }
-    QString BackgroundFileName() const override { return blankFittedNames ? QString() : Stem() + QStringLiteral(".b.jpg"); }
-    QString LockscreenFileName() const override { return blankFittedNames ? QString() : Stem() + QStringLiteral(".l.jpg"); }
+    QString BackgroundFileName() const override {
+        return blankFittedNames ? QString() : Stem() + QStringLiteral(".b.jpg");
+    }
+    QString LockscreenFileName() const override {
+        return blankFittedNames ? QString() : Stem() + QStringLiteral(".l.jpg");
+    }
     QString PreviewFileName() const override { return {}; }
     QString PreviewBackgroundFileName() const override { return {}; }
     QString PreviewLockscreenFileName() const override { return {}; }
@@ -125,7 +127,8 @@ public:
     }
     QCoro::Task<FilePtr> InitializeLocalCacheAsync(std::shared_ptr<BA::Platform::Storage::StorageFolder>, bool force,
                                                    bool bySize, bool byOverlay) override {
-        Journal::Add(QStringLiteral("init %1 %2 at %3").arg(fileName, Flags(bySize, byOverlay, force), Size(OptimalPictureSize())));
+        Journal::Add(QStringLiteral("init %1 %2 at %3")
+                         .arg(fileName, Flags(bySize, byOverlay, force), Size(OptimalPictureSize())));
         if (fails) throw BA::Platform::IOException(QStringLiteral("The picture's files cannot be made."));
         co_return canMakeFiles ? MakeFiles() : nullptr;
     }
@@ -137,7 +140,8 @@ public:
         co_return canMakeFiles ? MakeFiles() : nullptr;
     }
     QCoro::Task<FilePtr> UpdateCacheIfNeededAsync(bool bySize, bool byOverlay, bool force) override {
-        Journal::Add(QStringLiteral("update %1 %2 at %3").arg(fileName, Flags(bySize, byOverlay, force), Size(OptimalPictureSize())));
+        Journal::Add(QStringLiteral("update %1 %2 at %3")
+                         .arg(fileName, Flags(bySize, byOverlay, force), Size(OptimalPictureSize())));
         if (fails) throw BA::Platform::IOException(QStringLiteral("The picture's files cannot be made."));
         co_return canMakeFiles ? MakeFiles() : nullptr;
     }
@@ -175,9 +179,7 @@ class FakeBingPicture final : public FakePicture, public virtual BA::Data::Pictu
 public:
     using FakePicture::FakePicture;
     QString Market() const override { return QStringLiteral("en-US"); }
-    bool IsExpiredAndNotAvailable() const override {
-        return startDate_.addDays(8) < BA::Platform::Clock::Now();
-    }
+    bool IsExpiredAndNotAvailable() const override { return startDate_.addDays(8) < BA::Platform::Clock::Now(); }
     std::shared_ptr<IPicture> Clone() const override { return std::make_shared<FakeBingPicture>(*this); }
 };
 
@@ -203,12 +205,9 @@ template <typename Base>
 class FakeProvider : public Base {
 public:
     using Type = BA::Data::Pictures::PictureType;
-    explicit FakeProvider(Type type)
-        requires std::is_default_constructible_v<Base>
-        : type_(type) {}
+    explicit FakeProvider(Type type) requires std::is_default_constructible_v<Base> : type_(type) {}
     // The local provider is made for a target; the fake answers for itself.
-    explicit FakeProvider(Type type)
-        requires(!std::is_default_constructible_v<Base>)
+    explicit FakeProvider(Type type) requires(!std::is_default_constructible_v<Base>)
         : Base(BA::Data::Enums::PersonalizationTarget::Background), type_(type) {}
     void Dispose() override { Journal::Add(QStringLiteral("dispose ") + TypeName(type_)); }
     Type PictureType() const override { return type_; }
@@ -222,8 +221,8 @@ public:
         Journal::Add(QStringLiteral("current %1 %2").arg(TypeName(type_)).arg(int(force)));
         co_return Pick(ProviderScript::Get().current);
     }
-    QCoro::Task<std::shared_ptr<BA::Data::Pictures::IPicture>> GetPictureAsync(
-        BA::Data::Pictures::PictureProviderDirection, bool, BA::Core::Enums::NetworkConstraint) override {
+    QCoro::Task<std::shared_ptr<BA::Data::Pictures::IPicture>>
+    GetPictureAsync(BA::Data::Pictures::PictureProviderDirection, bool, BA::Core::Enums::NetworkConstraint) override {
         Journal::Add(QStringLiteral("previous ") + TypeName(type_));
         co_return Pick(ProviderScript::Get().previous);
     }
@@ -234,8 +233,8 @@ public:
     QCoro::Task<bool> CheckAvailabilityAsync() override { co_return true; }
 
 protected:
-    std::shared_ptr<BA::Data::Pictures::IPicture> Pick(
-        const std::map<Type, std::shared_ptr<BA::Data::Pictures::IPicture>>& from) const {
+    std::shared_ptr<BA::Data::Pictures::IPicture>
+    Pick(const std::map<Type, std::shared_ptr<BA::Data::Pictures::IPicture>>& from) const {
         const auto it = from.find(type_);
         return it == from.end() || !it->second ? nullptr : it->second->Clone();
     }
@@ -288,9 +287,11 @@ protected:
         ImagingTest::SetUp();
         Journal::Entries().clear();
         ProviderScript::Get() = {};
-        auto load = [](const std::optional<BA::Platform::CompositeValue>& data) -> std::shared_ptr<BA::Data::Pictures::IPicture> {
+        auto load = [](const std::optional<BA::Platform::CompositeValue>& data)
+            -> std::shared_ptr<BA::Data::Pictures::IPicture> {
             if (!data) return nullptr;
-            if (BA::Imaging::Pictures::PictureBase::StoredPictureType(*data) == Type::Bing) return std::make_shared<FakeBingPicture>(data);
+            if (BA::Imaging::Pictures::PictureBase::StoredPictureType(*data) == Type::Bing)
+                return std::make_shared<FakeBingPicture>(data);
             return std::make_shared<FakePicture>(data);
         };
         BA::Data::Pictures::PictureLoader::LoadPictureAction = load;
@@ -309,8 +310,9 @@ protected:
         BA::Platform::Wallpaper::UserProfilePersonalizationSettings::SetBackend(desktop);
         subscription_ = BA::Data::SettingsEvents::PictureChanging().Subscribe(
             [this](const BA::Data::Pictures::PictureChangingEventArgs& e) {
-                announcements << QStringLiteral("%1 %2").arg(int(e.Target)).arg(e.Picture ? e.Picture->FileName()
-                                                                                           : QStringLiteral("-"));
+                announcements << QStringLiteral("%1 %2")
+                                     .arg(int(e.Target))
+                                     .arg(e.Picture ? e.Picture->FileName() : QStringLiteral("-"));
             });
     }
     void TearDown() override {
@@ -333,9 +335,9 @@ protected:
         QStringList out;
         for (const auto& c : desktop->calls)
             out << QStringLiteral("%1 %2").arg(c.target == BA::Platform::Wallpaper::WallpaperTarget::Lockscreen
-                                                    ? QStringLiteral("lockscreen")
-                                                    : QStringLiteral("background"),
-                                                QString::fromUtf8(c.content));
+                                                   ? QStringLiteral("lockscreen")
+                                                   : QStringLiteral("background"),
+                                               QString::fromUtf8(c.content));
         return out;
     }
 

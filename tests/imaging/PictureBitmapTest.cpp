@@ -30,7 +30,6 @@ std::vector<Kind> Kinds() {
     };
 }
 
-
 using PictureBitmapTest = OnlinePictureTest;
 
 } // namespace

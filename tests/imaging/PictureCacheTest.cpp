@@ -34,7 +34,9 @@ protected:
     void SetUp() override {
         PictureFilesTest::SetUp();
         previews_ = Data::SettingsEvents::PicturePreviewChanging().Subscribe(
-            [this](const Data::Pictures::PicturePreviewChangingEventArgs& e) { announcements_.push_back(e.ForceRefresh); });
+            [this](const Data::Pictures::PicturePreviewChangingEventArgs& e) {
+                announcements_.push_back(e.ForceRefresh);
+            });
         picture_ = std::make_shared<BingPicture>(Fixture("bing_image.json"), QSizeF(1920, 1080));
         bing_ = QDir(Platform::Paths::LocalFolder()).filePath(QStringLiteral("Bing"));
         QDir().mkpath(bing_);
@@ -142,8 +144,8 @@ TEST_F(PictureCacheTest, AnEmptyOrBrokenFittedFileIsMadeAgain) {
         {"cut short", whole.left(whole.size() / 2)},
     };
     for (const auto& c : cases) {
-        for (const QString& name : {picture_->BackgroundFileName(), picture_->PreviewBackgroundFileName(),
-                                    picture_->PreviewFileName()})
+        for (const QString& name :
+             {picture_->BackgroundFileName(), picture_->PreviewBackgroundFileName(), picture_->PreviewFileName()})
             WriteBytes(InBing(name), c.bytes);
         ASSERT_TRUE(Refresh()) << c.why;
         const auto fitted = Read(InBing(picture_->BackgroundFileName()));
@@ -183,7 +185,8 @@ TEST_F(PictureCacheTest, ChangesRemakeTheirFilesAndAnnounceOnce) {
                                   picture_->PreviewBackgroundFileName()};
         for (const QString& name : derived) Age(InBing(name));
         ASSERT_TRUE(Refresh(c.displaySize, c.overlay, false)) << c.why;
-        for (const QString& name : derived) EXPECT_GT(Modified(InBing(name)), kLongAgo) << c.why << " " << name.toStdString();
+        for (const QString& name : derived)
+            EXPECT_GT(Modified(InBing(name)), kLongAgo) << c.why << " " << name.toStdString();
         EXPECT_EQ(announcements_, std::vector<bool>{c.displaySize}) << c.why;
     }
 }
@@ -194,10 +197,9 @@ TEST_F(PictureCacheTest, OverlayOnEachTargetGivesEachItsFile) {
     Settings::BackgroundSettingsContainer()->SetHasOverlayDescription(true);
     Settings::LockscreenSettingsContainer()->SetHasOverlayDescription(true);
     ASSERT_TRUE(Refresh());
-    EXPECT_EQ(FilesInBing(),
-              QStringList({"Name_EN-US123.preview.0.b.jpg", "Name_EN-US123.preview.0.l.jpg", "Name_EN-US123.preview.jpg",
-                           "Name_EN-US123_1920x1080.0.b.jpg", "Name_EN-US123_1920x1080.0.l.jpg",
-                           "Name_EN-US123_1920x1080.jpg"}));
+    EXPECT_EQ(FilesInBing(), QStringList({"Name_EN-US123.preview.0.b.jpg", "Name_EN-US123.preview.0.l.jpg",
+                                          "Name_EN-US123.preview.jpg", "Name_EN-US123_1920x1080.0.b.jpg",
+                                          "Name_EN-US123_1920x1080.0.l.jpg", "Name_EN-US123_1920x1080.jpg"}));
     // The caption is drawn: the captioned file differs from the plain picture
     // where the text goes (bottom right).
     const auto captioned = Read(InBing(picture_->BackgroundFileName()));

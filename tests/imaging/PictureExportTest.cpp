@@ -88,7 +88,8 @@ TEST_F(PictureExportTest, ADownloadedExportCarriesItsMetadataAndPixels) {
     const QString exported = QDir(saved_).filePath(kName);
     EXPECT_EQ(picture_->LocalFilePath(), QUrl::fromLocalFile(exported));
 
-    const auto properties = Platform::Storage::ReadImageProperties(exported, Platform::Storage::SupportedImageProperties());
+    const auto properties =
+        Platform::Storage::ReadImageProperties(exported, Platform::Storage::SupportedImageProperties());
     const auto text = [&](const char* name) {
         const auto value = properties.value(QLatin1String(name));
         return value ? value->toString() : QString();

@@ -6,8 +6,8 @@
 #include <QString>
 #include <gtest/gtest.h>
 #include <memory>
-#include <ostream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 #include "ImagingTestPictures.h"
 #include "data/Pictures/PictureLoader.h"
@@ -44,8 +44,8 @@ Json SpotlightItem(Change change) {
     return item;
 }
 
-inline std::shared_ptr<Quorvel::BrightmereApp::Data::Pictures::IPicture> LoadKind(
-    const Quorvel::BrightmereApp::Platform::CompositeValue& data) {
+inline std::shared_ptr<Quorvel::BrightmereApp::Data::Pictures::IPicture>
+LoadKind(const Quorvel::BrightmereApp::Platform::CompositeValue& data) {
     using namespace Quorvel::BrightmereApp;
     using Data::Pictures::PictureType;
     switch (Imaging::Pictures::PictureBase::StoredPictureType(data)) {
@@ -86,7 +86,8 @@ inline void ShowOn(Quorvel::BrightmereApp::Data::Enums::PersonalizationTarget ta
             ? static_cast<Data::Containers::ITargetSettingsContainer*>(Data::Settings::LockscreenSettingsContainer())
             : Data::Settings::BackgroundSettingsContainer();
     settings->SetSelectedOption(source);
-    if (picture && picture->PictureType() == Data::Pictures::PictureType::Local) settings->SetCurrentLocalImage(picture);
+    if (picture && picture->PictureType() == Data::Pictures::PictureType::Local)
+        settings->SetCurrentLocalImage(picture);
     else settings->SetCurrentImage(picture);
 }
 

@@ -112,7 +112,8 @@ TEST_F(PictureLoaderTest, TheFormatAndLocalPictureFactories) {
         Platform::Storage::StorageFilePtr file;
         QSizeF size;
         const char* param;
-    } failures[] = {{"no file", nullptr, QSizeF(1920, 1080), "file"}, {"a 0 x 0 size", file, QSizeF(0, 0), "displaySize"}};
+    } failures[] = {{"no file", nullptr, QSizeF(1920, 1080), "file"},
+                    {"a 0 x 0 size", file, QSizeF(0, 0), "displaySize"}};
     for (const auto& c : failures) {
         SCOPED_TRACE(c.why);
         try {
@@ -132,6 +133,7 @@ TEST_F(PictureLoaderTest, SavingWithoutACurrentPictureIsFalse) {
     }
     EXPECT_TRUE(Reports().empty());
     // A type without a source is a failure of its own, reported.
-    EXPECT_FALSE(Platform::WaitFor(Imaging::Pictures::PictureLoader::CopyDailyPictureInLocalStorageAsync(PictureType::Local)));
+    EXPECT_FALSE(
+        Platform::WaitFor(Imaging::Pictures::PictureLoader::CopyDailyPictureInLocalStorageAsync(PictureType::Local)));
     EXPECT_EQ(Reports(), std::vector<QString>{QStringLiteral("Exception_THR001")});
 }

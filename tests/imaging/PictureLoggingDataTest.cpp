@@ -34,8 +34,8 @@ class PictureLoggingDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         UseDefaultArchiveHost();
-        Platform::Clock::Set(std::make_shared<Platform::ManualClock>(
-            QDateTime(QDate(2024, 3, 15), QTime(9, 30), QTimeZone(3600))));
+        Platform::Clock::Set(
+            std::make_shared<Platform::ManualClock>(QDateTime(QDate(2024, 3, 15), QTime(9, 30), QTimeZone(3600))));
     }
     void TearDown() override { Platform::Clock::Set(nullptr); }
 };

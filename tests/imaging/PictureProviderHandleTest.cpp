@@ -22,10 +22,14 @@ public:
     Data::Pictures::PictureType PictureType() const override { return Data::Pictures::PictureType::Bing; }
     bool IsPreviousPictureAvailable() const override { return false; }
     bool IsNextPictureAvailable() const override { return false; }
-    QCoro::Task<std::shared_ptr<Data::Pictures::IPicture>> GetCurrentPictureAsync() override { co_return std::shared_ptr<Data::Pictures::IPicture>(); }
-    QCoro::Task<std::shared_ptr<Data::Pictures::IPicture>> GetCurrentPictureAsync(bool) override { co_return std::shared_ptr<Data::Pictures::IPicture>(); }
-    QCoro::Task<std::shared_ptr<Data::Pictures::IPicture>> GetPictureAsync(Data::Pictures::PictureProviderDirection,
-                                                                           bool, Core::Enums::NetworkConstraint) override {
+    QCoro::Task<std::shared_ptr<Data::Pictures::IPicture>> GetCurrentPictureAsync() override {
+        co_return std::shared_ptr<Data::Pictures::IPicture>();
+    }
+    QCoro::Task<std::shared_ptr<Data::Pictures::IPicture>> GetCurrentPictureAsync(bool) override {
+        co_return std::shared_ptr<Data::Pictures::IPicture>();
+    }
+    QCoro::Task<std::shared_ptr<Data::Pictures::IPicture>>
+    GetPictureAsync(Data::Pictures::PictureProviderDirection, bool, Core::Enums::NetworkConstraint) override {
         co_return std::shared_ptr<Data::Pictures::IPicture>();
     }
     QCoro::Task<> CleanCacheAsync(Data::Pictures::PictureType) override { co_return; }

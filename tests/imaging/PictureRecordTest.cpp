@@ -216,8 +216,9 @@ TEST(PictureFileNamesTest, PaddingFitsNameTheirBandColour) {
         {F::Stretch, true, QColor(255, 0, 0), "a_1920x1080.2.b.jpg"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TestPictureKind::FormatTargetFileName("a_1920x1080.jpg", T::Background, c.fit, c.overlay, {}, c.colour),
-                  c.expected)
+        EXPECT_EQ(
+            TestPictureKind::FormatTargetFileName("a_1920x1080.jpg", T::Background, c.fit, c.overlay, {}, c.colour),
+            c.expected)
             << c.expected.toStdString();
 }
 

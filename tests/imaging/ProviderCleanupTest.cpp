@@ -12,8 +12,8 @@
 #include "imaging/providers/LocalPictureProvider.h"
 #include "platform/Paths.h"
 #include "platform/Storage/StorageItems.h"
-#include "platform/Wallpaper/WallpaperFiles.h"
 #include "platform/WaitFor.h"
+#include "platform/Wallpaper/WallpaperFiles.h"
 
 using namespace Quorvel::BrightmereApp;
 using namespace Brightmere::Test;
@@ -66,7 +66,7 @@ protected:
 TEST_F(ProviderCleanupTest, KeepsExactlyWhatTheCurrentPicturesUse) {
     const auto picture = SharedLocalPicture();
     const QString folder = Sub(QStringLiteral("LocalPic"));
-    const std::set<QString> used{picture->FileName(),          picture->PreviewFileName(),
+    const std::set<QString> used{picture->FileName(),           picture->PreviewFileName(),
                                  picture->BackgroundFileName(), picture->PreviewBackgroundFileName(),
                                  picture->LockscreenFileName(), picture->PreviewLockscreenFileName()};
     for (const QString& name : used) ASSERT_FALSE(name.isEmpty());
@@ -91,14 +91,14 @@ TEST_F(ProviderCleanupTest, TheDesktopsCopyStaysWhenTheTargetSwitchedAway) {
     ASSERT_FALSE(fitted.isEmpty());
     Touch(folder, fitted);
     const QString shown = Platform::Wallpaper::WallpaperFiles::Stage(Platform::Wallpaper::WallpaperTarget::Background,
-                                                                    QDir(folder).filePath(fitted));
+                                                                     QDir(folder).filePath(fitted));
     // The background now shows the daily archive: its fitted local file goes,
     // and the desktop keeps its own copy.
     Data::Settings::BackgroundSettingsContainer()->SetSelectedOption(PictureSourceOption::Bing);
     Clean(PictureType::Local);
     EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(fitted)))
-        << fitted.toStdString() << " keep: "
-        << Imaging::Providers::PictureProviderBase::KeepList(PictureType::Local).join(u',').toStdString();
+        << fitted.toStdString()
+        << " keep: " << Imaging::Providers::PictureProviderBase::KeepList(PictureType::Local).join(u',').toStdString();
     EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(picture->FileName())));
     EXPECT_TRUE(QFileInfo::exists(shown));
     EXPECT_FALSE(shown.startsWith(folder));
@@ -118,7 +118,8 @@ TEST_F(ProviderCleanupTest, EachTypeCleansOnlyItsOwnFolder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder.toStdString());
         for (const Case& other : cases)
-            for (const QString& name : {QStringLiteral("Settings.dat"), QStringLiteral("a.jpg"), QStringLiteral("settings.dat")})
+            for (const QString& name :
+                 {QStringLiteral("Settings.dat"), QStringLiteral("a.jpg"), QStringLiteral("settings.dat")})
                 Touch(Sub(other.folder), name);
         Clean(c.type);
         EXPECT_EQ(FilesIn(Sub(c.folder)), c.survivors);

@@ -102,9 +102,10 @@ TEST_P(RecentPicturesTest, TheLockScreenRefitsOnlyWhatTheDesktopDidNotShare) {
         Stored(PictureType::Bing, c.sameFile ? QStringLiteral("a.jpg") : QStringLiteral("c.jpg"), 2, kOld));
     WaitFor(RefreshBing(kNew));
     const QString lock = c.sameFile ? QStringLiteral("a.jpg") : QStringLiteral("c.jpg");
-    EXPECT_EQ(Journal::With(QStringLiteral("update ")),
-              (QStringList{QStringLiteral("update a.jpg 100 at 2560x1440"),
-                           QStringLiteral("update %1 %2 at 2560x1440").arg(lock, QString::fromUtf8(c.lockscreenUpdate))}));
+    EXPECT_EQ(
+        Journal::With(QStringLiteral("update ")),
+        (QStringList{QStringLiteral("update a.jpg 100 at 2560x1440"),
+                     QStringLiteral("update %1 %2 at 2560x1440").arg(lock, QString::fromUtf8(c.lockscreenUpdate))}));
     EXPECT_EQ(SizeOf(Data::Settings::LockscreenSettingsContainer()->CurrentImage()), kNew);
 }
 
@@ -122,9 +123,10 @@ TEST_P(LocalRefreshTest, BothTargetsLocalPicturesAreRefitted) {
         Stored(PictureType::Local, c.sameFile ? QStringLiteral("mine.jpg") : QStringLiteral("other.jpg"), 0, kOld));
     WaitFor(Imaging::Providers::LocalPictureProvider::UpdateLocalCacheAsync(kNew));
     const QString lock = c.sameFile ? QStringLiteral("mine.jpg") : QStringLiteral("other.jpg");
-    EXPECT_EQ(Journal::With(QStringLiteral("update ")),
-              (QStringList{QStringLiteral("update mine.jpg 101 at 2560x1440"),
-                           QStringLiteral("update %1 %2 at 2560x1440").arg(lock, QString::fromUtf8(c.lockscreenUpdate))}));
+    EXPECT_EQ(
+        Journal::With(QStringLiteral("update ")),
+        (QStringList{QStringLiteral("update mine.jpg 101 at 2560x1440"),
+                     QStringLiteral("update %1 %2 at 2560x1440").arg(lock, QString::fromUtf8(c.lockscreenUpdate))}));
     EXPECT_EQ(DesktopCalls(), (QStringList{QStringLiteral("background mine.b.jpg"),
                                            QStringLiteral("lockscreen %1.l.jpg").arg(lock.section(u'.', 0, 0))}));
 }

@@ -55,12 +55,12 @@ public:
     std::shared_ptr<Quorvel::BrightmereApp::Data::Pictures::IPictureProvider> Provider() const override {
         return nullptr;
     }
-    QCoro::Task<std::shared_ptr<Quorvel::BrightmereApp::Platform::Storage::StorageFile>> GetBackgroundFileAsync()
-        override {
+    QCoro::Task<std::shared_ptr<Quorvel::BrightmereApp::Platform::Storage::StorageFile>>
+    GetBackgroundFileAsync() override {
         co_return {};
     }
-    QCoro::Task<std::shared_ptr<Quorvel::BrightmereApp::Platform::Storage::StorageFile>> GetLockscreenFileAsync()
-        override {
+    QCoro::Task<std::shared_ptr<Quorvel::BrightmereApp::Platform::Storage::StorageFile>>
+    GetLockscreenFileAsync() override {
         co_return {};
     }
     QCoro::Task<QImage> GetWriteableBitmapAsync(Quorvel::BrightmereApp::Core::Enums::NetworkConstraint) override {
@@ -71,18 +71,19 @@ public:
         data.set(QStringLiteral("FileName"), fileName);
         return data;
     }
-    QCoro::Task<std::shared_ptr<Quorvel::BrightmereApp::Platform::Storage::StorageFile>> InitializeLocalCacheAsync(
-        std::shared_ptr<Quorvel::BrightmereApp::Platform::Storage::StorageFolder>, bool, bool, bool) override {
+    QCoro::Task<std::shared_ptr<Quorvel::BrightmereApp::Platform::Storage::StorageFile>>
+    InitializeLocalCacheAsync(std::shared_ptr<Quorvel::BrightmereApp::Platform::Storage::StorageFolder>, bool, bool,
+                              bool) override {
         co_return {};
     }
     using PictureBase::InitializeLocalCacheAsync;
     void UpdateCacheIfNeeded() override {}
-    QCoro::Task<std::shared_ptr<Quorvel::BrightmereApp::Platform::Storage::StorageFile>> UpdateCacheIfNeededAsync()
-        override {
+    QCoro::Task<std::shared_ptr<Quorvel::BrightmereApp::Platform::Storage::StorageFile>>
+    UpdateCacheIfNeededAsync() override {
         co_return {};
     }
-    QCoro::Task<std::shared_ptr<Quorvel::BrightmereApp::Platform::Storage::StorageFile>> UpdateCacheIfNeededAsync(
-        bool, bool, bool) override {
+    QCoro::Task<std::shared_ptr<Quorvel::BrightmereApp::Platform::Storage::StorageFile>>
+    UpdateCacheIfNeededAsync(bool, bool, bool) override {
         co_return {};
     }
     std::shared_ptr<IPicture> Clone() const override { return std::make_shared<TestPictureKind>(*this); }

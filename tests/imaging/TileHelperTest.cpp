@@ -113,11 +113,12 @@ TEST_F(TileHelperTest, WithoutLiveTilesNothingIsTouched) {
 // the tile id; unpinning removes it.
 TEST_F(TileHelperTest, PinningWritesAValidLauncherAndUnpinningRemovesIt) {
     const QString path = SecondaryTiles::LauncherPath("m_bing");
-    EXPECT_TRUE(path.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                                "/applications/"));
+    EXPECT_TRUE(
+        path.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/applications/"));
     EXPECT_FALSE(Platform::WaitFor(TileHelper::UnpinSecondaryTileAsync("m_bing")));
 
-    EXPECT_TRUE(Platform::WaitFor(TileHelper::PinSecondaryTileAsync("  m_bing \t", "Bing \\ daily\nof \"today\" 100%")));
+    EXPECT_TRUE(
+        Platform::WaitFor(TileHelper::PinSecondaryTileAsync("  m_bing \t", "Bing \\ daily\nof \"today\" 100%")));
     ASSERT_TRUE(QFile::exists(path));
     EXPECT_TRUE(Core::Services::TileUpdaterService::SecondaryTileExists("m_bing"));
 

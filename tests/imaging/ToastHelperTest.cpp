@@ -137,17 +137,21 @@ TEST_F(ToastHelperTest, TheActionsFollowTheSourceAndItsAutoSave) {
         std::vector<std::array<QString, 4>> actions;
     };
     const Case cases[] = {
-        {PictureType::Bing, false,
+        {PictureType::Bing,
+         false,
          {{"bing-save", "ms-resource:ToastSaveAction", "background", ""},
           {"dismiss", "", "system", ""},
           {"m_bing", "ms-resource:ToastContextMenuBing", "", "contextMenu"}}},
-        {PictureType::Bing, true,
+        {PictureType::Bing,
+         true,
          {{"dismiss", "", "system", ""}, {"m_bing", "ms-resource:ToastContextMenuBing", "", "contextMenu"}}},
-        {PictureType::WindowsSpotlight, false,
+        {PictureType::WindowsSpotlight,
+         false,
          {{"winspotlight-save", "ms-resource:ToastSaveAction", "background", ""},
           {"dismiss", "", "system", ""},
           {"m_winspotlight", "ms-resource:ToastContextMenuWindowsSpotlight", "", "contextMenu"}}},
-        {PictureType::WindowsSpotlight, true,
+        {PictureType::WindowsSpotlight,
+         true,
          {{"dismiss", "", "system", ""},
           {"m_winspotlight", "ms-resource:ToastContextMenuWindowsSpotlight", "", "contextMenu"}}},
     };
@@ -220,8 +224,8 @@ TEST_F(ToastHelperTest, PuttingOffUpdatesStoresAWeekLaterInUtc) {
 // Only the program's own arguments, exactly as it writes them, are acted upon.
 TEST_F(ToastHelperTest, OtherArgumentsAreRefused) {
     const QDateTime before = Data::Settings::GeneralSettingsContainer()->DismissUpdateCheckTo();
-    for (const char* argument : {"Bing-save", "BING-SAVE", "bing-save ", "App-updates-later", "dismiss", "m_bing",
-                                 "", "app-updates-later;rm -rf /"}) {
+    for (const char* argument : {"Bing-save", "BING-SAVE", "bing-save ", "App-updates-later", "dismiss", "m_bing", "",
+                                 "app-updates-later;rm -rf /"}) {
         SCOPED_TRACE(argument);
         try {
             Platform::WaitFor(ToastHelper::ExecuteActionFromToastNotificationAsync(QString::fromUtf8(argument)));

@@ -138,10 +138,9 @@ TEST_F(SpotlightTest, IdentifiersAndExtensions) {
     EXPECT_EQ(WinSpotlightPicture::GetPictureExtension("/a/b/picture.png"), ".png");
     EXPECT_EQ(WinSpotlightPicture::GetPictureExtension("/a.b/picture"), ".jpg");
 
-    const WinSpotlightPicture png(SpotlightItem([](Json& p) {
-                                      Ad(p)["image_fullscreen_001_landscape"]["u"] = "https://host.example/RE9/p.png";
-                                  }),
-                                  QSizeF(1920, 1080));
+    const WinSpotlightPicture png(
+        SpotlightItem([](Json& p) { Ad(p)["image_fullscreen_001_landscape"]["u"] = "https://host.example/RE9/p.png"; }),
+        QSizeF(1920, 1080));
     EXPECT_EQ(png.FileName(), "RE9_1920x1080.png");
     EXPECT_EQ(png.PreviewFileName(), "RE9.preview.png");
 }
@@ -186,8 +185,8 @@ TEST_F(SpotlightTest, OnlyWebLinksAreKept) {
         {"", ""},
     };
     for (const auto& c : cases) {
-        const WinSpotlightPicture picture(
-            SpotlightItem([&](Json& p) { Ad(p)["title_destination_url"]["u"] = c.link; }), QSizeF(1920, 1080));
+        const WinSpotlightPicture picture(SpotlightItem([&](Json& p) { Ad(p)["title_destination_url"]["u"] = c.link; }),
+                                          QSizeF(1920, 1080));
         EXPECT_EQ(picture.DescriptionLink(), QUrl(c.expected)) << c.link;
     }
 }

@@ -6,8 +6,8 @@
 
 #include "OnlinePictureSupport.h"
 #include "imaging/Startup.h"
-#include "imaging/pictures/WinSpotlightPicture.h"
 #include "imaging/pictures/PictureLoader.h"
+#include "imaging/pictures/WinSpotlightPicture.h"
 #include "imaging/providers/BingPictureProvider.h"
 #include "imaging/providers/LocalPictureProvider.h"
 #include "imaging/providers/WinSpotlightPictureProvider.h"
@@ -80,8 +80,12 @@ protected:
     static QStringList Ids(const std::string& id) {
         return {QString::fromStdString(id), QString::fromStdString(id) + "P"};
     }
-    void Serve(std::vector<FixtureResponse> answers) { server_.RouteSequence("GET", kPlacementPath, std::move(answers)); }
-    static FixtureResponse Placement(const Json& answer) { return FixtureResponse::Json(QByteArray::fromStdString(answer.dump())); }
+    void Serve(std::vector<FixtureResponse> answers) {
+        server_.RouteSequence("GET", kPlacementPath, std::move(answers));
+    }
+    static FixtureResponse Placement(const Json& answer) {
+        return FixtureResponse::Json(QByteArray::fromStdString(answer.dump()));
+    }
     std::size_t AssetRequests() const {
         std::size_t n = 0;
         for (const auto& r : server_.Requests()) n += r.path.startsWith("/cms/") ? 1 : 0;
@@ -102,8 +106,8 @@ protected:
         return std::dynamic_pointer_cast<Imaging::Pictures::WinSpotlightPicture>(
             Data::Settings::WinSpotlightSettingsContainer()->CurrentImage());
     }
-    std::shared_ptr<Data::Pictures::IPicture> Get(CountingProvider& provider, Data::Pictures::PictureProviderDirection d,
-                                                  bool force = false) {
+    std::shared_ptr<Data::Pictures::IPicture> Get(CountingProvider& provider,
+                                                  Data::Pictures::PictureProviderDirection d, bool force = false) {
         return Platform::WaitFor(provider.GetPictureAsync(d, force, Core::Enums::NetworkConstraint::Default));
     }
     QByteArray asset_;
@@ -136,11 +140,11 @@ TEST(SpotlightCulture, FirstTableEntryTheCultureBeginsWith) {
     };
     const Case cases[] = {
         {"de-DE", "fr-FR", "DE-DE"},
-        {"en-us", "de-DE", "EN-US"},           // ignoring case; the table's spelling comes back
-        {"en-GB-oxendict", "", "EN-GB"},       // begins with the entry
-        {"en", "fr-CA", "FR-CA"},              // too short: the current culture decides
+        {"en-us", "de-DE", "EN-US"},     // ignoring case; the table's spelling comes back
+        {"en-GB-oxendict", "", "EN-GB"}, // begins with the entry
+        {"en", "fr-CA", "FR-CA"},        // too short: the current culture decides
         {"nl-NL", "pt-BR", "PT-BR"},
-        {"nl-NL", "nl-BE", "EN-US"},           // neither matches: the first entry
+        {"nl-NL", "nl-BE", "EN-US"}, // neither matches: the first entry
         {"", "", "EN-US"},
         {"zh-Hans-CN", "ja-JP", "JA-JP"},
     };
@@ -250,8 +254,8 @@ TEST_F(SpotlightProviderTest, OfflineHasNoResponseButAnEndpoint) {
     EXPECT_FALSE(Platform::WaitFor(WinSpotlightPictureProvider::IsServiceAvailableAsync()));
     const auto data = Platform::WaitFor(WinSpotlightPictureProvider::GetDiagnosticDataAsync());
     EXPECT_FALSE(Entry(data, "Response").has_value());
-    EXPECT_TRUE(Entry(data, "Endpoint").value_or(QString()).startsWith(
-        "https://arc.msn.com/v3/Delivery/Placement?pid="));
+    EXPECT_TRUE(
+        Entry(data, "Endpoint").value_or(QString()).startsWith("https://arc.msn.com/v3/Delivery/Placement?pid="));
     EXPECT_TRUE(Placements().empty());
 }
 
@@ -467,9 +471,11 @@ TEST_F(SpotlightProviderTest, FactoryMakesANewProviderOfTheType) {
         ASSERT_TRUE(first);
         EXPECT_NE(first, second);
         EXPECT_EQ(first->PictureType(), c.type);
-        EXPECT_EQ(bool(std::dynamic_pointer_cast<Imaging::Providers::BingPictureProvider>(first)), c.made == Made::Bing);
+        EXPECT_EQ(bool(std::dynamic_pointer_cast<Imaging::Providers::BingPictureProvider>(first)),
+                  c.made == Made::Bing);
         EXPECT_EQ(bool(std::dynamic_pointer_cast<WinSpotlightPictureProvider>(first)), c.made == Made::Spotlight);
-        EXPECT_EQ(bool(std::dynamic_pointer_cast<Imaging::Providers::LocalPictureProvider>(first)), c.made == Made::Local);
+        EXPECT_EQ(bool(std::dynamic_pointer_cast<Imaging::Providers::LocalPictureProvider>(first)),
+                  c.made == Made::Local);
         first->Dispose();
         second->Dispose();
     }

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "platform/Analytics/AnalyticsClient.h"
-#include "platform/Storage/NamedLock.h"
 #include "platform/Paths.h"
+#include "platform/Storage/NamedLock.h"
 #include "tests/support/HttpFixtureServer.h"
 #include "tests/support/TempHome.h"
 

@@ -73,7 +73,8 @@ TEST(AnalyticsLogsTest, RecordsThatCannotBeSentFailTheirCheck) {
     const Case cases[] = {
         {"no id", [](EventLog& e, HandledErrorLog& h) { e.Id = h.Id = QUuid(); }},
         {"no device", [](EventLog& e, HandledErrorLog& h) { e.Device = h.Device = std::nullopt; }},
-        {"device without os version", [](EventLog& e, HandledErrorLog& h) { e.Device->OsVersion = h.Device->OsVersion = ""; }},
+        {"device without os version",
+         [](EventLog& e, HandledErrorLog& h) { e.Device->OsVersion = h.Device->OsVersion = ""; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

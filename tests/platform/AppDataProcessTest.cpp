@@ -274,7 +274,8 @@ TEST_F(AppDataBusTest, ASignalPassedOnAgainIsDeliveredOnce) {
     int raised = 0;
     auto subscription = ApplicationData::Current().DataChanged().Subscribe([&] { ++raised; });
     // Another process (the task host) passes the same signal on.
-    auto other = QDBusConnection::connectToBus(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"), "brightmere-test-relay");
+    auto other =
+        QDBusConnection::connectToBus(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"), "brightmere-test-relay");
     ASSERT_TRUE(other.isConnected());
     auto send = [&](const QString& id) {
         auto signal = QDBusMessage::createSignal("/com/quorvel/Brightmere/ApplicationData",

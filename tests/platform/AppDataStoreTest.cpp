@@ -1,8 +1,8 @@
+#include <QCoroSignal>
 #include <QDir>
 #include <QFile>
 #include <QTimeZone>
 #include <QTimer>
-#include <QCoroSignal>
 #include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -109,8 +109,8 @@ TEST_F(AppDataHomeTest, EveryKindOfValueComesBackWithItsTypeAfterReopening) {
         auto read = c.Lookup(tc.name);
         ASSERT_TRUE(read.has_value());
         EXPECT_EQ(read->type(), tc.value.type());
-        EXPECT_TRUE(Same(*read, tc.value)) << qPrintable(read->displayText()) << " vs "
-                                           << qPrintable(tc.value.displayText());
+        EXPECT_TRUE(Same(*read, tc.value))
+            << qPrintable(read->displayText()) << " vs " << qPrintable(tc.value.displayText());
     }
     // The offset of a date is kept, not only its instant.
     EXPECT_EQ(c.Lookup("DateWithOffset")->toDateTime().offsetFromUtc(), -5 * 3600);
@@ -275,9 +275,8 @@ TEST_P(AppDataDamageTest, ADamagedDatabaseIsSetAsideAndReported) {
 
     std::vector<QString> reports;
     auto& data = ApplicationData::Current(); // reported before anyone listens
-    ApplicationData::SetReportHandler([&](const Exception& e) {
-        reports.push_back(e.GetData().value("MovedTo").value_or(QVariant()).toString());
-    });
+    ApplicationData::SetReportHandler(
+        [&](const Exception& e) { reports.push_back(e.GetData().value("MovedTo").value_or(QVariant()).toString()); });
     ApplicationData::SetReportHandler(nullptr);
 
     auto& store = which == "local" ? data.LocalSettings() : data.RoamingSettings();
@@ -353,15 +352,15 @@ TEST_F(AppDataHomeTest, OutsideChangesOfTheFileAreToldApartFromTheProgramsOwn) {
     SettingsStore mine(path, report);
     SettingsStore otherProcess(path, report); // another process of the program
     mine.Set("C", "k", 1);
-    EXPECT_FALSE(mine.PollOutsideChange());   // its own write
+    EXPECT_FALSE(mine.PollOutsideChange()); // its own write
     otherProcess.Set("C", "k", 2);
-    EXPECT_FALSE(mine.PollOutsideChange());   // the program's other process
+    EXPECT_FALSE(mine.PollOutsideChange()); // the program's other process
     {
         Sqlite::Database outside(path);
         outside.Exec("UPDATE settings SET value = 3 WHERE key = 'k'");
     }
     EXPECT_TRUE(mine.PollOutsideChange());
-    EXPECT_FALSE(mine.PollOutsideChange());   // told once
+    EXPECT_FALSE(mine.PollOutsideChange()); // told once
     EXPECT_EQ(mine.Lookup("C", "k")->toInt32(), 3);
 
     // A file put in its place (as a sync tool does) is opened anew.
@@ -416,10 +415,11 @@ TEST_F(AppDataHomeTest, TheVersionIsWrittenOnlyAfterItsHandlerCompleted) {
     EXPECT_EQ(data.Version(), 45u);
 
     // A handler that fails leaves the version alone, and the caller learns of it.
-    EXPECT_THROW(WaitFor(data.SetVersionAsync(46, [](const SetVersionRequest&) -> QCoro::Task<> {
-                     co_await Delay::Wait(std::chrono::milliseconds(1));
-                     throw InvalidOperationException("step failed");
-                 })),
+    EXPECT_THROW(WaitFor(data.SetVersionAsync(46,
+                                              [](const SetVersionRequest&) -> QCoro::Task<> {
+                                                  co_await Delay::Wait(std::chrono::milliseconds(1));
+                                                  throw InvalidOperationException("step failed");
+                                              })),
                  InvalidOperationException);
     EXPECT_EQ(data.Version(), 45u);
     ApplicationData::CloseCurrent();

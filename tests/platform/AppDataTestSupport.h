@@ -13,7 +13,6 @@
 
 namespace Brightmere::Test {
 
-
 // Runs the event loop until `done` holds; false when it never did.
 inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 15000) {
     return Brightmere::Test::WaitUntil(done, timeoutMs);
@@ -30,8 +29,8 @@ inline QProcess* StartPeer(QObject* parent, const QString& task) {
     if (!f.commit()) return nullptr;
     auto* p = new QProcess(parent);
     p->setProcessChannelMode(QProcess::ForwardedChannels);
-    p->start(QCoreApplication::applicationFilePath(),
-             {QStringLiteral("--gtest_filter=AppDataPeer.DISABLED_Run"), QStringLiteral("--gtest_also_run_disabled_tests")});
+    p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=AppDataPeer.DISABLED_Run"),
+                                                       QStringLiteral("--gtest_also_run_disabled_tests")});
     return p;
 }
 

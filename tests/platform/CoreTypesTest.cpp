@@ -10,8 +10,8 @@
 #include "platform/Event.h"
 #include "platform/Exception.h"
 #include "platform/Http/HttpStatusCode.h"
-#include "platform/Power/PowerEnums.h"
 #include "platform/OrderedMap.h"
+#include "platform/Power/PowerEnums.h"
 #include "platform/SettingsValue.h"
 #include "platform/WaitFor.h"
 
@@ -113,9 +113,9 @@ TEST(SettingsValueTest, EachTypeRoundTripsAndRefusesOtherTypes) {
     composite.set("Title", QString("Sea"));
     const QDateTime when(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone(3600));
     const std::vector<SettingsValue> values{
-        SettingsValue(true),          SettingsValue(std::int32_t(-5)), SettingsValue(std::int64_t(1) << 40),
-        SettingsValue(2.5),           SettingsValue(QString("text")),  SettingsValue(QStringList{"a", "b"}),
-        SettingsValue(when),          SettingsValue(TimeSpan(123)),    SettingsValue(QSizeF(1920, 1080)),
+        SettingsValue(true),      SettingsValue(std::int32_t(-5)), SettingsValue(std::int64_t(1) << 40),
+        SettingsValue(2.5),       SettingsValue(QString("text")),  SettingsValue(QStringList{"a", "b"}),
+        SettingsValue(when),      SettingsValue(TimeSpan(123)),    SettingsValue(QSizeF(1920, 1080)),
         SettingsValue(composite),
     };
     for (const auto& v : values) {
@@ -124,8 +124,7 @@ TEST(SettingsValueTest, EachTypeRoundTripsAndRefusesOtherTypes) {
             try {
                 reader();
                 ++readable;
-            } catch (const InvalidCastException&) {
-            }
+            } catch (const InvalidCastException&) {}
         };
         tryRead([&] { v.toBool(); });
         tryRead([&] { v.toInt32(); });

@@ -19,8 +19,8 @@ struct Got {
     QByteArray location;
 };
 
-Got Fetch(QNetworkAccessManager& nam, const QString& url, const QByteArray& method = "GET",
-          const QByteArray& body = {}, int timeoutMs = 0) {
+Got Fetch(QNetworkAccessManager& nam, const QString& url, const QByteArray& method = "GET", const QByteArray& body = {},
+          int timeoutMs = 0) {
     QNetworkRequest req{QUrl(url)};
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     if (timeoutMs) req.setTransferTimeout(timeoutMs);
@@ -89,8 +89,8 @@ TEST(PrivateBusTest, StartsATestServiceOnAPrivateBus) {
     bus.StartTemplate("notification_daemon", "org.freedesktop.Notifications", false);
     QDBusInterface notifications("org.freedesktop.Notifications", "/org/freedesktop/Notifications",
                                  "org.freedesktop.Notifications", QDBusConnection::sessionBus());
-    QDBusReply<uint> id = notifications.call("Notify", "brightmere-test", uint(0), "", "Summary", "Body",
-                                             QStringList{}, QVariantMap{}, int(-1));
+    QDBusReply<uint> id = notifications.call("Notify", "brightmere-test", uint(0), "", "Summary", "Body", QStringList{},
+                                             QVariantMap{}, int(-1));
     ASSERT_TRUE(id.isValid()) << id.error().message().toStdString();
     EXPECT_GT(id.value(), 0u);
 }

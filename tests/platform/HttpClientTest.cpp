@@ -24,8 +24,8 @@ protected:
         qunsetenv("BRIGHTMERE_HOST_MAP");
     }
     void MapHost(const char* from) {
-        qputenv("BRIGHTMERE_HOST_MAP", QByteArray("https://other.test=http://127.0.0.1:1;") + from + "=" +
-                                           server_.BaseUrl().toUtf8());
+        qputenv("BRIGHTMERE_HOST_MAP",
+                QByteArray("https://other.test=http://127.0.0.1:1;") + from + "=" + server_.BaseUrl().toUtf8());
     }
     HttpRequestMessage Get(const QString& path) {
         HttpRequestMessage r;
@@ -164,8 +164,8 @@ TEST_F(HttpClientTest, HostMapMovesMappedHostsOnly) {
     const Case cases[] = {
         {"https://a.test=http://127.0.0.1:9", "https://a.test/x/y?q=1#f", "http://127.0.0.1:9/x/y?q=1#f"},
         {"https://a.test=http://127.0.0.1:9", "https://A.TEST/x", "http://127.0.0.1:9/x"},
-        {"https://a.test=http://127.0.0.1:9", "http://a.test/x", "http://a.test/x"},      // other scheme
-        {"https://a.test=http://127.0.0.1:9", "https://b.test/x", "https://b.test/x"},    // other host
+        {"https://a.test=http://127.0.0.1:9", "http://a.test/x", "http://a.test/x"},   // other scheme
+        {"https://a.test=http://127.0.0.1:9", "https://b.test/x", "https://b.test/x"}, // other host
         {"https://a.test=http://127.0.0.1:9/base/", "https://a.test/x", "http://127.0.0.1:9/base/x"},
         {"https://a.test:8443=http://127.0.0.1:9", "https://a.test/x", "https://a.test/x"}, // other port
         {"https://a.test:443=http://127.0.0.1:9", "https://a.test/x", "http://127.0.0.1:9/x"},
@@ -205,8 +205,8 @@ TEST_F(HttpClientTest, HostMapMovesMappedHostsOnly) {
         SCOPED_TRACE(c.map);
         qputenv("BRIGHTMERE_HOST_MAP", c.map);
         warnings.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
                 if (type == QtWarningMsg && context.category &&
                     QLatin1String(context.category) == QLatin1String("brightmere.platform.network"))
                     warnings.append(message);

@@ -4,8 +4,8 @@
 #include <QThread>
 #include <atomic>
 #include <functional>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "platform/Exception.h"
 #include "platform/Network/NetworkInformation.h"
@@ -14,9 +14,9 @@
 #include "tests/support/WaitUntil.h"
 
 using namespace Quorvel::BrightmereApp::Platform::Network;
-using Quorvel::BrightmereApp::Platform::IOException;
 using Brightmere::Test::NetworkManagerMock;
 using Brightmere::Test::PrivateBus;
+using Quorvel::BrightmereApp::Platform::IOException;
 using NM = NetworkManagerMock;
 
 namespace {
@@ -66,8 +66,8 @@ TEST(NetworkInformationTest, CostFollowsTheMeteredState) {
         NetworkCostType type;
     };
     const Row rows[] = {
-        {NM::MeteredUnknown, NetworkCostType::Unknown},   {NM::MeteredYes, NetworkCostType::Variable},
-        {NM::MeteredNo, NetworkCostType::Unrestricted},   {NM::MeteredGuessYes, NetworkCostType::Variable},
+        {NM::MeteredUnknown, NetworkCostType::Unknown},      {NM::MeteredYes, NetworkCostType::Variable},
+        {NM::MeteredNo, NetworkCostType::Unrestricted},      {NM::MeteredGuessYes, NetworkCostType::Variable},
         {NM::MeteredGuessNo, NetworkCostType::Unrestricted},
     };
     for (const Row& row : rows) {
@@ -182,7 +182,9 @@ TEST(NetworkInformationTest, ChangesOfTheManagerAndTheModemAreNotified) {
         {"metered", [&] { nm.SetMetered(NM::MeteredYes); },
          [&](const auto& p) { return cost(p) == NetworkCostType::Variable; }},
         {"portal", [&] { nm.SetGlobal(NM::StateSite, NM::ConnectivityPortal); },
-         [](const auto& p) { return p && p->ConnectivityLevel == NetworkConnectivityLevel::ConstrainedInternetAccess; }},
+         [](const auto& p) {
+             return p && p->ConnectivityLevel == NetworkConnectivityLevel::ConstrainedInternetAccess;
+         }},
         {"cellular", [&] { nm.Cellular(NM::MeteredNo, modem); },
          [](const auto& p) { return p && p->IsWwanConnectionProfile && !p->Cost->Roaming; }},
         {"roaming", [&] { nm.SetModemRegistration(5); }, [](const auto& p) { return p && p->Cost->Roaming; }},

@@ -1,9 +1,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <optional>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "platform/Exception.h"
 #include "platform/Notifications/FreedesktopNotifier.h"
@@ -164,8 +164,7 @@ TEST(NotificationMarkupTest, BodyTextIsEscapedForMarkup) {
         const char* escaped;
     };
     for (const Case c : {Case{"plain", "plain"}, Case{"a & b", "a &amp; b"}, Case{"&amp;", "&amp;amp;"},
-                         Case{"<i>x</i>", "&lt;i&gt;x&lt;/i&gt;"}, Case{"'quoted\"", "'quoted\""},
-                         Case{"", ""}})
+                         Case{"<i>x</i>", "&lt;i&gt;x&lt;/i&gt;"}, Case{"'quoted\"", "'quoted\""}, Case{"", ""}})
         EXPECT_EQ(FreedesktopNotifier::EscapeBodyMarkup(QString::fromUtf8(c.text)), QString::fromUtf8(c.escaped))
             << c.text;
 }

@@ -33,8 +33,7 @@ class NotificationServerMock {
 public:
     // `capabilities`: blank-separated, the template's own list when empty.
     explicit NotificationServerMock(PrivateBus& bus, const QString& capabilities = {}) {
-        bus.StartTemplate(QStringLiteral("notification_daemon"), QStringLiteral("org.freedesktop.Notifications"),
-                          false,
+        bus.StartTemplate(QStringLiteral("notification_daemon"), QStringLiteral("org.freedesktop.Notifications"), false,
                           capabilities.isEmpty() ? QString()
                                                  : QStringLiteral("{\"capabilities\": \"%1\"}").arg(capabilities));
     }

@@ -35,8 +35,7 @@ TEST_F(SqliteTest, TransactionRollsBackUnlessCommitted) {
         Transaction tx(db);
         db.Exec("INSERT INTO t VALUES(1)");
         throw std::runtime_error("half-way");
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
     {
         Transaction tx(db);
         db.Exec("INSERT INTO t VALUES(2)");

@@ -84,8 +84,10 @@ TEST_F(StorageItemsTest, ItemsByPathAreCheckedAndTyped) {
         {"", argument, argument},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Outcome([&] { WaitFor(StorageFolder::GetFolderFromPathAsync(c.path)); }), c.asFolder) << c.path.toStdString();
-        EXPECT_EQ(Outcome([&] { WaitFor(StorageFile::GetFileFromPathAsync(c.path)); }), c.asFile) << c.path.toStdString();
+        EXPECT_EQ(Outcome([&] { WaitFor(StorageFolder::GetFolderFromPathAsync(c.path)); }), c.asFolder)
+            << c.path.toStdString();
+        EXPECT_EQ(Outcome([&] { WaitFor(StorageFile::GetFileFromPathAsync(c.path)); }), c.asFile)
+            << c.path.toStdString();
     }
     EXPECT_EQ(StorageFolder::GetFolderFromPath(root_ + "/./sub/..//")->Path(), root_);
 
@@ -102,13 +104,15 @@ TEST_F(StorageItemsTest, ItemsByPathAreCheckedAndTyped) {
 
 TEST_F(StorageItemsTest, NamesFromOutsideCannotLeaveTheFolder) {
     Put(root_ + "/../secret.txt", "secret");
-    for (const QString& name : {QString("../secret.txt"), QString(".."), QString("a/b"), QString(root_ + "/x"),
-                                QString("  "), QString("")}) {
+    for (const QString& name :
+         {QString("../secret.txt"), QString(".."), QString("a/b"), QString(root_ + "/x"), QString("  "), QString("")}) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_THROW(WaitFor(folder_->GetFileAsync(name)), ArgumentException);
         EXPECT_THROW(WaitFor(folder_->GetFolderAsync(name)), ArgumentException);
-        EXPECT_THROW(WaitFor(folder_->CreateFileAsync(name, CreationCollisionOption::ReplaceExisting)), ArgumentException);
-        EXPECT_THROW(WaitFor(folder_->CreateFolderAsync(name, CreationCollisionOption::OpenIfExists)), ArgumentException);
+        EXPECT_THROW(WaitFor(folder_->CreateFileAsync(name, CreationCollisionOption::ReplaceExisting)),
+                     ArgumentException);
+        EXPECT_THROW(WaitFor(folder_->CreateFolderAsync(name, CreationCollisionOption::OpenIfExists)),
+                     ArgumentException);
     }
     EXPECT_EQ(Get(Home().Root() + "/secret.txt"), "secret");
     EXPECT_TRUE(Everything(root_).isEmpty());
@@ -119,8 +123,8 @@ TEST_F(StorageItemsTest, FileCreationOptions) {
         const char* what;
         QString existing; // "file", "folder" or empty
         CreationCollisionOption option;
-        QString outcome;  // "ok" or the failure
-        QString name;     // of the file handed back
+        QString outcome; // "ok" or the failure
+        QString name;    // of the file handed back
         QByteArray content;
     };
     const Case cases[] = {
@@ -194,11 +198,13 @@ TEST_F(StorageItemsTest, UniqueNamesKeepPercentSigns) {
 
 TEST_F(StorageItemsTest, FolderCreationOptions) {
     Put(root_ + "/Bing/old.jpg");
-    EXPECT_EQ(WaitFor(folder_->CreateFolderAsync("Bing", CreationCollisionOption::OpenIfExists))->Path(), root_ + "/Bing");
+    EXPECT_EQ(WaitFor(folder_->CreateFolderAsync("Bing", CreationCollisionOption::OpenIfExists))->Path(),
+              root_ + "/Bing");
     EXPECT_TRUE(QFile::exists(root_ + "/Bing/old.jpg"));
     EXPECT_EQ(Outcome([&] { WaitFor(folder_->CreateFolderAsync("Bing", CreationCollisionOption::FailIfExists)); }),
               "IOException 800700b7");
-    EXPECT_EQ(WaitFor(folder_->CreateFolderAsync("Bing", CreationCollisionOption::GenerateUniqueName))->Name(), "Bing (2)");
+    EXPECT_EQ(WaitFor(folder_->CreateFolderAsync("Bing", CreationCollisionOption::GenerateUniqueName))->Name(),
+              "Bing (2)");
     WaitFor(folder_->CreateFolderAsync("Bing", CreationCollisionOption::ReplaceExisting));
     EXPECT_TRUE(Everything(root_ + "/Bing").isEmpty());
     Put(root_ + "/plain");
@@ -207,7 +213,8 @@ TEST_F(StorageItemsTest, FolderCreationOptions) {
 }
 
 TEST_F(StorageItemsTest, ListingsAndQueries) {
-    for (const char* n : {"img10.jpg", "img2.JPG", "img1.jpg", "Img3.jpeg", "notes.txt", ".hidden.jpg", "jpg"}) Put(root_ + "/" + n);
+    for (const char* n : {"img10.jpg", "img2.JPG", "img1.jpg", "Img3.jpeg", "notes.txt", ".hidden.jpg", "jpg"})
+        Put(root_ + "/" + n);
     QDir().mkpath(root_ + "/folder.jpg");
     EXPECT_EQ(Names(WaitFor(folder_->QueryFilesAsync({".jpg", ".jpeg"}))),
               (QStringList{"img1.jpg", "img2.JPG", "Img3.jpeg", "img10.jpg"}));
@@ -219,7 +226,8 @@ TEST_F(StorageItemsTest, ListingsAndQueries) {
               (QStringList{".hidden.jpg", "img1.jpg", "img2.JPG", "Img3.jpeg", "img10.jpg", "jpg", "notes.txt"}));
 
     // Folders below: by name at any depth, hidden ones and links left out.
-    for (const char* d : {"deep/b2", "deep/b10/c", "deep/a", "deep/.git/objects", "deep/b10/.cache"}) QDir().mkpath(root_ + "/" + d);
+    for (const char* d : {"deep/b2", "deep/b10/c", "deep/a", "deep/.git/objects", "deep/b10/.cache"})
+        QDir().mkpath(root_ + "/" + d);
     QFile::link(root_ + "/deep", root_ + "/deep/a/loop");
     auto query = StorageFolder::GetFolderFromPath(root_ + "/deep")->CreateDeepFolderQuery();
     EXPECT_EQ(WaitFor(query->GetItemCountAsync()), 4u);
@@ -246,8 +254,9 @@ TEST_F(StorageItemsTest, IdsNameAFileWithinItsFolder) {
     EXPECT_TRUE(idA.endsWith("\\pic.jpg"));
     EXPECT_EQ(idA, WaitFor(StorageFile::GetFileFromPathAsync(a))->FolderRelativeId()); // the same every time
     EXPECT_NE(idA, StorageFile(b).FolderRelativeId());
-    EXPECT_EQ(StorageFolder(root_ + "/one").FolderRelativeId().section('\\', 0, 0),
-              StorageFolder(root_ + "/two").FolderRelativeId().section('\\', 0, 0)); // siblings share their folder's key
+    EXPECT_EQ(
+        StorageFolder(root_ + "/one").FolderRelativeId().section('\\', 0, 0),
+        StorageFolder(root_ + "/two").FolderRelativeId().section('\\', 0, 0)); // siblings share their folder's key
 }
 
 TEST_F(StorageItemsTest, TextAndWholeFileWrites) {
@@ -282,8 +291,8 @@ TEST_F(StorageItemsTest, TextAndWholeFileWrites) {
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     WaitFor(FileIO::WriteBufferAsync(*file, "replaced"));
     EXPECT_EQ(Get(path), "replaced");
-    const auto modeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup |
-                          QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    const auto modeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                          QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     EXPECT_EQ(QFileInfo(path).permissions() & modeBits, QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(Everything(root_), QStringList{"Settings.dat"});
     EXPECT_EQ(WaitFor(StreamReference(path).ReadAllAsync()), "replaced");
@@ -298,7 +307,8 @@ TEST_F(StorageItemsTest, FailuresLeaveNoDescriptorOpen) {
     const QString memory = QFileInfo("/proc/self/mem").canonicalFilePath();
     const auto openDescriptors = [&] {
         int count = 0;
-        for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        for (const QFileInfo& fd :
+             QDir("/proc/self/fd").entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
             const QString target = fd.symLinkTarget();
             if (target == memory || target.startsWith(root_ + "/")) ++count;
         }
@@ -311,10 +321,9 @@ TEST_F(StorageItemsTest, FailuresLeaveNoDescriptorOpen) {
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(Outcome([&] { WaitFor(FileIO::ReadBufferAsync(unreadable)); }), "IOException 8007045d");
         EXPECT_EQ(Outcome([&] { WaitFor(FileIO::ReadTextAsync(unreadable)); }), "IOException 8007045d");
-        EXPECT_EQ(Outcome([&] {
-                      WaitFor(unreadable.CopyAsync(*folder_, "copy.bin", NameCollisionOption::ReplaceExisting));
-                  }),
-                  "IOException 8007045d");
+        EXPECT_EQ(
+            Outcome([&] { WaitFor(unreadable.CopyAsync(*folder_, "copy.bin", NameCollisionOption::ReplaceExisting)); }),
+            "IOException 8007045d");
     }
     EXPECT_EQ(openDescriptors(), 0);
     EXPECT_EQ(Everything(root_), (QStringList{"warm copy.txt", "warm.txt"}));

@@ -143,7 +143,8 @@ TEST_F(StorageMetadataTest, ThePictureDataIsNeverTouched) {
     EXPECT_EQ(QImage(path), pixels);
     EXPECT_EQ(Exiv2Text(path, "Xmp.dc.title"), "Second title");
     EXPECT_EQ(Exiv2Text(path, "Xmp.dc.rights"), "Jane Doe/Getty Images");
-    EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther),
+    EXPECT_EQ(QFileInfo(path).permissions() &
+                  (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     // Nothing left beside the picture.
     EXPECT_EQ(QDir(Home().Root()).entryList(QDir::Files | QDir::Hidden), QStringList{"picture.jpg"});

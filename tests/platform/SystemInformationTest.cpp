@@ -26,8 +26,8 @@ TEST(SystemInformationTest, OsReleaseReadsQuotedAndPlainValues) {
                             "EMPTY=\n";
     const auto values = OsRelease::Parse(text);
     const std::pair<const char*, const char*> expected[] = {
-        {"NAME", "Debian GNU/Linux"}, {"VERSION_ID", "12"}, {"PRETTY_NAME", "Debian 12 (bookworm)"},
-        {"VARIANT", "Says \"hi\" \\o/"}, {"ID", "debian"},  {"EMPTY", ""},
+        {"NAME", "Debian GNU/Linux"},    {"VERSION_ID", "12"}, {"PRETTY_NAME", "Debian 12 (bookworm)"},
+        {"VARIANT", "Says \"hi\" \\o/"}, {"ID", "debian"},     {"EMPTY", ""},
     };
     for (const auto& [key, value] : expected) EXPECT_EQ(values.value(key), value) << key;
     EXPECT_EQ(values.size(), static_cast<qsizetype>(std::size(expected)));
@@ -38,9 +38,15 @@ TEST(SystemInformationTest, KernelReleasesPackIntoFourFields) {
         const char* release;
         quint64 major, minor, patch, build;
     } rows[] = {
-        {"6.1.0-18-amd64", 6, 1, 0, 18},   {"5.15.0-91-generic", 5, 15, 0, 91}, {"6.6.8-arch1-1", 6, 6, 8, 0},
-        {"7.3.0-fc-v793", 7, 3, 0, 0},     {"4.19", 4, 19, 0, 0},               {"6.8.0+rpt-rpi-v8", 6, 8, 0, 0},
-        {"70000.1.2.3.4", 65535, 1, 2, 3}, {"", 0, 0, 0, 0},                    {"custom", 0, 0, 0, 0},
+        {"6.1.0-18-amd64", 6, 1, 0, 18},
+        {"5.15.0-91-generic", 5, 15, 0, 91},
+        {"6.6.8-arch1-1", 6, 6, 8, 0},
+        {"7.3.0-fc-v793", 7, 3, 0, 0},
+        {"4.19", 4, 19, 0, 0},
+        {"6.8.0+rpt-rpi-v8", 6, 8, 0, 0},
+        {"70000.1.2.3.4", 65535, 1, 2, 3},
+        {"", 0, 0, 0, 0},
+        {"custom", 0, 0, 0, 0},
     };
     for (const auto& row : rows) {
         const quint64 packed = DeviceInformation::PackKernelRelease(row.release);
@@ -73,7 +79,8 @@ TEST(SystemInformationTest, ManufacturerAndModelComeFromTheFirmware) {
     };
     for (const auto& row : rows) {
         QFile file(row.file);
-        const QString expected = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+        const QString expected =
+            file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
         EXPECT_EQ(row.read(), expected) << row.file; // empty on machines without firmware tables
     }
 }

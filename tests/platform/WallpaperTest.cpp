@@ -214,12 +214,12 @@ TEST_P(GSettingsFamilyTest, TheDesktopsOwnKeysHoldThePictureZoomed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Families, GSettingsFamilyTest,
-    ::testing::Values(
-        GSettingsCase{GSettingsBackend::Family::Gnome, "org.gnome.desktop.background", "picture-uri", true,
-                      "picture-uri-dark"},
-        GSettingsCase{GSettingsBackend::Family::Cinnamon, "org.cinnamon.desktop.background", "picture-uri", true,
-                      nullptr},
-        GSettingsCase{GSettingsBackend::Family::Mate, "org.mate.background", "picture-filename", false, nullptr}));
+    ::testing::Values(GSettingsCase{GSettingsBackend::Family::Gnome, "org.gnome.desktop.background", "picture-uri",
+                                    true, "picture-uri-dark"},
+                      GSettingsCase{GSettingsBackend::Family::Cinnamon, "org.cinnamon.desktop.background",
+                                    "picture-uri", true, nullptr},
+                      GSettingsCase{GSettingsBackend::Family::Mate, "org.mate.background", "picture-filename", false,
+                                    nullptr}));
 
 TEST_F(GSettingsWallpaperTest, ThroughThePersonalizationSettingsTheDesktopGetsTheNewCopy) {
     UserProfilePersonalizationSettings::SetBackend(std::make_shared<GSettingsBackend>(GSettingsBackend::Family::Gnome));
@@ -270,7 +270,8 @@ TEST_P(PortalAnswerTest, OnlyAnAcceptedRequestCountsAsSet) {
     WallpaperService portal(bus_, QStringLiteral("portal"), QString::fromUtf8(c.mode));
     PortalBackend backend;
     ASSERT_TRUE(backend.IsSupported(c.target));
-    const QString file = MakePicture(WallpaperFiles::Folder(), QStringLiteral("lockscreen-4.png"), QByteArray(777, 'x'));
+    const QString file =
+        MakePicture(WallpaperFiles::Folder(), QStringLiteral("lockscreen-4.png"), QByteArray(777, 'x'));
 
     EXPECT_EQ(WaitFor(backend.Set(c.target, file)), c.set);
 
@@ -307,8 +308,8 @@ TEST_F(PortalWallpaperTest, APortalWithoutTheInterfaceOrNoPortalIsNotSupported) 
     EXPECT_FALSE(PortalBackend().IsSupported(WallpaperTarget::Background));
     WallpaperService portal(bus_, QStringLiteral("portal"), QStringLiteral("nointerface"));
     EXPECT_FALSE(PortalBackend().IsSupported(WallpaperTarget::Background));
-    EXPECT_FALSE(WaitFor(PortalBackend().Set(WallpaperTarget::Background,
-                                             MakePicture(WallpaperFiles::Folder(), QStringLiteral("background-1.jpg")))));
+    EXPECT_FALSE(WaitFor(PortalBackend().Set(
+        WallpaperTarget::Background, MakePicture(WallpaperFiles::Folder(), QStringLiteral("background-1.jpg")))));
 }
 
 // ---- KDE Plasma -------------------------------------------------------------
@@ -378,7 +379,9 @@ struct KdeConfigCase {
     const char* after;
 };
 
-void PrintTo(const KdeConfigCase& c, std::ostream* out) { *out << "before: " << ::testing::PrintToString(std::string(c.before)); }
+void PrintTo(const KdeConfigCase& c, std::ostream* out) {
+    *out << "before: " << ::testing::PrintToString(std::string(c.before));
+}
 
 class KdeConfigFileTest : public ::testing::TestWithParam<KdeConfigCase> {};
 
@@ -391,14 +394,13 @@ TEST_P(KdeConfigFileTest, SetsOneKeyAndKeepsTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Edits, KdeConfigFileTest,
-    ::testing::Values(KdeConfigCase{"", {QStringLiteral("A")}, "k", "v", "[A]\nk=v\n"},
-                      KdeConfigCase{"[A]\nk=old\nj=1\n", {QStringLiteral("A")}, "k", "v", "[A]\nk=v\nj=1\n"},
-                      KdeConfigCase{"[A]\nj=1\n\n[B]\nk=2\n", {QStringLiteral("A")}, "k", "v",
-                                    "[A]\nj=1\nk=v\n\n[B]\nk=2\n"},
-                      KdeConfigCase{"[A][B]\nk=1\n", {QStringLiteral("A")}, "k", "v", "[A][B]\nk=1\n\n[A]\nk=v\n"},
-                      KdeConfigCase{"# note\n[A]\nk[$e]=x\n", {QStringLiteral("A")}, "k", "v",
-                                    "# note\n[A]\nk[$e]=x\nk=v\n"},
-                      KdeConfigCase{"", {QStringLiteral("A")}, "k", "a\\b\nc", "[A]\nk=a\\\\b\\nc\n"}));
+    ::testing::Values(
+        KdeConfigCase{"", {QStringLiteral("A")}, "k", "v", "[A]\nk=v\n"},
+        KdeConfigCase{"[A]\nk=old\nj=1\n", {QStringLiteral("A")}, "k", "v", "[A]\nk=v\nj=1\n"},
+        KdeConfigCase{"[A]\nj=1\n\n[B]\nk=2\n", {QStringLiteral("A")}, "k", "v", "[A]\nj=1\nk=v\n\n[B]\nk=2\n"},
+        KdeConfigCase{"[A][B]\nk=1\n", {QStringLiteral("A")}, "k", "v", "[A][B]\nk=1\n\n[A]\nk=v\n"},
+        KdeConfigCase{"# note\n[A]\nk[$e]=x\n", {QStringLiteral("A")}, "k", "v", "# note\n[A]\nk[$e]=x\nk=v\n"},
+        KdeConfigCase{"", {QStringLiteral("A")}, "k", "a\\b\nc", "[A]\nk=a\\\\b\\nc\n"}));
 
 // ---- XFCE --------------------------------------------------------------
 

@@ -76,8 +76,7 @@ public:
 private:
     void OnRead() {
         buffer_ += socket_->readAll();
-        while (!busy_ && TryParse()) {
-        }
+        while (!busy_ && TryParse()) {}
     }
 
     bool TryParse() {
@@ -138,8 +137,7 @@ private:
             return;
         }
         busy_ = false;
-        while (!busy_ && TryParse()) {
-        }
+        while (!busy_ && TryParse()) {}
     }
 
     void Drip(QByteArray rest, int everyMs) {
@@ -196,7 +194,8 @@ HttpFixtureServer::HttpFixtureServer() {
 }
 
 HttpFixtureServer::~HttpFixtureServer() {
-    QMetaObject::invokeMethod(worker_, [w = worker_] { delete w; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        worker_, [w = worker_] { delete w; }, Qt::BlockingQueuedConnection);
     thread_.quit();
     thread_.wait();
 }
@@ -251,8 +250,7 @@ FixtureResponse HttpFixtureServer::Answer(const RecordedRequest& request) {
         requests_.push_back(request);
         for (auto& r : routes_) {
             bool withQuery = r.path.contains('?');
-            if (r.method != request.method || (withQuery ? r.path != request.target : r.path != request.path))
-                continue;
+            if (r.method != request.method || (withQuery ? r.path != request.target : r.path != request.path)) continue;
             if (r.handler) {
                 handler = r.handler;
             } else if (!r.responses.empty()) {

@@ -16,11 +16,11 @@ using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 struct FixtureResponse {
     int status = 200;
     QByteArray body;
-    HeaderList headers;      // e.g. {"Content-Type", "application/json"}
-    int delayMs = 0;         // wait before answering
-    bool drop = false;       // close the connection without an answer
-    int cutAfterBytes = -1;  // announce the whole body, send this many bytes, then close
-    int dripEveryMs = 0;     // send the body one byte at a time, one every this many ms
+    HeaderList headers;     // e.g. {"Content-Type", "application/json"}
+    int delayMs = 0;        // wait before answering
+    bool drop = false;      // close the connection without an answer
+    int cutAfterBytes = -1; // announce the whole body, send this many bytes, then close
+    int dripEveryMs = 0;    // send the body one byte at a time, one every this many ms
 
     static FixtureResponse Json(QByteArray body, int status = 200);
     static FixtureResponse Bytes(QByteArray body, QByteArray contentType, int status = 200);

@@ -32,8 +32,8 @@ QVariant Call(const QString& service, const QString& path, const QString& interf
     message.setArguments(arguments);
     QDBusMessage reply = QDBusConnection::systemBus().call(message);
     if (reply.type() != QDBusMessage::ReplyMessage)
-        throw std::runtime_error((method + QStringLiteral(" on ") + path + QStringLiteral(": ") + reply.errorMessage())
-                                     .toStdString());
+        throw std::runtime_error(
+            (method + QStringLiteral(" on ") + path + QStringLiteral(": ") + reply.errorMessage()).toStdString());
     return reply.arguments().value(0);
 }
 
@@ -53,8 +53,10 @@ NetworkManagerMock::NetworkManagerMock(PrivateBus& bus, bool currentRelease)
                        QStringLiteral("/dev/null")},
                       kService);
     if (currentRelease_) {
-        Mock(kManagerPath, QStringLiteral("AddProperty"), {kManager, QStringLiteral("PrimaryConnection"), Variant(Path("/"))});
-        Mock(kManagerPath, QStringLiteral("AddProperty"), {kManager, QStringLiteral("Metered"), Variant(MeteredUnknown)});
+        Mock(kManagerPath, QStringLiteral("AddProperty"),
+             {kManager, QStringLiteral("PrimaryConnection"), Variant(Path("/"))});
+        Mock(kManagerPath, QStringLiteral("AddProperty"),
+             {kManager, QStringLiteral("Metered"), Variant(MeteredUnknown)});
     }
     Offline();
 }
@@ -120,8 +122,9 @@ void NetworkManagerMock::Offline() {
 void NetworkManagerMock::Wired(quint32 metered) {
     Deactivate();
     if (ethernet_.isEmpty())
-        ethernet_ = Mock(kMain, QStringLiteral("AddEthernetDevice"), {QStringLiteral("eth0"), QStringLiteral("eth0"), 100})
-                        .toString();
+        ethernet_ =
+            Mock(kMain, QStringLiteral("AddEthernetDevice"), {QStringLiteral("eth0"), QStringLiteral("eth0"), 100})
+                .toString();
     if (wiredConnection_.isEmpty())
         wiredConnection_ = SaveConnection(QStringLiteral("Wired connection 1"), QStringLiteral("802-3-ethernet"));
     Activate(ethernet_, wiredConnection_, QStringLiteral("/"));
@@ -137,8 +140,9 @@ void NetworkManagerMock::WiFi(const QString& ssid, quint8 strength, quint32 mete
                     .toString();
     const int n = ++counter_;
     const QString ap = Mock(kMain, QStringLiteral("AddAccessPoint"),
-                            {wifi_, QStringLiteral("ap%1").arg(n), ssid, QStringLiteral("00:11:22:33:44:%1").arg(n, 2, 10, QLatin1Char('0')),
-                             2u, 2437u, 54000u, QVariant::fromValue(uchar(strength)), 0u})
+                            {wifi_, QStringLiteral("ap%1").arg(n), ssid,
+                             QStringLiteral("00:11:22:33:44:%1").arg(n, 2, 10, QLatin1Char('0')), 2u, 2437u, 54000u,
+                             QVariant::fromValue(uchar(strength)), 0u})
                            .toString();
     const QString connection =
         Mock(kMain, QStringLiteral("AddWiFiConnection"), {wifi_, QStringLiteral("wifi%1").arg(n), ssid, QString()})
@@ -152,8 +156,9 @@ void NetworkManagerMock::WiFi(const QString& ssid, quint8 strength, quint32 mete
 void NetworkManagerMock::Cellular(quint32 metered, const QString& modem) {
     Deactivate();
     if (wwan_.isEmpty()) {
-        wwan_ = Mock(kMain, QStringLiteral("AddEthernetDevice"), {QStringLiteral("wwan0"), QStringLiteral("wwan0"), 100})
-                    .toString();
+        wwan_ =
+            Mock(kMain, QStringLiteral("AddEthernetDevice"), {QStringLiteral("wwan0"), QStringLiteral("wwan0"), 100})
+                .toString();
         Call(kService, wwan_, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
              {kDevice, QStringLiteral("DeviceType"), Variant(8u)});
         Mock(wwan_, QStringLiteral("AddProperty"), {kDevice, QStringLiteral("Udi"), Variant(QString())});
@@ -170,8 +175,8 @@ void NetworkManagerMock::Cellular(quint32 metered, const QString& modem) {
 
 QString NetworkManagerMock::StartModem(quint32 registrationState) {
     bus_.StartService(QStringLiteral("/usr/bin/python3"),
-                      {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"), QStringLiteral("-l"),
-                       QStringLiteral("/dev/null"), kModemService, kModemPath,
+                      {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
+                       QStringLiteral("-l"), QStringLiteral("/dev/null"), kModemService, kModemPath,
                        QStringLiteral("org.freedesktop.ModemManager1.Modem")},
                       kModemService);
     Call(kModemService, kModemPath, kMockIface, QStringLiteral("AddProperty"),

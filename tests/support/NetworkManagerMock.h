@@ -14,8 +14,7 @@ class PrivateBus;
 class NetworkManagerMock {
 public:
     // NMMetered
-    static constexpr quint32 MeteredUnknown = 0, MeteredYes = 1, MeteredNo = 2, MeteredGuessYes = 3,
-                             MeteredGuessNo = 4;
+    static constexpr quint32 MeteredUnknown = 0, MeteredYes = 1, MeteredNo = 2, MeteredGuessYes = 3, MeteredGuessNo = 4;
     // NMState and NMConnectivityState
     static constexpr quint32 StateDisconnected = 20, StateConnecting = 40, StateLocal = 50, StateSite = 60,
                              StateGlobal = 70;

@@ -64,7 +64,8 @@ QProcess* PrivateBus::StartService(const QString& program, const QStringList& ar
     p->setStandardOutputFile(QProcess::nullDevice());
     p->start(program, arguments);
     if (!p->waitForStarted(5000)) throw std::runtime_error("test service does not start");
-    if (!WaitForName(busName) || p->state() != QProcess::Running) throw std::runtime_error(("test service never owned " + busName).toStdString());
+    if (!WaitForName(busName) || p->state() != QProcess::Running)
+        throw std::runtime_error(("test service never owned " + busName).toStdString());
     services_.push_back(std::move(p));
     return services_.back().get();
 }
@@ -72,8 +73,8 @@ QProcess* PrivateBus::StartService(const QString& program, const QStringList& ar
 QProcess* PrivateBus::StartTemplate(const QString& templateName, const QString& busName, bool systemBus,
                                     const QString& parameters) {
     QStringList args{QStringLiteral("-m"), QStringLiteral("dbusmock"),
-                     systemBus ? QStringLiteral("--system") : QStringLiteral("--session"),
-                     QStringLiteral("--template"), templateName};
+                     systemBus ? QStringLiteral("--system") : QStringLiteral("--session"), QStringLiteral("--template"),
+                     templateName};
     if (!parameters.isEmpty()) args << QStringLiteral("--parameters") << parameters;
     // Debian's interpreter, which has python3-dbusmock, whatever python3 is first on PATH.
     return StartService(QStringLiteral("/usr/bin/python3"), args, busName);

@@ -16,8 +16,11 @@ TempHome::TempHome() {
         saved_[v] = old ? std::optional<std::string>(old) : std::nullopt;
     }
     const std::pair<const char*, QString> values[] = {
-        {"XDG_DATA_HOME", DataHome()},   {"XDG_CONFIG_HOME", ConfigHome()}, {"XDG_CACHE_HOME", CacheHome()},
-        {"XDG_RUNTIME_DIR", RuntimeDir()}, {"HOME", Home()},
+        {"XDG_DATA_HOME", DataHome()},
+        {"XDG_CONFIG_HOME", ConfigHome()},
+        {"XDG_CACHE_HOME", CacheHome()},
+        {"XDG_RUNTIME_DIR", RuntimeDir()},
+        {"HOME", Home()},
     };
     for (const auto& [name, path] : values) {
         QDir().mkpath(path);

@@ -132,8 +132,8 @@ WallpaperService::WallpaperService(PrivateBus& bus, const QString& kind, const Q
 }
 
 QJsonArray WallpaperService::Calls() const {
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(busName_, path_, QStringLiteral("com.quorvel.Test.Recorder"), QStringLiteral("Calls"));
+    QDBusMessage call = QDBusMessage::createMethodCall(busName_, path_, QStringLiteral("com.quorvel.Test.Recorder"),
+                                                       QStringLiteral("Calls"));
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
     if (reply.type() != QDBusMessage::ReplyMessage) throw std::runtime_error("the test service gave no calls");
     return QJsonDocument::fromJson(reply.arguments().value(0).toString().toUtf8()).array();

@@ -39,13 +39,17 @@ public:
     bool IsPreviousPictureAvailable() const override { return false; }
     bool IsNextPictureAvailable() const override { return false; }
     QCoro::Task<std::shared_ptr<Data::Pictures::IPicture>> GetCurrentPictureAsync() override { co_return NoPicture(); }
-    QCoro::Task<std::shared_ptr<Data::Pictures::IPicture>> GetCurrentPictureAsync(bool) override { co_return NoPicture(); }
-    QCoro::Task<std::shared_ptr<Data::Pictures::IPicture>> GetPictureAsync(Data::Pictures::PictureProviderDirection, bool,
-                                                                           Core::Enums::NetworkConstraint) override {
+    QCoro::Task<std::shared_ptr<Data::Pictures::IPicture>> GetCurrentPictureAsync(bool) override {
+        co_return NoPicture();
+    }
+    QCoro::Task<std::shared_ptr<Data::Pictures::IPicture>>
+    GetPictureAsync(Data::Pictures::PictureProviderDirection, bool, Core::Enums::NetworkConstraint) override {
         co_return NoPicture();
     }
     QCoro::Task<> CleanCacheAsync(Data::Pictures::PictureType) override { co_return; }
-    QCoro::Task<> UsePictureAsAsync(Data::Enums::PersonalizationTarget, Data::Pictures::PictureType) override { co_return; }
+    QCoro::Task<> UsePictureAsAsync(Data::Enums::PersonalizationTarget, Data::Pictures::PictureType) override {
+        co_return;
+    }
     QCoro::Task<bool> CheckAvailabilityAsync() override { co_return reachable_; }
 
 private:
@@ -73,8 +77,7 @@ struct HealthCase {
 
 void PrintTo(const HealthCase& c, std::ostream* out) { *out << c.name; }
 
-class HealthActionsTest : public Brightmere::Test::AppDataHomeTest,
-                          public ::testing::WithParamInterface<HealthCase> {
+class HealthActionsTest : public Brightmere::Test::AppDataHomeTest, public ::testing::WithParamInterface<HealthCase> {
 protected:
     void TearDown() override {
         Imaging::Pictures::PictureLoader::SetProviderFactory(nullptr);
@@ -95,8 +98,8 @@ TEST_P(HealthActionsTest, AnswersTheStateOfTheMachine) {
     const HealthCase& c = GetParam();
     Brightmere::Test::PrivateBus bus;
     NetworkManagerMock nm(bus);
-    if (c.network != Net::None) nm.Wired(c.network == Net::WiredMetered ? NetworkManagerMock::MeteredYes
-                                                                       : NetworkManagerMock::MeteredNo);
+    if (c.network != Net::None)
+        nm.Wired(c.network == Net::WiredMetered ? NetworkManagerMock::MeteredYes : NetworkManagerMock::MeteredNo);
     if (c.power != Power::None) {
         bus.StartTemplate("upower", "org.freedesktop.UPower", true,
                           QStringLiteral("{\"OnBattery\": %1}").arg(c.power == Power::Mains ? "false" : "true"));
@@ -116,7 +119,7 @@ TEST_P(HealthActionsTest, AnswersTheStateOfTheMachine) {
     Imaging::Pictures::PictureLoader::SetProviderFactory(
         [&c](PictureType type, std::optional<Data::Enums::PersonalizationTarget>) {
             return std::make_shared<ReachabilityProvider>(type, type == PictureType::Bing ? c.bingReachable
-                                                                                         : c.spotlightReachable);
+                                                                                          : c.spotlightReachable);
         });
 
     Data::Settings::BackgroundSettingsContainer()->SetSelectedOption(c.background);
@@ -144,31 +147,158 @@ TEST_P(HealthActionsTest, AnswersTheStateOfTheMachine) {
 
 using S = HealthState;
 using O = PictureSourceOption;
-INSTANTIATE_TEST_SUITE_P(
-    Machines, HealthActionsTest,
-    ::testing::Values(
-        HealthCase{"NothingInUse", O::Photo, O::Photo, Net::Wired, true, Power::BatterySaver, true, true, false, false,
-                   S::NotApplicable, S::NotApplicable, S::NotApplicable, S::NotApplicable, {}},
-        HealthCase{"SlideshowFoldersWithoutAutoSave", O::Slideshow, O::Photo, Net::None, true, Power::BatteryBalanced,
-                   true, true, false, true, S::Good, S::NotApplicable, S::NotApplicable, S::Bad, {}},
-        HealthCase{"ArchiveOnlineOnMains", O::Bing, O::Photo, Net::Wired, true, Power::Mains, true, true, false, false,
-                   S::NotApplicable, S::Good, S::NotApplicable, S::Bad, {{"SourceItem_Bing", S::Good}}},
-        HealthCase{"MeteredWhileMeteredRefused", O::Bing, O::Photo, Net::WiredMetered, false, Power::None, true, true,
-                   false, false, S::NotApplicable, S::Warning, S::NotApplicable, S::Bad, {{"SourceItem_Bing", S::Good}}},
-        HealthCase{"MeteredWhileMeteredAllowed", O::Bing, O::Photo, Net::WiredMetered, true, Power::None, true, true,
-                   false, false, S::NotApplicable, S::Good, S::NotApplicable, S::Bad, {{"SourceItem_Bing", S::Good}}},
-        HealthCase{"Offline", O::Bing, O::Photo, Net::None, true, Power::None, true, true, false, false,
-                   S::NotApplicable, S::Bad, S::NotApplicable, S::Bad, {{"SourceItem_Bing", S::Good}}},
-        HealthCase{"SpotlightUnreachable", O::Photo, O::WindowsSpotlight, Net::Wired, true, Power::BatteryBalanced, true,
-                   false, false, false, S::Good, S::Bad, S::NotApplicable, S::Bad,
-                   {{"SourceItem_WinSpotlight", S::Bad}}},
-        HealthCase{"PowerSaverOnBattery", O::Bing, O::Photo, Net::Wired, true, Power::BatterySaver, true, true, false,
-                   false, S::Bad, S::Good, S::NotApplicable, S::Bad, {{"SourceItem_Bing", S::Good}}},
-        HealthCase{"AutoSaveFolderReadable", O::Slideshow, O::Photo, Net::Wired, true, Power::None, true, true, true,
-                   false, S::NotApplicable, S::Good, S::Good, S::Bad, {{"SourceItem_Bing", S::Good}}},
-        HealthCase{"SlideshowFolderMissing", O::Slideshow, O::Photo, Net::Wired, true, Power::None, true, true, true,
-                   true, S::NotApplicable, S::Good, S::Bad, S::Bad, {{"SourceItem_Bing", S::Good}}}),
-    [](const ::testing::TestParamInfo<HealthCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Machines, HealthActionsTest,
+                         ::testing::Values(HealthCase{"NothingInUse",
+                                                      O::Photo,
+                                                      O::Photo,
+                                                      Net::Wired,
+                                                      true,
+                                                      Power::BatterySaver,
+                                                      true,
+                                                      true,
+                                                      false,
+                                                      false,
+                                                      S::NotApplicable,
+                                                      S::NotApplicable,
+                                                      S::NotApplicable,
+                                                      S::NotApplicable,
+                                                      {}},
+                                           HealthCase{"SlideshowFoldersWithoutAutoSave",
+                                                      O::Slideshow,
+                                                      O::Photo,
+                                                      Net::None,
+                                                      true,
+                                                      Power::BatteryBalanced,
+                                                      true,
+                                                      true,
+                                                      false,
+                                                      true,
+                                                      S::Good,
+                                                      S::NotApplicable,
+                                                      S::NotApplicable,
+                                                      S::Bad,
+                                                      {}},
+                                           HealthCase{"ArchiveOnlineOnMains",
+                                                      O::Bing,
+                                                      O::Photo,
+                                                      Net::Wired,
+                                                      true,
+                                                      Power::Mains,
+                                                      true,
+                                                      true,
+                                                      false,
+                                                      false,
+                                                      S::NotApplicable,
+                                                      S::Good,
+                                                      S::NotApplicable,
+                                                      S::Bad,
+                                                      {{"SourceItem_Bing", S::Good}}},
+                                           HealthCase{"MeteredWhileMeteredRefused",
+                                                      O::Bing,
+                                                      O::Photo,
+                                                      Net::WiredMetered,
+                                                      false,
+                                                      Power::None,
+                                                      true,
+                                                      true,
+                                                      false,
+                                                      false,
+                                                      S::NotApplicable,
+                                                      S::Warning,
+                                                      S::NotApplicable,
+                                                      S::Bad,
+                                                      {{"SourceItem_Bing", S::Good}}},
+                                           HealthCase{"MeteredWhileMeteredAllowed",
+                                                      O::Bing,
+                                                      O::Photo,
+                                                      Net::WiredMetered,
+                                                      true,
+                                                      Power::None,
+                                                      true,
+                                                      true,
+                                                      false,
+                                                      false,
+                                                      S::NotApplicable,
+                                                      S::Good,
+                                                      S::NotApplicable,
+                                                      S::Bad,
+                                                      {{"SourceItem_Bing", S::Good}}},
+                                           HealthCase{"Offline",
+                                                      O::Bing,
+                                                      O::Photo,
+                                                      Net::None,
+                                                      true,
+                                                      Power::None,
+                                                      true,
+                                                      true,
+                                                      false,
+                                                      false,
+                                                      S::NotApplicable,
+                                                      S::Bad,
+                                                      S::NotApplicable,
+                                                      S::Bad,
+                                                      {{"SourceItem_Bing", S::Good}}},
+                                           HealthCase{"SpotlightUnreachable",
+                                                      O::Photo,
+                                                      O::WindowsSpotlight,
+                                                      Net::Wired,
+                                                      true,
+                                                      Power::BatteryBalanced,
+                                                      true,
+                                                      false,
+                                                      false,
+                                                      false,
+                                                      S::Good,
+                                                      S::Bad,
+                                                      S::NotApplicable,
+                                                      S::Bad,
+                                                      {{"SourceItem_WinSpotlight", S::Bad}}},
+                                           HealthCase{"PowerSaverOnBattery",
+                                                      O::Bing,
+                                                      O::Photo,
+                                                      Net::Wired,
+                                                      true,
+                                                      Power::BatterySaver,
+                                                      true,
+                                                      true,
+                                                      false,
+                                                      false,
+                                                      S::Bad,
+                                                      S::Good,
+                                                      S::NotApplicable,
+                                                      S::Bad,
+                                                      {{"SourceItem_Bing", S::Good}}},
+                                           HealthCase{"AutoSaveFolderReadable",
+                                                      O::Slideshow,
+                                                      O::Photo,
+                                                      Net::Wired,
+                                                      true,
+                                                      Power::None,
+                                                      true,
+                                                      true,
+                                                      true,
+                                                      false,
+                                                      S::NotApplicable,
+                                                      S::Good,
+                                                      S::Good,
+                                                      S::Bad,
+                                                      {{"SourceItem_Bing", S::Good}}},
+                                           HealthCase{"SlideshowFolderMissing",
+                                                      O::Slideshow,
+                                                      O::Photo,
+                                                      Net::Wired,
+                                                      true,
+                                                      Power::None,
+                                                      true,
+                                                      true,
+                                                      true,
+                                                      true,
+                                                      S::NotApplicable,
+                                                      S::Good,
+                                                      S::Bad,
+                                                      S::Bad,
+                                                      {{"SourceItem_Bing", S::Good}}}),
+                         [](const ::testing::TestParamInfo<HealthCase>& info) { return std::string(info.param.name); });
 
 // Nothing in use but the flag on: the state of the network, no sub-checks.
 TEST_F(HealthDiagnosticsTest, ForcedNetworkCheckWithNothingInUse) {
@@ -192,13 +322,20 @@ TEST_F(HealthDiagnosticsTest, SchedulerDiagnosticsInFixedOrderAndForm) {
     for (const auto& [name, group] : *data) groups << name;
     EXPECT_EQ(groups, QStringList({"Bing", "Windows Spotlight", "Slideshow"}));
 
-    const QStringList online{"IsSyncRequired",     "DeltaOfNextSync",
-                             "DeltaOfNextAlert",   "DeltaOfNextPicture",
-                             "DeltaOfNextBackgroundChange", "DeltaOfNextLockscreenChange"};
-    const QStringList slideshow{"IsSyncRequired_Background",      "IsSyncRequired_Lockscreen",
-                                "UseUserPresentEvent_Background", "UseUserPresentEvent_Lockscreen",
-                                "UseStartupEvent_Background",     "UseStartupEvent_Lockscreen",
-                                "DeltaOfNextSync",                "DeltaOfNextBackgroundChange",
+    const QStringList online{"IsSyncRequired",
+                             "DeltaOfNextSync",
+                             "DeltaOfNextAlert",
+                             "DeltaOfNextPicture",
+                             "DeltaOfNextBackgroundChange",
+                             "DeltaOfNextLockscreenChange"};
+    const QStringList slideshow{"IsSyncRequired_Background",
+                                "IsSyncRequired_Lockscreen",
+                                "UseUserPresentEvent_Background",
+                                "UseUserPresentEvent_Lockscreen",
+                                "UseStartupEvent_Background",
+                                "UseStartupEvent_Lockscreen",
+                                "DeltaOfNextSync",
+                                "DeltaOfNextBackgroundChange",
                                 "DeltaOfNextLockscreenChange"};
     const QRegularExpression minutes("^(Never|-?[0-9]+(\\.[0-9]+)?(E[+-]?[0-9]+)?)$");
     const QRegularExpression boolean("^(True|False)$");
@@ -231,12 +368,12 @@ TEST_F(HealthDiagnosticsTest, ForcedBackgroundTasksCheckWithdrawsAccessOnTheHost
         return out;
     };
     Tasks::ABackgroundTask old(QStringLiteral("SlideshowBackgroundTask"),
-                              QStringLiteral("Quorvel.BrightmereApp.Tasks.SlideshowBackgroundTask"));
+                               QStringLiteral("Quorvel.BrightmereApp.Tasks.SlideshowBackgroundTask"));
     // A registration that no task makes again: the slideshow registers its own three.
     const QString retired = QStringLiteral("SlideshowBackgroundTask_InternetAvailable");
-    old.RegisterWithTrigger(QStringLiteral("InternetAvailable"),
-                            Platform::Tasks::SystemTrigger{Platform::Tasks::SystemTriggerType::InternetAvailable, false},
-                            std::nullopt);
+    old.RegisterWithTrigger(
+        QStringLiteral("InternetAvailable"),
+        Platform::Tasks::SystemTrigger{Platform::Tasks::SystemTriggerType::InternetAvailable, false}, std::nullopt);
     ASSERT_TRUE(names().contains(retired));
 
     auto unforced = Platform::WaitFor(HealthActions::ValidateBackgroundTasksAsync(false));

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
 #include <chrono>
 #include <functional>
+#include <gtest/gtest.h>
 #include <optional>
 
 #include "SchedulerTestSupport.h"
@@ -151,15 +151,20 @@ TEST_F(PictureSchedulerTest, EveryDeltaFollowsEachRule) {
     };
     const Case cases[] = {
         {"a target shows the archive", [](World&) {}, {1380, 1380, Never, 1380, true}},
-        {"nothing uses the source", [](World& w) { w.target = PictureSourceOption::System; },
+        {"nothing uses the source",
+         [](World& w) { w.target = PictureSourceOption::System; },
          {Never, Never, Never, Never, false}},
-        {"the single-picture option needs no sync", [](World& w) { w.target = PictureSourceOption::OneBing; },
+        {"the single-picture option needs no sync",
+         [](World& w) { w.target = PictureSourceOption::OneBing; },
          {Never, Never, Never, Never, false}},
-        {"only the tile", [](World& w) { w.target = PictureSourceOption::System, w.tile = true; },
+        {"only the tile",
+         [](World& w) { w.target = PictureSourceOption::System, w.tile = true; },
          {1380, Never, Never, 1380, true}},
-        {"only auto-save", [](World& w) { w.target = PictureSourceOption::System, w.autosave = true; },
+        {"only auto-save",
+         [](World& w) { w.target = PictureSourceOption::System, w.autosave = true; },
          {1380, Never, Never, 1380, true}},
-        {"only the alert, not shown yet", [](World& w) { w.target = PictureSourceOption::System, w.alert = true; },
+        {"only the alert, not shown yet",
+         [](World& w) { w.target = PictureSourceOption::System, w.alert = true; },
          {1380, Never, 0, 0, true}},
         {"the other target shows the archive, without a picture",
          [](World& w) { w.target = PictureSourceOption::System, w.other = PictureSourceOption::Bing; },
@@ -168,16 +173,20 @@ TEST_F(PictureSchedulerTest, EveryDeltaFollowsEachRule) {
         // The source's own picture.
         {"a missing current picture", [](World& w) { w.source.reset(); }, {0, 0, Never, 0, true}},
         {"an expired current picture", [](World& w) { w.source->endMinutes = -1; }, {0, 0, Never, 0, true}},
-        {"valid for more than two days counts as expired", [](World& w) { w.source->endMinutes = 3000; },
+        {"valid for more than two days counts as expired",
+         [](World& w) { w.source->endMinutes = 3000; },
          {0, 0, Never, 0, true}},
         {"starting later counts as expired", [](World& w) { w.source->startMinutes = 10; }, {0, 0, Never, 0, true}},
         {"an archive record that knows no market",
-         [](World& w) { w.source->kind = w.shown->kind = Kind::ArchiveWithoutMarket; }, {0, 0, Never, 0, true}},
+         [](World& w) { w.source->kind = w.shown->kind = Kind::ArchiveWithoutMarket; },
+         {0, 0, Never, 0, true}},
 
         // When the archive is asked again.
-        {"1920x1080 at an optimal 3840x2160: no new download", [](World& w) { w.optimal = QSizeF(3840, 2160); },
+        {"1920x1080 at an optimal 3840x2160: no new download",
+         [](World& w) { w.optimal = QSizeF(3840, 2160); },
          {1380, 1380, Never, 1380, true}},
-        {"1920x1080 at an optimal 2560x1440: new download", [](World& w) { w.optimal = QSizeF(2560, 1440); },
+        {"1920x1080 at an optimal 2560x1440: new download",
+         [](World& w) { w.optimal = QSizeF(2560, 1440); },
          {0, 0, Never, 0, true}},
         {"UHD at an optimal 2560x1440",
          [](World& w) {
@@ -188,11 +197,11 @@ TEST_F(PictureSchedulerTest, EveryDeltaFollowsEachRule) {
         {"1920x1200 at an optimal 2560x1440",
          [](World& w) {
              w.optimal = QSizeF(2560, 1440);
-             for (auto* p : {&*w.source, &*w.shown})
-                 p->formatKey = QStringLiteral("1920x1200"), p->size = {1920, 1200};
+             for (auto* p : {&*w.source, &*w.shown}) p->formatKey = QStringLiteral("1920x1200"), p->size = {1920, 1200};
          },
          {1380, 1380, Never, 1380, true}},
-        {"1920x1080 at an optimal 1920x1200", [](World& w) { w.optimal = QSizeF(1920, 1200); },
+        {"1920x1080 at an optimal 1920x1200",
+         [](World& w) { w.optimal = QSizeF(1920, 1200); },
          {1380, 1380, Never, 1380, true}},
         {"the optimal size itself, under another key",
          [](World& w) {
@@ -206,11 +215,14 @@ TEST_F(PictureSchedulerTest, EveryDeltaFollowsEachRule) {
              w.source->formatKey = w.shown->formatKey = QString();
          },
          {0, 0, Never, 0, true}},
-        {"another market", [](World& w) { w.source->market = w.shown->market = QStringLiteral("en-GB"); },
+        {"another market",
+         [](World& w) { w.source->market = w.shown->market = QStringLiteral("en-GB"); },
          {0, 0, Never, 0, true}},
         {"a market that differs only in case",
-         [](World& w) { w.source->market = w.shown->market = QStringLiteral("EN-us"); }, {0, 0, Never, 0, true}},
-        {"the market of the chosen region", [](World& w) {
+         [](World& w) { w.source->market = w.shown->market = QStringLiteral("EN-us"); },
+         {0, 0, Never, 0, true}},
+        {"the market of the chosen region",
+         [](World& w) {
              w.region = BingRegionalSource::UK;
              w.source->market = w.shown->market = QStringLiteral("en-GB");
          },
@@ -219,14 +231,17 @@ TEST_F(PictureSchedulerTest, EveryDeltaFollowsEachRule) {
         // The target's change.
         {"the target has no picture", [](World& w) { w.shown.reset(); }, {1380, 0, Never, 0, true}},
         {"the target's picture expired", [](World& w) { w.shown->endMinutes = -1; }, {1380, 0, Never, 0, true}},
-        {"only the target's picture needs a new download", [](World& w) { w.shown->market = QStringLiteral("de-DE"); },
+        {"only the target's picture needs a new download",
+         [](World& w) { w.shown->market = QStringLiteral("de-DE"); },
          {1380, 0, Never, 0, true}},
         {"paused for 90 more minutes", [](World& w) { w.pauseMinutes = 90; }, {1380, 90, Never, 90, true}},
         {"paused, but no picture", [](World& w) { w.pauseMinutes = 90, w.shown.reset(); }, {1380, 0, Never, 0, true}},
         {"paused, showing another source's picture",
-         [](World& w) { w.pauseMinutes = 90, w.shown->kind = Kind::Spotlight; }, {1380, 90, Never, 90, true}},
+         [](World& w) { w.pauseMinutes = 90, w.shown->kind = Kind::Spotlight; },
+         {1380, 90, Never, 90, true}},
         {"a pause that ended", [](World& w) { w.pauseMinutes = -5; }, {1380, 1380, Never, 1380, true}},
-        {"07:00 asked at 06:58:30", [](World& w) { w.timing = PictureChangeTimingOption::SpecificTime; },
+        {"07:00 asked at 06:58:30",
+         [](World& w) { w.timing = PictureChangeTimingOption::SpecificTime; },
          {1380, 1.5, Never, 1.5, true}},
         {"07:00 asked at 06:59:30",
          [](World& w) { w.timing = PictureChangeTimingOption::SpecificTime, w.now = QTime(6, 59, 30); },
@@ -291,20 +306,21 @@ TEST_F(PictureSchedulerTest, EveryDeltaFollowsEachRule) {
 
         // The new-picture alert.
         {"alert as it comes, not shown yet", [](World& w) { w.alert = true; }, {1380, 1380, 0, 0, true}},
-        {"alert as it comes, shown", [](World& w) { w.alert = true, w.source->hint = true; },
+        {"alert as it comes, shown",
+         [](World& w) { w.alert = true, w.source->hint = true; },
          {1380, 1380, 1380, 1380, true}},
         {"alert as it comes, shown, picture expired",
-         [](World& w) { w.alert = true, w.source->hint = true, w.source->endMinutes = -1; }, {0, 0, Never, 0, true}},
+         [](World& w) { w.alert = true, w.source->hint = true, w.source->endMinutes = -1; },
+         {0, 0, Never, 0, true}},
         {"alert, no current picture", [](World& w) { w.alert = true, w.source.reset(); }, {0, 0, 0, 0, true}},
         {"alert at 07:00 asked at 06:58:30, not shown",
-         [](World& w) { w.alert = true, w.alertTiming = TimeAlertOption::SpecificTime; }, {1380, 1380, 1.5, 1.5, true}},
+         [](World& w) { w.alert = true, w.alertTiming = TimeAlertOption::SpecificTime; },
+         {1380, 1380, 1.5, 1.5, true}},
         {"alert at 07:00 asked at 06:58:30, shown",
          [](World& w) { w.alert = true, w.alertTiming = TimeAlertOption::SpecificTime, w.source->hint = true; },
          {1380, 1380, 1441.5, 1380, true}},
         {"alert at 07:00 asked at 07:00:10, not shown",
-         [](World& w) {
-             w.alert = true, w.alertTiming = TimeAlertOption::SpecificTime, w.now = QTime(7, 0, 10);
-         },
+         [](World& w) { w.alert = true, w.alertTiming = TimeAlertOption::SpecificTime, w.now = QTime(7, 0, 10); },
          {1380, 1380, 0, 0, true}},
         {"alert at 07:00 asked at 07:00:10, shown",
          [](World& w) {
@@ -319,9 +335,7 @@ TEST_F(PictureSchedulerTest, EveryDeltaFollowsEachRule) {
          },
          {2820, 2820, 916.5 + 1440, 916.5 + 1440, true}},
         {"alert at a time ignores the pause",
-         [](World& w) {
-             w.alert = true, w.alertTiming = TimeAlertOption::SpecificTime, w.pauseMinutes = 600;
-         },
+         [](World& w) { w.alert = true, w.alertTiming = TimeAlertOption::SpecificTime, w.pauseMinutes = 600; },
          {1380, 600, 1.5, 1.5, true}},
     };
 
@@ -375,14 +389,16 @@ TEST_F(PictureSchedulerTest, BrokenChosenTimeFails) {
 TEST_F(PictureSchedulerTest, NullArgumentsAreRefusedByName) {
     const auto type = PictureType::Bing;
     ExpectNullRefused([&] { PictureUpdateScheduler(type, nullptr, &lockscreen, &bing, &spotlight, schedulerClock); },
-               "settingsBackground");
+                      "settingsBackground");
     ExpectNullRefused([&] { PictureUpdateScheduler(type, &background, nullptr, &bing, &spotlight, schedulerClock); },
-               "settingsLockscreen");
-    ExpectNullRefused([&] { PictureUpdateScheduler(type, &background, &lockscreen, nullptr, &spotlight, schedulerClock); },
-               "settingsBing");
+                      "settingsLockscreen");
+    ExpectNullRefused(
+        [&] { PictureUpdateScheduler(type, &background, &lockscreen, nullptr, &spotlight, schedulerClock); },
+        "settingsBing");
     ExpectNullRefused([&] { PictureUpdateScheduler(type, &background, &lockscreen, &bing, nullptr, schedulerClock); },
-               "settingsWinSpotlight");
-    ExpectNullRefused([&] { PictureUpdateScheduler(type, &background, &lockscreen, &bing, &spotlight, nullptr); }, "clock");
+                      "settingsWinSpotlight");
+    ExpectNullRefused([&] { PictureUpdateScheduler(type, &background, &lockscreen, &bing, &spotlight, nullptr); },
+                      "clock");
 }
 
 // The component's constructor and activation read the application's own

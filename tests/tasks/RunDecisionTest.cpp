@@ -25,13 +25,13 @@ struct Case {
 // The last run as stored: minutes before now, or a date the reader cannot
 // take (a text), which reads as the smallest date-time.
 void StoreCaseRecord(const Case& c, const QDateTime& now) {
-    CompositeValue v = ABackgroundTask(kName, QStringLiteral("Quorvel.BrightmereApp.Tasks.TestBackgroundTask")).ToLocalSettings();
+    CompositeValue v =
+        ABackgroundTask(kName, QStringLiteral("Quorvel.BrightmereApp.Tasks.TestBackgroundTask")).ToLocalSettings();
     v.set(QStringLiteral("LastRunEndReason"), SettingsValue(c.endReason));
     v.set(QStringLiteral("LastRunSucceeded"), SettingsValue(c.succeeded));
     if (c.lastRunMinutesAgo)
         v.set(QStringLiteral("LastRun"), SettingsValue(now.addMSecs(-qint64(*c.lastRunMinutesAgo * 60000))));
-    else
-        v.set(QStringLiteral("LastRun"), SettingsValue(QStringLiteral("not a date")));
+    else v.set(QStringLiteral("LastRun"), SettingsValue(QStringLiteral("not a date")));
     Quorvel::BrightmereApp::Data::Settings::TasksSettingsContainer()->SetBackgroundTaskSlideshow(v);
 }
 } // namespace
@@ -52,7 +52,14 @@ TEST_F(RunRoadTest, TheRunDecisionFollowsTheClassRulesTheRecordAndTheRunsOfThisP
         {"marked running at 15 minutes is a dead run", slideshow, timed, {}, "Running", true, 15, Expect::Full},
         {"marked running lowercase is not running", TestRules{.delay = 0}, timed, {}, "running", true, 1, Expect::Full},
         {"last run failed, time-triggered: full within the delay", daily, timed, {}, "Failed", false, 5, Expect::Full},
-        {"last run failed, system-triggered: the delay holds", daily, internet, {}, "Failed", false, 5, Expect::DisplayOnly},
+        {"last run failed, system-triggered: the delay holds",
+         daily,
+         internet,
+         {},
+         "Failed",
+         false,
+         5,
+         Expect::DisplayOnly},
         {"user present with the user-present rule", slideshow, userPresent, {}, "Succeeded", true, 5, Expect::Full},
         {"session connected, any case, with the rule", slideshow, session, {}, "Succeeded", true, 5, Expect::Full},
         {"user present without the rule", daily, userPresent, {}, "Succeeded", true, 5, Expect::DisplayOnly},
@@ -60,7 +67,14 @@ TEST_F(RunRoadTest, TheRunDecisionFollowsTheClassRulesTheRecordAndTheRunsOfThisP
         {"at the minimal delay", slideshow, timed, {}, "Succeeded", true, 15, Expect::Full},
         {"daily check inside its 1440 minutes", daily, timed, {}, "Succeeded", true, 1439, Expect::DisplayOnly},
         {"a last run of the smallest date-time is long past", daily, timed, {}, "Succeeded", true, {}, Expect::Full},
-        {"marked running at the smallest date-time is long dead", daily, internet, {}, "Running", true, {}, Expect::Full},
+        {"marked running at the smallest date-time is long dead",
+         daily,
+         internet,
+         {},
+         "Running",
+         true,
+         {},
+         Expect::Full},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -74,7 +88,9 @@ TEST_F(RunRoadTest, TheRunDecisionFollowsTheClassRulesTheRecordAndTheRunsOfThisP
         Activation run(c.registration);
         task->Run(run.instance);
         ASSERT_TRUE(run.WaitCompleted());
-        const Expect got = task->workCalls == 1 ? Expect::Full : task->displayCalls == 1 ? Expect::DisplayOnly : Expect::Skip;
+        const Expect got = task->workCalls == 1      ? Expect::Full
+                           : task->displayCalls == 1 ? Expect::DisplayOnly
+                                                     : Expect::Skip;
         EXPECT_EQ(int(got), int(c.expect));
         if (got != Expect::Skip) {
             EXPECT_EQ(task->displayCalls, 1);
@@ -88,10 +104,14 @@ TEST_F(RunRoadTest, TheWorkOutcomeCombinesTheDisplayCheckAndTheWork) {
         S display, work, expect;
     };
     const Row rows[] = {
-        {S::Succeeded, S::Succeeded, S::Succeeded}, {S::Failed, S::Succeeded, S::Failed},
-        {S::Succeeded, S::Failed, S::Failed},       {S::PartiallySucceeded, S::Succeeded, S::PartiallySucceeded},
-        {S::Succeeded, S::PartiallySucceeded, S::PartiallySucceeded}, {S::Skipped, S::Succeeded, S::Succeeded},
-        {S::Succeeded, S::Skipped, S::Skipped},     {S::PartiallySucceeded, S::Failed, S::Failed},
+        {S::Succeeded, S::Succeeded, S::Succeeded},
+        {S::Failed, S::Succeeded, S::Failed},
+        {S::Succeeded, S::Failed, S::Failed},
+        {S::PartiallySucceeded, S::Succeeded, S::PartiallySucceeded},
+        {S::Succeeded, S::PartiallySucceeded, S::PartiallySucceeded},
+        {S::Skipped, S::Succeeded, S::Succeeded},
+        {S::Succeeded, S::Skipped, S::Skipped},
+        {S::PartiallySucceeded, S::Failed, S::Failed},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(Quorvel::BrightmereApp::Tasks::Enums::ToString(r.display).toStdString() + "+" +

@@ -6,8 +6,8 @@
 #include "tests/tasks/TaskTestSupport.h"
 
 using namespace Brightmere::Test;
-using Quorvel::BrightmereApp::Tasks::ABackgroundTask;
 using BT::BackgroundTaskCancellationReason;
+using Quorvel::BrightmereApp::Tasks::ABackgroundTask;
 
 namespace {
 const QString kName = QStringLiteral("TestBackgroundTask");

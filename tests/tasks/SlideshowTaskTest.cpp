@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <atomic>
+#include <gtest/gtest.h>
 #include <optional>
 
 #include "SchedulerTestSupport.h"
@@ -10,8 +10,8 @@
 #include "platform/WaitFor.h"
 #include "tasks/Internal/RunningTasks.h"
 #include "tasks/Internal/SlideshowBackgroundTask.h"
-#include "tests/tasks/TaskHostProcess.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/tasks/TaskHostProcess.h"
 
 using namespace Quorvel::BrightmereApp;
 using namespace Quorvel::BrightmereApp::Platform::Tasks;
@@ -36,10 +36,14 @@ public:
     Data::Pictures::PictureType PictureType() const override { return Data::Pictures::PictureType::Local; }
     bool IsPreviousPictureAvailable() const override { return false; }
     bool IsNextPictureAvailable() const override { return false; }
-    QCoro::Task<std::shared_ptr<Data::Pictures::IPicture>> GetCurrentPictureAsync() override { co_return std::shared_ptr<Data::Pictures::IPicture>{}; }
-    QCoro::Task<std::shared_ptr<Data::Pictures::IPicture>> GetCurrentPictureAsync(bool) override { co_return std::shared_ptr<Data::Pictures::IPicture>{}; }
-    QCoro::Task<std::shared_ptr<Data::Pictures::IPicture>> GetPictureAsync(Data::Pictures::PictureProviderDirection direction,
-                                                                           bool, Core::Enums::NetworkConstraint) override {
+    QCoro::Task<std::shared_ptr<Data::Pictures::IPicture>> GetCurrentPictureAsync() override {
+        co_return std::shared_ptr<Data::Pictures::IPicture>{};
+    }
+    QCoro::Task<std::shared_ptr<Data::Pictures::IPicture>> GetCurrentPictureAsync(bool) override {
+        co_return std::shared_ptr<Data::Pictures::IPicture>{};
+    }
+    QCoro::Task<std::shared_ptr<Data::Pictures::IPicture>>
+    GetPictureAsync(Data::Pictures::PictureProviderDirection direction, bool, Core::Enums::NetworkConstraint) override {
         if (direction == Data::Pictures::PictureProviderDirection::Next) ++*asked_;
         co_return std::shared_ptr<Data::Pictures::IPicture>{};
     }
@@ -85,8 +89,8 @@ protected:
     }
 
     std::shared_ptr<SlideshowBackgroundTask> Task() {
-        return std::make_shared<SlideshowBackgroundTask>(
-            std::make_unique<Tasks::Schedulers::SlideshowUpdateScheduler>(&background, &lockscreen, schedulerClock, uptime));
+        return std::make_shared<SlideshowBackgroundTask>(std::make_unique<Tasks::Schedulers::SlideshowUpdateScheduler>(
+            &background, &lockscreen, schedulerClock, uptime));
     }
     ITargetSettingsContainer& SettingsOf(PersonalizationTarget target) {
         return target == PersonalizationTarget::Background ? static_cast<ITargetSettingsContainer&>(background)
@@ -141,7 +145,13 @@ TEST_F(SlideshowTaskTest, TheStepOfATargetChangesItOnlyWhenDueOrForced) {
         {"not due but forced", true, SlideshowTimingOption::FifteenMinutes, 5.0, true, false, true},
         {"due: its picture is older than the timing", true, SlideshowTimingOption::FifteenMinutes, 20.0, false, false,
          true},
-        {"due with no picture yet, the folders have none", true, SlideshowTimingOption::OneHour, {}, false, false, true},
+        {"due with no picture yet, the folders have none",
+         true,
+         SlideshowTimingOption::OneHour,
+         {},
+         false,
+         false,
+         true},
         {"user present, asked by the program: not due", true, SlideshowTimingOption::UserPresent, 600.0, false, true,
          false},
     };
@@ -150,12 +160,10 @@ TEST_F(SlideshowTaskTest, TheStepOfATargetChangesItOnlyWhenDueOrForced) {
                                                                        : PersonalizationTarget::Background;
         SettingsOf(other).SetSelectedOption(PictureSourceOption::System);
         for (const auto& c : cases) {
-            const std::string what = std::string(c.name) + (target == PersonalizationTarget::Background ? " (background)"
-                                                                                                        : " (lock screen)");
-            if (c.slideshow)
-                Show(target, c.timing, c.pictureMinutesAgo);
-            else
-                SettingsOf(target).SetSelectedOption(PictureSourceOption::Bing);
+            const std::string what = std::string(c.name) +
+                                     (target == PersonalizationTarget::Background ? " (background)" : " (lock screen)");
+            if (c.slideshow) Show(target, c.timing, c.pictureMinutesAgo);
+            else SettingsOf(target).SetSelectedOption(PictureSourceOption::Bing);
             Data::Settings::GeneralSettingsContainer()->SetDataFromBackground(std::nullopt);
             asked = 0;
             disposed = 0;
@@ -228,7 +236,11 @@ TEST_F(SlideshowTaskTest, TheRegistrationsFollowTheSettings) {
         {"no target shows the slideshow: all three go", false, SlideshowTimingOption::OneHour, 10.0, {}, false},
         {"an hour, made 30 minutes ago", true, SlideshowTimingOption::OneHour, 30.0, 30u, true},
         {"due now: the shortest period", true, SlideshowTimingOption::OneHour, 90.0, 15u, true},
-        {"user present: never due by time, the time trigger goes", true, SlideshowTimingOption::UserPresent, 10.0, {},
+        {"user present: never due by time, the time trigger goes",
+         true,
+         SlideshowTimingOption::UserPresent,
+         10.0,
+         {},
          true},
     };
     lockscreen.SetSelectedOption(PictureSourceOption::System);
@@ -238,16 +250,14 @@ TEST_F(SlideshowTaskTest, TheRegistrationsFollowTheSettings) {
             auto old = Task();
             auto& record = old->TaskSettings();
             if (!record.IsRegistred()) record.Register(TimeTrigger{240, false}, std::nullopt);
-            record.RegisterWithTrigger(QStringLiteral("UserPresent"), SystemTrigger{SystemTriggerType::UserPresent, false},
-                                       std::nullopt);
+            record.RegisterWithTrigger(QStringLiteral("UserPresent"),
+                                       SystemTrigger{SystemTriggerType::UserPresent, false}, std::nullopt);
             record.RegisterWithTrigger(QStringLiteral("SessionConnected"),
                                        SystemTrigger{SystemTriggerType::SessionConnected, false}, std::nullopt);
             old->SaveTaskSettings();
         }
-        if (c.slideshow)
-            Show(PersonalizationTarget::Background, c.timing, c.pictureMinutesAgo);
-        else
-            background.SetSelectedOption(PictureSourceOption::Bing);
+        if (c.slideshow) Show(PersonalizationTarget::Background, c.timing, c.pictureMinutesAgo);
+        else background.SetSelectedOption(PictureSourceOption::Bing);
 
         auto task = Task();
         auto update = task->ForceInitializeAsync();
@@ -267,6 +277,7 @@ TEST_F(SlideshowTaskTest, TheRegistrationsFollowTheSettings) {
         auto stored = Tasks::ABackgroundTask::LoadFromLocalSettings(
             Data::Settings::TasksSettingsContainer()->BackgroundTaskSlideshow());
         ASSERT_TRUE(stored.has_value()) << c.name;
-        EXPECT_EQ(stored->Periodicity, c.expectedInterval ? static_cast<std::int32_t>(*c.expectedInterval) : 0) << c.name;
+        EXPECT_EQ(stored->Periodicity, c.expectedInterval ? static_cast<std::int32_t>(*c.expectedInterval) : 0)
+            << c.name;
     }
 }

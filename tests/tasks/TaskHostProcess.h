@@ -26,7 +26,8 @@ public:
     }
     bool Serving() {
         return process_.waitForStarted(5000) &&
-               PrivateBus::WaitForName(QLatin1String(Quorvel::BrightmereApp::Platform::Tasks::TaskHostProtocol::Service));
+               PrivateBus::WaitForName(
+                   QLatin1String(Quorvel::BrightmereApp::Platform::Tasks::TaskHostProtocol::Service));
     }
     QProcess& Process() { return process_; }
 

@@ -113,7 +113,8 @@ TEST_F(TaskProcessTest, ACommandLineItCannotRunFailsClearlyAndTouchesNothing) {
     } cases[] = {
         {{kPrefix + QStringLiteral("WallpaperBackgroundTask")}, "is not an entry point"},
         {{QStringLiteral("SlideshowBackgroundTask")}, "is not an entry point"},
-        {{kPrefix + QStringLiteral("SlideshowBackgroundTask"), QStringLiteral("--trigger"), QStringLiteral("sometimes")},
+        {{kPrefix + QStringLiteral("SlideshowBackgroundTask"), QStringLiteral("--trigger"),
+          QStringLiteral("sometimes")},
          "unknown trigger"},
         {{}, "Usage"},
     };

@@ -38,8 +38,9 @@ TEST_F(TaskRecordTest, ANewRecordHasTheNineKeysInOrderAndDatesOf1970LocalWithThe
 
     const auto stored = StoreAndReadBack(task.ToLocalSettings());
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->keys(), (std::vector<QString>{"Name", "EntryPoint", "LastRegister", "LastUnregister", "LastRun",
-                                                    "LastRunSucceeded", "LastRunEndReason", "LastRunDuration", "Periodicity"}));
+    EXPECT_EQ(stored->keys(),
+              (std::vector<QString>{"Name", "EntryPoint", "LastRegister", "LastUnregister", "LastRun",
+                                    "LastRunSucceeded", "LastRunEndReason", "LastRunDuration", "Periodicity"}));
     EXPECT_EQ(stored->at("LastRun"), SettingsValue(ABackgroundTask::MinDateTimeOffset())); // instant and offset
     EXPECT_EQ(stored->at("LastRunEndReason"), SettingsValue(QStringLiteral("")));
     EXPECT_EQ(stored->at("Periodicity"), SettingsValue(std::int32_t(0)));
@@ -64,10 +65,11 @@ TEST_F(TaskRecordTest, ARecordReadsBackWhatWasWrittenAndRecordsWithoutNameOrEntr
         EXPECT_FALSE(ABackgroundTask::LoadFromLocalSettings(v)) << missing;
     }
     // Only the two are needed: the rest keeps a new record's values.
-    const auto bare = ABackgroundTask::LoadFromLocalSettings(
-        CompositeValue{{"Name", SettingsValue(QStringLiteral("CheckUpdatesBackgroundTask"))}, {"EntryPoint", SettingsValue(kEntry)}});
+    const auto bare = ABackgroundTask::LoadFromLocalSettings(CompositeValue{
+        {"Name", SettingsValue(QStringLiteral("CheckUpdatesBackgroundTask"))}, {"EntryPoint", SettingsValue(kEntry)}});
     ASSERT_TRUE(bare);
-    EXPECT_EQ(bare->ToLocalSettings(), ABackgroundTask(QStringLiteral("CheckUpdatesBackgroundTask"), kEntry).ToLocalSettings());
+    EXPECT_EQ(bare->ToLocalSettings(),
+              ABackgroundTask(QStringLiteral("CheckUpdatesBackgroundTask"), kEntry).ToLocalSettings());
 }
 
 TEST_F(TaskRecordTest, KeysOfAnotherTypeReadAsTheSmallestDateOrNoTextOrFail) {
@@ -80,12 +82,13 @@ TEST_F(TaskRecordTest, KeysOfAnotherTypeReadAsTheSmallestDateOrNoTextOrFail) {
     for (const char* date : {"LastRegister", "LastUnregister", "LastRun"}) {
         const auto r = ABackgroundTask::LoadFromLocalSettings(with(date, SettingsValue(QStringLiteral("2026-03-02"))));
         ASSERT_TRUE(r);
-        const QDateTime value = std::string(date) == "LastRun" ? r->LastRun
+        const QDateTime value = std::string(date) == "LastRun"        ? r->LastRun
                                 : std::string(date) == "LastRegister" ? r->LastRegister
                                                                       : r->LastUnregister;
         EXPECT_EQ(value, ABackgroundTask::SmallestDateTime()) << date;
     }
-    const auto reason = ABackgroundTask::LoadFromLocalSettings(with("LastRunEndReason", SettingsValue(std::int32_t(1))));
+    const auto reason =
+        ABackgroundTask::LoadFromLocalSettings(with("LastRunEndReason", SettingsValue(std::int32_t(1))));
     ASSERT_TRUE(reason);
     EXPECT_TRUE(reason->LastRunEndReason.isNull());
     for (const char* strict : {"LastRunSucceeded", "LastRunDuration", "Periodicity"})

@@ -69,7 +69,8 @@ TEST_F(TaskRegistrationTest, TheMainRegistrationIsReplacedAndItsRemovalIsRecorde
 
 TEST_F(TaskRegistrationTest, ASystemTriggerRegistrationIsAddedOnceAndRemovedBySuffix) {
     const ABackgroundTask task = Slideshow();
-    task.RegisterWithTrigger(QStringLiteral("UserPresent"), SystemTrigger{SystemTriggerType::UserPresent, false}, std::nullopt);
+    task.RegisterWithTrigger(QStringLiteral("UserPresent"), SystemTrigger{SystemTriggerType::UserPresent, false},
+                             std::nullopt);
     // Already there: left as it is, whatever trigger is asked for now.
     task.RegisterWithTrigger(QStringLiteral("UserPresent"), SystemTrigger{SystemTriggerType::SessionConnected, true},
                              SystemCondition{SystemConditionType::InternetAvailable});
@@ -115,9 +116,9 @@ TEST_F(TaskRegistrationTest, ARegisteredTriggerIsRenewedOnlyWhenItsNextFiringMov
 
 TEST_F(TaskRegistrationTest, BackgroundAccessFollowsTheUsersChoiceOnTheHost) {
     EXPECT_TRUE(Quorvel::BrightmereApp::Platform::WaitFor(TasksHelper::HasAccessAsync()));
-    QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(TaskHostProtocol::Service), QLatin1String(TaskHostProtocol::Path),
-                                                       QLatin1String(TaskHostProtocol::Interface),
-                                                       QStringLiteral("SetBackgroundWorkAllowed"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QLatin1String(TaskHostProtocol::Service), QLatin1String(TaskHostProtocol::Path),
+        QLatin1String(TaskHostProtocol::Interface), QStringLiteral("SetBackgroundWorkAllowed"));
     call.setArguments({false});
     ASSERT_NE(QDBusConnection::sessionBus().call(call).type(), QDBusMessage::ErrorMessage);
     EXPECT_FALSE(Quorvel::BrightmereApp::Platform::WaitFor(TasksHelper::HasAccessAsync()));
@@ -127,8 +128,8 @@ TEST_F(TaskRegistrationTest, BackgroundAccessFollowsTheUsersChoiceOnTheHost) {
 TEST_F(RunRoadTest, WithoutATaskHostThereIsNoAccessAndOnlyTheFirstFailureIsReported) {
     PrivateBus bus; // nothing serves the host's name
     Quorvel::BrightmereApp::Core::Telemetry::SetPrivacyMode(Quorvel::BrightmereApp::Core::Enums::PrivacyMode::Full);
-    Quorvel::BrightmereApp::Core::Telemetry::Initialize(Quorvel::BrightmereApp::Core::Enums::TelemetrySource::BackgroundTask,
-                                                        QStringLiteral("Test"));
+    Quorvel::BrightmereApp::Core::Telemetry::Initialize(
+        Quorvel::BrightmereApp::Core::Enums::TelemetrySource::BackgroundTask, QStringLiteral("Test"));
     EXPECT_FALSE(Quorvel::BrightmereApp::Platform::WaitFor(TasksHelper::HasAccessAsync()));
     EXPECT_FALSE(Quorvel::BrightmereApp::Platform::WaitFor(TasksHelper::HasAccessAsync()));
     Quorvel::BrightmereApp::Core::Telemetry::Flush();

@@ -7,9 +7,9 @@
 #include "platform/Tasks/TaskEntryPoints.h"
 #include "tasks/Internal/ProcessStartup.h"
 #include "tasks/TaskActivation.h"
+#include "tests/tasks/TaskTestSupport.h"
 #include <QDir>
 #include <QFile>
-#include "tests/tasks/TaskTestSupport.h"
 
 using namespace Brightmere::Test;
 using namespace Quorvel::BrightmereApp;
@@ -83,8 +83,10 @@ TEST_F(RunRoadTest, EachEntryPointStartsItsClassAndTheFilteredClassesDeclineOthe
             EXPECT_EQ(completions, 0);
         }
     }
-    EXPECT_FALSE(Tasks::TaskActivation::Activate(QStringLiteral("Quorvel.BrightmereApp.Tasks.Nothing"), InstanceOf(QStringLiteral("Nothing"))));
-    EXPECT_EQ(*Tasks::TaskActivation::Activate(TaskEntryPoints::EntryPointOf(QStringLiteral("SlideshowBackgroundTask")), nullptr),
+    EXPECT_FALSE(Tasks::TaskActivation::Activate(QStringLiteral("Quorvel.BrightmereApp.Tasks.Nothing"),
+                                                 InstanceOf(QStringLiteral("Nothing"))));
+    EXPECT_EQ(*Tasks::TaskActivation::Activate(TaskEntryPoints::EntryPointOf(QStringLiteral("SlideshowBackgroundTask")),
+                                               nullptr),
               nullptr);
 }
 

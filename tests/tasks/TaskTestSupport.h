@@ -146,7 +146,8 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return task->workCalls == 1; }));
         return task;
     }
-    static std::shared_ptr<TestTask> MakeTask(TestRules rules = {}, const QString& name = QStringLiteral("TestBackgroundTask")) {
+    static std::shared_ptr<TestTask> MakeTask(TestRules rules = {},
+                                              const QString& name = QStringLiteral("TestBackgroundTask")) {
         return std::make_shared<TestTask>(name, rules);
     }
     // The ".Run" events received, in order.

@@ -1,11 +1,11 @@
 #include "data/migration/steps/StepSupport.h"
 
+#include "core/Storage/StorageHelper.h"
 #include "data/Settings.h"
 #include "data/Settings/BackgroundSettingsContainer.h"
 #include "data/Settings/BingSettingsContainer.h"
 #include "data/Settings/LockscreenSettingsContainer.h"
 #include "data/Settings/WinSpotlightSettingsContainer.h"
-#include "core/Storage/StorageHelper.h"
 #include "platform/AppData/ApplicationData.h"
 #include "platform/AppData/SettingsStore.h"
 #include "platform/Exception.h"

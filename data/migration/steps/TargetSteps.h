@@ -62,8 +62,9 @@ inline QStringList TargetRoamingKeys() {
 // The keys of a daily source that exist in one variant only; Windows
 // Spotlight has the first five.
 inline QStringList DailySourceRoamingKeys() {
-    return {"IsAppTileUseDailyImage",  "IsThrowAlertWhenNewImageAvailableEnabled", "IsAutosaveImage",
-            "AlertSelectedOption",     "CustomTimeForAlert",                       "RegionalDailyImagesSource"};
+    return {"IsAppTileUseDailyImage", "IsThrowAlertWhenNewImageAvailableEnabled",
+            "IsAutosaveImage",        "AlertSelectedOption",
+            "CustomTimeForAlert",     "RegionalDailyImagesSource"};
 }
 
 // "SlideshowLastPicture" is now "LastLocalPicture".
@@ -119,7 +120,8 @@ public:
         container.SetCurrentLocalImageCompositeValue(record);
     }
     LoggingData GetLoggingData() override {
-        return FlattenCompositeValue(Container().CurrentLocalImageCompositeValue(), QStringLiteral("CurrentLocalImage"));
+        return FlattenCompositeValue(Container().CurrentLocalImageCompositeValue(),
+                                     QStringLiteral("CurrentLocalImage"));
     }
 
 protected:
@@ -153,7 +155,8 @@ public:
         }
     }
     LoggingData GetLoggingData() override {
-        LoggingData data = FlattenCompositeValue(Container().CurrentImageCompositeValue(), QStringLiteral("CurrentImage"));
+        LoggingData data =
+            FlattenCompositeValue(Container().CurrentImageCompositeValue(), QStringLiteral("CurrentImage"));
         data.set(QStringLiteral("NowDate"), QLocale::c().toString(Platform::Clock::Now(), "MM/dd/yyyy HH:mm:ss"));
         return data;
     }

@@ -9,9 +9,13 @@ class V0002_TasksMigration final : public AppDataMigrationStepBase {
 public:
     V0002_TasksMigration() : AppDataMigrationStepBase(QStringLiteral("V0002_TasksMigration")) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("4B86B643-262E-4734-B19B-7683753EA4C4")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("4B86B643-262E-4734-B19B-7683753EA4C4"));
+    }
     QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
-        TasksContainer().GetApplicationDataContainer(Target::Local).Remove(QStringLiteral("BackgroundTaskSyncUserProfile"));
+        TasksContainer()
+            .GetApplicationDataContainer(Target::Local)
+            .Remove(QStringLiteral("BackgroundTaskSyncUserProfile"));
         co_return;
     }
 };

@@ -7,9 +7,12 @@ namespace {
 
 class V0004_BackgroundMigration final : public CurrentPictureStep {
 public:
-    V0004_BackgroundMigration() : CurrentPictureStep(QStringLiteral("V0004_BackgroundMigration"), PictureSource::Background) {}
+    V0004_BackgroundMigration()
+        : CurrentPictureStep(QStringLiteral("V0004_BackgroundMigration"), PictureSource::Background) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("4DE73754-ACF0-4D46-BC38-D07BDF90B497")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("4DE73754-ACF0-4D46-BC38-D07BDF90B497"));
+    }
     std::int32_t Revision() const override { return 1; }
     QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
         RewriteCurrentImage([](CompositeValue& record) { return PictureRecordRewrites::MovePictureUri(record); });

@@ -9,7 +9,9 @@ class V0004_BingMigration final : public CurrentPictureStep {
 public:
     V0004_BingMigration() : CurrentPictureStep(QStringLiteral("V0004_BingMigration"), PictureSource::Bing) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("B5AB61F3-A2C7-4AE2-9766-35749DE3F5D1")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("B5AB61F3-A2C7-4AE2-9766-35749DE3F5D1"));
+    }
     std::int32_t Revision() const override { return 1; }
     QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
         RewriteCurrentImage([](CompositeValue& record) { return PictureRecordRewrites::MovePictureUri(record); });

@@ -15,7 +15,9 @@ class V0008_TasksMigration final : public AppDataMigrationStepBase {
 public:
     V0008_TasksMigration() : AppDataMigrationStepBase(QStringLiteral("V0008_TasksMigration")) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("D3E5114C-9CFC-4DAC-8CA4-D167AFA2B266")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("D3E5114C-9CFC-4DAC-8CA4-D167AFA2B266"));
+    }
     QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
         const QDateTime localMidnight(QDate(1970, 1, 1), QTime(0, 0), Qt::LocalTime);
         const QDateTime never = localMidnight.toOffsetFromUtc(localMidnight.offsetFromUtc());

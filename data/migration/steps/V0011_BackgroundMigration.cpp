@@ -8,10 +8,13 @@ namespace {
 class V0011_BackgroundMigration final : public SlideshowFolderListStep {
 public:
     V0011_BackgroundMigration()
-        : SlideshowFolderListStep(QStringLiteral("V0011_BackgroundMigration"), PictureSource::Background,
-                                  [] () -> Containers::ITargetSettingsContainer& { return *Settings::BackgroundSettingsContainer(); }) {}
+        : SlideshowFolderListStep(
+              QStringLiteral("V0011_BackgroundMigration"), PictureSource::Background,
+              []() -> Containers::ITargetSettingsContainer& { return *Settings::BackgroundSettingsContainer(); }) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("A6A73A12-06AF-47C6-B8C2-5B12AA31C8BE")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("A6A73A12-06AF-47C6-B8C2-5B12AA31C8BE"));
+    }
 };
 
 } // namespace

@@ -8,10 +8,13 @@ namespace {
 class V0011_LockscreenMigration final : public SlideshowFolderListStep {
 public:
     V0011_LockscreenMigration()
-        : SlideshowFolderListStep(QStringLiteral("V0011_LockscreenMigration"), PictureSource::Lockscreen,
-                                  [] () -> Containers::ITargetSettingsContainer& { return *Settings::LockscreenSettingsContainer(); }) {}
+        : SlideshowFolderListStep(
+              QStringLiteral("V0011_LockscreenMigration"), PictureSource::Lockscreen,
+              []() -> Containers::ITargetSettingsContainer& { return *Settings::LockscreenSettingsContainer(); }) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("43152399-66A0-40DA-A9C4-B33691ED66E8")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("43152399-66A0-40DA-A9C4-B33691ED66E8"));
+    }
 };
 
 } // namespace

@@ -17,7 +17,9 @@ class V0012_BingMigration final : public AppDataMigrationStepBase {
 public:
     V0012_BingMigration() : AppDataMigrationStepBase(QStringLiteral("V0012_BingMigration")) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("D0527177-1370-4360-97AB-932D11FF9C99")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("D0527177-1370-4360-97AB-932D11FF9C99"));
+    }
     QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
         auto& bing = ContainerOf(PictureSource::Bing);
         const Target active = ActivePart(bing);
@@ -43,7 +45,8 @@ public:
             part.Remove(old);
         };
         moveToLocal(OldCurrentImageKey, QStringLiteral("CurrentImage"), Platform::SettingsValueType::Composite);
-        moveToLocal(OldAutosaveFolderKey, QStringLiteral("AutosaveImagesDirectory"), Platform::SettingsValueType::String);
+        moveToLocal(OldAutosaveFolderKey, QStringLiteral("AutosaveImagesDirectory"),
+                    Platform::SettingsValueType::String);
 
         // A missing market choice is Auto (0), unless a repeated run finds the
         // choice it moved before; one of another type fails the step.
@@ -70,7 +73,6 @@ public:
         data.set(QStringLiteral("HasCurrentBingImage"), Core::Extensions::BooleanText(current && !current->isNone()));
         return data;
     }
-
 };
 
 } // namespace

@@ -11,7 +11,9 @@ class V0012_PageStateMigration final : public AppDataMigrationStepBase {
 public:
     V0012_PageStateMigration() : AppDataMigrationStepBase(QStringLiteral("V0012_PageStateMigration")) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("EDE6AEF0-D881-4CBC-927E-A1665E7632C7")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("EDE6AEF0-D881-4CBC-927E-A1665E7632C7"));
+    }
     QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
         using Core::Enums::PageKey;
         auto stored = Stored();

@@ -7,12 +7,16 @@ namespace {
 
 class V0013_LockscreenMigration final : public CurrentPictureStep {
 public:
-    V0013_LockscreenMigration() : CurrentPictureStep(QStringLiteral("V0013_LockscreenMigration"), PictureSource::Lockscreen) {}
+    V0013_LockscreenMigration()
+        : CurrentPictureStep(QStringLiteral("V0013_LockscreenMigration"), PictureSource::Lockscreen) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("BCE2BA9D-CE82-46C5-8A31-9FDCC5AADAAB")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("BCE2BA9D-CE82-46C5-8A31-9FDCC5AADAAB"));
+    }
     std::int32_t Revision() const override { return 1; }
     QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
-        RewriteCurrentImage([](CompositeValue& record) { return PictureRecordRewrites::DescribeAsBingPicture(record); });
+        RewriteCurrentImage(
+            [](CompositeValue& record) { return PictureRecordRewrites::DescribeAsBingPicture(record); });
         co_return;
     }
 };

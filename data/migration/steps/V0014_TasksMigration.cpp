@@ -10,7 +10,9 @@ class V0014_TasksMigration final : public AppDataMigrationStepBase {
 public:
     V0014_TasksMigration() : AppDataMigrationStepBase(QStringLiteral("V0014_TasksMigration")) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("14A757F2-87ED-49B6-92DE-305B80AB490E")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("14A757F2-87ED-49B6-92DE-305B80AB490E"));
+    }
     QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
         auto& tasks = TasksContainer();
         const QString old = QStringLiteral("BackgroundTaskSyncDailyBingImage");

@@ -7,12 +7,17 @@ namespace {
 
 class V0015_BackgroundMigration final : public CurrentPictureStep {
 public:
-    V0015_BackgroundMigration() : CurrentPictureStep(QStringLiteral("V0015_BackgroundMigration"), PictureSource::Background) {}
+    V0015_BackgroundMigration()
+        : CurrentPictureStep(QStringLiteral("V0015_BackgroundMigration"), PictureSource::Background) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("6DAA6E03-F850-461C-8DB6-FA68E5883C95")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("6DAA6E03-F850-461C-8DB6-FA68E5883C95"));
+    }
     std::int32_t Revision() const override { return 1; }
     QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
-        RewriteCurrentImage([](CompositeValue& record) { return PictureRecordRewrites::GiveNativePictureSize(record, /*anyType*/ false); });
+        RewriteCurrentImage([](CompositeValue& record) {
+            return PictureRecordRewrites::GiveNativePictureSize(record, /*anyType*/ false);
+        });
         co_return;
     }
 };

@@ -9,7 +9,9 @@ class V0015_GeneralMigration final : public AppDataMigrationStepBase {
 public:
     V0015_GeneralMigration() : AppDataMigrationStepBase(QStringLiteral("V0015_GeneralMigration")) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("93C1537C-D171-4E6A-A3EC-98BE6CE7D2C2")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("93C1537C-D171-4E6A-A3EC-98BE6CE7D2C2"));
+    }
     QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
         GeneralContainer().GetApplicationDataContainer(Target::Local).Remove(QStringLiteral("OptimalPictureSize"));
         co_return;

@@ -11,7 +11,9 @@ class V0016_PreMigration final : public AppDataMigrationStepBase {
 public:
     V0016_PreMigration() : AppDataMigrationStepBase(QStringLiteral("V0016_PreMigration")) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("79201312-8A92-4BEB-B0C2-E5A66AC4DA53")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("79201312-8A92-4BEB-B0C2-E5A66AC4DA53"));
+    }
     std::int32_t Revision() const override { return 1; }
     QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override { co_return; }
 };

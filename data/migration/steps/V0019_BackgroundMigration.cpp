@@ -7,12 +7,16 @@ namespace {
 
 class V0019_BackgroundMigration final : public CurrentPictureStep {
 public:
-    V0019_BackgroundMigration() : CurrentPictureStep(QStringLiteral("V0019_BackgroundMigration"), PictureSource::Background) {}
+    V0019_BackgroundMigration()
+        : CurrentPictureStep(QStringLiteral("V0019_BackgroundMigration"), PictureSource::Background) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("4EEFC3AD-B65A-4F76-9BBC-ABAB9CAFD3E2")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("4EEFC3AD-B65A-4F76-9BBC-ABAB9CAFD3E2"));
+    }
     std::int32_t Revision() const override { return 2; }
     QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
-        RewriteCurrentImage([](CompositeValue& record) { return PictureRecordRewrites::CopyLandscapePictureUri(record); });
+        RewriteCurrentImage(
+            [](CompositeValue& record) { return PictureRecordRewrites::CopyLandscapePictureUri(record); });
         co_return;
     }
 };

@@ -7,9 +7,12 @@ namespace {
 
 class V0021_BackgroundMigration final : public CurrentPictureStep {
 public:
-    V0021_BackgroundMigration() : CurrentPictureStep(QStringLiteral("V0021_BackgroundMigration"), PictureSource::Background) {}
+    V0021_BackgroundMigration()
+        : CurrentPictureStep(QStringLiteral("V0021_BackgroundMigration"), PictureSource::Background) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("86CA320B-12E3-4BCA-957C-0C3ED305570F")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("86CA320B-12E3-4BCA-957C-0C3ED305570F"));
+    }
     std::int32_t Revision() const override { return 2; }
     // A Windows Spotlight picture of the target gets its identifiers; the
     // used-pictures store is left to the source's own step.

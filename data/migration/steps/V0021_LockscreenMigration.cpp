@@ -7,9 +7,12 @@ namespace {
 
 class V0021_LockscreenMigration final : public CurrentPictureStep {
 public:
-    V0021_LockscreenMigration() : CurrentPictureStep(QStringLiteral("V0021_LockscreenMigration"), PictureSource::Lockscreen) {}
+    V0021_LockscreenMigration()
+        : CurrentPictureStep(QStringLiteral("V0021_LockscreenMigration"), PictureSource::Lockscreen) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("EC095C03-59C1-466E-8A95-BD370ED4A256")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("EC095C03-59C1-466E-8A95-BD370ED4A256"));
+    }
     std::int32_t Revision() const override { return 2; }
     // A Windows Spotlight picture of the target gets its identifiers; the
     // used-pictures store is left to the source's own step.

@@ -1,10 +1,10 @@
-#include "data/migration/steps/StepKinds.h"
 #include "core/Extensions.h"
-#include "platform/Storage/StorageItems.h"
 #include "data/Settings.h"
 #include "data/Settings/IOnlineSourceSettingsContainer.h"
 #include "data/Settings/SettingsEvents.h"
+#include "data/migration/steps/StepKinds.h"
 #include "data/migration/steps/StepSupport.h"
+#include "platform/Storage/StorageItems.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
@@ -13,7 +13,9 @@ class V0021_PostMigration final : public AppDataMigrationStepBase {
 public:
     V0021_PostMigration() : AppDataMigrationStepBase(QStringLiteral("V0021_PostMigration")) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("C387E340-64DC-4EFD-9234-7E605AF8B554")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("C387E340-64DC-4EFD-9234-7E605AF8B554"));
+    }
     std::int32_t Revision() const override { return 9; }
     // The online sources' current pictures are made again while they can
     // still be fetched; then the tiles show them anew.
@@ -21,7 +23,8 @@ public:
         for (auto picture : {Settings::BingSettingsContainer()->CurrentImage(),
                              Settings::WinSpotlightSettingsContainer()->CurrentImage()}) {
             if (!picture) continue;
-            auto rebuild = picture->InitializeLocalCacheAsync(Platform::Storage::StorageFolderPtr(), true, false, false);
+            auto rebuild =
+                picture->InitializeLocalCacheAsync(Platform::Storage::StorageFolderPtr(), true, false, false);
             co_await rebuild;
         }
         try {

@@ -8,7 +8,9 @@ class V0021_PreMigration final : public AppDataMigrationStepBase {
 public:
     V0021_PreMigration() : AppDataMigrationStepBase(QStringLiteral("V0021_PreMigration")) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("D16ACF99-3B38-48B9-9085-34C052B694D5")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("D16ACF99-3B38-48B9-9085-34C052B694D5"));
+    }
     // What an analytics client of earlier releases left behind.
     QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
         DeleteSettingsContainer(false, QStringLiteral("AppInsight"));

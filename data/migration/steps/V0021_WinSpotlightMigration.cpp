@@ -1,5 +1,5 @@
-#include "data/migration/steps/StepKinds.h"
 #include "data/WinSpotlightProviderDataContainer.h"
+#include "data/migration/steps/StepKinds.h"
 #include "data/migration/steps/StepSupport.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
@@ -9,7 +9,9 @@ class V0021_WinSpotlightMigration final : public AppDataMigrationStepBase {
 public:
     V0021_WinSpotlightMigration() : AppDataMigrationStepBase(QStringLiteral("V0021_WinSpotlightMigration")) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("06266220-4F1D-4CC6-B1F8-3397349D3634")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("06266220-4F1D-4CC6-B1F8-3397349D3634"));
+    }
     std::int32_t Revision() const override { return 2; }
     // Gives the record its picture identifiers and lists them as used.
     QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {

@@ -8,7 +8,9 @@ class V0022_WinSpotlightMigration final : public AppDataMigrationStepBase {
 public:
     V0022_WinSpotlightMigration() : AppDataMigrationStepBase(QStringLiteral("V0022_WinSpotlightMigration")) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("D06CECEC-F884-43FD-BDBB-98EF2C2802C0")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("D06CECEC-F884-43FD-BDBB-98EF2C2802C0"));
+    }
     std::int32_t Revision() const override { return 1; }
     // Names with ".." lose a dot there. A name already taken stops the step
     // (the file keeps its name, and so do the files after it).

@@ -1,5 +1,5 @@
-#include "data/migration/steps/StepKinds.h"
 #include "data/WinSpotlightProviderDataContainer.h"
+#include "data/migration/steps/StepKinds.h"
 #include "data/migration/steps/StepSettings.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
@@ -9,7 +9,9 @@ class V0023_WinSpotlightMigration final : public AppDataMigrationStepBase {
 public:
     V0023_WinSpotlightMigration() : AppDataMigrationStepBase(QStringLiteral("V0023_WinSpotlightMigration")) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("108746B1-05BE-4C19-A6D5-0969B56A27BA")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("108746B1-05BE-4C19-A6D5-0969B56A27BA"));
+    }
     std::int32_t Revision() const override { return 1; }
     // Lists the picture's path (not its identifier) as used.
     QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
@@ -30,7 +32,8 @@ public:
         store->Dispose();
     }
     LoggingData GetLoggingData() override {
-        return FlattenCompositeValue(CurrentImageComposite(PictureSource::WinSpotlight), QStringLiteral("CurrentImage"));
+        return FlattenCompositeValue(CurrentImageComposite(PictureSource::WinSpotlight),
+                                     QStringLiteral("CurrentImage"));
     }
 };
 

@@ -8,7 +8,9 @@ class V0024_PreMigration final : public AppDataMigrationStepBase {
 public:
     V0024_PreMigration() : AppDataMigrationStepBase(QStringLiteral("V0024_PreMigration")) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("7DD7578F-50F1-4265-A7BD-8254128321AC")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("7DD7578F-50F1-4265-A7BD-8254128321AC"));
+    }
     QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
         DeleteSettingsContainer(false, QStringLiteral("FeedbackSettings"));
         DeleteSettingsContainer(true, QStringLiteral("FeedbackSettings"));

@@ -1,10 +1,10 @@
-#include "data/migration/steps/StepKinds.h"
 #include "core/Storage/StorageHelper.h"
 #include "core/Storage/WindowsFile.h"
 #include "data/Pictures/PictureLoader.h"
 #include "data/Settings.h"
 #include "data/Settings/IGeneralSettingsContainer.h"
 #include "data/Settings/ITargetSettingsContainer.h"
+#include "data/migration/steps/StepKinds.h"
 #include "data/migration/steps/StepSupport.h"
 #include "platform/Exception.h"
 
@@ -15,7 +15,9 @@ class V0025_PostMigration final : public AppDataMigrationStepBase {
 public:
     V0025_PostMigration() : AppDataMigrationStepBase(QStringLiteral("V0025_PostMigration")) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("C7DE8B0A-D63D-4BAC-AC24-B933CEAACC82")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("C7DE8B0A-D63D-4BAC-AC24-B933CEAACC82"));
+    }
     std::int32_t Revision() const override { return 4; }
     // An old release left the targets' custom pictures as loose files in the
     // local folder: each becomes its target's current local picture.
@@ -23,7 +25,8 @@ public:
         if (fromVersion == 0) co_return;
         QCoro::Task<> desktop = Adopt(QStringLiteral("custom-wallpaper."), Enums::PersonalizationTarget::Background);
         co_await desktop;
-        QCoro::Task<> lockscreen = Adopt(QStringLiteral("custom-lockscreen."), Enums::PersonalizationTarget::Lockscreen);
+        QCoro::Task<> lockscreen =
+            Adopt(QStringLiteral("custom-lockscreen."), Enums::PersonalizationTarget::Lockscreen);
         co_await lockscreen;
     }
 
@@ -53,9 +56,10 @@ private:
         } catch (...) {
             copied = false;
         }
-        auto* container = target == Enums::PersonalizationTarget::Background
-                              ? static_cast<Containers::ITargetSettingsContainer*>(Settings::BackgroundSettingsContainer())
-                              : static_cast<Containers::ITargetSettingsContainer*>(Settings::LockscreenSettingsContainer());
+        auto* container =
+            target == Enums::PersonalizationTarget::Background
+                ? static_cast<Containers::ITargetSettingsContainer*>(Settings::BackgroundSettingsContainer())
+                : static_cast<Containers::ITargetSettingsContainer*>(Settings::LockscreenSettingsContainer());
         container->SetCurrentLocalImage(picture);
         if (!copied) co_return;
         try {

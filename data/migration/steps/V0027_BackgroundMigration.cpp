@@ -8,7 +8,9 @@ class V0027_BackgroundMigration final : public SlideshowLastPictureStep<&Backgro
 public:
     V0027_BackgroundMigration() : SlideshowLastPictureStep(QStringLiteral("V0027_BackgroundMigration")) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("B7D16C13-0F4F-4EDE-B6A6-1F45ABEC7E72")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("B7D16C13-0F4F-4EDE-B6A6-1F45ABEC7E72"));
+    }
 };
 
 } // namespace

@@ -8,7 +8,9 @@ class V0027_LockscreenMigration final : public SlideshowLastPictureStep<&Lockscr
 public:
     V0027_LockscreenMigration() : SlideshowLastPictureStep(QStringLiteral("V0027_LockscreenMigration")) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("BC866669-303B-4B44-8B02-5B27EEAF9588")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("BC866669-303B-4B44-8B02-5B27EEAF9588"));
+    }
 };
 
 } // namespace

@@ -15,7 +15,9 @@ class V0027_NetworkMigration final : public AppDataMigrationStepBase {
 public:
     V0027_NetworkMigration() : AppDataMigrationStepBase(QStringLiteral("V0027_NetworkMigration")) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("6683DC94-E815-4609-A16C-F346662E5AD8")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("6683DC94-E815-4609-A16C-F346662E5AD8"));
+    }
 
     QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
         auto& network = NetworkContainer();

@@ -1,7 +1,7 @@
-#include "data/migration/steps/StepKinds.h"
 #include "data/Settings.h"
 #include "data/Settings/ITargetSettingsContainer.h"
 #include "data/Settings/TargetSettingsContainer.h"
+#include "data/migration/steps/StepKinds.h"
 #include "data/migration/steps/StepSettings.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
@@ -11,7 +11,9 @@ class V0028_PostMigration final : public AppDataMigrationStepBase {
 public:
     V0028_PostMigration() : AppDataMigrationStepBase(QStringLiteral("V0028_PostMigration")) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("2F2CF339-E840-436A-A258-E256B1BD88DB")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("2F2CF339-E840-436A-A258-E256B1BD88DB"));
+    }
     std::int32_t Revision() const override { return 2; }
     // Whatever cached files the targets' pictures miss are made.
     QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {

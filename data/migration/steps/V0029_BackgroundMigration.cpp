@@ -8,7 +8,9 @@ class V0029_BackgroundMigration final : public RetiredFitStep<&BackgroundContain
 public:
     V0029_BackgroundMigration() : RetiredFitStep(QStringLiteral("V0029_BackgroundMigration")) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("B26873DB-E6F5-4E0F-BA5A-08E47765B6BF")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("B26873DB-E6F5-4E0F-BA5A-08E47765B6BF"));
+    }
 };
 
 } // namespace

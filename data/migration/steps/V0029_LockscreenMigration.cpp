@@ -8,7 +8,9 @@ class V0029_LockscreenMigration final : public RetiredFitStep<&LockscreenContain
 public:
     V0029_LockscreenMigration() : RetiredFitStep(QStringLiteral("V0029_LockscreenMigration")) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("D25C8B4A-DAE1-450F-A8AB-48B0FF00DE62")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("D25C8B4A-DAE1-450F-A8AB-48B0FF00DE62"));
+    }
 };
 
 } // namespace

@@ -8,7 +8,9 @@ class V0030_BingMigration final : public UnreachableAutoSaveStep<&BingContainer>
 public:
     V0030_BingMigration() : UnreachableAutoSaveStep(QStringLiteral("V0030_BingMigration")) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("9B4B7159-5E9B-4311-AA32-D6C5DE5298A2")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("9B4B7159-5E9B-4311-AA32-D6C5DE5298A2"));
+    }
 };
 
 } // namespace

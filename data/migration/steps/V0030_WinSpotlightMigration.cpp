@@ -8,7 +8,9 @@ class V0030_WinSpotlightMigration final : public UnreachableAutoSaveStep<&WinSpo
 public:
     V0030_WinSpotlightMigration() : UnreachableAutoSaveStep(QStringLiteral("V0030_WinSpotlightMigration")) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("E0F51B46-6E99-41C1-AE67-83BC553FA852")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("E0F51B46-6E99-41C1-AE67-83BC553FA852"));
+    }
 };
 
 } // namespace

@@ -8,7 +8,9 @@ class V0032_BackgroundMigration final : public LocalPictureSizeStep<&BackgroundC
 public:
     V0032_BackgroundMigration() : LocalPictureSizeStep(QStringLiteral("V0032_BackgroundMigration")) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("1DED85C3-D058-466E-A496-2997ED1E68A9")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("1DED85C3-D058-466E-A496-2997ED1E68A9"));
+    }
     std::int32_t Revision() const override { return 1; }
 };
 

@@ -8,7 +8,9 @@ class V0032_LockscreenMigration final : public LocalPictureSizeStep<&LockscreenC
 public:
     V0032_LockscreenMigration() : LocalPictureSizeStep(QStringLiteral("V0032_LockscreenMigration")) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("15548FFF-3D64-434B-BB09-8DF3D37D5E41")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("15548FFF-3D64-434B-BB09-8DF3D37D5E41"));
+    }
     std::int32_t Revision() const override { return 1; }
 };
 

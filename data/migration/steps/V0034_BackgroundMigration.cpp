@@ -8,7 +8,9 @@ class V0034_BackgroundMigration final : public RetiredSingleSourceStep<&Backgrou
 public:
     V0034_BackgroundMigration() : RetiredSingleSourceStep(QStringLiteral("V0034_BackgroundMigration")) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("E56A99B8-CE56-4F5B-8786-AB8BD84E3E8F")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("E56A99B8-CE56-4F5B-8786-AB8BD84E3E8F"));
+    }
     std::int32_t Revision() const override { return 2; }
 };
 

@@ -8,7 +8,9 @@ class V0034_LockscreenMigration final : public RetiredSingleSourceStep<&Lockscre
 public:
     V0034_LockscreenMigration() : RetiredSingleSourceStep(QStringLiteral("V0034_LockscreenMigration")) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("354FD184-CCB2-47C1-9A23-CEC1E46E3EFA")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("354FD184-CCB2-47C1-9A23-CEC1E46E3EFA"));
+    }
     std::int32_t Revision() const override { return 2; }
 };
 

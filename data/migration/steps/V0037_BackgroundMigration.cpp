@@ -8,7 +8,9 @@ class V0037_BackgroundMigration final : public StaleCopiesStep<&BackgroundContai
 public:
     V0037_BackgroundMigration() : StaleCopiesStep(QStringLiteral("V0037_BackgroundMigration"), TargetRoamingKeys()) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("22CA9CD4-7C37-4630-926B-F1644C1C199E")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("22CA9CD4-7C37-4630-926B-F1644C1C199E"));
+    }
 };
 
 } // namespace

@@ -8,7 +8,9 @@ class V0037_BingMigration final : public StaleCopiesStep<&BingContainer> {
 public:
     V0037_BingMigration() : StaleCopiesStep(QStringLiteral("V0037_BingMigration"), DailySourceRoamingKeys()) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("CDF46707-8BEB-4358-9B43-30DF04A26C43")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("CDF46707-8BEB-4358-9B43-30DF04A26C43"));
+    }
 };
 
 } // namespace

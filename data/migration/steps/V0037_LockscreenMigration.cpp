@@ -8,7 +8,9 @@ class V0037_LockscreenMigration final : public StaleCopiesStep<&LockscreenContai
 public:
     V0037_LockscreenMigration() : StaleCopiesStep(QStringLiteral("V0037_LockscreenMigration"), TargetRoamingKeys()) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("E3508FA1-1092-40EB-B4D8-E57815379FC5")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("E3508FA1-1092-40EB-B4D8-E57815379FC5"));
+    }
 };
 
 } // namespace

@@ -8,9 +8,12 @@ namespace {
 // network container's copies stay as they are.
 class V0037_NetworkMigration final : public StaleCopiesStep<&BackgroundContainer> {
 public:
-    V0037_NetworkMigration() : StaleCopiesStep(QStringLiteral("V0037_NetworkMigration"), {QStringLiteral("DoNotUseCellularConnection")}) {}
+    V0037_NetworkMigration()
+        : StaleCopiesStep(QStringLiteral("V0037_NetworkMigration"), {QStringLiteral("DoNotUseCellularConnection")}) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("304DE744-7D02-4BB1-8138-AA6C9AE6E017")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("304DE744-7D02-4BB1-8138-AA6C9AE6E017"));
+    }
 };
 
 } // namespace

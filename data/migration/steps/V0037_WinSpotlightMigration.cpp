@@ -7,9 +7,12 @@ namespace {
 class V0037_WinSpotlightMigration final : public StaleCopiesStep<&WinSpotlightContainer> {
 public:
     // The same keys as the daily archive's, but the market, which this source has not.
-    V0037_WinSpotlightMigration() : StaleCopiesStep(QStringLiteral("V0037_WinSpotlightMigration"), DailySourceRoamingKeys().mid(0, 5)) {}
+    V0037_WinSpotlightMigration()
+        : StaleCopiesStep(QStringLiteral("V0037_WinSpotlightMigration"), DailySourceRoamingKeys().mid(0, 5)) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("C9D36896-1303-4DAD-B947-8A80917DB861")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("C9D36896-1303-4DAD-B947-8A80917DB861"));
+    }
 };
 
 } // namespace

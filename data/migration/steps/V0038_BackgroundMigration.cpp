@@ -6,9 +6,12 @@ namespace {
 
 class V0038_BackgroundMigration final : public TargetSpotlightSizesStep {
 public:
-    V0038_BackgroundMigration() : TargetSpotlightSizesStep(QStringLiteral("V0038_BackgroundMigration"), PictureSource::Background) {}
+    V0038_BackgroundMigration()
+        : TargetSpotlightSizesStep(QStringLiteral("V0038_BackgroundMigration"), PictureSource::Background) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("E57CBEEC-2107-41E4-A487-18710865545E")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("E57CBEEC-2107-41E4-A487-18710865545E"));
+    }
 };
 
 } // namespace

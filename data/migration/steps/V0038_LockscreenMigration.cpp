@@ -6,9 +6,12 @@ namespace {
 
 class V0038_LockscreenMigration final : public TargetSpotlightSizesStep {
 public:
-    V0038_LockscreenMigration() : TargetSpotlightSizesStep(QStringLiteral("V0038_LockscreenMigration"), PictureSource::Lockscreen) {}
+    V0038_LockscreenMigration()
+        : TargetSpotlightSizesStep(QStringLiteral("V0038_LockscreenMigration"), PictureSource::Lockscreen) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("16AC0B41-8124-462E-B643-182882321253")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("16AC0B41-8124-462E-B643-182882321253"));
+    }
 };
 
 } // namespace

@@ -9,7 +9,9 @@ class V0040_BackgroundTasksMigration final : public AppDataMigrationStepBase {
 public:
     V0040_BackgroundTasksMigration() : AppDataMigrationStepBase(QStringLiteral("V0040_BackgroundTasksMigration")) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("38011EF3-9561-4D42-BE04-25E4B6D2C55D")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("38011EF3-9561-4D42-BE04-25E4B6D2C55D"));
+    }
     std::int32_t Revision() const override { return 1; }
     // The retired servicing task's record lives on as the updated task's,
     // and a registration left under the old name goes.

@@ -9,7 +9,9 @@ class V0041_PicturesDataMigration final : public AppDataMigrationStepBase {
 public:
     V0041_PicturesDataMigration() : AppDataMigrationStepBase(QStringLiteral("V0041_PicturesDataMigration")) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("EF2703F7-88B0-4F9B-9DC7-425300A4DF09")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("EF2703F7-88B0-4F9B-9DC7-425300A4DF09"));
+    }
     std::int32_t Revision() const override { return 1; }
 
     QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {

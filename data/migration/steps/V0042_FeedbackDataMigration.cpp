@@ -13,7 +13,9 @@ class V0042_FeedbackDataMigration final : public AppDataMigrationStepBase {
 public:
     V0042_FeedbackDataMigration() : AppDataMigrationStepBase(QStringLiteral("V0042_FeedbackDataMigration")) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("79679444-a462-4d85-84af-ee25b36ce9a2")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("79679444-a462-4d85-84af-ee25b36ce9a2"));
+    }
     std::int32_t Revision() const override { return 1; }
     // The old release's feedback folder goes with all it holds. A missing
     // folder is the usual case; any other failure is the step's.

@@ -14,7 +14,9 @@ class V0043_PicturesDataMigration final : public AppDataMigrationStepBase {
 public:
     V0043_PicturesDataMigration() : AppDataMigrationStepBase(QStringLiteral("V0043_PicturesDataMigration")) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("B85F9854-0263-4D95-AE6B-A78B75C52EEF")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("B85F9854-0263-4D95-AE6B-A78B75C52EEF"));
+    }
     std::int32_t Revision() const override { return 1; }
 
     QCoro::Task<> MigrateAsync(std::uint32_t fromVersion) override {

@@ -1,8 +1,8 @@
-#include "data/migration/steps/StepKinds.h"
 #include "data/Pictures/IPictureProvider.h"
-#include "platform/Storage/StorageItems.h"
 #include "data/Settings.h"
 #include "data/Settings/ITargetSettingsContainer.h"
+#include "data/migration/steps/StepKinds.h"
+#include "platform/Storage/StorageItems.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
@@ -11,7 +11,9 @@ class V0044_PicturesDataMigration final : public AppDataMigrationStepBase {
 public:
     V0044_PicturesDataMigration() : AppDataMigrationStepBase(QStringLiteral("V0044_PicturesDataMigration")) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("2CADD3E7-0B33-458E-A84D-43EEFC781A44")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("2CADD3E7-0B33-458E-A84D-43EEFC781A44"));
+    }
     std::int32_t Revision() const override { return 1; }
     // Targets fitted by Center or Fit get their fitted files made again and
     // their picture applied anew, as long as the picture is still of the
@@ -34,7 +36,8 @@ private:
         case Pictures::PictureType::Bing:
             return option == PictureSourceOption::Bing || option == PictureSourceOption::OneBing;
         case Pictures::PictureType::WindowsSpotlight:
-            return option == PictureSourceOption::WindowsSpotlight || option == PictureSourceOption::OneWindowsSpotlight;
+            return option == PictureSourceOption::WindowsSpotlight ||
+                   option == PictureSourceOption::OneWindowsSpotlight;
         case Pictures::PictureType::Local: break;
         }
         return false;

@@ -9,7 +9,9 @@ class V0045_BingMigration final : public AppDataMigrationStepBase {
 public:
     V0045_BingMigration() : AppDataMigrationStepBase(QStringLiteral("V0045_BingMigration")) {}
 
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("19EC1586-3AD1-45AE-929F-098472BA5926")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("19EC1586-3AD1-45AE-929F-098472BA5926"));
+    }
     std::int32_t Revision() const override { return 1; }
 
     QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {

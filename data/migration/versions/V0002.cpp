@@ -8,10 +8,7 @@ namespace {
 class V0002 final : public AppDataMigrationBase {
 public:
     V0002()
-        : AppDataMigrationBase(QStringLiteral("V0002"),
-                               nullptr,
-                               Make(StepKinds::V0002_TasksMigration()),
-                               nullptr) {}
+        : AppDataMigrationBase(QStringLiteral("V0002"), nullptr, Make(StepKinds::V0002_TasksMigration()), nullptr) {}
 };
 
 } // namespace

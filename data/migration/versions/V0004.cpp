@@ -8,9 +8,9 @@ namespace {
 class V0004 final : public AppDataMigrationBase {
 public:
     V0004()
-        : AppDataMigrationBase(QStringLiteral("V0004"),
-                               nullptr,
-                               Make(StepKinds::V0004_BackgroundMigration(), StepKinds::V0004_LockscreenMigration(), StepKinds::V0004_BingMigration()),
+        : AppDataMigrationBase(QStringLiteral("V0004"), nullptr,
+                               Make(StepKinds::V0004_BackgroundMigration(), StepKinds::V0004_LockscreenMigration(),
+                                    StepKinds::V0004_BingMigration()),
                                nullptr) {}
 };
 

@@ -8,9 +8,9 @@ namespace {
 class V0007 final : public AppDataMigrationBase {
 public:
     V0007()
-        : AppDataMigrationBase(QStringLiteral("V0007"),
-                               nullptr,
-                               Make(StepKinds::V0007_BackgroundMigration(), StepKinds::V0007_LockscreenMigration(), StepKinds::V0007_BingMigration()),
+        : AppDataMigrationBase(QStringLiteral("V0007"), nullptr,
+                               Make(StepKinds::V0007_BackgroundMigration(), StepKinds::V0007_LockscreenMigration(),
+                                    StepKinds::V0007_BingMigration()),
                                nullptr) {}
 };
 

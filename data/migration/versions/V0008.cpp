@@ -8,10 +8,7 @@ namespace {
 class V0008 final : public AppDataMigrationBase {
 public:
     V0008()
-        : AppDataMigrationBase(QStringLiteral("V0008"),
-                               nullptr,
-                               Make(StepKinds::V0008_TasksMigration()),
-                               nullptr) {}
+        : AppDataMigrationBase(QStringLiteral("V0008"), nullptr, Make(StepKinds::V0008_TasksMigration()), nullptr) {}
 };
 
 } // namespace

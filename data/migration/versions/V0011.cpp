@@ -8,8 +8,7 @@ namespace {
 class V0011 final : public AppDataMigrationBase {
 public:
     V0011()
-        : AppDataMigrationBase(QStringLiteral("V0011"),
-                               nullptr,
+        : AppDataMigrationBase(QStringLiteral("V0011"), nullptr,
                                Make(StepKinds::V0011_BackgroundMigration(), StepKinds::V0011_LockscreenMigration()),
                                nullptr) {}
 };

@@ -8,10 +8,9 @@ namespace {
 class V0012 final : public AppDataMigrationBase {
 public:
     V0012()
-        : AppDataMigrationBase(QStringLiteral("V0012"),
-                               nullptr,
-                               Make(StepKinds::V0012_PageStateMigration(), StepKinds::V0012_BingMigration()),
-                               nullptr) {}
+        : AppDataMigrationBase(QStringLiteral("V0012"), nullptr,
+                               Make(StepKinds::V0012_PageStateMigration(), StepKinds::V0012_BingMigration()), nullptr) {
+    }
 };
 
 } // namespace

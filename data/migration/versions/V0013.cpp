@@ -8,9 +8,9 @@ namespace {
 class V0013 final : public AppDataMigrationBase {
 public:
     V0013()
-        : AppDataMigrationBase(QStringLiteral("V0013"),
-                               nullptr,
-                               Make(StepKinds::V0013_BackgroundMigration(), StepKinds::V0013_LockscreenMigration(), StepKinds::V0013_BingMigration()),
+        : AppDataMigrationBase(QStringLiteral("V0013"), nullptr,
+                               Make(StepKinds::V0013_BackgroundMigration(), StepKinds::V0013_LockscreenMigration(),
+                                    StepKinds::V0013_BingMigration()),
                                nullptr) {}
 };
 

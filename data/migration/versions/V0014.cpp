@@ -8,10 +8,7 @@ namespace {
 class V0014 final : public AppDataMigrationBase {
 public:
     V0014()
-        : AppDataMigrationBase(QStringLiteral("V0014"),
-                               nullptr,
-                               Make(StepKinds::V0014_TasksMigration()),
-                               nullptr) {}
+        : AppDataMigrationBase(QStringLiteral("V0014"), nullptr, Make(StepKinds::V0014_TasksMigration()), nullptr) {}
 };
 
 } // namespace

@@ -8,9 +8,9 @@ namespace {
 class V0015 final : public AppDataMigrationBase {
 public:
     V0015()
-        : AppDataMigrationBase(QStringLiteral("V0015"),
-                               nullptr,
-                               Make(StepKinds::V0015_GeneralMigration(), StepKinds::V0015_BackgroundMigration(), StepKinds::V0015_LockscreenMigration(), StepKinds::V0015_WinSpotlightMigration()),
+        : AppDataMigrationBase(QStringLiteral("V0015"), nullptr,
+                               Make(StepKinds::V0015_GeneralMigration(), StepKinds::V0015_BackgroundMigration(),
+                                    StepKinds::V0015_LockscreenMigration(), StepKinds::V0015_WinSpotlightMigration()),
                                nullptr) {}
 };
 

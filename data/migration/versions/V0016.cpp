@@ -8,10 +8,8 @@ namespace {
 class V0016 final : public AppDataMigrationBase {
 public:
     V0016()
-        : AppDataMigrationBase(QStringLiteral("V0016"),
-                               StepKinds::V0016_PreMigration().Create(),
-                               StepList(),
-                               nullptr) {}
+        : AppDataMigrationBase(QStringLiteral("V0016"), StepKinds::V0016_PreMigration().Create(), StepList(), nullptr) {
+    }
 };
 
 } // namespace

@@ -8,9 +8,9 @@ namespace {
 class V0019 final : public AppDataMigrationBase {
 public:
     V0019()
-        : AppDataMigrationBase(QStringLiteral("V0019"),
-                               nullptr,
-                               Make(StepKinds::V0019_BackgroundMigration(), StepKinds::V0019_LockscreenMigration(), StepKinds::V0019_WinSpotlightMigration()),
+        : AppDataMigrationBase(QStringLiteral("V0019"), nullptr,
+                               Make(StepKinds::V0019_BackgroundMigration(), StepKinds::V0019_LockscreenMigration(),
+                                    StepKinds::V0019_WinSpotlightMigration()),
                                nullptr) {}
 };
 

@@ -8,9 +8,9 @@ namespace {
 class V0021 final : public AppDataMigrationBase {
 public:
     V0021()
-        : AppDataMigrationBase(QStringLiteral("V0021"),
-                               StepKinds::V0021_PreMigration().Create(),
-                               Make(StepKinds::V0021_WinSpotlightMigration(), StepKinds::V0021_BackgroundMigration(), StepKinds::V0021_LockscreenMigration()),
+        : AppDataMigrationBase(QStringLiteral("V0021"), StepKinds::V0021_PreMigration().Create(),
+                               Make(StepKinds::V0021_WinSpotlightMigration(), StepKinds::V0021_BackgroundMigration(),
+                                    StepKinds::V0021_LockscreenMigration()),
                                StepKinds::V0021_PostMigration().Create()) {}
 };
 

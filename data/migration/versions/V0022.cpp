@@ -8,9 +8,7 @@ namespace {
 class V0022 final : public AppDataMigrationBase {
 public:
     V0022()
-        : AppDataMigrationBase(QStringLiteral("V0022"),
-                               nullptr,
-                               Make(StepKinds::V0022_WinSpotlightMigration()),
+        : AppDataMigrationBase(QStringLiteral("V0022"), nullptr, Make(StepKinds::V0022_WinSpotlightMigration()),
                                nullptr) {}
 };
 

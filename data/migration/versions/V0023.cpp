@@ -8,9 +8,7 @@ namespace {
 class V0023 final : public AppDataMigrationBase {
 public:
     V0023()
-        : AppDataMigrationBase(QStringLiteral("V0023"),
-                               nullptr,
-                               Make(StepKinds::V0023_WinSpotlightMigration()),
+        : AppDataMigrationBase(QStringLiteral("V0023"), nullptr, Make(StepKinds::V0023_WinSpotlightMigration()),
                                nullptr) {}
 };
 

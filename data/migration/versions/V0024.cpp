@@ -8,10 +8,8 @@ namespace {
 class V0024 final : public AppDataMigrationBase {
 public:
     V0024()
-        : AppDataMigrationBase(QStringLiteral("V0024"),
-                               StepKinds::V0024_PreMigration().Create(),
-                               StepList(),
-                               nullptr) {}
+        : AppDataMigrationBase(QStringLiteral("V0024"), StepKinds::V0024_PreMigration().Create(), StepList(), nullptr) {
+    }
 };
 
 } // namespace

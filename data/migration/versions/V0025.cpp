@@ -8,9 +8,7 @@ namespace {
 class V0025 final : public AppDataMigrationBase {
 public:
     V0025()
-        : AppDataMigrationBase(QStringLiteral("V0025"),
-                               nullptr,
-                               StepList(),
+        : AppDataMigrationBase(QStringLiteral("V0025"), nullptr, StepList(),
                                StepKinds::V0025_PostMigration().Create()) {}
 };
 

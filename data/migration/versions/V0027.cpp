@@ -8,9 +8,9 @@ namespace {
 class V0027 final : public AppDataMigrationBase {
 public:
     V0027()
-        : AppDataMigrationBase(QStringLiteral("V0027"),
-                               nullptr,
-                               Make(StepKinds::V0027_NetworkMigration(), StepKinds::V0027_BackgroundMigration(), StepKinds::V0027_LockscreenMigration()),
+        : AppDataMigrationBase(QStringLiteral("V0027"), nullptr,
+                               Make(StepKinds::V0027_NetworkMigration(), StepKinds::V0027_BackgroundMigration(),
+                                    StepKinds::V0027_LockscreenMigration()),
                                nullptr) {}
 };
 

@@ -8,9 +8,7 @@ namespace {
 class V0028 final : public AppDataMigrationBase {
 public:
     V0028()
-        : AppDataMigrationBase(QStringLiteral("V0028"),
-                               nullptr,
-                               StepList(),
+        : AppDataMigrationBase(QStringLiteral("V0028"), nullptr, StepList(),
                                StepKinds::V0028_PostMigration().Create()) {}
 };
 

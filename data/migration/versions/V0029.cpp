@@ -8,8 +8,7 @@ namespace {
 class V0029 final : public AppDataMigrationBase {
 public:
     V0029()
-        : AppDataMigrationBase(QStringLiteral("V0029"),
-                               nullptr,
+        : AppDataMigrationBase(QStringLiteral("V0029"), nullptr,
                                Make(StepKinds::V0029_BackgroundMigration(), StepKinds::V0029_LockscreenMigration()),
                                nullptr) {}
 };

@@ -8,8 +8,7 @@ namespace {
 class V0030 final : public AppDataMigrationBase {
 public:
     V0030()
-        : AppDataMigrationBase(QStringLiteral("V0030"),
-                               nullptr,
+        : AppDataMigrationBase(QStringLiteral("V0030"), nullptr,
                                Make(StepKinds::V0030_BingMigration(), StepKinds::V0030_WinSpotlightMigration()),
                                nullptr) {}
 };

@@ -8,8 +8,7 @@ namespace {
 class V0032 final : public AppDataMigrationBase {
 public:
     V0032()
-        : AppDataMigrationBase(QStringLiteral("V0032"),
-                               nullptr,
+        : AppDataMigrationBase(QStringLiteral("V0032"), nullptr,
                                Make(StepKinds::V0032_BackgroundMigration(), StepKinds::V0032_LockscreenMigration()),
                                nullptr) {}
 };

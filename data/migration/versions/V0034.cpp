@@ -8,8 +8,7 @@ namespace {
 class V0034 final : public AppDataMigrationBase {
 public:
     V0034()
-        : AppDataMigrationBase(QStringLiteral("V0034"),
-                               nullptr,
+        : AppDataMigrationBase(QStringLiteral("V0034"), nullptr,
                                Make(StepKinds::V0034_BackgroundMigration(), StepKinds::V0034_LockscreenMigration()),
                                nullptr) {}
 };

@@ -8,10 +8,8 @@ namespace {
 class V0035 final : public AppDataMigrationBase {
 public:
     V0035()
-        : AppDataMigrationBase(QStringLiteral("V0035"),
-                               nullptr,
-                               Make(StepKinds::V0035_PageStateMigration()),
-                               nullptr) {}
+        : AppDataMigrationBase(QStringLiteral("V0035"), nullptr, Make(StepKinds::V0035_PageStateMigration()), nullptr) {
+    }
 };
 
 } // namespace

@@ -8,9 +8,10 @@ namespace {
 class V0037 final : public AppDataMigrationBase {
 public:
     V0037()
-        : AppDataMigrationBase(QStringLiteral("V0037"),
-                               nullptr,
-                               Make(StepKinds::V0037_BackgroundMigration(), StepKinds::V0037_LockscreenMigration(), StepKinds::V0037_BingMigration(), StepKinds::V0037_WinSpotlightMigration(), StepKinds::V0037_NetworkMigration()),
+        : AppDataMigrationBase(QStringLiteral("V0037"), nullptr,
+                               Make(StepKinds::V0037_BackgroundMigration(), StepKinds::V0037_LockscreenMigration(),
+                                    StepKinds::V0037_BingMigration(), StepKinds::V0037_WinSpotlightMigration(),
+                                    StepKinds::V0037_NetworkMigration()),
                                nullptr) {}
 };
 

@@ -8,9 +8,9 @@ namespace {
 class V0038 final : public AppDataMigrationBase {
 public:
     V0038()
-        : AppDataMigrationBase(QStringLiteral("V0038"),
-                               nullptr,
-                               Make(StepKinds::V0038_WinSpotlightMigration(), StepKinds::V0038_BackgroundMigration(), StepKinds::V0038_LockscreenMigration()),
+        : AppDataMigrationBase(QStringLiteral("V0038"), nullptr,
+                               Make(StepKinds::V0038_WinSpotlightMigration(), StepKinds::V0038_BackgroundMigration(),
+                                    StepKinds::V0038_LockscreenMigration()),
                                nullptr) {}
 };
 

@@ -8,9 +8,7 @@ namespace {
 class V0040 final : public AppDataMigrationBase {
 public:
     V0040()
-        : AppDataMigrationBase(QStringLiteral("V0040"),
-                               nullptr,
-                               Make(StepKinds::V0040_BackgroundTasksMigration()),
+        : AppDataMigrationBase(QStringLiteral("V0040"), nullptr, Make(StepKinds::V0040_BackgroundTasksMigration()),
                                nullptr) {}
 };
 

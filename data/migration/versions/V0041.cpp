@@ -8,9 +8,7 @@ namespace {
 class V0041 final : public AppDataMigrationBase {
 public:
     V0041()
-        : AppDataMigrationBase(QStringLiteral("V0041"),
-                               nullptr,
-                               Make(StepKinds::V0041_PicturesDataMigration()),
+        : AppDataMigrationBase(QStringLiteral("V0041"), nullptr, Make(StepKinds::V0041_PicturesDataMigration()),
                                nullptr) {}
 };
 

@@ -8,9 +8,7 @@ namespace {
 class V0042 final : public AppDataMigrationBase {
 public:
     V0042()
-        : AppDataMigrationBase(QStringLiteral("V0042"),
-                               nullptr,
-                               Make(StepKinds::V0042_FeedbackDataMigration()),
+        : AppDataMigrationBase(QStringLiteral("V0042"), nullptr, Make(StepKinds::V0042_FeedbackDataMigration()),
                                nullptr) {}
 };
 

@@ -8,9 +8,7 @@ namespace {
 class V0043 final : public AppDataMigrationBase {
 public:
     V0043()
-        : AppDataMigrationBase(QStringLiteral("V0043"),
-                               nullptr,
-                               Make(StepKinds::V0043_PicturesDataMigration()),
+        : AppDataMigrationBase(QStringLiteral("V0043"), nullptr, Make(StepKinds::V0043_PicturesDataMigration()),
                                nullptr) {}
 };
 

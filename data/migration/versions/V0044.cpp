@@ -8,9 +8,7 @@ namespace {
 class V0044 final : public AppDataMigrationBase {
 public:
     V0044()
-        : AppDataMigrationBase(QStringLiteral("V0044"),
-                               nullptr,
-                               Make(StepKinds::V0044_PicturesDataMigration()),
+        : AppDataMigrationBase(QStringLiteral("V0044"), nullptr, Make(StepKinds::V0044_PicturesDataMigration()),
                                nullptr) {}
 };
 

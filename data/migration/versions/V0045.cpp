@@ -7,11 +7,7 @@ namespace {
 
 class V0045 final : public AppDataMigrationBase {
 public:
-    V0045()
-        : AppDataMigrationBase(QStringLiteral("V0045"),
-                               nullptr,
-                               Make(StepKinds::V0045_BingMigration()),
-                               nullptr) {}
+    V0045() : AppDataMigrationBase(QStringLiteral("V0045"), nullptr, Make(StepKinds::V0045_BingMigration()), nullptr) {}
 };
 
 } // namespace

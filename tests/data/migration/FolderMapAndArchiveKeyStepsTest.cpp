@@ -17,7 +17,7 @@ const QString kBing = QStringLiteral("BingSettings");
 TEST_F(OldStoreTest, TheSlideshowFolderTextBecomesTheFolderMapWithoutEmptyPieces) {
     struct Case {
         const char* name;
-        std::optional<OldValue> before;      // "SlideshowDirectory"; none: absent
+        std::optional<OldValue> before;       // "SlideshowDirectory"; none: absent
         std::optional<QString> storedFolders; // "SlideshowDirectories" afterwards; none: absent
         QStringList folders;                  // the folders read back, when some were kept
     };
@@ -36,9 +36,9 @@ TEST_F(OldStoreTest, TheSlideshowFolderTextBecomesTheFolderMapWithoutEmptyPieces
     };
     for (const QString container : {"BackgroundSettings", "LockscreenSettings"}) {
         const QString other = container == "BackgroundSettings" ? "LockscreenSettings" : "BackgroundSettings";
-        auto* target = container == "BackgroundSettings"
-                           ? static_cast<Data::Containers::ITargetSettingsContainer*>(Data::Settings::BackgroundSettingsContainer())
-                           : Data::Settings::LockscreenSettingsContainer();
+        auto* target = container == "BackgroundSettings" ? static_cast<Data::Containers::ITargetSettingsContainer*>(
+                                                               Data::Settings::BackgroundSettingsContainer())
+                                                         : Data::Settings::LockscreenSettingsContainer();
         const QString step = "V0011_" + QString(container).remove("Settings") + "Migration";
         for (const auto& c : cases) {
             SCOPED_TRACE(step.toStdString() + ": " + c.name);
@@ -300,12 +300,11 @@ TEST_F(OldStoreTest, EveryCurrentPictureBecomesABingPictureWithADescription) {
     const std::vector<CurrentPictureCase> cases = {
         {"copyright", OldRecord{{"Copyright", "© A"}, {"Title", "A"}},
          OldRecord{{"Title", "A"}, {"Description", "© A"}, {"PictureType", std::int32_t(0)}}},
-        {"an empty copyright is not kept", OldRecord{{"Copyright", ""}},
-         OldRecord{{"PictureType", std::int32_t(0)}}},
-        {"the copyright wins over a description",
-         OldRecord{{"Description", "new"}, {"Copyright", "old"}},
+        {"an empty copyright is not kept", OldRecord{{"Copyright", ""}}, OldRecord{{"PictureType", std::int32_t(0)}}},
+        {"the copyright wins over a description", OldRecord{{"Description", "new"}, {"Copyright", "old"}},
          OldRecord{{"Description", "old"}, {"PictureType", std::int32_t(0)}}},
-        {"any type becomes Bing", OldRecord{{"PictureType", std::int32_t(1)}}, OldRecord{{"PictureType", std::int32_t(0)}}},
+        {"any type becomes Bing", OldRecord{{"PictureType", std::int32_t(1)}},
+         OldRecord{{"PictureType", std::int32_t(0)}}},
         {"a type of another kind is replaced", OldRecord{{"PictureType", "1"}},
          OldRecord{{"PictureType", std::int32_t(0)}}},
         {"no record", std::nullopt, std::nullopt},

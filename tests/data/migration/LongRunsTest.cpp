@@ -61,7 +61,8 @@ LongRun FromVersion3(const QString& missingFolder) {
     const OldRecord archive{{"Title", "Glacier"}, {"Copyright", "© Glacier"}};
     const OldRecord slideshowTask{{"Name", "SlideshowBackgroundTask"}, {"LastRun", kLastRun}};
     const OldRecord syncTask{{"Name", "SyncDailyBingImageBackgroundTask"}, {"LastRun", kLastRun}};
-    return {"from version 3", 3,
+    return {"from version 3",
+            3,
             {
                 Local(kBg, "CurrentImage", harbour),
                 Local(kBg, "SlideshowDirectory", "/p/A;;/p/B"),
@@ -121,39 +122,43 @@ LongRun FromVersion12(const QString& folder) {
                                     {"Description", "© Meadow"},
                                     {"PictureType", std::int32_t(0)}};
     const OldRecord syncTask{{"Name", "SyncDailyBingImageBackgroundTask"}, {"LastRun", kLastRun}};
-    return {"from version 12", 12,
-            {
-                Local(kBg, "CurrentImage", meadow),
-                Local(kLs, "CurrentBingImage", OldRecord{{"Title", "Old"}, {"Copyright", "© Old"},
-                                                        {"CopyrightLink", "https://example.com/old"}}),
-                Local(kLs, "CurrentImage", meadow),
-                Local(kBing, "CurrentImage", meadow),
-                Local(kBing, "AutosaveImagesDirectory", folder),
-                Roaming(kBing, "RegionalDailyImagesSource", std::int32_t(7)),
-                Roaming(kBg, "PictureFitOption", std::int32_t(4)),
-                Roaming(kLs, "PictureFitOption", std::int32_t(1)),
-                Local(kPage, "ShellPageSelectedSettings", "m_about"),
-                Local(kTasks, "BackgroundTaskSyncDailyBingImage", syncTask),
-            },
-            {
-                Local(kBg, "CurrentImage", describedMeadow),
-                // Version 43 replaces the converted record by the old one, converted from 13 on.
-                Local(kLs, "CurrentImage", OldRecord{{"Title", "Old"}, {"Description", "© Old"},
-                                                     {"PictureType", std::int32_t(0)},
-                                                     {"DescriptionLink", "https://example.com/old"}}),
-                Local(kBing, "CurrentImage", describedMeadow),
-                Local(kBing, "AutosaveImagesDirectory", folder),
-                Roaming(kBing, "RegionalDailyImagesSource", std::int32_t(7)),
-                // Center and Fit stay; the targets no longer show the daily archive, so 44
-                // applies nothing.
-                Roaming(kBg, "PictureFitOption", std::int32_t(4)),
-                Roaming(kLs, "PictureFitOption", std::int32_t(1)),
-                // Read at 34 through the property, which stores the default when none is stored.
-                Roaming(kBg, "SelectedOption", std::int32_t(6)),
-                Roaming(kLs, "SelectedOption", std::int32_t(6)),
-                Local(kPage, "ShellPageSelectedSettings", std::int32_t(1)),
-                Local(kTasks, "BackgroundTaskSyncDailyPictures", syncTask),
-            }};
+    return {
+        "from version 12",
+        12,
+        {
+            Local(kBg, "CurrentImage", meadow),
+            Local(kLs, "CurrentBingImage",
+                  OldRecord{{"Title", "Old"}, {"Copyright", "© Old"}, {"CopyrightLink", "https://example.com/old"}}),
+            Local(kLs, "CurrentImage", meadow),
+            Local(kBing, "CurrentImage", meadow),
+            Local(kBing, "AutosaveImagesDirectory", folder),
+            Roaming(kBing, "RegionalDailyImagesSource", std::int32_t(7)),
+            Roaming(kBg, "PictureFitOption", std::int32_t(4)),
+            Roaming(kLs, "PictureFitOption", std::int32_t(1)),
+            Local(kPage, "ShellPageSelectedSettings", "m_about"),
+            Local(kTasks, "BackgroundTaskSyncDailyBingImage", syncTask),
+        },
+        {
+            Local(kBg, "CurrentImage", describedMeadow),
+            // Version 43 replaces the converted record by the old one, converted from 13 on.
+            Local(kLs, "CurrentImage",
+                  OldRecord{{"Title", "Old"},
+                            {"Description", "© Old"},
+                            {"PictureType", std::int32_t(0)},
+                            {"DescriptionLink", "https://example.com/old"}}),
+            Local(kBing, "CurrentImage", describedMeadow),
+            Local(kBing, "AutosaveImagesDirectory", folder),
+            Roaming(kBing, "RegionalDailyImagesSource", std::int32_t(7)),
+            // Center and Fit stay; the targets no longer show the daily archive, so 44
+            // applies nothing.
+            Roaming(kBg, "PictureFitOption", std::int32_t(4)),
+            Roaming(kLs, "PictureFitOption", std::int32_t(1)),
+            // Read at 34 through the property, which stores the default when none is stored.
+            Roaming(kBg, "SelectedOption", std::int32_t(6)),
+            Roaming(kLs, "SelectedOption", std::int32_t(6)),
+            Local(kPage, "ShellPageSelectedSettings", std::int32_t(1)),
+            Local(kTasks, "BackgroundTaskSyncDailyPictures", syncTask),
+        }};
 }
 
 // A store of data version 20: Windows Spotlight pictures with their native
@@ -173,7 +178,8 @@ LongRun FromVersion20() {
     OldRecord lockSized = spotlight;
     lockSized.remove("NativePictureSize");
     const OldRecord local{{"Title", "Garden"}, {"PictureType", std::int32_t(2)}};
-    return {"from version 20", 20,
+    return {"from version 20",
+            20,
             {
                 Local(kSpot, "OptimalPictureSize", kPortrait),
                 Local(kSpot, "CurrentImage", spotlight),
@@ -197,7 +203,8 @@ LongRun FromVersion20() {
                 Roaming(kLs, "SelectedOption", std::int32_t(4)),
                 Roaming(kLs, "PictureFitOption", std::int32_t(0)),
                 Local(kBg, "CurrentLocalImage",
-                      OldRecord{{"Title", "Garden"}, {"PictureType", std::int32_t(2)},
+                      OldRecord{{"Title", "Garden"},
+                                {"PictureType", std::int32_t(2)},
                                 {"OptimalPictureSize", QSizeF(2560, 1440)}}),
                 Roaming(kBg, "SelectedOption", std::int32_t(3)),
                 Roaming(kBg, "PictureFitOption", std::int32_t(2)),
@@ -210,13 +217,12 @@ LongRun FromVersion20() {
 // A store of data version 36: copies in the parts not in use, the old
 // description link, the targets' old record beside their current one.
 LongRun FromVersion36() {
-    const OldRecord spotlight{{"Title", "Cliffs"},
-                              {"PictureType", std::int32_t(1)},
-                              {"CopyrightLink", "https://example.com/cliffs"}};
-    const OldRecord bing{{"Title", "Harbour"},
-                         {"PictureType", std::int32_t(0)},
-                         {"CopyrightLink", "https://example.com/harbour"}};
-    return {"from version 36", 36,
+    const OldRecord spotlight{
+        {"Title", "Cliffs"}, {"PictureType", std::int32_t(1)}, {"CopyrightLink", "https://example.com/cliffs"}};
+    const OldRecord bing{
+        {"Title", "Harbour"}, {"PictureType", std::int32_t(0)}, {"CopyrightLink", "https://example.com/harbour"}};
+    return {"from version 36",
+            36,
             {
                 Local(kBg, "CurrentImage", spotlight),
                 Local(kBg, "CurrentBingImage", bing),
@@ -238,14 +244,17 @@ LongRun FromVersion36() {
             {
                 // The old record replaces the current one, with the link key of 41.
                 Local(kBg, "CurrentImage",
-                      OldRecord{{"Title", "Harbour"}, {"PictureType", std::int32_t(0)},
+                      OldRecord{{"Title", "Harbour"},
+                                {"PictureType", std::int32_t(0)},
                                 {"DescriptionLink", "https://example.com/harbour"}}),
                 Roaming(kBg, "SelectedOption", std::int32_t(5)),
                 Roaming(kBg, "PictureFitOption", std::int32_t(0)),
                 Local(kLs, "PictureFitOption", std::int32_t(0)),
                 Local(kSpot, "CurrentImage",
-                      OldRecord{{"Title", "Cliffs"}, {"PictureType", std::int32_t(1)},
-                                {"DescriptionLink", "https://example.com/cliffs"}, {"NativePictureSize", kLandscape},
+                      OldRecord{{"Title", "Cliffs"},
+                                {"PictureType", std::int32_t(1)},
+                                {"DescriptionLink", "https://example.com/cliffs"},
+                                {"NativePictureSize", kLandscape},
                                 {"PictureSize", kLandscape}}),
                 Local(kSpot, "RegionalDailyImagesSource", std::int32_t(2)),
                 Roaming(kBing, "RegionalDailyImagesSource", std::int32_t(0)),

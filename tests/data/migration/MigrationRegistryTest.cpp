@@ -84,13 +84,16 @@ const Row kRows[] = {
     {42, Phase::Step, "V0042_FeedbackDataMigration", 1, "79679444-a462-4d85-84af-ee25b36ce9a2", true, false},
     {43, Phase::Step, "V0043_PicturesDataMigration", 1, "B85F9854-0263-4D95-AE6B-A78B75C52EEF", true, false},
     {44, Phase::Step, "V0044_PicturesDataMigration", 1, "2CADD3E7-0B33-458E-A84D-43EEFC781A44", true, false},
-    {45, Phase::Step, "V0045_BingMigration", 1, "19EC1586-3AD1-45AE-929F-098472BA5926", true, false},};
+    {45, Phase::Step, "V0045_BingMigration", 1, "19EC1586-3AD1-45AE-929F-098472BA5926", true, false},
+};
 
 // A step class with any name, to try the naming rule and the flattening.
 class NamedStep final : public AppDataMigrationStepBase {
 public:
     explicit NamedStep(const QString& className) : AppDataMigrationStepBase(className) {}
-    QUuid Identifier() const override { return QUuid::fromString(QStringLiteral("4DE73754-ACF0-4D46-BC38-D07BDF90B497")); }
+    QUuid Identifier() const override {
+        return QUuid::fromString(QStringLiteral("4DE73754-ACF0-4D46-BC38-D07BDF90B497"));
+    }
     QCoro::Task<> MigrateAsync(std::uint32_t) override { co_return; }
     using AppDataMigrationStepBase::FlattenCompositeValue;
 };
@@ -162,7 +165,7 @@ TEST(MigrationRegistry, OnlyStepsWithTheirOwnRecoveryRecover) {
 TEST(MigrationRegistry, ClassNamesGiveVersionAndNameOrAreRefused) {
     struct Case {
         const char* className;
-        bool version; // a version class, else a step class
+        bool version;   // a version class, else a step class
         int appVersion; // -1: refused
         const char* name;
     };
@@ -251,6 +254,7 @@ TEST(MigrationRegistry, FlattenedCompositesNameEachEntryAfterThePrefix) {
         const LoggingData flat = step.FlattenCompositeValue(c.composite, c.prefix);
         EXPECT_EQ(flat.keys(), c.expected.keys());
         EXPECT_EQ(flat, c.expected);
-        for (const auto& [key, value] : flat) EXPECT_EQ(value.isNull(), c.expected.at(key).isNull()) << key.toStdString();
+        for (const auto& [key, value] : flat)
+            EXPECT_EQ(value.isNull(), c.expected.at(key).isNull()) << key.toStdString();
     }
 }

@@ -24,18 +24,23 @@ namespace {
 // pre-steps of all versions first, then the steps, then the post-steps.
 const QStringList kFrom20 = {
     "V0021_PreMigration",          "V0024_PreMigration",
-    "V0021_WinSpotlightMigration", "V0021_BackgroundMigration",      "V0021_LockscreenMigration",
-    "V0022_WinSpotlightMigration", "V0023_WinSpotlightMigration",    "V0027_NetworkMigration",
-    "V0027_BackgroundMigration",   "V0027_LockscreenMigration",      "V0029_BackgroundMigration",
-    "V0029_LockscreenMigration",   "V0030_BingMigration",            "V0030_WinSpotlightMigration",
-    "V0032_BackgroundMigration",   "V0032_LockscreenMigration",      "V0034_BackgroundMigration",
-    "V0034_LockscreenMigration",   "V0035_PageStateMigration",       "V0037_BackgroundMigration",
-    "V0037_LockscreenMigration",   "V0037_BingMigration",            "V0037_WinSpotlightMigration",
-    "V0037_NetworkMigration",      "V0038_WinSpotlightMigration",    "V0038_BackgroundMigration",
-    "V0038_LockscreenMigration",   "V0040_BackgroundTasksMigration", "V0041_PicturesDataMigration",
-    "V0042_FeedbackDataMigration", "V0043_PicturesDataMigration",    "V0044_PicturesDataMigration",
-    "V0045_BingMigration",
-    "V0021_PostMigration",         "V0025_PostMigration",            "V0028_PostMigration",
+    "V0021_WinSpotlightMigration", "V0021_BackgroundMigration",
+    "V0021_LockscreenMigration",   "V0022_WinSpotlightMigration",
+    "V0023_WinSpotlightMigration", "V0027_NetworkMigration",
+    "V0027_BackgroundMigration",   "V0027_LockscreenMigration",
+    "V0029_BackgroundMigration",   "V0029_LockscreenMigration",
+    "V0030_BingMigration",         "V0030_WinSpotlightMigration",
+    "V0032_BackgroundMigration",   "V0032_LockscreenMigration",
+    "V0034_BackgroundMigration",   "V0034_LockscreenMigration",
+    "V0035_PageStateMigration",    "V0037_BackgroundMigration",
+    "V0037_LockscreenMigration",   "V0037_BingMigration",
+    "V0037_WinSpotlightMigration", "V0037_NetworkMigration",
+    "V0038_WinSpotlightMigration", "V0038_BackgroundMigration",
+    "V0038_LockscreenMigration",   "V0040_BackgroundTasksMigration",
+    "V0041_PicturesDataMigration", "V0042_FeedbackDataMigration",
+    "V0043_PicturesDataMigration", "V0044_PicturesDataMigration",
+    "V0045_BingMigration",         "V0021_PostMigration",
+    "V0025_PostMigration",         "V0028_PostMigration",
 };
 
 QStringList WithFrom(const QStringList& steps, int from) {
@@ -53,7 +58,7 @@ TEST_F(MigrationTest, EachStoredVersionLeadsToItsOwnWork) {
         QStringList steps;                   // run, each with the stored version
         std::uint32_t versionAfter;
         bool cleared;
-        std::vector<QString> events;         // usage events and reports, in order
+        std::vector<QString> events; // usage events and reports, in order
         bool dataChanged;
     };
     const std::vector<Case> cases = {
@@ -119,8 +124,8 @@ TEST_F(MigrationTest, AFailedStepEndsTheRunAsItsRecoverySays) {
     const QString failing = "V0042_FeedbackDataMigration";
     const std::string failingId = "79679444-a462-4d85-84af-ee25b36ce9a2";
     const QStringList upToFailing = {"V0040_BackgroundTasksMigration", "V0041_PicturesDataMigration", failing};
-    const QStringList all = upToFailing + QStringList{"V0043_PicturesDataMigration", "V0044_PicturesDataMigration",
-                                                       "V0045_BingMigration"};
+    const QStringList all =
+        upToFailing + QStringList{"V0043_PicturesDataMigration", "V0044_PicturesDataMigration", "V0045_BingMigration"};
     struct Case {
         const char* name;
         Recovery recovery;
@@ -131,14 +136,24 @@ TEST_F(MigrationTest, AFailedStepEndsTheRunAsItsRecoverySays) {
         std::vector<std::pair<std::string, std::string>> recoveryReports;
     };
     const std::vector<Case> cases = {
-        {"recovery completes", Recovery::Completes, {"Exception_DME001", "DataMigration"}, all, false,
+        {"recovery completes",
+         Recovery::Completes,
+         {"Exception_DME001", "DataMigration"},
+         all,
+         false,
          {{"error:DME001", "Success"}}},
-        {"default recovery", Recovery::Default,
-         {"Exception_DME001", "DataMigration", "Exception_DME004", "DataMigration"}, upToFailing, true,
+        {"default recovery",
+         Recovery::Default,
+         {"Exception_DME001", "DataMigration", "Exception_DME004", "DataMigration"},
+         upToFailing,
+         true,
          {{"error:DME001", "NotImplemented"}}},
-        {"recovery throws", Recovery::Throws,
-         {"Exception_DME002", "Exception_DME001", "DataMigration", "Exception_DME004", "DataMigration"}, upToFailing,
-         true, {{"error:DME002", "RecoveryFailure"}, {"error:DME001", "Failure"}}},
+        {"recovery throws",
+         Recovery::Throws,
+         {"Exception_DME002", "Exception_DME001", "DataMigration", "Exception_DME004", "DataMigration"},
+         upToFailing,
+         true,
+         {{"error:DME002", "RecoveryFailure"}, {"error:DME001", "Failure"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,8 +227,8 @@ TEST_F(MigrationTest, AFailureOutsideAnyStepIsReportedWithItsInnerFailure) {
         std::int32_t AppVersion() const override { return 45; }
         IAppDataMigrationStep* PreStep() const override { return nullptr; }
         std::vector<IAppDataMigrationStep*> Steps() const override {
-            throw Platform::InvalidOperationException(
-                "list gone", std::make_exception_ptr(Platform::IOException("disk gone")));
+            throw Platform::InvalidOperationException("list gone",
+                                                      std::make_exception_ptr(Platform::IOException("disk gone")));
         }
         IAppDataMigrationStep* PostStep() const override { return nullptr; }
     };
@@ -313,7 +328,8 @@ TEST_F(MigrationTest, LoggingDataThatCannotBeCollectedIsReportedAndLeftOut) {
     script.recovery = StepScript::Recovery::Completes;
     script.loggingThrows = true;
 
-    Platform::WaitFor(DataMigrationEngine::MigrateAsync({}, RecordingRegistry(journal, {{"V0045_BingMigration", script}})));
+    Platform::WaitFor(
+        DataMigrationEngine::MigrateAsync({}, RecordingRegistry(journal, {{"V0045_BingMigration", script}})));
 
     Core::Telemetry::Flush();
     EXPECT_EQ(Events(), (std::vector<QString>{"Exception_DME003", "Exception_DME001", "DataMigration"}));

@@ -30,11 +30,11 @@ namespace Migration = Quorvel::BrightmereApp::Data::DataMigration;
 // What one recording step does besides writing its journal line.
 struct StepScript {
     enum class Recovery { Default, Completes, Throws };
-    bool fail = false;              // MigrateAsync throws IOException "disk gone"
+    bool fail = false; // MigrateAsync throws IOException "disk gone"
     Recovery recovery = Recovery::Default;
     bool loggingThrows = false;
     Migration::LoggingData logging;
-    QString waitForFile;            // MigrateAsync waits until this file exists
+    QString waitForFile; // MigrateAsync waits until this file exists
 };
 using StepScripts = std::map<QString, StepScript>; // by step class name
 
@@ -54,7 +54,8 @@ public:
     QCoro::Task<> MigrateAsync(std::uint32_t fromVersion) override {
         QFile f(journal_);
         if (f.open(QIODevice::WriteOnly | QIODevice::Append))
-            f.write((StepClassName(*this) + QLatin1Char(' ') + QString::number(fromVersion) + QLatin1Char('\n')).toUtf8());
+            f.write(
+                (StepClassName(*this) + QLatin1Char(' ') + QString::number(fromVersion) + QLatin1Char('\n')).toUtf8());
         f.close();
         while (!script_.waitForFile.isEmpty() && !QFile::exists(script_.waitForFile)) {
             QCoro::Task<> pause = Quorvel::BrightmereApp::Platform::Delay::Wait(std::chrono::milliseconds(10));
@@ -77,7 +78,8 @@ public:
     }
 
     Migration::LoggingData GetLoggingData() override {
-        if (script_.loggingThrows) throw Quorvel::BrightmereApp::Platform::InvalidCastException(QStringLiteral("bad kind"));
+        if (script_.loggingThrows)
+            throw Quorvel::BrightmereApp::Platform::InvalidCastException(QStringLiteral("bad kind"));
         return script_.logging;
     }
 

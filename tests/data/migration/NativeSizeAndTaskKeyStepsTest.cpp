@@ -44,15 +44,19 @@ TEST_F(OldStoreTest, TheSyncTaskRecordMovesToItsNewKey) {
         StoredValues after;
     };
     const std::vector<Case> cases = {
-        {"old key only", {Local(kTasks, "BackgroundTaskSyncDailyBingImage", older)},
+        {"old key only",
+         {Local(kTasks, "BackgroundTaskSyncDailyBingImage", older)},
          {Local(kTasks, "BackgroundTaskSyncDailyPictures", older)}},
         {"both keys: the older record wins",
-         {Local(kTasks, "BackgroundTaskSyncDailyBingImage", older), Local(kTasks, "BackgroundTaskSyncDailyPictures", newer)},
+         {Local(kTasks, "BackgroundTaskSyncDailyBingImage", older),
+          Local(kTasks, "BackgroundTaskSyncDailyPictures", newer)},
          {Local(kTasks, "BackgroundTaskSyncDailyPictures", older)}},
-        {"new key only", {Local(kTasks, "BackgroundTaskSyncDailyPictures", newer)},
+        {"new key only",
+         {Local(kTasks, "BackgroundTaskSyncDailyPictures", newer)},
          {Local(kTasks, "BackgroundTaskSyncDailyPictures", newer)}},
         {"an old value that is none", {Local(kTasks, "BackgroundTaskSyncDailyBingImage", OldValue())}, {}},
-        {"the roaming part is not read", {Roaming(kTasks, "BackgroundTaskSyncDailyBingImage", older)},
+        {"the roaming part is not read",
+         {Roaming(kTasks, "BackgroundTaskSyncDailyBingImage", older)},
          {Roaming(kTasks, "BackgroundTaskSyncDailyBingImage", older)}},
     };
     for (const auto& c : cases) {
@@ -125,13 +129,16 @@ TEST_F(OldStoreTest, SpotlightPicturesGetANativeSizeByTheirOrientation) {
 
 TEST_F(OldStoreTest, SpotlightPicturesGetTheirAddressAsLandscapeAddress) {
     const std::vector<CurrentPictureCase> cases = {
-        {"spotlight picture", OldRecord{{"PictureType", std::int32_t(1)}, {"DefaultPictureUri", "ms-appdata:///local/s.jpg"}},
+        {"spotlight picture",
+         OldRecord{{"PictureType", std::int32_t(1)}, {"DefaultPictureUri", "ms-appdata:///local/s.jpg"}},
          OldRecord{{"PictureType", std::int32_t(1)},
                    {"DefaultPictureUri", "ms-appdata:///local/s.jpg"},
                    {"DefaultLandscapePictureUri", "ms-appdata:///local/s.jpg"}}},
         {"a landscape address is replaced",
-         OldRecord{{"PictureType", std::int32_t(1)}, {"DefaultLandscapePictureUri", "old"}, {"DefaultPictureUri", "new"}},
-         OldRecord{{"PictureType", std::int32_t(1)}, {"DefaultLandscapePictureUri", "new"}, {"DefaultPictureUri", "new"}}},
+         OldRecord{
+             {"PictureType", std::int32_t(1)}, {"DefaultLandscapePictureUri", "old"}, {"DefaultPictureUri", "new"}},
+         OldRecord{
+             {"PictureType", std::int32_t(1)}, {"DefaultLandscapePictureUri", "new"}, {"DefaultPictureUri", "new"}}},
         {"a blank address is not copied",
          OldRecord{{"PictureType", std::int32_t(1)}, {"DefaultPictureUri", " "}, {"DefaultLandscapePictureUri", "old"}},
          OldRecord{{"PictureType", std::int32_t(1)}, {"DefaultPictureUri", " "}}},
@@ -171,8 +178,8 @@ TEST_F(OldStoreTest, ARecordValueOfAnotherTypeFailsTheRunAndKeepsTheVersion) {
         else before.push_back(Local(c.container, "CurrentImage", c.record));
         // Values of later steps, which must not be reached.
         before.push_back(Local("GeneralSettings", "OptimalPictureSize", QSizeF(1920, 1080)));
-        before.push_back(Local("BingSettings", "CurrentImage", OldRecord{{"PictureType", std::int32_t(1)},
-                                                                         {"DefaultPictureUri", "u"}}));
+        before.push_back(Local("BingSettings", "CurrentImage",
+                               OldRecord{{"PictureType", std::int32_t(1)}, {"DefaultPictureUri", "u"}}));
         WriteStored(before);
 
         const auto failure = MigrateFrom(c.from);

@@ -103,8 +103,7 @@ inline QStringList StoreLines(const QStringList& containers = {}, bool withRoami
 // The real step of that class name ("V0012_BingMigration"), with the registry that owns it.
 class RealStep {
 public:
-    explicit RealStep(const QString& className)
-        : list_(Quorvel::BrightmereApp::Data::DataMigration::CreateRegistry()) {
+    explicit RealStep(const QString& className) : list_(Quorvel::BrightmereApp::Data::DataMigration::CreateRegistry()) {
         for (const auto& version : list_) {
             std::vector<Migration::IAppDataMigrationStep*> steps = version->Steps();
             steps.push_back(version->PreStep());
@@ -118,7 +117,9 @@ public:
     Migration::IAppDataMigrationStep* operator->() const { return step_; }
 
     // Runs the step alone; its failure reaches the caller.
-    void Run(std::uint32_t fromVersion) const { Quorvel::BrightmereApp::Platform::WaitFor(step_->MigrateAsync(fromVersion)); }
+    void Run(std::uint32_t fromVersion) const {
+        Quorvel::BrightmereApp::Platform::WaitFor(step_->MigrateAsync(fromVersion));
+    }
 
 private:
     Migration::MigrationList list_;
@@ -143,8 +144,10 @@ protected:
     // record that must stay as it is.
     void ExpectCurrentPictureRewrites(const QString& version, const QStringList& containers,
                                       const std::vector<CurrentPictureCase>& cases, std::uint32_t fromVersion = 3) {
-        const OldRecord bystander{{"PictureUri", "ms-appdata:///local/other.jpg"}, {"PictureType", std::int32_t(1)},
-                                  {"OptimalPictureSize", QSizeF(1920, 1200)}, {"Copyright", "other"},
+        const OldRecord bystander{{"PictureUri", "ms-appdata:///local/other.jpg"},
+                                  {"PictureType", std::int32_t(1)},
+                                  {"OptimalPictureSize", QSizeF(1920, 1200)},
+                                  {"Copyright", "other"},
                                   {"DefaultPictureUri", "ms-appdata:///local/other.jpg"}};
         for (const QString& container : containers) {
             const QString step = version + QLatin1Char('_') + QString(container).remove("Settings") + "Migration";

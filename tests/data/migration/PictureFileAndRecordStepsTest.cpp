@@ -54,10 +54,8 @@ TEST_F(OldStoreTest, SpotlightRecordsGetTheirPictureIdsOnce) {
     blank.set("PictureIds", "  ");
     const OldRecord bing{{"PictureType", std::int32_t(0)}, {"DefaultPictureUri", "https://www.bing.com/a/b.jpg"}};
     const std::vector<CurrentPictureCase> cases = {
-        {"without ids", fresh, converted},
-        {"ids already there", done, done},
-        {"blank ids", blank, converted},
-        {"a daily-archive picture", bing, bing},
+        {"without ids", fresh, converted},         {"ids already there", done, done},
+        {"blank ids", blank, converted},           {"a daily-archive picture", bing, bing},
         {"no record", std::nullopt, std::nullopt},
     };
     ExpectCurrentPictureRewrites("V0021", {kBg, kLs}, cases, 20);
@@ -134,9 +132,8 @@ TEST_F(OldStoreTest, TheServicingTaskRecordIsCarriedOverUnderTheUpdatedName) {
 
     RealStep("V0040_BackgroundTasksMigration").Run(39);
 
-    EXPECT_EQ(StoreLines({kTasks}),
-              Lines({Local(kTasks, "BackgroundTaskUpdated",
-                           OldRecord{{"Name", "UpdatedBackgroundTask"},
-                                     {"EntryPoint", "Brightmere.Tasks.UpdatedBackgroundTask"},
-                                     {"LastRun", "2020"}})}));
+    EXPECT_EQ(StoreLines({kTasks}), Lines({Local(kTasks, "BackgroundTaskUpdated",
+                                                 OldRecord{{"Name", "UpdatedBackgroundTask"},
+                                                           {"EntryPoint", "Brightmere.Tasks.UpdatedBackgroundTask"},
+                                                           {"LastRun", "2020"}})}));
 }

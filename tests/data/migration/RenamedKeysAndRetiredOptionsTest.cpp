@@ -51,44 +51,77 @@ TEST_F(OldStoreTest, KeysRenamedAndRetiredOptionsReplacedInThePartInUse) {
     const QStringList localSize = {"V0032_BackgroundMigration", "V0032_LockscreenMigration"};
     const QStringList page = {"V0035_PageStateMigration"};
     const std::vector<Case> cases = {
-        {"Wi-Fi only becomes no cellular, roaming", network, {},
+        {"Wi-Fi only becomes no cellular, roaming",
+         network,
+         {},
          {Roaming(kNet, "UseWiFiOnly", true), Local(kNet, "UseWiFiOnly", true)},
-         {Roaming(kNet, "DoNotUseCellularConnection", true), Local(kNet, "UseWiFiOnly", true)}, {kNet}},
-        {"false is copied, not inverted, roaming off", network, {kNet},
+         {Roaming(kNet, "DoNotUseCellularConnection", true), Local(kNet, "UseWiFiOnly", true)},
+         {kNet}},
+        {"false is copied, not inverted, roaming off",
+         network,
+         {kNet},
          {Local(kNet, "UseWiFiOnly", false), Roaming(kNet, "UseWiFiOnly", true)},
-         {Local(kNet, "DoNotUseCellularConnection", false), Roaming(kNet, "UseWiFiOnly", true)}, {kNet}},
-        {"no Wi-Fi choice", network, {},
+         {Local(kNet, "DoNotUseCellularConnection", false), Roaming(kNet, "UseWiFiOnly", true)},
+         {kNet}},
+        {"no Wi-Fi choice",
+         network,
+         {},
          {Roaming(kNet, "DoNotUseCellularConnection", true)},
-         {Roaming(kNet, "DoNotUseCellularConnection", true)}, {}},
-        {"Wi-Fi choice stored as text", network, {},
-         {Roaming(kNet, "UseWiFiOnly", "True")}, {Roaming(kNet, "UseWiFiOnly", "True")}, {}, true},
-        {"last slideshow picture moves, a blank one removes both", lastPicture, {},
+         {Roaming(kNet, "DoNotUseCellularConnection", true)},
+         {}},
+        {"Wi-Fi choice stored as text",
+         network,
+         {},
+         {Roaming(kNet, "UseWiFiOnly", "True")},
+         {Roaming(kNet, "UseWiFiOnly", "True")},
+         {},
+         true},
+        {"last slideshow picture moves, a blank one removes both",
+         lastPicture,
+         {},
          {Local(kBg, "SlideshowLastPicture", "/home/u/Pictures/a.jpg"), Roaming(kBg, "SlideshowLastPicture", "r.jpg"),
           Local(kLs, "SlideshowLastPicture", "  "), Local(kLs, "LastLocalPicture", "old.jpg")},
-         {Local(kBg, "LastLocalPicture", "/home/u/Pictures/a.jpg"), Roaming(kBg, "SlideshowLastPicture", "r.jpg")}, {}},
-        {"Tile and Span become Fill where the value lives", fit, {kLs},
+         {Local(kBg, "LastLocalPicture", "/home/u/Pictures/a.jpg"), Roaming(kBg, "SlideshowLastPicture", "r.jpg")},
+         {}},
+        {"Tile and Span become Fill where the value lives",
+         fit,
+         {kLs},
          {Roaming(kBg, "PictureFitOption", 3), Local(kBg, "PictureFitOption", 5), Local(kLs, "PictureFitOption", 5),
           Roaming(kLs, "PictureFitOption", 3)},
          {Roaming(kBg, "PictureFitOption", 0), Local(kBg, "PictureFitOption", 5), Local(kLs, "PictureFitOption", 0),
           Roaming(kLs, "PictureFitOption", 3)},
          {kBg, kLs}},
-        {"Center and Stretch stay", fit, {},
+        {"Center and Stretch stay",
+         fit,
+         {},
          {Roaming(kBg, "PictureFitOption", 4), Roaming(kLs, "PictureFitOption", 2)},
-         {Roaming(kBg, "PictureFitOption", 4), Roaming(kLs, "PictureFitOption", 2)}, {}},
-        {"Fit and Fill stay", fit, {},
+         {Roaming(kBg, "PictureFitOption", 4), Roaming(kLs, "PictureFitOption", 2)},
+         {}},
+        {"Fit and Fill stay",
+         fit,
+         {},
          {Roaming(kBg, "PictureFitOption", 1), Roaming(kLs, "PictureFitOption", 0)},
-         {Roaming(kBg, "PictureFitOption", 1), Roaming(kLs, "PictureFitOption", 0)}, {}},
-        {"fit stored as text", {"V0029_BackgroundMigration"}, {},
-         {Roaming(kBg, "PictureFitOption", "3")}, {Roaming(kBg, "PictureFitOption", "3")}, {}, true},
-        {"local pictures get the stored display size", localSize, {},
+         {Roaming(kBg, "PictureFitOption", 1), Roaming(kLs, "PictureFitOption", 0)},
+         {}},
+        {"fit stored as text",
+         {"V0029_BackgroundMigration"},
+         {},
+         {Roaming(kBg, "PictureFitOption", "3")},
+         {Roaming(kBg, "PictureFitOption", "3")},
+         {},
+         true},
+        {"local pictures get the stored display size",
+         localSize,
+         {},
          {Local(kGen, "DisplaySize", QSizeF(2560, 1440)), Local(kBg, "CurrentLocalImage", Picture(PictureType::Local)),
-          Local(kLs, "CurrentLocalImage",
-                Picture(PictureType::Local, {{"OptimalPictureSize", QSizeF(800, 600)}}))},
+          Local(kLs, "CurrentLocalImage", Picture(PictureType::Local, {{"OptimalPictureSize", QSizeF(800, 600)}}))},
          {Local(kGen, "DisplaySize", QSizeF(2560, 1440)),
           Local(kBg, "CurrentLocalImage", Picture(PictureType::Local, {{"OptimalPictureSize", QSizeF(2560, 1440)}})),
           Local(kLs, "CurrentLocalImage", Picture(PictureType::Local, {{"OptimalPictureSize", QSizeF(2560, 1440)}}))},
          {}},
-        {"without a stored display size, 1920x1080; records of no or another type stay", localSize, {},
+        {"without a stored display size, 1920x1080; records of no or another type stay",
+         localSize,
+         {},
          {Local(kBg, "CurrentLocalImage", Picture(PictureType::Local)),
           Local(kLs, "CurrentLocalImage", OldRecord{{"Title", "No type"}}),
           Local(kLs, "CurrentImage", Picture(PictureType::Local))},
@@ -96,28 +129,61 @@ TEST_F(OldStoreTest, KeysRenamedAndRetiredOptionsReplacedInThePartInUse) {
           Local(kLs, "CurrentLocalImage", OldRecord{{"Title", "No type"}}),
           Local(kLs, "CurrentImage", Picture(PictureType::Local))},
          {}},
-        {"a Bing record as current local picture stays", {"V0032_BackgroundMigration"}, {},
+        {"a Bing record as current local picture stays",
+         {"V0032_BackgroundMigration"},
+         {},
          {Local(kBg, "CurrentLocalImage", Picture(PictureType::Bing))},
-         {Local(kBg, "CurrentLocalImage", Picture(PictureType::Bing))}, {}},
-        {"picture type stored as text", {"V0032_BackgroundMigration"}, {},
+         {Local(kBg, "CurrentLocalImage", Picture(PictureType::Bing))},
+         {}},
+        {"picture type stored as text",
+         {"V0032_BackgroundMigration"},
+         {},
          {Local(kBg, "CurrentLocalImage", OldRecord{{"PictureType", "2"}})},
-         {Local(kBg, "CurrentLocalImage", OldRecord{{"PictureType", "2"}})}, {}, true},
-        {"page tag of the daily archive", page, {},
-         {Local(kPage, "ShellPageSelectedSettings", "m_bing")}, {Local(kPage, "ShellPageSelectedSettings", 4)}, {}},
-        {"page tag of the about page", page, {},
-         {Local(kPage, "ShellPageSelectedSettings", "m_about")}, {Local(kPage, "ShellPageSelectedSettings", 1)}, {}},
-        {"page tag of the network page", page, {},
-         {Local(kPage, "ShellPageSelectedSettings", "m_network")}, {Local(kPage, "ShellPageSelectedSettings", 6)}, {}},
-        {"page tag of Windows Spotlight", page, {},
+         {Local(kBg, "CurrentLocalImage", OldRecord{{"PictureType", "2"}})},
+         {},
+         true},
+        {"page tag of the daily archive",
+         page,
+         {},
+         {Local(kPage, "ShellPageSelectedSettings", "m_bing")},
+         {Local(kPage, "ShellPageSelectedSettings", 4)},
+         {}},
+        {"page tag of the about page",
+         page,
+         {},
+         {Local(kPage, "ShellPageSelectedSettings", "m_about")},
+         {Local(kPage, "ShellPageSelectedSettings", 1)},
+         {}},
+        {"page tag of the network page",
+         page,
+         {},
+         {Local(kPage, "ShellPageSelectedSettings", "m_network")},
+         {Local(kPage, "ShellPageSelectedSettings", 6)},
+         {}},
+        {"page tag of Windows Spotlight",
+         page,
+         {},
          {Local(kPage, "ShellPageSelectedSettings", "m_winspotlight")},
-         {Local(kPage, "ShellPageSelectedSettings", 5)}, {}},
-        {"a tag not in the list stays text", page, {},
+         {Local(kPage, "ShellPageSelectedSettings", 5)},
+         {}},
+        {"a tag not in the list stays text",
+         page,
+         {},
          {Local(kPage, "ShellPageSelectedSettings", "m_donation")},
-         {Local(kPage, "ShellPageSelectedSettings", "m_donation")}, {}},
-        {"tags compare with their case", page, {},
-         {Local(kPage, "ShellPageSelectedSettings", "M_Bing")}, {Local(kPage, "ShellPageSelectedSettings", "M_Bing")}, {}},
-        {"a page key already stored stays", page, {},
-         {Local(kPage, "ShellPageSelectedSettings", 3)}, {Local(kPage, "ShellPageSelectedSettings", 3)}, {}},
+         {Local(kPage, "ShellPageSelectedSettings", "m_donation")},
+         {}},
+        {"tags compare with their case",
+         page,
+         {},
+         {Local(kPage, "ShellPageSelectedSettings", "M_Bing")},
+         {Local(kPage, "ShellPageSelectedSettings", "M_Bing")},
+         {}},
+        {"a page key already stored stays",
+         page,
+         {},
+         {Local(kPage, "ShellPageSelectedSettings", 3)},
+         {Local(kPage, "ShellPageSelectedSettings", 3)},
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,8 +216,8 @@ TEST_F(OldStoreTest, KeysRenamedAndRetiredOptionsReplacedInThePartInUse) {
 
 TEST_F(OldStoreTest, TheNewCellularChoiceIsAppliedToTheNetworkStateAtOnce) {
     int announced = 0;
-    auto subscription = Core::Device::NetworkStateChanged().Subscribe(
-        [&](const Core::NetworkStateChangedEventArgs&) { ++announced; });
+    auto subscription =
+        Core::Device::NetworkStateChanged().Subscribe([&](const Core::NetworkStateChangedEventArgs&) { ++announced; });
     WriteStored({Roaming(kNet, "UseWiFiOnly", true)});
 
     RealStep("V0027_NetworkMigration").Run(26);
@@ -181,7 +247,8 @@ TEST_F(OldStoreTest, AnAutoSaveFolderThatCannotBeReachedGivesWayToThePicturesLib
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FreshStore();
-        WriteStored({Local(kBing, "AutosaveImagesDirectory", c.stored), Local(kSpot, "AutosaveImagesDirectory", c.stored)});
+        WriteStored(
+            {Local(kBing, "AutosaveImagesDirectory", c.stored), Local(kSpot, "AutosaveImagesDirectory", c.stored)});
         const auto logged = RealStep("V0030_BingMigration")->GetLoggingData();
 
         RealStep("V0030_BingMigration").Run(26);
@@ -189,12 +256,13 @@ TEST_F(OldStoreTest, AnAutoSaveFolderThatCannotBeReachedGivesWayToThePicturesLib
 
         StoredValues after;
         if (!c.expected.isNone())
-            after = {Local(kBing, "AutosaveImagesDirectory", c.expected), Local(kSpot, "AutosaveImagesDirectory", c.expected)};
+            after = {Local(kBing, "AutosaveImagesDirectory", c.expected),
+                     Local(kSpot, "AutosaveImagesDirectory", c.expected)};
         EXPECT_EQ(StoreLines(), Lines(after));
         const auto entry = Data::Settings::BingSettingsContainer()->AutoSaveImagesDirectory();
-        EXPECT_EQ(logged.at("AutoSaveImagesDirectory.Key"), c.stored.toString() == "$v1-default" ? "$v1-default"
+        EXPECT_EQ(logged.at("AutoSaveImagesDirectory.Key"), c.stored.toString() == "$v1-default"     ? "$v1-default"
                                                             : c.stored.toString().startsWith("$v2-") ? "4f1d"
-                                                                                                      : "$v1-1");
+                                                                                                     : "$v1-1");
         if (c.expected.isNone()) {
             EXPECT_EQ(entry.first, "$v1-default");
             EXPECT_FALSE(entry.second.has_value());
@@ -207,9 +275,7 @@ TEST_F(OldStoreTest, ARetiredSinglePictureSourceBecomesTheDailySourceUnlessItsPi
     const QDateTime now(QDate(2024, 5, 10), QTime(12, 0), Qt::LocalTime);
     auto clock = std::make_shared<Platform::ManualClock>(now);
     Platform::Clock::Set(clock);
-    const auto endingAt = [](PictureType type, const QDateTime& end) {
-        return Picture(type, {{"EndDate", end}});
-    };
+    const auto endingAt = [](PictureType type, const QDateTime& end) { return Picture(type, {{"EndDate", end}}); };
     struct SourceCase {
         const char* name;
         std::int32_t option;
@@ -263,10 +329,14 @@ TEST_F(OldStoreTest, AWrongTypedValueEndsTheRunWithItsReportAndLeavesTheVersion)
     };
     const std::vector<FailCase> cases = {
         {"Wi-Fi choice as text", 26, {Roaming(kNet, "UseWiFiOnly", "True")}, "NetworkMigration"},
-        {"local picture type as text", 31, {Local(kLs, "CurrentLocalImage", OldRecord{{"PictureType", "2"}})},
+        {"local picture type as text",
+         31,
+         {Local(kLs, "CurrentLocalImage", OldRecord{{"PictureType", "2"}})},
          "LockscreenMigration"},
-        {"Spotlight picture type as a number of another width", 36,
-         {Local(kBg, "CurrentImage", OldRecord{{"PictureType", std::int64_t(1)}})}, "BackgroundMigration"},
+        {"Spotlight picture type as a number of another width",
+         36,
+         {Local(kBg, "CurrentImage", OldRecord{{"PictureType", std::int64_t(1)}})},
+         "BackgroundMigration"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -66,13 +66,14 @@ TEST_F(OldStoreTest, TheRetiredProfileTaskRecordIsDroppedAndNothingElse) {
 TEST_F(OldStoreTest, TheCurrentPictureAddressGetsItsNewKeyAndThePreviewAddressGoes) {
     const std::vector<CurrentPictureCase> cases = {
         {"address and preview",
-         OldRecord{{"PictureUri", "ms-appdata:///local/Bing/a.jpg"}, {"PicturePreviewUri", "ms-appdata:///local/p.jpg"},
+         OldRecord{{"PictureUri", "ms-appdata:///local/Bing/a.jpg"},
+                   {"PicturePreviewUri", "ms-appdata:///local/p.jpg"},
                    {"Title", "A"}},
          OldRecord{{"Title", "A"}, {"DefaultPictureUri", "ms-appdata:///local/Bing/a.jpg"}}},
         {"an empty address is not kept", OldRecord{{"PictureUri", ""}, {"Title", "A"}}, OldRecord{{"Title", "A"}}},
         {"a blank address is not kept", OldRecord{{"PictureUri", "  "}}, OldRecord{}},
-        {"the old address wins over a new one",
-         OldRecord{{"DefaultPictureUri", "new"}, {"PictureUri", "old"}}, OldRecord{{"DefaultPictureUri", "old"}}},
+        {"the old address wins over a new one", OldRecord{{"DefaultPictureUri", "new"}, {"PictureUri", "old"}},
+         OldRecord{{"DefaultPictureUri", "old"}}},
         {"preview only", OldRecord{{"PicturePreviewUri", "p"}, {"Title", "A"}}, OldRecord{{"Title", "A"}}},
         {"already converted", OldRecord{{"DefaultPictureUri", "d"}}, OldRecord{{"DefaultPictureUri", "d"}}},
         {"no record", std::nullopt, std::nullopt},

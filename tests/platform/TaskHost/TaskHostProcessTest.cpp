@@ -15,7 +15,8 @@ public:
     HostProcess() {
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.setStandardOutputFile(QProcess::nullDevice());
-        process_.start(QStringLiteral(TASKHOST_PROGRAM), {QStringLiteral("--task-program"), QStringLiteral(FAKE_TASK_PROGRAM)});
+        process_.start(QStringLiteral(TASKHOST_PROGRAM),
+                       {QStringLiteral("--task-program"), QStringLiteral(FAKE_TASK_PROGRAM)});
     }
     ~HostProcess() {
         if (process_.state() != QProcess::NotRunning) {
@@ -43,7 +44,8 @@ TEST_F(TaskHostProcessTest, AHostKilledAtAnyMomentComesBackWithItsRegistrationsA
     b.TaskEntryPoint = QStringLiteral("Quorvel.BrightmereApp.Tasks.SlideshowBackgroundTask");
     b.SetTrigger(TimeTrigger{60, false});
     const auto registered = b.Register();
-    ASSERT_TRUE(WaitUntil([] { return !FakeTaskEvents(QStringLiteral("PreInstalledBackgroundTask"), "start").empty(); }));
+    ASSERT_TRUE(
+        WaitUntil([] { return !FakeTaskEvents(QStringLiteral("PreInstalledBackgroundTask"), "start").empty(); }));
     const qint64 orphan = FakeTaskEvents(QStringLiteral("PreInstalledBackgroundTask"), "start").front().pid;
 
     first->Process().kill(); // SIGKILL: no clean-up of its own
@@ -63,7 +65,8 @@ TEST_F(TaskHostProcessTest, AHostKilledAtAnyMomentComesBackWithItsRegistrationsA
     EXPECT_EQ(all[0].Trigger, BackgroundTrigger(TimeTrigger{60, false}));
 
     // Stopped by the session: its run is cancelled with Terminating and it ends well.
-    ASSERT_TRUE(WaitUntil([] { return FakeTaskEvents(QStringLiteral("PreInstalledBackgroundTask"), "start").size() == 2; }));
+    ASSERT_TRUE(
+        WaitUntil([] { return FakeTaskEvents(QStringLiteral("PreInstalledBackgroundTask"), "start").size() == 2; }));
     second.Process().terminate();
     ASSERT_TRUE(second.Process().waitForFinished(15000));
     EXPECT_EQ(second.Process().exitStatus(), QProcess::NormalExit);

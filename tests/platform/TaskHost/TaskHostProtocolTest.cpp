@@ -5,8 +5,8 @@
 #include "platform/Exception.h"
 #include "platform/Tasks/BackgroundTaskInstance.h"
 #include "platform/Tasks/BackgroundTaskRegistration.h"
-#include "tests/support/WaitUntil.h"
 #include "platform/Tasks/TaskHostProtocol.h"
+#include "tests/support/WaitUntil.h"
 
 using namespace Quorvel::BrightmereApp::Platform;
 using namespace Quorvel::BrightmereApp::Platform::Tasks;
@@ -23,7 +23,8 @@ TEST(TaskRunArgumentsTest, EveryKindOfRunCrossesTheCommandLineIntact) {
         // An argument that looks like an option is still the argument.
         {"Quorvel.BrightmereApp.Tasks.ToastActivationTypeBackgroundTask", "ToastActivationTypeBackgroundTask",
          ToastNotificationActionTriggerDetail{"--trigger"}, false},
-        {"Quorvel.BrightmereApp.Tasks.PreInstalledBackgroundTask", "PreInstalledBackgroundTask", std::monostate{}, true},
+        {"Quorvel.BrightmereApp.Tasks.PreInstalledBackgroundTask", "PreInstalledBackgroundTask", std::monostate{},
+         true},
     };
     for (const auto& run : runs) {
         SCOPED_TRACE(run.ToArguments().join(' ').toStdString());
@@ -36,14 +37,14 @@ TEST(TaskRunArgumentsTest, EveryKindOfRunCrossesTheCommandLineIntact) {
 TEST(TaskRunArgumentsTest, AMalformedCommandLineIsRefused) {
     const std::vector<QStringList> bad{
         {},
-        {"--registration", "X", "--trigger", "time"},                              // no entry point
-        {"E", "--trigger", "time"},                                                // no registration
-        {"E", "--registration", "X"},                                              // no trigger
-        {"E", "--registration", "X", "--trigger"},                                 // option without value
+        {"--registration", "X", "--trigger", "time"}, // no entry point
+        {"E", "--trigger", "time"},                   // no registration
+        {"E", "--registration", "X"},                 // no trigger
+        {"E", "--registration", "X", "--trigger"},    // option without value
         {"E", "--registration", "X", "--trigger", "system:Nonsense"},
         {"E", "--registration", "X", "--trigger", "system:Invalid"},
-        {"E", "--registration", "X", "--trigger", "toast-action"},                 // action without argument
-        {"E", "--registration", "X", "--trigger", "time", "--argument", "a"},     // argument without action
+        {"E", "--registration", "X", "--trigger", "toast-action"},            // action without argument
+        {"E", "--registration", "X", "--trigger", "time", "--argument", "a"}, // argument without action
         {"E", "--registration", "X", "--trigger", "hourly"},
         {"E", "--registration", "X", "--trigger", "time", "--verbose", "1"},
     };
@@ -54,9 +55,9 @@ TEST(TaskRunArgumentsTest, AMalformedCommandLineIsRefused) {
 }
 
 TEST(CancellationLineTest, ReasonsAreReadBackByNameAndNoiseIsIgnored) {
-    for (auto reason : {BackgroundTaskCancellationReason::Abort, BackgroundTaskCancellationReason::Terminating,
-                        BackgroundTaskCancellationReason::ConditionLoss,
-                        BackgroundTaskCancellationReason::ExecutionTimeExceeded})
+    for (auto reason :
+         {BackgroundTaskCancellationReason::Abort, BackgroundTaskCancellationReason::Terminating,
+          BackgroundTaskCancellationReason::ConditionLoss, BackgroundTaskCancellationReason::ExecutionTimeExceeded})
         EXPECT_EQ(CancellationLine::Decode(CancellationLine::Encode(reason)), reason);
     EXPECT_EQ(CancellationLine::Encode(BackgroundTaskCancellationReason::ConditionLoss), "Cancel ConditionLoss\n");
     EXPECT_FALSE(CancellationLine::Decode("Cancel Whenever"));
@@ -65,7 +66,8 @@ TEST(CancellationLineTest, ReasonsAreReadBackByNameAndNoiseIsIgnored) {
 
 TEST(TaskHostProtocolTest, TriggersCrossTheBusIntactAndMalformedOnesAreRefused) {
     for (const BackgroundTrigger& t : std::vector<BackgroundTrigger>{
-             TimeTrigger{15, false}, TimeTrigger{4320, true}, SystemTrigger{SystemTriggerType::InternetAvailable, false},
+             TimeTrigger{15, false}, TimeTrigger{4320, true},
+             SystemTrigger{SystemTriggerType::InternetAvailable, false},
              SystemTrigger{SystemTriggerType::SessionConnected, true}, ToastNotificationActionTrigger{}})
         EXPECT_EQ(TaskHostProtocol::TriggerFromMap(TaskHostProtocol::TriggerToMap(t)), t);
 
@@ -109,14 +111,16 @@ TEST(TaskHostProtocolTest, OnlyTheProgramsOwnRegistrationsPass) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         if (c.valid) EXPECT_NO_THROW(TaskHostProtocol::ValidateRegistration(c.name, c.entryPoint, c.trigger, {}));
-        else EXPECT_THROW(TaskHostProtocol::ValidateRegistration(c.name, c.entryPoint, c.trigger, {}), ArgumentException);
+        else
+            EXPECT_THROW(TaskHostProtocol::ValidateRegistration(c.name, c.entryPoint, c.trigger, {}),
+                         ArgumentException);
     }
 }
 
 TEST(BackgroundTaskInstanceTest, TheRunEndsWhenEveryDeferralIsCompletedOnce) {
-    auto instance = BackgroundTaskInstance::FromArguments(
-        {"Quorvel.BrightmereApp.Tasks.SlideshowBackgroundTask", "--registration", "SlideshowBackgroundTask_UserPresent",
-         "--trigger", "system:UserPresent"});
+    auto instance = BackgroundTaskInstance::FromArguments({"Quorvel.BrightmereApp.Tasks.SlideshowBackgroundTask",
+                                                           "--registration", "SlideshowBackgroundTask_UserPresent",
+                                                           "--trigger", "system:UserPresent"});
     EXPECT_EQ(instance->RegistrationName(), "SlideshowBackgroundTask_UserPresent");
     EXPECT_EQ(instance->Details(), TriggerDetails(SystemTriggerDetails{SystemTriggerType::UserPresent}));
     int completed = 0;
@@ -131,16 +135,17 @@ TEST(BackgroundTaskInstanceTest, TheRunEndsWhenEveryDeferralIsCompletedOnce) {
 }
 
 TEST(BackgroundTaskInstanceTest, CancellationLinesOnTheInputRaiseCanceledWithTheirReason) {
-    auto instance = BackgroundTaskInstance::FromArguments(
-        {"Quorvel.BrightmereApp.Tasks.PicturesSyncBackgroundTask", "--registration", "PicturesSyncBackgroundTask",
-         "--trigger", "time"});
+    auto instance =
+        BackgroundTaskInstance::FromArguments({"Quorvel.BrightmereApp.Tasks.PicturesSyncBackgroundTask",
+                                               "--registration", "PicturesSyncBackgroundTask", "--trigger", "time"});
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     std::vector<BackgroundTaskCancellationReason> reasons;
     auto s = instance->Canceled().Subscribe([&](BackgroundTaskCancellationReason r) { reasons.push_back(r); });
     instance->ListenForCancellation(fds[0]);
     // Split across writes, with a line that means nothing between them.
-    const QByteArray text = "Cancel Condi" "tionLoss\nnoise\nCancel Abort\n";
+    const QByteArray text = "Cancel Condi"
+                            "tionLoss\nnoise\nCancel Abort\n";
     ASSERT_EQ(::write(fds[1], text.constData(), 12), 12);
     QCoreApplication::processEvents();
     ASSERT_EQ(::write(fds[1], text.constData() + 12, text.size() - 12), text.size() - 12);

@@ -46,7 +46,8 @@ TEST_F(TaskHostTest, RegistrationsSurviveAHostRestart) {
     const auto sync = Register(kSync + "_InternetAvailable", SystemTrigger{SystemTriggerType::InternetAvailable, false},
                                {{SystemConditionType::InternetAvailable}}, true);
     const auto check = Register(kCheck, TimeTrigger{4320, false},
-                                {{SystemConditionType::InternetAvailable}, {SystemConditionType::SessionConnected},
+                                {{SystemConditionType::InternetAvailable},
+                                 {SystemConditionType::SessionConnected},
                                  {SystemConditionType::UserPresent}});
     StopHost();
     StartHost();
@@ -57,7 +58,7 @@ TEST_F(TaskHostTest, RegistrationsSurviveAHostRestart) {
     ExpectSame(all[2], check);
 
     EXPECT_EQ(UnregisterTasks(kSlideshow, false), 1); // by name
-    all[1].Unregister(false);                          // by id
+    all[1].Unregister(false);                         // by id
     EXPECT_EQ(UnregisterTasks("NoSuchTask", false), 0);
     StopHost();
     StartHost();
@@ -84,7 +85,8 @@ TEST_F(TaskHostTest, ABadRequestGetsAnErrorAndChangesNothingStored) {
         {"unknown entry point", {kSync, "Quorvel.BrightmereApp.Tasks.Miner", time15, QStringList{}, false}},
         {"interval under 15 minutes",
          {kSync, sync, QVariantMap{{"Kind", "Time"}, {"FreshnessTime", 5u}}, QStringList{}, false}},
-        {"malformed trigger", {kSync, sync, QVariantMap{{"Kind", "Time"}, {"FreshnessTime", "soon"}}, QStringList{}, false}},
+        {"malformed trigger",
+         {kSync, sync, QVariantMap{{"Kind", "Time"}, {"FreshnessTime", "soon"}}, QStringList{}, false}},
         {"unknown trigger kind", {kSync, sync, QVariantMap{{"Kind", "Geofence"}}, QStringList{}, false}},
         {"unknown condition", {kSync, sync, time15, QStringList{"Charging"}, false}},
         {"a name that is not the program's", {"Backup", sync, time15, QStringList{}, false}},
@@ -256,11 +258,17 @@ TEST_F(TaskHostTest, ABackgroundActionStartsTheToastTaskAndAForgedOneDoesNothing
     Register(kToast, ToastNotificationActionTrigger{});
     using Notifications::DesktopNotification;
     using Notifications::ToastActivationType;
-    DesktopNotification picture{"Daily picture", "A lake", {}, "daily-bing",
-                                {{"bing-save", "Save", ToastActivationType::Background},
-                                 {"m_bing", "Open", ToastActivationType::Foreground}}, "daily-bing", {}};
-    DesktopNotification update{"Update", "", {}, "app-updates",
-                               {{"app-updates-later", "Later", ToastActivationType::Background}}, "app-updates", {}};
+    DesktopNotification picture{
+        "Daily picture",
+        "A lake",
+        {},
+        "daily-bing",
+        {{"bing-save", "Save", ToastActivationType::Background}, {"m_bing", "Open", ToastActivationType::Foreground}},
+        "daily-bing",
+        {}};
+    DesktopNotification update{
+        "Update",      "", {}, "app-updates", {{"app-updates-later", "Later", ToastActivationType::Background}},
+        "app-updates", {}};
     Notifications::TaskHostNotifier notifier;
     notifier.Show(picture); // the mock numbers them from 1
     notifier.Show(update);
@@ -270,14 +278,17 @@ TEST_F(TaskHostTest, ABackgroundActionStartsTheToastTaskAndAForgedOneDoesNothing
 
     // Anyone on the bus can send a signal that looks like the server's.
     QDBusConnection forger = QDBusConnection::connectToBus(Bus().Address(), "forger");
-    QDBusMessage forged = QDBusMessage::createSignal("/org/freedesktop/Notifications", "org.freedesktop.Notifications",
-                                                     "ActionInvoked");
+    QDBusMessage forged =
+        QDBusMessage::createSignal("/org/freedesktop/Notifications", "org.freedesktop.Notifications", "ActionInvoked");
     forged << 1u << QStringLiteral("bing-save");
     ASSERT_TRUE(forger.send(forged));
-    forger.call(QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetId"));
+    forger.call(QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                               "GetId"));
 
-    MockCall("org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.DBus.Mock", "EmitSignal",
-             {"org.freedesktop.Notifications", "ActionInvoked", "us", QVariantList{2u, QStringLiteral("app-updates-later")}});
+    MockCall("org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.DBus.Mock",
+             "EmitSignal",
+             {"org.freedesktop.Notifications", "ActionInvoked", "us",
+              QVariantList{2u, QStringLiteral("app-updates-later")}});
     ASSERT_TRUE(WaitForStarts(kToast, 1));
     ASSERT_TRUE(WaitUntil([&] { return Host().Running() == 0; }));
     const auto starts = FakeTaskEvents(kToast, "start");
@@ -293,10 +304,14 @@ TEST_F(TaskHostTest, AnActionChosenWhileTheToastTaskRunsRunsAfterIt) {
     StartHost();
     Register(kToast, ToastNotificationActionTrigger{});
     using Notifications::ToastActivationType;
-    Notifications::TaskHostNotifier().Show({"Update", "", {}, "app-updates",
+    Notifications::TaskHostNotifier().Show({"Update",
+                                            "",
+                                            {},
+                                            "app-updates",
                                             {{"app-updates-later", "Later", ToastActivationType::Background},
                                              {"bing-save", "Save", ToastActivationType::Background}},
-                                            "app-updates", {}});
+                                            "app-updates",
+                                            {}});
     auto choose = [](const QString& key) {
         MockCall("org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.DBus.Mock",
                  "EmitSignal", {"org.freedesktop.Notifications", "ActionInvoked", "us", QVariantList{1u, key}});
@@ -326,17 +341,23 @@ TEST_F(TaskHostTest, ANotificationTheServerRefusesFailsTheCallerClearly) {
 
 TEST_F(TaskHostTest, AForegroundActionActivatesTheWindowWithItsArgument) {
     NotificationServerMock server(Bus(), "body actions");
-    Bus().StartService("/usr/bin/python3",
-                       {"-m", "dbusmock", TaskHostProtocol::AppService, TaskHostProtocol::AppPath, "org.freedesktop.Application"},
-                       TaskHostProtocol::AppService);
+    Bus().StartService(
+        "/usr/bin/python3",
+        {"-m", "dbusmock", TaskHostProtocol::AppService, TaskHostProtocol::AppPath, "org.freedesktop.Application"},
+        TaskHostProtocol::AppService);
     const QString received = Home().Root() + "/activations.txt";
     MockCall(TaskHostProtocol::AppService, TaskHostProtocol::AppPath, "org.freedesktop.DBus.Mock", "AddMethod",
              {"org.freedesktop.Application", "ActivateAction", "sava{sv}", "",
               QStringLiteral("open('%1', 'a').write(args[0] + ' ' + str(args[1][0]) + '\\n')").arg(received)});
     StartHost();
     using Notifications::ToastActivationType;
-    Notifications::TaskHostNotifier().Show(
-        {"Daily picture", "", {}, "daily-bing", {{"m_bing", "Open", ToastActivationType::Foreground}}, "daily-bing", {}});
+    Notifications::TaskHostNotifier().Show({"Daily picture",
+                                            "",
+                                            {},
+                                            "daily-bing",
+                                            {{"m_bing", "Open", ToastActivationType::Foreground}},
+                                            "daily-bing",
+                                            {}});
     for (const QString& key : {QStringLiteral("default"), QStringLiteral("m_bing")})
         MockCall("org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.DBus.Mock",
                  "EmitSignal", {"org.freedesktop.Notifications", "ActionInvoked", "us", QVariantList{1u, key}});
@@ -462,9 +483,9 @@ TEST_F(TaskHostTest, ASettingsChangeSignalledByOneProcessIsPassedOnByTheHost) {
     QDBusConnection other = QDBusConnection::connectToBus(Bus().Address(), "other-process");
     const QString host = other.interface()->serviceOwner(TaskHostProtocol::Service).value();
     auto send = [&](const QString& id) {
-        QDBusMessage signal = QDBusMessage::createSignal(AppData::DataChangedRelay::kPath,
-                                                         AppData::DataChangedRelay::kInterface,
-                                                         AppData::DataChangedRelay::kSignal);
+        QDBusMessage signal =
+            QDBusMessage::createSignal(AppData::DataChangedRelay::kPath, AppData::DataChangedRelay::kInterface,
+                                       AppData::DataChangedRelay::kSignal);
         signal << QStringLiteral("another-process") << id;
         ASSERT_TRUE(other.send(signal));
     };

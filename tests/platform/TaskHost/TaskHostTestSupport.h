@@ -56,8 +56,11 @@ inline std::vector<FakeTaskEvent> FakeTaskEvents(const QString& registration = {
     for (const QByteArray& line : log.readAll().split('\n')) {
         const QJsonObject o = QJsonDocument::fromJson(line).object();
         if (o.isEmpty()) continue;
-        FakeTaskEvent e{o.value("event").toString(), o.value("registration").toString(), {},
-                        o.value("reason").toString(), o.value("pid").toInteger()};
+        FakeTaskEvent e{o.value("event").toString(),
+                        o.value("registration").toString(),
+                        {},
+                        o.value("reason").toString(),
+                        o.value("pid").toInteger()};
         for (const auto& a : o.value("args").toArray()) e.args << a.toString();
         if ((registration.isEmpty() || e.registration == registration) && (event.isEmpty() || e.event == event))
             out.push_back(e);
@@ -189,7 +192,8 @@ protected:
         Tasks::BackgroundTaskBuilder b;
         b.Name = name;
         const qsizetype underscore = name.indexOf('_');
-        b.TaskEntryPoint = QStringLiteral("Quorvel.BrightmereApp.Tasks.") + (underscore < 0 ? name : name.left(underscore));
+        b.TaskEntryPoint =
+            QStringLiteral("Quorvel.BrightmereApp.Tasks.") + (underscore < 0 ? name : name.left(underscore));
         b.CancelOnConditionLoss = cancelOnConditionLoss;
         b.SetTrigger(trigger);
         for (const auto& c : conditions) b.AddCondition(c);
@@ -218,7 +222,8 @@ public:
         bus_.connect(QString(), QStringLiteral("/com/quorvel/Brightmere/ApplicationData"),
                      QStringLiteral("com.quorvel.Brightmere.ApplicationData"), QStringLiteral("DataChanged"), this,
                      SLOT(OnSignal(QString, QString)));
-        bus_.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        bus_.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                 QStringLiteral("/org/freedesktop/DBus"),
                                                  QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
     }
     ~DataChangedSpy() override { QDBusConnection::disconnectFromBus(QStringLiteral("data-changed-spy")); }
@@ -246,12 +251,13 @@ class LogindMock {
 public:
     explicit LogindMock(PrivateBus& bus) {
         bus.StartTemplate(QStringLiteral("logind"), QStringLiteral("org.freedesktop.login1"), true);
-        session_ = MockCall(kService, QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.DBus.Mock"),
-                            QStringLiteral("AddSession"),
-                            {QStringLiteral("c1"), QStringLiteral("seat0"), uint(::getuid()), QStringLiteral("tester"), true})
-                       .arguments()
-                       .value(0)
-                       .toString();
+        session_ =
+            MockCall(kService, QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.DBus.Mock"),
+                     QStringLiteral("AddSession"),
+                     {QStringLiteral("c1"), QStringLiteral("seat0"), uint(::getuid()), QStringLiteral("tester"), true})
+                .arguments()
+                .value(0)
+                .toString();
     }
     void SetLocked(bool locked) {
         MockCall(kService, session_, QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("SetLockedHint"),
@@ -259,14 +265,13 @@ public:
     }
     void SetActive(bool active) {
         MockCall(kService, session_, QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("UpdateProperties"),
-                 {QStringLiteral("org.freedesktop.login1.Session"),
-                  QVariantMap{{QStringLiteral("Active"), active}}});
+                 {QStringLiteral("org.freedesktop.login1.Session"), QVariantMap{{QStringLiteral("Active"), active}}});
     }
     void Resume() {
         MockCall(kService, QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.DBus.Mock"),
                  QStringLiteral("EmitSignal"),
-                 {QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), QStringLiteral("b"),
-                  QVariantList{false}});
+                 {QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"),
+                  QStringLiteral("b"), QVariantList{false}});
     }
 
 private:

@@ -32,7 +32,8 @@ protected:
     void SetUp() override {
         PictureFilesTest::SetUp();
         qputenv("GSETTINGS_BACKEND", "keyfile");
-        UserProfilePersonalizationSettings::SetBackend(std::make_shared<GSettingsBackend>(GSettingsBackend::Family::Gnome));
+        UserProfilePersonalizationSettings::SetBackend(
+            std::make_shared<GSettingsBackend>(GSettingsBackend::Family::Gnome));
         Tasks::Internal::RunningTasks::Clear();
     }
     void TearDown() override {
@@ -52,9 +53,11 @@ protected:
     static Tasks::Enums::TaskExecutionStatus RunOnce() {
         Tasks::Internal::RunningTasks::Clear();
         Data::Settings::TasksSettingsContainer()->SetBackgroundTaskSlideshow(std::nullopt);
-        auto instance = std::make_shared<Platform::Tasks::BackgroundTaskInstance>(Platform::Tasks::TaskRunArguments{
-            QStringLiteral("Quorvel.BrightmereApp.Tasks.SlideshowBackgroundTask"),
-            QStringLiteral("SlideshowBackgroundTask"), {}, false});
+        auto instance = std::make_shared<Platform::Tasks::BackgroundTaskInstance>(
+            Platform::Tasks::TaskRunArguments{QStringLiteral("Quorvel.BrightmereApp.Tasks.SlideshowBackgroundTask"),
+                                              QStringLiteral("SlideshowBackgroundTask"),
+                                              {},
+                                              false});
         std::atomic<bool> completed{false};
         auto subscription = instance->Completed().Subscribe([&] { completed = true; });
         auto task = std::make_shared<Tasks::Internal::SlideshowBackgroundTask>();
@@ -76,7 +79,8 @@ TEST_F(SlideshowStepTest, EachDueRunShowsTheNextFileUprightAndFitted) {
         QDir().mkpath(folder);
         map.insert(QStringLiteral("$v1-") + folder, folder);
     }
-    Write(Solid(64, 48, {200, 40, 40}), QDir(home).absoluteFilePath(QStringLiteral("Holidays/beach.jpg")), Format::Jpeg);
+    Write(Solid(64, 48, {200, 40, 40}), QDir(home).absoluteFilePath(QStringLiteral("Holidays/beach.jpg")),
+          Format::Jpeg);
     Write(Quarters(60, 40), QDir(home).absoluteFilePath(QStringLiteral("Garden/rose.jpg")), Format::Jpeg, 6);
     auto* background = Data::Settings::BackgroundSettingsContainer();
     background->SetSlideshowDirectories(map);

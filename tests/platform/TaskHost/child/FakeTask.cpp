@@ -8,10 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileSystemWatcher>
-#include <QTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimer>
 #include <csignal>
 #include <cstdlib>
 #include <unistd.h>
@@ -40,12 +40,13 @@ int main(int argc, char** argv) {
     try {
         instance = BackgroundTaskInstance::FromArguments(args);
     } catch (...) {
-        Log({{QStringLiteral("event"), QStringLiteral("bad-arguments")}, {QStringLiteral("args"), QJsonArray::fromStringList(args)}});
+        Log({{QStringLiteral("event"), QStringLiteral("bad-arguments")},
+             {QStringLiteral("args"), QJsonArray::fromStringList(args)}});
         return 64;
     }
     QFile modeFile(Folder() + QLatin1Char('/') + instance->RegistrationName() + QStringLiteral(".mode"));
-    const QString mode = modeFile.open(QIODevice::ReadOnly) ? QString::fromUtf8(modeFile.readAll()).trimmed()
-                                                            : QStringLiteral("exit0");
+    const QString mode =
+        modeFile.open(QIODevice::ReadOnly) ? QString::fromUtf8(modeFile.readAll()).trimmed() : QStringLiteral("exit0");
     Log({{QStringLiteral("event"), QStringLiteral("start")},
          {QStringLiteral("registration"), instance->RegistrationName()},
          {QStringLiteral("args"), QJsonArray::fromStringList(args)}});
