@@ -1,5 +1,7 @@
 #include "data/migration/steps/StepSettings.h"
 
+#include "data/migration/steps/StepSupport.h"
+
 #include "data/Settings.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
@@ -34,6 +36,12 @@ std::optional<std::int32_t> StoredPictureType(const CompositeValue& record) {
     auto it = record.find(QStringLiteral("PictureType"));
     if (it == record.end() || it->second.isNone()) return std::nullopt;
     return it->second.toInt32();
+}
+
+bool AddMissingPictureIds(CompositeValue& record) {
+    if (StoredPictureType(record) != 1 || HasPictureIds(record)) return false;
+    AddOrUpdate(record, QStringLiteral("PictureIds"), RecordPictureIdentifiers(record));
+    return true;
 }
 
 QString LoggedText(const std::optional<SettingsValue>& value) {

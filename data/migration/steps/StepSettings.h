@@ -34,6 +34,10 @@ std::optional<SettingsValue> PresentValue(const SettingsContainer& part, const Q
 // than a 32-bit integer throws InvalidCastException.
 std::optional<std::int32_t> StoredPictureType(const CompositeValue& record);
 
+// Gives a Windows Spotlight record its "PictureIds" unless it holds them;
+// false when the record is left as it was.
+bool AddMissingPictureIds(CompositeValue& record);
+
 // A value's text for the logging data; a null text for none.
 QString LoggedText(const std::optional<SettingsValue>& value);
 

@@ -105,6 +105,19 @@ bool HasPictureIds(const CompositeValue& record) {
     return ids && !ids->isNone() && !ids->displayText().trimmed().isEmpty();
 }
 
+QCoro::Task<>
+WithUsedPicturesStoreAsync(std::function<QCoro::Task<>(DataContainers::WinSpotlightProviderDataContainer&)> work) {
+    auto store = DataContainers::WinSpotlightProviderDataContainer::Create();
+    try {
+        auto running = work(*store);
+        co_await running;
+    } catch (...) {
+        store->Dispose();
+        throw;
+    }
+    store->Dispose();
+}
+
 QCoro::Task<Platform::Storage::StorageFolderPtr> LocalFolderAsync() {
     auto opening = Core::Helpers::StorageHelper::TryGetFolderFromPathAsync(Platform::Paths::LocalFolder());
     auto folder = co_await std::move(opening);

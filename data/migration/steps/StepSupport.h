@@ -2,9 +2,11 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 #include <optional>
 
 #include "data/Settings/SettingsContainerBase.h"
+#include "data/WinSpotlightProviderDataContainer.h"
 #include "platform/SettingsValue.h"
 #include "platform/Storage/StorageItems.h"
 
@@ -55,6 +57,11 @@ QString GetPictureIdentifier(const QUrl& address);
 QStringList RecordPictureIdentifiers(const CompositeValue& record);
 // True when the record holds "PictureIds" whose text is not blank.
 bool HasPictureIds(const CompositeValue& record);
+
+// Runs `work` on the used-pictures store, which is closed afterwards whether
+// the work succeeded or threw.
+QCoro::Task<>
+WithUsedPicturesStoreAsync(std::function<QCoro::Task<>(DataContainers::WinSpotlightProviderDataContainer&)> work);
 
 // The local folder, and a folder of that name directly in it; null when
 // either is missing.

@@ -17,11 +17,7 @@ public:
     // A Windows Spotlight picture of the target gets its identifiers; the
     // used-pictures store is left to the source's own step.
     QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
-        RewriteCurrentImage([](CompositeValue& record) {
-            if (StoredPictureType(record) != 1 || HasPictureIds(record)) return false;
-            AddOrUpdate(record, QStringLiteral("PictureIds"), RecordPictureIdentifiers(record));
-            return true;
-        });
+        RewriteCurrentImage(AddMissingPictureIds);
         co_return;
     }
 };

@@ -20,15 +20,10 @@ public:
         const QStringList ids = RecordPictureIdentifiers(*record);
         AddOrUpdate(*record, QStringLiteral("PictureIds"), ids);
         SetCurrentImageComposite(PictureSource::WinSpotlight, *record);
-        auto store = DataContainers::WinSpotlightProviderDataContainer::Create();
-        try {
-            auto adding = store->AddUsedPicturesAsync(ids);
-            co_await adding;
-        } catch (...) {
-            store->Dispose();
-            throw;
-        }
-        store->Dispose();
+        auto adding = WithUsedPicturesStoreAsync([ids](DataContainers::WinSpotlightProviderDataContainer& store) {
+            return store.AddUsedPicturesAsync(ids);
+        });
+        co_await adding;
     }
     LoggingData GetLoggingData() override {
         return FlattenCompositeValue(CurrentImageComposite(PictureSource::WinSpotlight),

@@ -21,15 +21,10 @@ public:
         if (!address) co_return;
         const auto path = SpotlightPicturePath(address->toString());
         if (!path) co_return;
-        auto store = DataContainers::WinSpotlightProviderDataContainer::Create();
-        try {
-            auto adding = store->AddUsedPictureAsync(*path);
-            co_await adding;
-        } catch (...) {
-            store->Dispose();
-            throw;
-        }
-        store->Dispose();
+        auto adding = WithUsedPicturesStoreAsync([p = *path](DataContainers::WinSpotlightProviderDataContainer& store) {
+            return store.AddUsedPictureAsync(p);
+        });
+        co_await adding;
     }
     LoggingData GetLoggingData() override {
         return FlattenCompositeValue(CurrentImageComposite(PictureSource::WinSpotlight),
