@@ -152,8 +152,7 @@ TEST_F(TaskProcessTest, TheHostStartsTheRunAndItsStopCancelsIt) {
     Platform::Storage::NamedLock migration(QStringLiteral("data-migration"), 1);
     ASSERT_TRUE(migration.TryAcquire());
     // A new profile: the host's start fires the pre-installed task's first run.
-    TaskHostProcess host(QStringLiteral(TASK_PROGRAM));
-    host.Process().setProcessEnvironment(TaskEnvironment());
+    TaskHostProcess host(QStringLiteral(TASK_PROGRAM), TaskEnvironment());
     ASSERT_TRUE(host.Serving());
     auto* tasks = Data::Settings::TasksSettingsContainer();
     ASSERT_TRUE(WaitUntil([&] { return EndReason(tasks->BackgroundTaskPreInstalled()) == "Running"; }, 30000));
