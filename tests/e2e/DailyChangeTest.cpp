@@ -4,7 +4,6 @@
 // archive and the Spotlight service, fits it, hands it to the desktop and
 // announces it; pressing the notification's save button then has the host
 // start the notification-action task, which saves the picture.
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -13,8 +12,10 @@
 #include <QJsonObject>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <tuple>
 
 #include "data/Settings.h"
 #include "imaging/helpers/ImagingCodec.h"
@@ -50,8 +51,6 @@ constexpr int kActionMs = 60000;
 const QByteArray kArchivePath = "/HPImageArchive.aspx";
 const QByteArray kArchivePicturePath = "/th";
 const QByteArray kPlacementPath = "/v3/Delivery/Placement";
-const std::string kAssetBase = "https://img-prod-cms-rt-microsoft-com.akamaized.net/cms/api/am/imageFileData/";
-const std::string kAssetId = "RE5e2e";
 
 const QString kEntryPrefix = QStringLiteral("Quorvel.BrightmereApp.Tasks.");
 const QString kBingSave = QStringLiteral("bing-save");
@@ -97,8 +96,8 @@ int WithAction(const std::vector<NotifyCall>& calls, const QString& key) {
 std::string Reports() {
     std::string out;
     Platform::Analytics::LogQueue queue(Platform::Analytics::AnalyticsClient::QueuePath());
-    for (const auto& e : queue.Oldest({Platform::Analytics::Service::Analytics, Platform::Analytics::Service::Crashes},
-                                      500)) {
+    for (const auto& e :
+         queue.Oldest({Platform::Analytics::Service::Analytics, Platform::Analytics::Service::Crashes}, 500)) {
         const auto log = Json::parse(e.body.toStdString(), nullptr, false);
         if (!log.is_object()) continue;
         const auto properties = log.value("properties", Json::object());
@@ -149,12 +148,10 @@ protected:
     }
 
     // The archive's day: begun an hour ago, ending in a day, in whatever
-    // market was asked; its UHD picture is a real JPEG whose red grows to the
-    // right and green downwards.
+    // market was asked. Its pictures are real JPEGs whose red grows to the
+    // right and green downwards, in the sizes the program asks for: UHD for
+    // the desktop, 800 x 480 for the notification's preview.
     void ServeArchive() {
-        const QString made = Home().MakeDir(QStringLiteral("made")) + QStringLiteral("/uhd.jpg");
-        Write(Gradient(3840, 2160), made, Format::Jpeg);
-        uhd_ = ReadBytes(made);
         Json answer = Fixture("bing_archive.json");
         auto& image = answer["images"][0];
         const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-3600);
@@ -162,7 +159,14 @@ protected:
         image["fullstartdate"] = start.toString(QStringLiteral("yyyyMMddHHmm")).toStdString();
         image["enddate"] = start.addDays(1).toString(QStringLiteral("yyyyMMdd")).toStdString();
         const std::string base = image["urlbase"].get<std::string>();
-        uhdId_ = QString::fromStdString(base.substr(base.find("id=") + 3) + "_UHD.jpg");
+        const QString name = QString::fromStdString(base.substr(base.find("id=") + 3));
+        const QString made = Home().MakeDir(QStringLiteral("made"));
+        for (const auto& [size, width, height] : {std::tuple{"UHD", 3840, 2160}, std::tuple{"800x480", 800, 480}}) {
+            const QString id = name + u'_' + QLatin1String(size) + QStringLiteral(".jpg");
+            Write(Gradient(width, height), made + u'/' + id, Format::Jpeg);
+            archivePictures_[id] = ReadBytes(made + u'/' + id);
+        }
+        uhdId_ = name + QStringLiteral("_UHD.jpg");
         server_.RouteHandler("GET", kArchivePath, [answer](const RecordedRequest& request) {
             Json day = answer;
             day["market"]["mkt"] =
@@ -171,7 +175,9 @@ protected:
         });
         server_.RouteHandler("GET", kArchivePicturePath, [this](const RecordedRequest& request) {
             const QString id = QUrlQuery(QString::fromUtf8(request.query)).queryItemValue(QStringLiteral("id"));
-            return id == uhdId_ ? FixtureResponse::Bytes(uhd_, "image/jpeg") : FixtureResponse::Status(404);
+            const auto it = archivePictures_.find(id);
+            return it == archivePictures_.end() ? FixtureResponse::Status(404)
+                                                : FixtureResponse::Bytes(it->second, "image/jpeg");
         });
     }
 
@@ -179,19 +185,7 @@ protected:
     void ServeSpotlight() {
         const QString made = Home().MakeDir(QStringLiteral("made")) + QStringLiteral("/spotlight.jpg");
         Write(Solid(1920, 1080, {30, 120, 200}), made, Format::Jpeg);
-        const QByteArray asset = ReadBytes(made);
-        server_.Route("GET", QByteArray("/cms/api/am/imageFileData/") + kAssetId.c_str(),
-                      FixtureResponse::Bytes(asset, "image/jpeg"));
-        const Json item = SpotlightItem([&](Json& placement) {
-            auto& landscape = placement["ad"]["image_fullscreen_001_landscape"];
-            landscape["u"] = kAssetBase + kAssetId + "?ver=1";
-            landscape["sha256"] = QCryptographicHash::hash(asset, QCryptographicHash::Sha256).toBase64().toStdString();
-            landscape["fileSize"] = std::to_string(asset.size());
-            placement["ad"]["image_fullscreen_001_portrait"]["u"] = kAssetBase + kAssetId + "P?ver=1";
-        });
-        Json answer;
-        answer["batchrsp"]["ver"] = "1.0";
-        answer["batchrsp"]["items"] = Json::array({item});
+        const Json answer = SpotlightAnswer({ServedSpotlightItem(server_, "RE5e2e", ReadBytes(made))});
         server_.Route("GET", kPlacementPath, FixtureResponse::Json(QByteArray::fromStdString(answer.dump())));
     }
 
@@ -206,7 +200,7 @@ protected:
     std::optional<GnomeDesktop> desktop_;
     HttpFixtureServer server_;
     std::optional<TaskHostProcess> host_;
-    QByteArray uhd_;
+    std::map<QString, QByteArray> archivePictures_; // by the archive's picture id; fixed before the server asks
     QString uhdId_;
 };
 
@@ -248,7 +242,8 @@ TEST_F(DailyChangeTest, DISABLED_TheFirstRunShowsTheDaysArchivePictureAndItsSave
     EXPECT_NE(std::find(fetched.begin(), fetched.end(), uhdId_), fetched.end());
     const auto picture = bing->CurrentImage();
     ASSERT_NE(picture, nullptr) << Reports();
-    const QString kept = QDir(picture->RootDirectoryPath()).filePath(picture->FileName());
+    const QString kept =
+        QDir(QDir(Platform::Paths::LocalFolder()).filePath(picture->RootDirectoryPath())).filePath(picture->FileName());
     ASSERT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
     const auto keptImage = Read(kept);
     EXPECT_EQ(keptImage.width(), 3840);

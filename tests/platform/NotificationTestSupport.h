@@ -83,9 +83,9 @@ public:
 
     // The user presses an action (or the notification itself: "default").
     void InvokeAction(uint id, const QString& key) const {
-        Mock(QStringLiteral("EmitSignal"), {QStringLiteral("org.freedesktop.Notifications"),
-                                            QStringLiteral("ActionInvoked"), QStringLiteral("us"),
-                                            QVariantList{id, key}});
+        Mock(QStringLiteral("EmitSignal"),
+             {QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("ActionInvoked"), QStringLiteral("us"),
+              QVariantList{id, key}});
     }
 
     // From now on every Notify fails with a D-Bus error.
