@@ -30,7 +30,8 @@ LockOf ProvidersLock(Data::Pictures::PictureType type) {
 } // namespace
 
 ProviderLock::ProviderLock(Data::Pictures::PictureType type)
-    : type_(type), name_(ProvidersLock(type).name), timeoutMs_(ProvidersLock(type).timeoutMs), semaphore_(1, 1, name_) {}
+    : type_(type), name_(ProvidersLock(type).name), timeoutMs_(ProvidersLock(type).timeoutMs), semaphore_(1, 1, name_) {
+}
 
 QCoro::Task<> ProviderLock::TakeAsync() {
     if (hold_) co_return;

@@ -24,7 +24,6 @@ public:
     QCoro::Task<> TakeAsync();
     // Gives it back; nothing when it is not held.
     void Release();
-    bool IsHeld() const { return static_cast<bool>(hold_); }
     Data::Pictures::PictureType Type() const { return type_; }
     const QString& Name() const { return name_; }
 

@@ -285,6 +285,17 @@ public:
 
 using FakeLocalProvider = FakeProvider<BA::Imaging::Providers::LocalPictureProvider>;
 
+// An online source's display-size refresh on a provider of its own.
+inline QCoro::Task<> RefreshBing(QSizeF size) {
+    FakeBingProvider provider;
+    co_await provider.UpdateLocalCacheAsync(size);
+}
+
+inline QCoro::Task<> RefreshSpotlight(QSizeF size) {
+    FakeSpotlightProvider provider;
+    co_await provider.UpdateLocalCache(size);
+}
+
 inline std::shared_ptr<BA::Data::Pictures::IPictureProvider> MakeFakeProvider(BA::Data::Pictures::PictureType type) {
     switch (type) {
     case BA::Data::Pictures::PictureType::Bing: return std::make_shared<FakeBingProvider>();

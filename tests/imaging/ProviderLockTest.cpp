@@ -3,8 +3,8 @@
 // the refresh lock before a provider lock.
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <iostream>
 #include <string>
 
@@ -137,16 +137,6 @@ std::shared_ptr<FakePicture> Stored(PictureType type, const char* name, const QS
     return p;
 }
 
-QCoro::Task<> RefreshBing(QSizeF size) {
-    FakeBingProvider provider;
-    co_await provider.UpdateLocalCacheAsync(size);
-}
-
-QCoro::Task<> RefreshSpotlight(QSizeF size) {
-    FakeSpotlightProvider provider;
-    co_await provider.UpdateLocalCache(size);
-}
-
 QCoro::Task<> ReuseLockscreenSpotlight() {
     FakeSpotlightProvider provider;
     co_await provider.UsePictureAsAsync(PersonalizationTarget::Lockscreen, PictureType::WindowsSpotlight);
@@ -199,18 +189,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WaitCase{"archive size refresh, road in another process", true, PictureType::Bing,
                  [] {
-                     Data::Settings::BingSettingsContainer()->SetCurrentImage(
-                         Stored(PictureType::Bing, "a.jpg", kOld));
+                     Data::Settings::BingSettingsContainer()->SetCurrentImage(Stored(PictureType::Bing, "a.jpg", kOld));
                      Data::Settings::BackgroundSettingsContainer()->SetCurrentImage(
                          Stored(PictureType::Bing, "a.jpg", kOld));
                  },
                  [] { return RefreshBing(kNew); }, "Bing/a.b.jpg"},
-        WaitCase{"archive size refresh, road in this process", false, PictureType::Bing,
-                 [] {
-                     Data::Settings::BingSettingsContainer()->SetCurrentImage(
-                         Stored(PictureType::Bing, "a.jpg", kOld));
-                 },
-                 [] { return RefreshBing(kNew); }, "Bing/a.l.jpg"},
+        WaitCase{
+            "archive size refresh, road in this process", false, PictureType::Bing,
+            [] { Data::Settings::BingSettingsContainer()->SetCurrentImage(Stored(PictureType::Bing, "a.jpg", kOld)); },
+            [] { return RefreshBing(kNew); }, "Bing/a.l.jpg"},
         WaitCase{"local size refresh, road in another process", true, PictureType::Local,
                  [] {
                      Data::Settings::BackgroundSettingsContainer()->SetCurrentLocalImage(
@@ -275,7 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
                      ProviderScript::Get().current[PictureType::Bing] = Stored(PictureType::Bing, "today.jpg", kNew);
                  },
                  [] { return RefreshBing(kNew); },
-                 {QStringLiteral("background today.b.jpg"), QStringLiteral("lockscreen today.l.jpg")}, ""},
+                 {QStringLiteral("background today.b.jpg"), QStringLiteral("lockscreen today.l.jpg")},
+                 ""},
         RoadCase{"the desktop takes Spotlight's daily picture, then the lock screen is refitted",
                  [] {
                      Data::Settings::BackgroundSettingsContainer()->SetSelectedOption(
@@ -286,7 +274,8 @@ INSTANTIATE_TEST_SUITE_P(
                          Stored(PictureType::WindowsSpotlight, "today.jpg", kNew);
                  },
                  [] { return RefreshSpotlight(kNew); },
-                 {QStringLiteral("background today.b.jpg"), QStringLiteral("lockscreen l.l.jpg")}, "l.jpg"}));
+                 {QStringLiteral("background today.b.jpg"), QStringLiteral("lockscreen l.l.jpg")},
+                 "l.jpg"}));
 
 struct OrderCase {
     const char* name;
@@ -328,11 +317,11 @@ TEST_P(LockOrderTest, TheRefreshLockComesBeforeTheProviderLock) {
     EXPECT_FALSE(FileWork().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LockOrderTest,
-    ::testing::Values(OrderCase{"display-size refresh", [] { return CacheHelper::UpdateOptimalSizeAsync(kNew); }},
-                      OrderCase{"refresh of the stored pictures",
-                                [] { return CacheHelper::UpdateAppLocalCacheIfNeededAsync(); }}));
+INSTANTIATE_TEST_SUITE_P(Cases, LockOrderTest,
+                         ::testing::Values(OrderCase{"display-size refresh",
+                                                     [] { return CacheHelper::UpdateOptimalSizeAsync(kNew); }},
+                                           OrderCase{"refresh of the stored pictures",
+                                                     [] { return CacheHelper::UpdateAppLocalCacheIfNeededAsync(); }}));
 
 TEST_F(ProviderLockTest, ASizeRefreshThatCannotHaveTheLockFailsAndTouchesNothing) {
     auto* source = Data::Settings::BingSettingsContainer();
@@ -396,14 +385,22 @@ TEST_P(StepTimeoutTest, AStepThatCannotHaveItsLockIsReportedAndTheNextStillRun) 
     EXPECT_NE(sent[0].at("exception.message").find(LockName(c.held).toStdString()), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StepTimeoutTest,
-    ::testing::Values(StepCase{"archive", PictureType::Bing, "CAC001", "BingCurrentImage",
-                               {QStringLiteral("500 spot.jpg"), QStringLiteral("0 mine.jpg")}},
-                      StepCase{"spotlight", PictureType::WindowsSpotlight, "CAC002", "WinSpotlightCurrentImage",
-                               {QStringLiteral("500 bing.jpg"), QStringLiteral("0 mine.jpg")}},
-                      StepCase{"local folders", PictureType::Local, "CAC005", "BackgroundCurrentLocalImage",
-                               {QStringLiteral("500 bing.jpg"), QStringLiteral("500 spot.jpg")}}));
+INSTANTIATE_TEST_SUITE_P(Cases, StepTimeoutTest,
+                         ::testing::Values(StepCase{"archive",
+                                                    PictureType::Bing,
+                                                    "CAC001",
+                                                    "BingCurrentImage",
+                                                    {QStringLiteral("500 spot.jpg"), QStringLiteral("0 mine.jpg")}},
+                                           StepCase{"spotlight",
+                                                    PictureType::WindowsSpotlight,
+                                                    "CAC002",
+                                                    "WinSpotlightCurrentImage",
+                                                    {QStringLiteral("500 bing.jpg"), QStringLiteral("0 mine.jpg")}},
+                                           StepCase{"local folders",
+                                                    PictureType::Local,
+                                                    "CAC005",
+                                                    "BackgroundCurrentLocalImage",
+                                                    {QStringLiteral("500 bing.jpg"), QStringLiteral("500 spot.jpg")}}));
 
 } // namespace
 
