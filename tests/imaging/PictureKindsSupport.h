@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <ostream>
 #include <vector>
 
 #include "ImagingTestPictures.h"
@@ -21,10 +20,7 @@
 #include "platform/AppData/ApplicationData.h"
 #include "tests/support/AppDataHome.h"
 #include "tests/support/HttpFixtureServer.h"
-
-// Texts and addresses as they read in a failure.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QUrl& url, std::ostream* out) { *out << '<' << url.toString().toStdString() << '>'; }
+#include "tests/support/QtPrinters.h"
 
 namespace Brightmere::Test {
 
