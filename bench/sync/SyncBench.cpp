@@ -4,7 +4,8 @@
 // their previews and the hand-over to the desktop. Each iteration starts
 // from a home without the day's picture, so everything is made again.
 // Reports the CPU time of one change (all threads of the process) and the
-// peak resident memory; aims: at most 1.5 s of CPU and 120 MiB.
+// peak resident memory of the process (getrusage), beside what it held
+// before the first change; aims: at most 1.5 s of CPU and 120 MiB.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -13,8 +14,11 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "BenchPictures.h"
+#include "core/Telemetry.h"
 #include "data/Settings.h"
 #include "platform/Paths.h"
 #include "platform/WaitFor.h"
@@ -62,13 +66,16 @@ void ForgetTheDaysPicture() {
     Data::Settings::BingSettingsContainer()->SetCurrentImage(nullptr);
     Data::Settings::BackgroundSettingsContainer()->SetCurrentImage(nullptr);
     Data::Settings::LockscreenSettingsContainer()->SetCurrentImage(nullptr);
-    QDir(QDir(Platform::Paths::LocalFolder()).filePath(QStringLiteral("Bing"))).removeRecursively();
+    // The folder itself stays, as the program's start-up leaves it.
+    QDir folder(QDir(Platform::Paths::LocalFolder()).filePath(QStringLiteral("Bing")));
+    folder.removeRecursively();
+    QDir().mkpath(folder.path());
 }
 
 void BM_DailyArchiveChange(benchmark::State& state) {
     HttpFixtureServer server;
     server.Route("GET", "/HPImageArchive.aspx", FixtureResponse::Json(ArchiveAnswer()));
-    QFile uhd(Brightmere::Bench::PhotoLikeJpeg(g_home, 3840, 2160));
+    QFile uhd(QDir(g_home).filePath(QStringLiteral("photo-3840x2160.jpg")));
     uhd.open(QIODevice::ReadOnly);
     server.Route("GET", "/th", FixtureResponse::Bytes(uhd.readAll(), "image/jpeg"));
     qputenv("BRIGHTMERE_HOST_MAP", QStringLiteral("https://www.bing.com=%1").arg(server.BaseUrl()).toUtf8());
@@ -86,7 +93,12 @@ void BM_DailyArchiveChange(benchmark::State& state) {
         target->SetHasOverlayDescription(true);
     }
 
+    // A change that fails says why.
+    auto reports = Core::Telemetry::CustomEventLogged().Subscribe([](const Core::TelemetryEventArgs& e) {
+        if (e.Name.startsWith(QLatin1String("Exception_"))) qWarning("%s", qPrintable(e.Name));
+    });
     double cpu = 0;
+    state.counters["start_MiB"] = PeakMiB();
     for (auto _ : state) {
         state.PauseTiming();
         ForgetTheDaysPicture();
@@ -98,8 +110,11 @@ void BM_DailyArchiveChange(benchmark::State& state) {
         const auto status = Platform::WaitFor(task->ExecuteAsync(Data::Pictures::PictureType::Bing));
         cpu += CpuSeconds() - before;
 
-        if (status != Tasks::Enums::TaskExecutionStatus::Succeeded || desktop->calls.size() != 2)
+        if (status != Tasks::Enums::TaskExecutionStatus::Succeeded || desktop->calls.size() != 2) {
+            qWarning("status %d, %d hand-overs", int(status), int(desktop->calls.size()));
             state.SkipWithError("the change did not reach both targets");
+            break;
+        }
     }
     state.counters["cpu_s_per_change"] = cpu / double(state.iterations());
     state.counters["peak_MiB"] = PeakMiB();
@@ -110,9 +125,18 @@ BENCHMARK(BM_DailyArchiveChange)->Iterations(5)->Unit(benchmark::kMillisecond)->
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
     QTemporaryDir home;
     g_home = home.path();
+    // The server's picture is made in a child process, so that its making
+    // counts in neither the CPU time nor the peak of this one.
+    const pid_t maker = ::fork();
+    if (maker == 0) {
+        Brightmere::Bench::PhotoLikeJpeg(g_home, 3840, 2160);
+        ::_exit(0);
+    }
+    int made = 0;
+    ::waitpid(maker, &made, 0);
+    QCoreApplication app(argc, argv);
     for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
         const QString path = home.path() + QLatin1Char('/') + QLatin1String(var);
         QDir().mkpath(path);
