@@ -102,7 +102,8 @@ QCoro::Task<bool> SlideshowBackgroundTask::SyncAsync(PersonalizationTarget targe
                 target, picture, Data::Pictures::PictureRefreshFlags{});
             result = co_await std::move(use);
             // The window refreshes its preview when it sees this.
-            Data::Settings::GeneralSettingsContainer()->SetDataFromBackground(QStringLiteral("RefreshPreview"));
+            Data::Settings::GeneralSettingsContainer()->SetDataFromBackground(
+                Data::Containers::IGeneralSettingsContainer::RefreshPreview);
         }
     } catch (...) {
         Telemetry::TrackException(std::current_exception(), ExceptionCode::SBT002);
