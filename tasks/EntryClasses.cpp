@@ -1,8 +1,9 @@
 #include "tasks/EntryClasses.h"
 
+#include "core/Telemetry.h"
 #include "tasks/Extensions.h"
 #include "tasks/Internal/CheckUpdatesBackgroundTask.h"
-#include "tasks/Internal/PicturesSyncBackgroundTask.h"
+#include "tasks/Internal/PicturesSyncTaskFactory.h"
 #include "tasks/Internal/PreInstalledBackgroundTask.h"
 #include "tasks/Internal/SlideshowBackgroundTask.h"
 #include "tasks/Internal/ToastActivationTypeBackgroundTask.h"
@@ -16,6 +17,12 @@ namespace {
 RunHandle Start(RunHandle task, TaskInstancePtr instance) {
     task->Run(std::move(instance));
     return task;
+}
+
+// Sent at once: the process that failed to start its run ends next.
+void ReportStartFailure(std::exception_ptr error, Core::Enums::ExceptionCode code) {
+    Core::Telemetry::TrackException(error, code);
+    Core::Telemetry::Flush();
 }
 } // namespace
 
@@ -57,22 +64,34 @@ QCoro::Task<> SlideshowBackgroundTask::ForceInitializeAsync() {
 
 RunHandle PicturesSyncBackgroundTask::OnRun(TaskInstancePtr taskInstance) {
     if (!taskInstance) return nullptr;
-    auto task = std::make_shared<Internal::PicturesSyncBackgroundTask>(
-        std::make_unique<Schedulers::PictureUpdateScheduler>(Data::Pictures::PictureType::Bing),
-        std::make_unique<Schedulers::PictureUpdateScheduler>(Data::Pictures::PictureType::WindowsSpotlight));
-    return Start(std::move(task), std::move(taskInstance));
+    return Start(Internal::MakePicturesSyncTask(), std::move(taskInstance));
 }
 
 RunHandle PreInstalledBackgroundTask::OnRun(TaskInstancePtr taskInstance) {
     if (!taskInstance) return nullptr;
-    return Start(std::make_shared<Internal::PreInstalledBackgroundTask>(), std::move(taskInstance));
+    try {
+        return Start(std::make_shared<Internal::PreInstalledBackgroundTask>(), std::move(taskInstance));
+    } catch (...) {
+        ReportStartFailure(std::current_exception(), Core::Enums::ExceptionCode::PBT001);
+        throw;
+    }
+}
+
+QCoro::Task<> PreInstalledBackgroundTask::InitializeAllTasksAsync(bool force) {
+    QCoro::Task<> registrations = Internal::PreInstalledBackgroundTask::InitializeAllTasksAsyncHelper(force);
+    co_await std::move(registrations);
 }
 
 RunHandle UpdatedBackgroundTask::OnRun(TaskInstancePtr taskInstance) {
     if (!taskInstance) return nullptr;
     const auto* details = std::get_if<SystemTriggerDetails>(&taskInstance->Details());
     if (!details || details->TriggerType != SystemTriggerType::ServicingComplete) return nullptr;
-    return Start(std::make_shared<Internal::UpdatedBackgroundTask>(), std::move(taskInstance));
+    try {
+        return Start(std::make_shared<Internal::UpdatedBackgroundTask>(), std::move(taskInstance));
+    } catch (...) {
+        ReportStartFailure(std::current_exception(), Core::Enums::ExceptionCode::SRB001);
+        throw;
+    }
 }
 
 RunHandle CheckUpdatesBackgroundTask::Run(TaskInstancePtr taskInstance) {
@@ -80,10 +99,34 @@ RunHandle CheckUpdatesBackgroundTask::Run(TaskInstancePtr taskInstance) {
     return Start(std::make_shared<Internal::CheckUpdatesBackgroundTask>(), std::move(taskInstance));
 }
 
+QCoro::Task<> CheckUpdatesBackgroundTask::InitializeAsync() {
+    auto task = std::make_shared<Internal::CheckUpdatesBackgroundTask>();
+    QCoro::Task<> update = task->InitializeAsync();
+    co_await std::move(update);
+}
+
+QCoro::Task<> CheckUpdatesBackgroundTask::ForceInitializeAsync() {
+    auto task = std::make_shared<Internal::CheckUpdatesBackgroundTask>();
+    QCoro::Task<> update = task->ForceInitializeAsync();
+    co_await std::move(update);
+}
+
 RunHandle ToastActivationTypeBackgroundTask::Run(TaskInstancePtr taskInstance) {
     if (!taskInstance) return nullptr;
     if (!std::holds_alternative<ToastNotificationActionTriggerDetail>(taskInstance->Details())) return nullptr;
     return Start(std::make_shared<Internal::ToastActivationTypeBackgroundTask>(), std::move(taskInstance));
+}
+
+QCoro::Task<> ToastActivationTypeBackgroundTask::InitializeAsync() {
+    auto task = std::make_shared<Internal::ToastActivationTypeBackgroundTask>();
+    QCoro::Task<> update = task->InitializeAsync();
+    co_await std::move(update);
+}
+
+QCoro::Task<> ToastActivationTypeBackgroundTask::ForceInitializeAsync() {
+    auto task = std::make_shared<Internal::ToastActivationTypeBackgroundTask>();
+    QCoro::Task<> update = task->ForceInitializeAsync();
+    co_await std::move(update);
 }
 
 } // namespace Quorvel::BrightmereApp::Tasks

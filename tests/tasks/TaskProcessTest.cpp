@@ -82,11 +82,11 @@ TEST_F(TaskProcessTest, ARunByHandDoesOneRunAndWritesItsRecord) {
     const auto record = Data::Settings::TasksSettingsContainer()->BackgroundTaskCheckUpdates();
     ASSERT_TRUE(record);
     EXPECT_EQ(record->at(QStringLiteral("Name")).toString(), "CheckUpdatesBackgroundTask");
-    EXPECT_EQ(EndReason(record), "Skipped"); // its work does nothing yet, and says so
+    EXPECT_EQ(EndReason(record), "Succeeded"); // no maker's server in this build, no issue on a new profile
     EXPECT_GT(record->at(QStringLiteral("LastRun")).toDateTime(), QDateTime::currentDateTime().addSecs(-300));
     const auto events = RunEvents("CheckUpdatesBackgroundTask");
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0]["properties"]["Status"], "Skipped");
+    EXPECT_EQ(events[0]["properties"]["Status"], "Succeeded");
 }
 
 TEST_F(TaskProcessTest, ADisplayNameLeftFromAnEndedSessionDoesNotStopTheRun) {
