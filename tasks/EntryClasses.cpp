@@ -19,6 +19,14 @@ RunHandle Start(RunHandle task, TaskInstancePtr instance) {
     return task;
 }
 
+// A new task object's registration, forced or not.
+template <typename Task>
+QCoro::Task<> RegisterAsync(bool force) {
+    auto task = std::make_shared<Task>();
+    QCoro::Task<> update = force ? task->ForceInitializeAsync() : task->InitializeAsync();
+    co_await std::move(update);
+}
+
 // Sent at once: the process that failed to start its run ends next.
 void ReportStartFailure(std::exception_ptr error, Core::Enums::ExceptionCode code) {
     Core::Telemetry::TrackException(error, code);
@@ -51,14 +59,12 @@ QCoro::Task<> SlideshowBackgroundTask::ExecuteAsync(TaskPersonalizationTarget ta
 }
 
 QCoro::Task<> SlideshowBackgroundTask::InitializeAsync() {
-    auto task = std::make_shared<Internal::SlideshowBackgroundTask>();
-    QCoro::Task<> update = task->InitializeAsync();
+    QCoro::Task<> update = RegisterAsync<Internal::SlideshowBackgroundTask>(false);
     co_await std::move(update);
 }
 
 QCoro::Task<> SlideshowBackgroundTask::ForceInitializeAsync() {
-    auto task = std::make_shared<Internal::SlideshowBackgroundTask>();
-    QCoro::Task<> update = task->ForceInitializeAsync();
+    QCoro::Task<> update = RegisterAsync<Internal::SlideshowBackgroundTask>(true);
     co_await std::move(update);
 }
 
@@ -100,14 +106,12 @@ RunHandle CheckUpdatesBackgroundTask::Run(TaskInstancePtr taskInstance) {
 }
 
 QCoro::Task<> CheckUpdatesBackgroundTask::InitializeAsync() {
-    auto task = std::make_shared<Internal::CheckUpdatesBackgroundTask>();
-    QCoro::Task<> update = task->InitializeAsync();
+    QCoro::Task<> update = RegisterAsync<Internal::CheckUpdatesBackgroundTask>(false);
     co_await std::move(update);
 }
 
 QCoro::Task<> CheckUpdatesBackgroundTask::ForceInitializeAsync() {
-    auto task = std::make_shared<Internal::CheckUpdatesBackgroundTask>();
-    QCoro::Task<> update = task->ForceInitializeAsync();
+    QCoro::Task<> update = RegisterAsync<Internal::CheckUpdatesBackgroundTask>(true);
     co_await std::move(update);
 }
 
@@ -118,14 +122,12 @@ RunHandle ToastActivationTypeBackgroundTask::Run(TaskInstancePtr taskInstance) {
 }
 
 QCoro::Task<> ToastActivationTypeBackgroundTask::InitializeAsync() {
-    auto task = std::make_shared<Internal::ToastActivationTypeBackgroundTask>();
-    QCoro::Task<> update = task->InitializeAsync();
+    QCoro::Task<> update = RegisterAsync<Internal::ToastActivationTypeBackgroundTask>(false);
     co_await std::move(update);
 }
 
 QCoro::Task<> ToastActivationTypeBackgroundTask::ForceInitializeAsync() {
-    auto task = std::make_shared<Internal::ToastActivationTypeBackgroundTask>();
-    QCoro::Task<> update = task->ForceInitializeAsync();
+    QCoro::Task<> update = RegisterAsync<Internal::ToastActivationTypeBackgroundTask>(true);
     co_await std::move(update);
 }
 

@@ -24,10 +24,10 @@
 
 using namespace Quorvel::BrightmereApp;
 using Brightmere::Test::NetworkManagerMock;
+using Brightmere::Test::ReachabilityProvider;
 using Core::Health::HealthState;
 using Data::Pictures::PictureSourceOption;
 using Data::Pictures::PictureType;
-using Brightmere::Test::ReachabilityProvider;
 using Tasks::Health::HealthActions;
 
 namespace {

@@ -8,7 +8,7 @@
 #include "tasks/ABackgroundTask.h"
 #include "tasks/EntryClasses.h"
 #include "tasks/Internal/ToastActivationTypeBackgroundTask.h"
-#include "tests/tasks/TaskHostProcess.h"
+#include "tests/tasks/HostedTaskTest.h"
 #include "tests/tasks/TaskTestSupport.h"
 
 using namespace Brightmere::Test;
@@ -44,29 +44,19 @@ QStringList ClassOrder() {
     return out;
 }
 
-std::optional<App::Tasks::ABackgroundTask> RecordOf(
-    std::optional<App::Platform::CompositeValue> (App::Data::Containers::ITasksSettingsContainer::*get)()) {
+std::optional<App::Tasks::ABackgroundTask>
+RecordOf(std::optional<App::Platform::CompositeValue> (App::Data::Containers::ITasksSettingsContainer::*get)()) {
     return App::Tasks::ABackgroundTask::LoadFromLocalSettings((App::Data::Settings::TasksSettingsContainer()->*get)());
 }
 
-class MaintenanceRegistrationTest : public RunRoadTest {
+class MaintenanceRegistrationTest : public HostedTaskTest {
 protected:
     void SetUp() override {
-        RunRoadTest::SetUp();
-        bus_.emplace();
-        host_.emplace(QStringLiteral("/bin/true"));
-        ASSERT_TRUE(host_->Serving());
+        HostedTaskTest::SetUp();
         // The slideshow is shown, so it has registrations of its own.
         App::Data::Settings::BackgroundSettingsContainer()->SetSelectedOption(
             App::Data::Pictures::PictureSourceOption::Slideshow);
     }
-    void TearDown() override {
-        host_.reset();
-        bus_.reset();
-        RunRoadTest::TearDown();
-    }
-    std::optional<PrivateBus> bus_;
-    std::optional<TaskHostProcess> host_;
 };
 } // namespace
 
@@ -83,7 +73,8 @@ TEST_F(MaintenanceRegistrationTest, ForcedEveryTaskIsRegisteredAnewInItsOrder) {
     for (const QString& cls : {kToast, kSync, kSlideshow, kCheckUpdates})
         if (order.contains(cls)) expected << cls;
     EXPECT_EQ(order, expected);
-    for (const QString& cls : {kToast, kSlideshow, kCheckUpdates}) EXPECT_TRUE(order.contains(cls)) << cls.toStdString();
+    for (const QString& cls : {kToast, kSlideshow, kCheckUpdates})
+        EXPECT_TRUE(order.contains(cls)) << cls.toStdString();
 
     const auto toast = Only(kToast);
     ASSERT_TRUE(toast);
@@ -105,8 +96,7 @@ TEST_F(MaintenanceRegistrationTest, ForcedEveryTaskIsRegisteredAnewInItsOrder) {
     ASSERT_TRUE(checkRecord);
     EXPECT_EQ(checkRecord->Periodicity, 4320);
     EXPECT_EQ(checkRecord->LastRegister, Start());
-    const auto toastRecord =
-        RecordOf(&App::Data::Containers::ITasksSettingsContainer::BackgroundTaskToastActivation);
+    const auto toastRecord = RecordOf(&App::Data::Containers::ITasksSettingsContainer::BackgroundTaskToastActivation);
     ASSERT_TRUE(toastRecord);
     EXPECT_EQ(toastRecord->Periodicity, 0);
     EXPECT_EQ(toastRecord->LastRegister, Start());

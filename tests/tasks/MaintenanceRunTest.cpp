@@ -9,7 +9,7 @@
 #include "tasks/Internal/PreInstalledBackgroundTask.h"
 #include "tasks/Internal/SlideshowBackgroundTask.h"
 #include "tasks/TaskActivation.h"
-#include "tests/tasks/TaskHostProcess.h"
+#include "tests/tasks/HostedTaskTest.h"
 #include "tests/tasks/TaskTestSupport.h"
 
 using namespace Brightmere::Test;
@@ -42,22 +42,7 @@ S RunToEnd(const App::Tasks::RunHandle& run, Activation& activation) {
     return run ? run->Outcome() : S::Running;
 }
 
-class MaintenanceRunTest : public RunRoadTest {
-protected:
-    void SetUp() override {
-        RunRoadTest::SetUp();
-        bus_.emplace();
-        host_.emplace(QStringLiteral("/bin/true"));
-        ASSERT_TRUE(host_->Serving());
-    }
-    void TearDown() override {
-        host_.reset();
-        bus_.reset();
-        RunRoadTest::TearDown();
-    }
-    std::optional<PrivateBus> bus_;
-    std::optional<TaskHostProcess> host_;
-};
+class MaintenanceRunTest : public HostedTaskTest {};
 } // namespace
 
 // The action's own result is the run's; an argument that is none of the
