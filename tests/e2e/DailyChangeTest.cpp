@@ -92,22 +92,39 @@ int WithAction(const std::vector<NotifyCall>& calls, const QString& key) {
     return -1;
 }
 
-// The failures and runs the task processes reported, to tell why a case failed.
-std::string Reports() {
-    std::string out;
+// What the task processes queued for the analytics service, oldest first.
+std::vector<Json> QueuedLogs() {
+    std::vector<Json> logs;
     Platform::Analytics::LogQueue queue(Platform::Analytics::AnalyticsClient::QueuePath());
     for (const auto& e :
          queue.Oldest({Platform::Analytics::Service::Analytics, Platform::Analytics::Service::Crashes}, 500)) {
-        const auto log = Json::parse(e.body.toStdString(), nullptr, false);
-        if (!log.is_object()) continue;
+        auto log = Json::parse(e.body.toStdString(), nullptr, false);
+        if (log.is_object()) logs.push_back(std::move(log));
+    }
+    return logs;
+}
+
+// The failures the task processes reported: "code: type: message" each.
+std::vector<std::string> Failures() {
+    std::vector<std::string> out;
+    for (const auto& log : QueuedLogs()) {
+        if (log.value("type", "") != "handledError") continue;
         const auto properties = log.value("properties", Json::object());
-        if (log.value("type", "") == "handledError") {
-            const auto exception = log.value("exception", Json::object());
-            out += "\n  failure " + properties.value("Code", std::string("?")) + ": " +
-                   exception.value("type", std::string()) + ": " + exception.value("message", std::string());
-        } else if (properties.contains("Status")) {
-            out += "\n  run " + log.value("name", std::string()) + ": " + properties.value("Status", std::string());
-        }
+        const auto exception = log.value("exception", Json::object());
+        out.push_back(properties.value("Code", std::string("?")) + ": " + exception.value("type", std::string()) +
+                      ": " + exception.value("message", std::string()));
+    }
+    return out;
+}
+
+// The failures and the runs with their status, to tell why a case failed.
+std::string Reports() {
+    std::string out;
+    for (const auto& failure : Failures()) out += "\n  failure " + failure;
+    for (const auto& log : QueuedLogs()) {
+        const auto properties = log.value("properties", Json::object());
+        if (log.value("type", "") == "event" && properties.contains("Status"))
+            out += "\n  " + log.value("name", std::string()) + ": " + properties.value("Status", std::string());
     }
     return out.empty() ? std::string("\n  (nothing reported)") : out;
 }
@@ -207,7 +224,7 @@ protected:
 } // namespace
 
 // Off until the first run's work is built: the pre-installed, sync and notification-action tasks still skip.
-TEST_F(DailyChangeTest, DISABLED_TheFirstRunShowsTheDaysArchivePictureAndItsSaveButtonSavesIt) {
+TEST_F(DailyChangeTest, TheFirstRunShowsTheDaysArchivePictureAndItsSaveButtonSavesIt) {
     // What a user chose: the desktop shows the daily archive in its UHD
     // pictures, and both online sources announce their new pictures.
     auto* background = Data::Settings::BackgroundSettingsContainer();
@@ -280,6 +297,7 @@ TEST_F(DailyChangeTest, DISABLED_TheFirstRunShowsTheDaysArchivePictureAndItsSave
               1);
     EXPECT_GE(WithAction(calls, kSpotlightSave), 0) << "no notification of the Spotlight picture";
     EXPECT_TRUE(picture->HasNotificationHint());
+    EXPECT_TRUE(Failures().empty()) << Reports();
 
     // Nothing was saved yet: the save is the user's.
     const QString pictures = Platform::Storage::KnownFolders::PicturesLibraryPath();
@@ -311,4 +329,5 @@ TEST_F(DailyChangeTest, DISABLED_TheFirstRunShowsTheDaysArchivePictureAndItsSave
     ASSERT_EQ(saved.size(), 1u) << Reports();
     EXPECT_EQ(QFileInfo(QFileInfo(saved[0]).absolutePath()).absolutePath(), QDir(pictures).absolutePath());
     EXPECT_EQ(ReadBytes(saved[0]), ReadBytes(kept));
+    EXPECT_TRUE(Failures().empty()) << Reports();
 }
