@@ -223,7 +223,6 @@ protected:
 
 } // namespace
 
-// Off until the first run's work is built: the pre-installed, sync and notification-action tasks still skip.
 TEST_F(DailyChangeTest, TheFirstRunShowsTheDaysArchivePictureAndItsSaveButtonSavesIt) {
     // What a user chose: the desktop shows the daily archive in its UHD
     // pictures, and both online sources announce their new pictures.
