@@ -5,7 +5,9 @@
 #include <QColor>
 #include <QString>
 #include <array>
+#include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -61,8 +63,12 @@ protected:
     std::vector<QString> Reports();
     // Properties of the reports sent, each with its "Code".
     std::vector<std::map<std::string, std::string>> SentReports();
+    // Text properties of the usage events of that name sent, once `raised`
+    // of them have arrived.
+    std::vector<std::map<std::string, std::string>> SentEvents(const std::string& name, std::size_t raised);
 
 private:
+    std::vector<nlohmann::json> SentLogs(const std::function<bool(const std::vector<nlohmann::json>&)>& arrived);
     QString folder_;
     std::mutex mutex_;
     std::vector<QString> reports_;
