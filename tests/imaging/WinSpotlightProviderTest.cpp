@@ -502,43 +502,47 @@ TEST_F(SpotlightProviderTest, ArchiveDiagnosticDataOutsideChinaTestOnce) {
 
 TEST_F(SpotlightRoadTest, TwoProvidersInOneProcessTakeTurnsOnTheLock) {
     const Json a = Item("REaaa");
-    // The first placement answer is held back until the test lets it go.
-    std::mutex gate;
-    std::condition_variable changed;
-    bool arrived = false, letGo = false;
-    server_.RouteHandler("GET", kPlacementPath, [&](const Brightmere::Test::RecordedRequest&) {
-        std::unique_lock lock(gate);
-        arrived = true;
-        changed.notify_all();
-        changed.wait(lock, [&] { return letGo; });
-        return Placement(Answer({a}));
-    });
-    const auto release = [&] {
-        std::lock_guard lock(gate);
-        letGo = true;
-        changed.notify_all();
+    // The first placement answer is held back until the test lets it go. The
+    // server thread shares the gate, so it may outlive this test's frame.
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool arrived = false, letGo = false;
+        void Release() {
+            std::lock_guard lock(mutex);
+            letGo = true;
+            changed.notify_all();
+        }
+        bool Arrived() {
+            std::lock_guard lock(mutex);
+            return arrived;
+        }
     };
+    const auto gate = std::make_shared<Gate>();
+    server_.RouteHandler("GET", kPlacementPath, [gate, answer = Placement(Answer({a}))](const Brightmere::Test::RecordedRequest&) {
+        std::unique_lock lock(gate->mutex);
+        gate->arrived = true;
+        gate->changed.wait(lock, [&] { return gate->letGo; });
+        return answer;
+    });
     struct LetGo { // never leave the server thread waiting
-        std::function<void()> release;
-        ~LetGo() { release(); }
-    } letGoAtEnd{release};
+        std::shared_ptr<Gate> gate;
+        ~LetGo() { gate->Release(); }
+    } letGoAtEnd{gate};
     auto delay = std::make_shared<Brightmere::Test::GatedDelay>();
     Platform::Delay::Set(delay);
 
     CountingProvider first;
     CountingProvider second;
     auto firstRequest = first.GetPictureAsync(PictureProviderDirection::Current, false, {});
-    ASSERT_TRUE(Brightmere::Test::WaitUntil([&] {
-        std::lock_guard lock(gate);
-        return arrived;
-    }));
+    ASSERT_TRUE(Brightmere::Test::WaitUntil([&] { return gate->Arrived(); }));
     EXPECT_EQ(delay->Count(), 0u) << "the first took the free lock at once";
 
     auto secondRequest = second.GetPictureAsync(PictureProviderDirection::Current, false, {});
     ASSERT_TRUE(Brightmere::Test::WaitUntil([&] { return delay->Suspended() > 0; }));
     EXPECT_FALSE(secondRequest.isReady());
 
-    release();
+    gate->Release();
     const auto taken = Platform::WaitFor(std::move(firstRequest));
     ASSERT_TRUE(taken);
     EXPECT_FALSE(secondRequest.isReady()) << "still waiting for its next try";
