@@ -41,6 +41,12 @@ protected:
         OnlinePictureTest::TearDown();
     }
     static Json Answer() { return Fixture("bing_archive.json"); }
+    // The default host stays on this fixture's server, the China host goes to that one.
+    void MapChinaHostTo(const HttpFixtureServer& china) {
+        qputenv("BRIGHTMERE_HOST_MAP", QStringLiteral("https://www.bing.com=%1;https://cn.bing.com=%2")
+                                           .arg(server_.BaseUrl(), china.BaseUrl())
+                                           .toUtf8());
+    }
     void Serve(const Json& answer) {
         server_.Route("GET", "/HPImageArchive.aspx", FixtureResponse::Json(QByteArray::fromStdString(answer.dump())));
     }
@@ -173,7 +179,7 @@ TEST_F(BingPictureProviderTest, DISABLED_AnotherMarketIsAnnouncedOnceAndTheReque
     const auto sent = SentEvents("UnsupportedBingMarket", 1);
     ASSERT_EQ(sent.size(), 1u);
     const std::map<std::string, std::string> expected{
-        {"RequestMarket", "en-US"},       {"ResponseMarket", "en-WW"},         {"RedirectMarket", "en-US_en-WW"},
+        {"RequestMarket", "en-US"},       {"ResponseMarket", "en-WW"},        {"RedirectMarket", "en-US_en-WW"},
         {"CurrentCulture.Name", "de-DE"}, {"CurrentUICulture.Name", "fr-FR"},
     };
     for (const auto& [key, value] : expected) {
@@ -195,9 +201,7 @@ TEST_F(BingPictureProviderTest, InChinaAFailedAvailabilityTestMovesToTheChinaHos
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     ASSERT_TRUE(Core::Device::IsInChina());
     HttpFixtureServer china;
-    qputenv("BRIGHTMERE_HOST_MAP", QStringLiteral("https://www.bing.com=%1;https://cn.bing.com=%2")
-                                       .arg(server_.BaseUrl(), china.BaseUrl())
-                                       .toUtf8());
+    MapChinaHostTo(china);
     const auto ok = FixtureResponse::Json(QByteArray::fromStdString(Answer().dump()));
     struct Case {
         const char* why;
@@ -270,9 +274,7 @@ TEST_F(BingPictureProviderTest, InChinaOneTryOnTheDefaultHostThenThreeOnTheChina
     HttpFixtureServer china;
     china.Route("GET", "/HPImageArchive.aspx", FixtureResponse::Status(503));
     server_.Route("GET", "/HPImageArchive.aspx", FixtureResponse::Status(503));
-    qputenv("BRIGHTMERE_HOST_MAP", QStringLiteral("https://www.bing.com=%1;https://cn.bing.com=%2")
-                                       .arg(server_.BaseUrl(), china.BaseUrl())
-                                       .toUtf8());
+    MapChinaHostTo(china);
     BingPictureProvider provider;
     EXPECT_EQ(Get(provider, PictureProviderDirection::Current), nullptr);
     EXPECT_EQ(server_.RequestsTo("/HPImageArchive.aspx").size(), 1u);

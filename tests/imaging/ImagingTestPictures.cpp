@@ -160,7 +160,8 @@ std::vector<QString> ImagingTest::Reports() {
     return reports_;
 }
 
-std::vector<nlohmann::json> ImagingTest::SentLogs(const std::function<bool(const std::vector<nlohmann::json>&)>& arrived) {
+std::vector<nlohmann::json>
+ImagingTest::SentLogs(const std::function<bool(const std::vector<nlohmann::json>&)>& arrived) {
     // Records reach the server through the analytics worker: flush until the
     // expected ones have arrived (or a few seconds have passed).
     std::vector<nlohmann::json> logs;

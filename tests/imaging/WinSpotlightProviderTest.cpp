@@ -1,8 +1,8 @@
 #include <QLocale>
-#include <condition_variable>
-#include <numeric>
 #include <QUrlQuery>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <set>
 #include <thread>
 
@@ -519,12 +519,13 @@ TEST_F(SpotlightRoadTest, TwoProvidersInOneProcessTakeTurnsOnTheLock) {
         }
     };
     const auto gate = std::make_shared<Gate>();
-    server_.RouteHandler("GET", kPlacementPath, [gate, answer = Placement(Answer({a}))](const Brightmere::Test::RecordedRequest&) {
-        std::unique_lock lock(gate->mutex);
-        gate->arrived = true;
-        gate->changed.wait(lock, [&] { return gate->letGo; });
-        return answer;
-    });
+    server_.RouteHandler("GET", kPlacementPath,
+                         [gate, answer = Placement(Answer({a}))](const Brightmere::Test::RecordedRequest&) {
+                             std::unique_lock lock(gate->mutex);
+                             gate->arrived = true;
+                             gate->changed.wait(lock, [&] { return gate->letGo; });
+                             return answer;
+                         });
     struct LetGo { // never leave the server thread waiting
         std::shared_ptr<Gate> gate;
         ~LetGo() { gate->Release(); }
