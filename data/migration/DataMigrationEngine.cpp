@@ -194,6 +194,16 @@ QCoro::Task<bool> DataMigrationEngine::SafeExecuteMigrationStepAsync(std::uint32
     co_return false;
 }
 
+void DataMigrationEngine::ReportStepGoesOn(std::exception_ptr failure, IAppDataMigrationStep& step,
+                                           std::uint32_t fromVersion) {
+    try {
+        const DataMigrationStepException stepFailure(failure, &step, fromVersion, CurrentDataVersion, false);
+        ReportRecovery(stepFailure, ExceptionCode::DME001, MigrationRecoveryStatus::Success);
+    } catch (...) {
+        // A report never changes the outcome of a step.
+    }
+}
+
 void DataMigrationEngine::ReportDataMigrationStatus(DataMigrationStatus status,
                                                     const IAppDataMigrationStep* step) const {
     try {

@@ -2,6 +2,7 @@
 #include <QCoroTask>
 #include <QString>
 #include <cstdint>
+#include <exception>
 #include <functional>
 
 #include "core/Enums/ExceptionCode.h"
@@ -56,6 +57,9 @@ public:
     // A failure report that never fails its caller.
     static void SafeTrackException(const Platform::Exception& exception, Core::Enums::ExceptionCode code,
                                    const QString& scope, const Core::StringProperties* properties);
+    // A failure that a step met and went on from, reported as a failed step
+    // whose recovery completed (DME001, "Success").
+    static void ReportStepGoesOn(std::exception_ptr failure, IAppDataMigrationStep& step, std::uint32_t fromVersion);
     void Dispose();
 
     std::uint32_t FromVersion() const { return fromVersion_; }

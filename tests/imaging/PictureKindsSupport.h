@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <ostream>
 
 #include "ImagingTestPictures.h"
 #include "data/Pictures/PictureLoader.h"
@@ -18,10 +17,7 @@
 #include "imaging/providers/BingPictureProvider.h"
 #include "platform/AppData/ApplicationData.h"
 #include "tests/support/AppDataHome.h"
-
-// Texts and addresses as they read in a failure.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QUrl& url, std::ostream* out) { *out << '<' << url.toString().toStdString() << '>'; }
+#include "tests/support/QtPrinters.h"
 
 namespace Brightmere::Test {
 

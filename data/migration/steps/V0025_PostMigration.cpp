@@ -4,6 +4,7 @@
 #include "data/Settings.h"
 #include "data/Settings/IGeneralSettingsContainer.h"
 #include "data/Settings/ITargetSettingsContainer.h"
+#include "data/migration/DataMigrationEngine.h"
 #include "data/migration/steps/StepKinds.h"
 #include "data/migration/steps/StepSupport.h"
 #include "platform/Exception.h"
@@ -23,15 +24,16 @@ public:
     // local folder: each becomes its target's current local picture.
     QCoro::Task<> MigrateAsync(std::uint32_t fromVersion) override {
         if (fromVersion == 0) co_return;
-        QCoro::Task<> desktop = Adopt(QStringLiteral("custom-wallpaper."), Enums::PersonalizationTarget::Background);
+        QCoro::Task<> desktop =
+            Adopt(QStringLiteral("custom-wallpaper."), Enums::PersonalizationTarget::Background, fromVersion);
         co_await desktop;
         QCoro::Task<> lockscreen =
-            Adopt(QStringLiteral("custom-lockscreen."), Enums::PersonalizationTarget::Lockscreen);
+            Adopt(QStringLiteral("custom-lockscreen."), Enums::PersonalizationTarget::Lockscreen, fromVersion);
         co_await lockscreen;
     }
 
 private:
-    static QCoro::Task<> Adopt(QString prefix, Enums::PersonalizationTarget target) {
+    QCoro::Task<> Adopt(QString prefix, Enums::PersonalizationTarget target, std::uint32_t fromVersion) {
         auto opening = LocalFolderAsync();
         auto local = co_await std::move(opening);
         if (!local) throw Platform::IOException(QStringLiteral("The local folder cannot be opened."));
@@ -50,18 +52,27 @@ private:
         // The file is the only copy of the user's picture: it goes only once
         // the cache holds it.
         bool copied = false;
+        std::exception_ptr failure;
         try {
             auto copy = picture->InitializeLocalCacheAsync(std::make_shared<Core::Storage::WindowsFile>(found), true);
             copied = static_cast<bool>(co_await std::move(copy));
         } catch (...) {
-            copied = false;
+            failure = std::current_exception();
         }
         auto* container =
             target == Enums::PersonalizationTarget::Background
                 ? static_cast<Containers::ITargetSettingsContainer*>(Settings::BackgroundSettingsContainer())
                 : static_cast<Containers::ITargetSettingsContainer*>(Settings::LockscreenSettingsContainer());
         container->SetCurrentLocalImage(picture);
-        if (!copied) co_return;
+        if (!copied) {
+            // The run goes on with the file kept where it is; the report tells why.
+            if (!failure)
+                failure = std::make_exception_ptr(Platform::IOException(
+                    QStringLiteral("\"%1\" could not be copied into the picture cache; it stays in the local folder.")
+                        .arg(found->Name())));
+            DataMigrationEngine::ReportStepGoesOn(failure, *this, fromVersion);
+            co_return;
+        }
         try {
             auto deletion = Core::Helpers::StorageHelper::TryDeleteItemAsync(
                 found, Platform::Storage::StorageDeleteOption::PermanentDelete, true);

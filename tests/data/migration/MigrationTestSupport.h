@@ -17,11 +17,7 @@
 #include "platform/Paths.h"
 #include "platform/WaitFor.h"
 #include "tests/core/TelemetryTestSupport.h"
-
-#include <ostream>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+#include "tests/support/QtPrinters.h"
 
 namespace Brightmere::Test {
 
