@@ -1,5 +1,6 @@
 #include "tasks/EntryClasses.h"
 
+#include "core/Threading/FireAndForget.h"
 #include "tasks/Extensions.h"
 #include "tasks/Internal/CheckUpdatesBackgroundTask.h"
 #include "tasks/Internal/PicturesSyncBackgroundTask.h"
@@ -57,10 +58,46 @@ QCoro::Task<> SlideshowBackgroundTask::ForceInitializeAsync() {
 
 RunHandle PicturesSyncBackgroundTask::OnRun(TaskInstancePtr taskInstance) {
     if (!taskInstance) return nullptr;
-    auto task = std::make_shared<Internal::PicturesSyncBackgroundTask>(
-        std::make_unique<Schedulers::PictureUpdateScheduler>(Data::Pictures::PictureType::Bing),
-        std::make_unique<Schedulers::PictureUpdateScheduler>(Data::Pictures::PictureType::WindowsSpotlight));
-    return Start(std::move(task), std::move(taskInstance));
+    return Start(std::make_shared<Internal::PicturesSyncBackgroundTask>(), std::move(taskInstance));
+}
+
+bool PicturesSyncBackgroundTask::IsActive() {
+    return Schedulers::PictureUpdateScheduler(Data::Pictures::PictureType::Bing).IsSyncRequired() ||
+           Schedulers::PictureUpdateScheduler(Data::Pictures::PictureType::WindowsSpotlight).IsSyncRequired();
+}
+
+void PicturesSyncBackgroundTask::Initialize() {
+    std::make_shared<Internal::PicturesSyncBackgroundTask>()->Initialize();
+}
+
+QCoro::Task<> PicturesSyncBackgroundTask::InitializeAsync() {
+    auto task = std::make_shared<Internal::PicturesSyncBackgroundTask>();
+    QCoro::Task<> update = task->InitializeAsync();
+    co_await std::move(update);
+}
+
+QCoro::Task<> PicturesSyncBackgroundTask::ForceInitializeAsync() {
+    auto task = std::make_shared<Internal::PicturesSyncBackgroundTask>();
+    QCoro::Task<> update = task->ForceInitializeAsync();
+    co_await std::move(update);
+}
+
+QCoro::Task<> PicturesSyncBackgroundTask::ExecuteAsync() {
+    auto task = std::make_shared<Internal::PicturesSyncBackgroundTask>();
+    QCoro::Task<Enums::TaskExecutionStatus> work = task->ExecuteAsync(TriggerDetails{});
+    co_await std::move(work);
+}
+
+QCoro::Task<> PicturesSyncBackgroundTask::ExecuteAsync(TaskPictureType pictureType) {
+    const auto native = Extensions::ToNative(pictureType);
+    auto task = std::make_shared<Internal::PicturesSyncBackgroundTask>();
+    QCoro::Task<Enums::TaskExecutionStatus> sync = task->ExecuteAsync(native);
+    co_await std::move(sync);
+}
+
+void PicturesSyncBackgroundTask::Execute(TaskPictureType pictureType) {
+    Core::Threading::FireAndForget(ExecuteAsync(pictureType), Core::Enums::ExceptionCode::BBT007,
+                                   QStringLiteral("Execute"));
 }
 
 RunHandle PreInstalledBackgroundTask::OnRun(TaskInstancePtr taskInstance) {

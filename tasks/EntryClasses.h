@@ -36,6 +36,21 @@ public:
 class PicturesSyncBackgroundTask {
 public:
     static RunHandle OnRun(TaskInstancePtr taskInstance);
+
+    // The program's entries; none goes through the run road.
+    // The daily archive or Windows Spotlight is in use.
+    static bool IsActive();
+    // Starts the re-registration and returns.
+    static void Initialize();
+    static QCoro::Task<> InitializeAsync();
+    static QCoro::Task<> ForceInitializeAsync();
+    // The sync of both sources, not forced (after the roaming data changed).
+    static QCoro::Task<> ExecuteAsync();
+    // The forced sync of one source (after a source setting changed); a
+    // value outside the enumeration is a NotSupportedException.
+    static QCoro::Task<> ExecuteAsync(TaskPictureType pictureType);
+    // The same, started and not awaited.
+    static void Execute(TaskPictureType pictureType);
 };
 
 class PreInstalledBackgroundTask {
