@@ -10,6 +10,7 @@
 #include "imaging/pictures/PictureLoader.h"
 #include "imaging/providers/BingPictureProvider.h"
 #include "imaging/providers/LocalPictureProvider.h"
+#include "imaging/providers/ProviderLock.h"
 #include "imaging/providers/WinSpotlightPictureProvider.h"
 #include "platform/Exception.h"
 
@@ -95,13 +96,24 @@ void AnnounceSource(const std::shared_ptr<IPicture>& picture, PictureSourceOptio
         SettingsEvents::ThrowPictureChangedEvent(PersonalizationTarget::Lockscreen, lockscreen->CurrentImage());
 }
 
+// The picture's files are rewritten under its source's provider lock, taken
+// after the refresh lock. A road may have replaced the picture while the step
+// waited: what is refreshed is read again under the lock.
 QCoro::Task<> RunStep(const RefreshStep& step) {
     try {
-        const auto picture = step.read();
+        auto picture = step.read();
         if (picture && (!step.condition || step.condition())) {
-            auto update = picture->UpdateCacheIfNeededAsync();
-            co_await std::move(update);
-            step.announce(picture);
+            Providers::ProviderLock lock(picture->PictureType());
+            auto take = lock.TakeAsync();
+            co_await std::move(take);
+            picture = step.read();
+            if (picture && picture->PictureType() != lock.Type()) picture.reset();
+            if (picture) {
+                auto update = picture->UpdateCacheIfNeededAsync();
+                co_await std::move(update);
+                lock.Release();
+                step.announce(picture);
+            }
         }
     } catch (...) {
         Core::StringProperties properties;

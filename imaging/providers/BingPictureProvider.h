@@ -64,7 +64,9 @@ public:
     static constexpr int SemaphoreTimeoutMs = 60000;
 
     // After a change of the optimal size: fits the source's and the targets'
-    // recent pictures again and shows them again.
+    // recent pictures again and shows them again, holding the provider lock
+    // except around the daily picture's road. Not to be called on a road that
+    // holds that lock; a lock not had in time fails it.
     virtual QCoro::Task<> UpdateLocalCacheAsync(QSizeF size);
 
     // The archive's sizes; order matters (fall-backs walk it downwards).

@@ -60,7 +60,8 @@ public:
     static constexpr int MaxAttempts = 5;
 
     // After a change of the display size: fits the targets' local pictures
-    // again and shows them again.
+    // again and shows them again, holding the provider lock. Not to be called
+    // on a road that holds it; a lock not had in time fails it.
     static QCoro::Task<> UpdateLocalCacheAsync(QSizeF size);
 
     // The "LocalPic" folder of the local folder, or null when it cannot be had.

@@ -27,7 +27,9 @@ public:
     // The file names the clean-up keeps for that type, read from the settings now.
     static QStringList KeepList(Data::Pictures::PictureType pictureType);
 
-    // Shows the target's current picture again, when it is of that type.
+    // Shows the target's current picture again, when it is of that type,
+    // holding that type's provider lock: not to be called on a road that holds
+    // it. A lock not had in time fails it.
     QCoro::Task<> UsePictureAsAsync(Data::Enums::PersonalizationTarget target,
                                     Data::Pictures::PictureType pictureType) override;
 

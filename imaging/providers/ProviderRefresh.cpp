@@ -1,6 +1,9 @@
 // The providers' refresh after a change of size, and the re-use of a
-// target's current picture. None takes a provider's lock and none handles a
-// failure: it reaches the caller.
+// target's current picture. Each holds its source's provider lock while it
+// rewrites that source's files, so a request road of the same source, here or
+// in another process, never works on them at the same time. The lock is let go
+// around the daily picture's road, which takes it itself. None handles a
+// failure: it reaches the caller, a lock not had in time included.
 #include <QDateTime>
 #include <functional>
 
@@ -11,6 +14,7 @@
 #include "imaging/providers/BingPictureProvider.h"
 #include "imaging/providers/LocalPictureProvider.h"
 #include "imaging/providers/PictureProviderBase.h"
+#include "imaging/providers/ProviderLock.h"
 #include "imaging/providers/WinSpotlightPictureProvider.h"
 #include "platform/Clock.h"
 
@@ -72,7 +76,10 @@ QCoro::Task<> Apply(PersonalizationTarget target, std::shared_ptr<IPicture> pict
     co_await std::move(use);
 }
 
-QCoro::Task<> ApplyDaily(PersonalizationTarget target, PictureType type) {
+// The daily picture comes through the source's request road, which takes the
+// lock itself: it is let go first, since a second take would wait out its time.
+QCoro::Task<> ApplyDaily(ProviderLock& lock, PersonalizationTarget target, PictureType type) {
+    lock.Release();
     auto use = PersonalizationHelper::UseDailyImageAsAsync(target, type, false);
     co_await std::move(use);
 }
@@ -88,6 +95,9 @@ struct OnlineSource {
 QCoro::Task<> RefreshOnlineSource(PictureProviderBase& provider, const OnlineSource& source, QSizeF size) {
     auto* background = Data::Settings::BackgroundSettingsContainer();
     auto* lockscreen = Data::Settings::LockscreenSettingsContainer();
+    ProviderLock lock(source.type);
+    auto take = lock.TakeAsync();
+    co_await std::move(take);
 
     if (auto s = OfType(source.settings->CurrentImage(), source.type);
         s && source.usable(*s) && SizeDiffers(*s, size)) {
@@ -107,7 +117,7 @@ QCoro::Task<> RefreshOnlineSource(PictureProviderBase& provider, const OnlineSou
             co_await std::move(apply);
         }
     } else if (Shows(background, source.shows, source.showsOne)) {
-        auto apply = ApplyDaily(PersonalizationTarget::Background, source.type);
+        auto apply = ApplyDaily(lock, PersonalizationTarget::Background, source.type);
         co_await std::move(apply);
     }
 
@@ -116,12 +126,14 @@ QCoro::Task<> RefreshOnlineSource(PictureProviderBase& provider, const OnlineSou
     if (const auto l = OfType(lockscreen->CurrentImage(), source.type)) {
         if (source.usable(*l)) {
             const bool differs = !b || l->FileName() != b->FileName();
+            auto retake = lock.TakeAsync(); // after the desktop's daily road
+            co_await std::move(retake);
             SetOptimalSize(*l, size);
             auto apply = Apply(PersonalizationTarget::Lockscreen, l, differs, false);
             co_await std::move(apply);
         }
     } else if (Shows(lockscreen, source.shows, source.showsOne)) {
-        auto apply = ApplyDaily(PersonalizationTarget::Lockscreen, source.type);
+        auto apply = ApplyDaily(lock, PersonalizationTarget::Lockscreen, source.type);
         co_await std::move(apply);
     }
 }
@@ -148,6 +160,9 @@ QCoro::Task<> WinSpotlightPictureProvider::UpdateLocalCache(QSizeF size) {
 }
 
 QCoro::Task<> LocalPictureProvider::UpdateLocalCacheAsync(QSizeF size) {
+    ProviderLock lock(Data::Pictures::PictureType::Local);
+    auto take = lock.TakeAsync();
+    co_await std::move(take);
     QString name;
     if (const auto b = OfType(Data::Settings::BackgroundSettingsContainer()->CurrentLocalImage(),
                               Data::Pictures::PictureType::Local)) {
@@ -175,6 +190,9 @@ QCoro::Task<> PictureProviderBase::UsePictureAsAsync(PersonalizationTarget targe
             : Data::Settings::BackgroundSettingsContainer();
     const auto picture = container->CurrentImage();
     if (!picture || picture->PictureType() != pictureType) co_return;
+    ProviderLock lock(pictureType);
+    auto take = lock.TakeAsync();
+    co_await std::move(take);
     auto apply = Apply(target, container->CurrentImage(), true, false);
     co_await std::move(apply);
 }

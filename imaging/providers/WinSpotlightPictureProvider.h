@@ -60,7 +60,9 @@ public:
     const SpotlightPictures& Pictures() const { return pictures_; }
 
     // After a change of the optimal size: fits the source's and the targets'
-    // usable pictures again and shows them again.
+    // usable pictures again and shows them again, holding the provider lock
+    // except around the daily picture's road. Not to be called on a road that
+    // holds that lock; a lock not had in time fails it.
     virtual QCoro::Task<> UpdateLocalCache(QSizeF size);
 
     // The placements a request may name, and the cultures the service knows.

@@ -13,6 +13,7 @@
 #include "platform/Exception.h"
 #include "platform/WaitFor.h"
 #include "tests/core/StorageTestSupport.h"
+#include "tests/support/LockChild.h"
 #include "tests/support/TempHome.h"
 
 using namespace Quorvel::BrightmereApp;
@@ -23,59 +24,18 @@ namespace {
 
 bool Take(SafeSemaphore& s, int timeoutMs = 0) { return Platform::WaitFor(s.WaitOneAsync(timeoutMs)); }
 
-// Another process of the program: this test program run again on the
-// disabled helper case below, which takes or waits for a lock and says so on
-// its standard output.
-class LockChild {
+// Another process of the program running the disabled helper case below,
+// which takes or waits for a lock and says so on its standard output.
+// mode "hold": take the lock at once, say "HELD" or "BUSY", keep it until told
+// "release" on standard input (or until killed).
+// mode "wait": wait up to timeoutMs, say "TAKEN" or "TIMEOUT", exit.
+class LockChild : public Brightmere::Test::LockChild {
 public:
-    // mode "hold": take the lock at once, say "HELD" or "BUSY", keep it until
-    // told "release" on standard input (or until killed).
-    // mode "wait": wait up to timeoutMs, say "TAKEN" or "TIMEOUT", exit.
-    LockChild(const QString& name, const QString& mode, int timeoutMs = 0) {
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("BRIGHTMERE_TEST_LOCK_CHILD", mode);
-        env.insert("BRIGHTMERE_TEST_LOCK_NAME", name);
-        env.insert("BRIGHTMERE_TEST_LOCK_TIMEOUT", QString::number(timeoutMs));
-        process_.setProcessEnvironment(env);
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(QCoreApplication::applicationFilePath(),
-                       {"--gtest_also_run_disabled_tests", "--gtest_filter=SafeSemaphoreChild.DISABLED_LockHelper"});
-        EXPECT_TRUE(process_.waitForStarted(30000));
-    }
-    ~LockChild() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(30000);
-        }
-    }
-    // The next word the child says ("HELD", "TAKEN", …).
-    QString Answer() {
-        for (;;) {
-            const qsizetype at = output_.indexOf('\n');
-            if (at >= 0) {
-                const QString line = QString::fromUtf8(output_.left(at)).trimmed();
-                output_.remove(0, at + 1);
-                if (line.startsWith("LOCK:")) return line.mid(5);
-                continue; // gtest's own lines
-            }
-            if (!process_.waitForReadyRead(30000)) return "NO ANSWER";
-            output_ += process_.readAllStandardOutput();
-        }
-    }
-    void Tell(const char* line) {
-        process_.write(line);
-        process_.write("\n");
-        process_.waitForBytesWritten(30000);
-    }
-    void Kill() {
-        process_.kill();
-        process_.waitForFinished(30000);
-    }
-    bool Finished() { return process_.waitForFinished(30000); }
-
-private:
-    QProcess process_;
-    QByteArray output_;
+    LockChild(const QString& name, const QString& mode, int timeoutMs = 0)
+        : Brightmere::Test::LockChild(QStringLiteral("SafeSemaphoreChild.DISABLED_LockHelper"),
+                                      {{QStringLiteral("BRIGHTMERE_TEST_LOCK_CHILD"), mode},
+                                       {QStringLiteral("BRIGHTMERE_TEST_LOCK_NAME"), name},
+                                       {QStringLiteral("BRIGHTMERE_TEST_LOCK_TIMEOUT"), QString::number(timeoutMs)}}) {}
 };
 
 class SafeSemaphoreTest : public Brightmere::Test::TempHomeTest {

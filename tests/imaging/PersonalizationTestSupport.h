@@ -16,10 +16,12 @@
 #include "imaging/pictures/PictureLoader.h"
 #include "imaging/providers/BingPictureProvider.h"
 #include "imaging/providers/LocalPictureProvider.h"
+#include "imaging/providers/ProviderLock.h"
 #include "imaging/providers/WinSpotlightPictureProvider.h"
 #include "platform/Clock.h"
 #include "platform/Exception.h"
 #include "platform/Paths.h"
+#include "platform/WaitFor.h"
 #include "platform/Wallpaper/UserProfilePersonalizationSettings.h"
 #include "tests/imaging/ImagingTestPictures.h"
 #include "tests/imaging/PictureKindsSupport.h"
@@ -53,6 +55,12 @@ inline QString Flags(bool a, bool b, bool c) { return QStringLiteral("%1%2%3").a
 
 inline QString Size(const QSizeF& s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()); }
 
+// Whether the source's provider lock is free (nobody here or elsewhere holds it).
+inline bool ProviderLockIsFree(BA::Data::Pictures::PictureType type) {
+    BA::Core::Threading::SafeSemaphore probe(BA::Imaging::Providers::ProviderLock(type).Name());
+    return BA::Platform::WaitFor(probe.WaitOneAsync(0));
+}
+
 // A picture whose fitted files are "<stem>.b.jpg" and "<stem>.l.jpg" in its
 // source's folder. It makes them when asked to bring its files up to date,
 // unless told it cannot (offline); it can also be told to fail.
@@ -74,6 +82,9 @@ public:
           fails(data->at(QStringLiteral("Fails")).toBool()) {}
 
     QString fileName;
+    // When set, every write of a picture's files while its source's provider
+    // lock is free is noted as "unlocked <file name>".
+    static inline bool noteUnlockedWrites = false;
     bool blankFittedNames = false;
     bool canMakeFiles = true;
     bool fails = false;
@@ -159,6 +170,7 @@ public:
 
     // The picture's own file and its fitted files, in its source's folder.
     FilePtr MakeFiles() const {
+        if (noteUnlockedWrites && ProviderLockIsFree(type_)) Journal::Add(QStringLiteral("unlocked ") + fileName);
         QDir().mkpath(Folder());
         for (const QString& name : {fileName, BackgroundFileName(), LockscreenFileName()}) {
             if (name.isEmpty()) continue;
@@ -218,11 +230,15 @@ public:
         co_return co_await std::move(current);
     }
     QCoro::Task<std::shared_ptr<BA::Data::Pictures::IPicture>> GetCurrentPictureAsync(bool force) override {
+        BA::Core::Threading::SafeSemaphore road(BA::Imaging::Providers::ProviderLock(type_).Name());
+        TakeRoadLock(road);
         Journal::Add(QStringLiteral("current %1 %2").arg(TypeName(type_)).arg(int(force)));
         co_return Pick(ProviderScript::Get().current);
     }
     QCoro::Task<std::shared_ptr<BA::Data::Pictures::IPicture>>
     GetPictureAsync(BA::Data::Pictures::PictureProviderDirection, bool, BA::Core::Enums::NetworkConstraint) override {
+        BA::Core::Threading::SafeSemaphore road(BA::Imaging::Providers::ProviderLock(type_).Name());
+        TakeRoadLock(road);
         Journal::Add(QStringLiteral("previous ") + TypeName(type_));
         co_return Pick(ProviderScript::Get().previous);
     }
@@ -233,6 +249,12 @@ public:
     QCoro::Task<bool> CheckAvailabilityAsync() override { co_return true; }
 
 protected:
+    // The road's lock, held until the road returns. A real road finding it
+    // taken waits out its time-out; the fake notes it at once.
+    void TakeRoadLock(BA::Core::Threading::SafeSemaphore& road) const {
+        if (!BA::Platform::WaitFor(road.WaitOneAsync(0)))
+            Journal::Add(QStringLiteral("road %1 found its lock taken").arg(TypeName(type_)));
+    }
     std::shared_ptr<BA::Data::Pictures::IPicture>
     Pick(const std::map<Type, std::shared_ptr<BA::Data::Pictures::IPicture>>& from) const {
         const auto it = from.find(type_);
@@ -262,6 +284,17 @@ public:
 };
 
 using FakeLocalProvider = FakeProvider<BA::Imaging::Providers::LocalPictureProvider>;
+
+// An online source's display-size refresh on a provider of its own.
+inline QCoro::Task<> RefreshBing(QSizeF size) {
+    FakeBingProvider provider;
+    co_await provider.UpdateLocalCacheAsync(size);
+}
+
+inline QCoro::Task<> RefreshSpotlight(QSizeF size) {
+    FakeSpotlightProvider provider;
+    co_await provider.UpdateLocalCache(size);
+}
 
 inline std::shared_ptr<BA::Data::Pictures::IPictureProvider> MakeFakeProvider(BA::Data::Pictures::PictureType type) {
     switch (type) {

@@ -30,14 +30,6 @@ protected:
     static QSizeF SizeOf(const std::shared_ptr<Data::Pictures::IPicture>& p) {
         return dynamic_cast<Imaging::Pictures::PictureBase&>(*p).OptimalPictureSize();
     }
-    static QCoro::Task<> RefreshBing(QSizeF size) {
-        FakeBingProvider provider;
-        co_await provider.UpdateLocalCacheAsync(size);
-    }
-    static QCoro::Task<> RefreshSpotlight(QSizeF size) {
-        FakeSpotlightProvider provider;
-        co_await provider.UpdateLocalCache(size);
-    }
 };
 
 TEST_F(ProviderRefreshTest, ASpotlightPictureOfAnotherSizeIsRefittedStoredAndCleaned) {
