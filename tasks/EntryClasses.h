@@ -53,12 +53,18 @@ public:
     static void Execute(TaskPictureType pictureType);
 };
 
+// The task host's first run of a profile. A failure while the run is being
+// started is reported (PBT001) and passed on, so the run counts as failed.
 class PreInstalledBackgroundTask {
 public:
     static RunHandle OnRun(TaskInstancePtr taskInstance);
+    // Registers every task; with force, anew after withdrawing the access.
+    static QCoro::Task<> InitializeAllTasksAsync(bool force);
 };
 
-// Runs only for the system trigger ServicingComplete.
+// Runs only for the system trigger ServicingComplete, which the task host
+// fires when the program's version changed. A failure while the run is
+// being started is reported (SRB001) and passed on.
 class UpdatedBackgroundTask {
 public:
     static RunHandle OnRun(TaskInstancePtr taskInstance);
@@ -67,12 +73,16 @@ public:
 class CheckUpdatesBackgroundTask {
 public:
     static RunHandle Run(TaskInstancePtr taskInstance);
+    static QCoro::Task<> InitializeAsync();
+    static QCoro::Task<> ForceInitializeAsync();
 };
 
 // Runs only for a notification's action.
 class ToastActivationTypeBackgroundTask {
 public:
     static RunHandle Run(TaskInstancePtr taskInstance);
+    static QCoro::Task<> InitializeAsync();
+    static QCoro::Task<> ForceInitializeAsync();
 };
 
 } // namespace Quorvel::BrightmereApp::Tasks

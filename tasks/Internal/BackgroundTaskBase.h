@@ -67,6 +67,11 @@ public:
     // cancellation came first.
     Enums::TaskExecutionStatus Outcome() const { return outcome_; }
 
+    // The task's work. Called through the road, or directly by a task that
+    // runs another one's work (no run decision, no record of that one).
+    virtual QCoro::Task<Enums::TaskExecutionStatus>
+    ExecuteAsync(const Platform::Tasks::TriggerDetails& triggerDetails) = 0;
+
     // The class's run rules.
     virtual bool IsRequiredDataMigration() const = 0;
     virtual bool IsAlwaysRun() const = 0;
@@ -103,8 +108,6 @@ protected:
     virtual void SetSettingsData(const Record& value);
     virtual QCoro::Task<Enums::TaskExecutionStatus>
     ExecuteForDisplayResolutionChangeAsync(const Platform::Tasks::TriggerDetails& triggerDetails) = 0;
-    virtual QCoro::Task<Enums::TaskExecutionStatus>
-    ExecuteAsync(const Platform::Tasks::TriggerDetails& triggerDetails) = 0;
     // Registers the class's triggers; the base registers nothing.
     virtual QCoro::Task<> UpdateNextRunAsync(bool taskMode, bool force);
 
