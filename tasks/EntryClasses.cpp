@@ -79,7 +79,9 @@ bool PicturesSyncBackgroundTask::IsActive() {
            Schedulers::PictureUpdateScheduler(Data::Pictures::PictureType::WindowsSpotlight).IsSyncRequired();
 }
 
-void PicturesSyncBackgroundTask::Initialize() { std::make_shared<Internal::PicturesSyncBackgroundTask>()->Initialize(); }
+void PicturesSyncBackgroundTask::Initialize() {
+    std::make_shared<Internal::PicturesSyncBackgroundTask>()->Initialize();
+}
 
 QCoro::Task<> PicturesSyncBackgroundTask::InitializeAsync() {
     auto task = std::make_shared<Internal::PicturesSyncBackgroundTask>();

@@ -21,6 +21,7 @@
 #include "core/Telemetry.h"
 #include "data/Settings.h"
 #include "platform/Paths.h"
+#include "platform/System/HeapTuning.h"
 #include "platform/WaitFor.h"
 #include "platform/Wallpaper/UserProfilePersonalizationSettings.h"
 #include "tasks/Internal/PicturesSyncBackgroundTask.h"
@@ -125,6 +126,8 @@ BENCHMARK(BM_DailyArchiveChange)->Iterations(5)->Unit(benchmark::kMillisecond)->
 } // namespace
 
 int main(int argc, char** argv) {
+    // As brightmere-task sets its heap up.
+    Quorvel::BrightmereApp::Platform::System::UseCompactHeap();
     QTemporaryDir home;
     g_home = home.path();
     // The server's picture is made in a child process, so that its making

@@ -105,8 +105,7 @@ QCoro::Task<std::optional<Platform::Http::HttpStatusCode>> BingPictureProvider::
     const auto status = co_await std::move(test);
     if (status && Core::Extensions::IsSuccess(static_cast<int>(*status))) co_return status;
     // The China-region host, once; the new host rules out a further fall-back.
-    if (Core::Device::IsInChina() && Host().compare(DefaultHost(), Qt::CaseInsensitive) == 0) {
-        SetHost(ChinaHost());
+    if (FallBackToChinaHost()) {
         auto again = CheckAvailabilityInternalAsync();
         const auto retried = co_await std::move(again);
         co_return retried;

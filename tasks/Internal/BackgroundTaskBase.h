@@ -3,6 +3,7 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -83,6 +84,20 @@ protected:
         Record (Data::Containers::ITasksSettingsContainer::*get)();
         void (Data::Containers::ITasksSettingsContainer::*set)(const Record&);
     };
+
+    // The re-registration steps the scheduled classes share.
+    // Removes the system-trigger registrations of the suffixes and the main
+    // one, none cancelling a running instance; the record is saved when the
+    // main one was there.
+    void WithdrawRegistrations(std::initializer_list<QString> suffixes);
+    // Whether the triggers may be registered: always in task mode, else when
+    // the program may work in the background.
+    static QCoro::Task<bool> MayRegisterAsync(bool taskMode);
+    // Registers the periodic time trigger anew when the record says the
+    // interval (minutes, at least 15) calls for it, and records its period
+    // and when it was registered.
+    void RegisterTimeTriggerIfRequired(double interval, std::optional<Platform::Tasks::SystemCondition> condition,
+                                       bool force);
 
     // Performs the one-time start-up of the process on its first object; a
     // failure there fails the constructor and leaves it to the next object.

@@ -7,7 +7,7 @@
 #include "imaging/helpers/ToastHelper.h"
 #include "platform/Clock.h"
 #include "tasks/Helpers/TasksHelper.h"
-#include "tasks/Internal/PicturesSyncTaskFactory.h"
+#include "tasks/Internal/PicturesSyncBackgroundTask.h"
 #include "tasks/Internal/SlideshowBackgroundTask.h"
 
 namespace Quorvel::BrightmereApp::Tasks::Internal {
@@ -65,7 +65,7 @@ QCoro::Task<> CheckUpdatesBackgroundTask::CheckIssuesAsync() {
         ToastHelper::PopToastIssuesFounded();
         if (!Helpers::TasksHelper::IsXamlRenderingSupported()) {
             // Without it these two cannot run: their registrations go.
-            auto picturesSync = MakePicturesSyncTask();
+            auto picturesSync = std::make_unique<PicturesSyncBackgroundTask>();
             QCoro::Task<> sync = picturesSync->InitializeAsync();
             co_await sync;
             SlideshowBackgroundTask slideshowTask;

@@ -1,7 +1,6 @@
 #include "tasks/Internal/PicturesSyncBackgroundTask.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "core/Device/Device.h"
 #include "core/Telemetry.h"
@@ -190,8 +189,8 @@ PicturesSyncBackgroundTask::ExecutePictureSyncAsync(PictureType pictureType, boo
                 const bool s = co_await std::move(apply);
                 QCoro::Task<bool> copy = CopyDailyPictureInLocalStorageAsync(picture);
                 const bool c = co_await std::move(copy);
-                if (t && l && s) result.Status = c ? ActionExecutionStatus::Succeeded
-                                                   : ActionExecutionStatus::PartiallySucceeded;
+                if (t && l && s)
+                    result.Status = c ? ActionExecutionStatus::Succeeded : ActionExecutionStatus::PartiallySucceeded;
             }
         }
     } catch (...) {
@@ -321,8 +320,7 @@ QCoro::Task<bool> PicturesSyncBackgroundTask::CopyDailyPictureInLocalStorageAsyn
         Data::Containers::FolderMapEntry folder;
         try {
             folder = PictureProviderSettingsHelper::GetAutoSaveImagesDirectoryPath(picture->PictureType());
-        } catch (...) {
-        }
+        } catch (...) {}
         properties.set(QStringLiteral("AutoSaveImagesDirectory.Key"), folder.first);
         properties.set(QStringLiteral("AutoSaveImagesDirectory.Value"), folder.second.value_or(QString()));
         Telemetry::TrackException(std::current_exception(), ExceptionCode::BBT005, {}, &properties);
@@ -331,25 +329,18 @@ QCoro::Task<bool> PicturesSyncBackgroundTask::CopyDailyPictureInLocalStorageAsyn
 }
 
 QCoro::Task<> PicturesSyncBackgroundTask::UpdateNextRunAsync(bool taskMode, bool force) {
-    ABackgroundTask& record = TaskSettings();
     // Both are asked, whatever the first one says.
     const bool bingRequired = bingScheduler_->IsSyncRequired();
     const bool winSpotlightRequired = winSpotlightScheduler_->IsSyncRequired();
     if ((!bingRequired && !winSpotlightRequired) || !Helpers::TasksHelper::IsXamlRenderingSupported()) {
-        for (const QString& suffix : {kSessionConnected, kUserPresent, kInternetAvailable})
-            record.UnregisterWithTrigger(suffix, false);
-        if (record.IsRegistred()) {
-            record.Unregister(false);
-            SaveTaskSettings();
-        }
+        WithdrawRegistrations({kSessionConnected, kUserPresent, kInternetAvailable});
         co_return;
     }
-    if (!taskMode) {
-        QCoro::Task<bool> access = Helpers::TasksHelper::HasAccessAsync();
-        const bool allowed = co_await std::move(access);
-        if (!allowed) co_return;
-    }
+    QCoro::Task<bool> may = MayRegisterAsync(taskMode);
+    const bool allowed = co_await std::move(may);
+    if (!allowed) co_return;
 
+    ABackgroundTask& record = TaskSettings();
     const SystemCondition internet{SystemConditionType::InternetAvailable};
     record.RegisterWithTrigger(kSessionConnected, SystemTrigger{SystemTriggerType::SessionConnected, false}, internet);
     record.RegisterWithTrigger(kUserPresent, SystemTrigger{SystemTriggerType::UserPresent, false}, internet);
@@ -360,13 +351,7 @@ QCoro::Task<> PicturesSyncBackgroundTask::UpdateNextRunAsync(bool taskMode, bool
     // refuses it and the time trigger stays as it is.
     const double minutes = Schedulers::TriggerInterval(
         std::min(bingScheduler_->DeltaOfNextSync(), winSpotlightScheduler_->DeltaOfNextSync()));
-    if (record.IsUpdateRequired(minutes, force)) {
-        const auto whole = Schedulers::WholeMinutes(minutes);
-        record.Register(Platform::Tasks::TimeTrigger{whole, false}, internet);
-        record.Periodicity = static_cast<std::int32_t>(std::min<std::uint32_t>(whole, INT32_MAX));
-        record.LastRegister = Platform::Clock::Now();
-        SaveTaskSettings();
-    }
+    RegisterTimeTriggerIfRequired(minutes, internet, force);
 }
 
 } // namespace Quorvel::BrightmereApp::Tasks::Internal

@@ -3,7 +3,7 @@
 #include "data/Settings.h"
 #include "platform/Tasks/BackgroundExecutionManager.h"
 #include "tasks/Internal/CheckUpdatesBackgroundTask.h"
-#include "tasks/Internal/PicturesSyncTaskFactory.h"
+#include "tasks/Internal/PicturesSyncBackgroundTask.h"
 #include "tasks/Internal/SlideshowBackgroundTask.h"
 #include "tasks/Internal/ToastActivationTypeBackgroundTask.h"
 
@@ -21,7 +21,7 @@ QCoro::Task<> PreInstalledBackgroundTask::InitializeAllTasksAsyncHelper(bool for
     if (force) Platform::Tasks::BackgroundExecutionManager::RemoveAccess();
 
     ToastActivationTypeBackgroundTask toastActivation;
-    const auto picturesSync = MakePicturesSyncTask();
+    const auto picturesSync = std::make_unique<PicturesSyncBackgroundTask>();
     SlideshowBackgroundTask slideshow;
     CheckUpdatesBackgroundTask checkUpdates;
     for (BackgroundTaskBase* task :
@@ -47,7 +47,7 @@ TaskExecutionStatus PreInstalledBackgroundTask::CombineRunStatus(TaskExecutionSt
 }
 
 QCoro::Task<TaskExecutionStatus> PreInstalledBackgroundTask::RunTasksAsync() {
-    const auto picturesSync = MakePicturesSyncTask();
+    const auto picturesSync = std::make_unique<PicturesSyncBackgroundTask>();
     SlideshowBackgroundTask slideshow;
     QCoro::Task<TaskExecutionStatus> run = RunTasksAsync(*picturesSync, slideshow);
     const TaskExecutionStatus status = co_await std::move(run);

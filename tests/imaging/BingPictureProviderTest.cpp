@@ -8,6 +8,7 @@
 #include "imaging/pictures/BingPicture.h"
 #include "imaging/providers/BingPictureProvider.h"
 #include "platform/WaitFor.h"
+#include "tests/support/LocaleChild.h"
 #include "tests/support/NetworkManagerMock.h"
 
 using namespace Quorvel::BrightmereApp;
@@ -40,6 +41,12 @@ protected:
         OnlinePictureTest::TearDown();
     }
     static Json Answer() { return Fixture("bing_archive.json"); }
+    // The default host stays on this fixture's server, the China host goes to that one.
+    void MapChinaHostTo(const HttpFixtureServer& china) {
+        qputenv("BRIGHTMERE_HOST_MAP", QStringLiteral("https://www.bing.com=%1;https://cn.bing.com=%2")
+                                           .arg(server_.BaseUrl(), china.BaseUrl())
+                                           .toUtf8());
+    }
     void Serve(const Json& answer) {
         server_.Route("GET", "/HPImageArchive.aspx", FixtureResponse::Json(QByteArray::fromStdString(answer.dump())));
     }
@@ -150,14 +157,16 @@ TEST_F(BingPictureProviderTest, AnswersThatMisbehaveAreReportedAndStoreNothing) 
     EXPECT_TRUE(ArchiveRequests().empty());
 }
 
-TEST_F(BingPictureProviderTest, AnotherMarketIsAnnouncedOnceAndTheRequestsMarketKept) {
+// Run by the test below in a child whose user-interface language is French,
+// with German as the program's culture, so the two culture names differ.
+TEST_F(BingPictureProviderTest, DISABLED_AnotherMarketIsAnnouncedOnceAndTheRequestsMarketKept) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     Json answer = Answer();
     answer["market"]["mkt"] = "en-WW";
     Serve(answer);
     BingPictureProvider provider;
     const auto picture = Get(provider, PictureProviderDirection::Current);
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(Events("UnsupportedBingMarket"), 1);
     EXPECT_EQ(std::dynamic_pointer_cast<Imaging::Pictures::BingPicture>(picture)->Market(), QStringLiteral("en-US"));
     // The next current request finds the stored picture valid: no new request.
     BingPictureProvider next;
@@ -165,6 +174,98 @@ TEST_F(BingPictureProviderTest, AnotherMarketIsAnnouncedOnceAndTheRequestsMarket
     const std::size_t asked = server_.RequestsTo("/HPImageArchive.aspx").size();
     EXPECT_NE(Get(next, PictureProviderDirection::Current), nullptr);
     EXPECT_EQ(server_.RequestsTo("/HPImageArchive.aspx").size(), asked);
+
+    ASSERT_EQ(Events("UnsupportedBingMarket"), 1);
+    const auto sent = SentEvents("UnsupportedBingMarket", 1);
+    ASSERT_EQ(sent.size(), 1u);
+    const std::map<std::string, std::string> expected{
+        {"RequestMarket", "en-US"},       {"ResponseMarket", "en-WW"},        {"RedirectMarket", "en-US_en-WW"},
+        {"CurrentCulture.Name", "de-DE"}, {"CurrentUICulture.Name", "fr-FR"},
+    };
+    for (const auto& [key, value] : expected) {
+        ASSERT_TRUE(sent[0].count(key)) << key;
+        EXPECT_EQ(sent[0].at(key), value) << key;
+    }
+    for (const auto& [key, value] : sent[0]) EXPECT_FALSE(QString::fromStdString(key).startsWith("Metric.")) << key;
+}
+
+TEST(BingMarketEvent, AnotherMarketIsAnnouncedOnceWithItsFiveProperties) {
+    const auto child = RunTestInLocale(
+        QStringLiteral("fr_FR.UTF-8"),
+        QStringLiteral("BingPictureProviderTest.DISABLED_AnotherMarketIsAnnouncedOnceAndTheRequestsMarketKept"));
+    ASSERT_TRUE(child.finished);
+    EXPECT_TRUE(child.output.contains(QLatin1String("[  PASSED  ] 1 test"))) << child.output.toStdString();
+}
+
+TEST_F(BingPictureProviderTest, InChinaAFailedAvailabilityTestMovesToTheChinaHost) {
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    ASSERT_TRUE(Core::Device::IsInChina());
+    HttpFixtureServer china;
+    MapChinaHostTo(china);
+    const auto ok = FixtureResponse::Json(QByteArray::fromStdString(Answer().dump()));
+    struct Case {
+        const char* why;
+        FixtureResponse home;
+        FixtureResponse china;
+        bool available;
+        std::optional<QString> response;
+        std::size_t homeAsked, chinaAsked; // by one test
+        const char* host;                  // where the process asks afterwards
+    };
+    const Case cases[] = {
+        {"the default host answers", ok, FixtureResponse::Status(500), true, "Ok", 1, 0, "www.bing.com"},
+        {"the China host answers", FixtureResponse::Status(503), ok, true, "Ok", 3, 1, "cn.bing.com"},
+        {"both fail", FixtureResponse::Status(503), FixtureResponse::Status(404), false, "NotFound", 3, 3,
+         "cn.bing.com"},
+        {"a redirect, then not modified", FixtureResponse::Redirect("https://elsewhere.example/"),
+         FixtureResponse::Status(304), false, "NotModified", 1, 3, "cn.bing.com"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        server_.Route("GET", "/HPImageArchive.aspx", c.home);
+        china.Route("GET", "/HPImageArchive.aspx", c.china);
+        const auto fresh = [&] {
+            BingPictureProvider::SetHost(BingPictureProvider::DefaultHost());
+            server_.ClearRequests();
+            china.ClearRequests();
+        };
+
+        fresh();
+        BingPictureProvider provider;
+        EXPECT_EQ(Platform::WaitFor(provider.CheckAvailabilityAsync()), c.available);
+        EXPECT_EQ(server_.RequestsTo("/HPImageArchive.aspx").size(), c.homeAsked);
+        EXPECT_EQ(china.RequestsTo("/HPImageArchive.aspx").size(), c.chinaAsked);
+        EXPECT_EQ(BingPictureProvider::Host(), QLatin1String(c.host));
+
+        fresh();
+        const auto data = Platform::WaitFor(provider.GetDiagnosticDataAsync());
+        ASSERT_EQ(data.keys(), (std::vector<QString>{"Endpoint", "Response"}));
+        EXPECT_EQ(data.value(QStringLiteral("Response")).value_or(std::nullopt), c.response);
+        // The endpoint names the host that gave the answer.
+        const QUrl endpoint(data.value(QStringLiteral("Endpoint")).value_or(std::nullopt).value_or(QString()));
+        EXPECT_EQ(endpoint.host(), QLatin1String(c.host));
+        EXPECT_EQ(endpoint.query(), "format=js&idx=0&n=1&mkt=en-US&mbl=1");
+        EXPECT_EQ(china.RequestsTo("/HPImageArchive.aspx").size(), c.chinaAsked);
+    }
+    // A test never stores or downloads a picture.
+    EXPECT_EQ(Data::Settings::BingSettingsContainer()->CurrentImage(), nullptr);
+    EXPECT_TRUE(ArchiveRequests().empty());
+    EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(BingPictureProviderTest, InChinaOfflineTheTestHasNoResponseButAnEndpoint) {
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    ASSERT_TRUE(Core::Device::IsInChina());
+    NetworkManagerMock network(*bus_); // starts offline
+    BingPictureProvider provider;
+    EXPECT_FALSE(Platform::WaitFor(provider.CheckAvailabilityAsync()));
+    const auto data = Platform::WaitFor(provider.GetDiagnosticDataAsync());
+    EXPECT_EQ(data.value(QStringLiteral("Response")).value_or(std::nullopt), std::nullopt);
+    EXPECT_TRUE(data.value(QStringLiteral("Endpoint"))
+                    .value_or(std::nullopt)
+                    .value_or(QString())
+                    .endsWith(QLatin1String("/HPImageArchive.aspx?format=js&idx=0&n=1&mkt=en-US&mbl=1")));
+    EXPECT_TRUE(server_.Requests().empty());
 }
 
 TEST_F(BingPictureProviderTest, InChinaOneTryOnTheDefaultHostThenThreeOnTheChinaHost) {
@@ -173,9 +274,7 @@ TEST_F(BingPictureProviderTest, InChinaOneTryOnTheDefaultHostThenThreeOnTheChina
     HttpFixtureServer china;
     china.Route("GET", "/HPImageArchive.aspx", FixtureResponse::Status(503));
     server_.Route("GET", "/HPImageArchive.aspx", FixtureResponse::Status(503));
-    qputenv("BRIGHTMERE_HOST_MAP", QStringLiteral("https://www.bing.com=%1;https://cn.bing.com=%2")
-                                       .arg(server_.BaseUrl(), china.BaseUrl())
-                                       .toUtf8());
+    MapChinaHostTo(china);
     BingPictureProvider provider;
     EXPECT_EQ(Get(provider, PictureProviderDirection::Current), nullptr);
     EXPECT_EQ(server_.RequestsTo("/HPImageArchive.aspx").size(), 1u);

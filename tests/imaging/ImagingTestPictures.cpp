@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -159,28 +160,59 @@ std::vector<QString> ImagingTest::Reports() {
     return reports_;
 }
 
-std::vector<std::map<std::string, std::string>> ImagingTest::SentReports() {
-    // Reports reach the server through the analytics worker: flush until every
-    // report raised so far has arrived (or a few seconds have passed).
-    std::vector<std::map<std::string, std::string>> out;
+std::vector<nlohmann::json>
+ImagingTest::SentLogs(const std::function<bool(const std::vector<nlohmann::json>&)>& arrived) {
+    // Records reach the server through the analytics worker: flush until the
+    // expected ones have arrived (or a few seconds have passed).
+    std::vector<nlohmann::json> logs;
     for (int round = 0; round < 100; ++round) {
         QCoreApplication::processEvents();
         Core::Telemetry::Flush();
-        out.clear();
+        logs.clear();
         for (const auto& request : server_.RequestsTo("/logs")) {
             const auto body = nlohmann::json::parse(request.body.toStdString());
-            for (const auto& log : body["logs"]) {
-                if (log.value("type", std::string()) == "event") continue;
-                std::map<std::string, std::string> properties;
-                for (const auto& [key, value] : log["properties"].items())
-                    if (value.is_string()) properties[key] = value.get<std::string>();
-                if (log.contains("exception")) properties["exception.message"] = log["exception"].value("message", "");
-                out.push_back(std::move(properties));
-            }
+            for (const auto& log : body["logs"]) logs.push_back(log);
         }
-        if (out.size() >= Reports().size()) break;
+        if (arrived(logs)) break;
         QThread::msleep(50);
     }
+    return logs;
+}
+
+namespace {
+std::map<std::string, std::string> TextProperties(const nlohmann::json& log) {
+    std::map<std::string, std::string> properties;
+    const nlohmann::json sent = log.value("properties", nlohmann::json::object());
+    for (const auto& [key, value] : sent.items())
+        if (value.is_string()) properties[key] = value.get<std::string>();
+    return properties;
+}
+bool IsEvent(const nlohmann::json& log) { return log.value("type", std::string()) == "event"; }
+} // namespace
+
+std::vector<std::map<std::string, std::string>> ImagingTest::SentReports() {
+    const auto logs = SentLogs([this](const std::vector<nlohmann::json>& sent) {
+        return std::size_t(std::count_if(sent.begin(), sent.end(), [](const auto& log) { return !IsEvent(log); })) >=
+               Reports().size();
+    });
+    std::vector<std::map<std::string, std::string>> out;
+    for (const auto& log : logs) {
+        if (IsEvent(log)) continue;
+        auto properties = TextProperties(log);
+        if (log.contains("exception")) properties["exception.message"] = log["exception"].value("message", "");
+        out.push_back(std::move(properties));
+    }
+    return out;
+}
+
+std::vector<std::map<std::string, std::string>> ImagingTest::SentEvents(const std::string& name, std::size_t raised) {
+    const auto named = [&name](const nlohmann::json& log) { return IsEvent(log) && log.value("name", "") == name; };
+    const auto logs = SentLogs([&](const std::vector<nlohmann::json>& sent) {
+        return std::size_t(std::count_if(sent.begin(), sent.end(), named)) >= raised;
+    });
+    std::vector<std::map<std::string, std::string>> out;
+    for (const auto& log : logs)
+        if (named(log)) out.push_back(TextProperties(log));
     return out;
 }
 

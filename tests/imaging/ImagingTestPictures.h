@@ -5,8 +5,10 @@
 #include <QColor>
 #include <QString>
 #include <array>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 #include <vips/vips8>
@@ -61,8 +63,12 @@ protected:
     std::vector<QString> Reports();
     // Properties of the reports sent, each with its "Code".
     std::vector<std::map<std::string, std::string>> SentReports();
+    // Text properties of the usage events of that name sent, once `raised`
+    // of them have arrived.
+    std::vector<std::map<std::string, std::string>> SentEvents(const std::string& name, std::size_t raised);
 
 private:
+    std::vector<nlohmann::json> SentLogs(const std::function<bool(const std::vector<nlohmann::json>&)>& arrived);
     QString folder_;
     std::mutex mutex_;
     std::vector<QString> reports_;

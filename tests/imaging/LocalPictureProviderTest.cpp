@@ -2,6 +2,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <string>
 
 #include "ImagingTestPictures.h"
 #include "PictureKindsSupport.h"
@@ -11,6 +13,9 @@
 #include "platform/Paths.h"
 #include "platform/Storage/StorageItems.h"
 #include "platform/WaitFor.h"
+#include "tests/support/GatedDelay.h"
+#include "tests/support/TestChild.h"
+#include "tests/support/WaitUntil.h"
 
 using namespace Quorvel::BrightmereApp;
 using namespace Brightmere::Test;
@@ -137,4 +142,48 @@ TEST_F(LocalPictureProviderTest, NextPicturesNeverRepeatTheLastAndCleanTheOldCop
             EXPECT_EQ(last, IdOf(paths[0])); // a, b, c, then round to a
         }
     }
+}
+
+// Run by the test below as a second process: holds the provider's lock until
+// told on its input to let go.
+TEST(LocalProviderLockChild, DISABLED_HoldsTheLock) {
+    Core::Threading::SafeSemaphore lock(1, 1, QString::fromLatin1(LocalPictureProvider::SemaphoreName));
+    ASSERT_TRUE(Platform::WaitFor(lock.WaitOneAsync(0)));
+    std::cout << "held" << std::endl;
+    std::string line;
+    std::getline(std::cin, line);
+    lock.Release();
+    std::cout << "released" << std::endl;
+}
+
+TEST_F(LocalPictureProviderTest, ANextPictureWaitsWhileAnotherProcessHoldsTheLock) {
+    const QStringList paths = SlideshowOf({"a.jpg", "b.jpg"});
+    auto* background = Data::Settings::BackgroundSettingsContainer();
+    auto delay = std::make_shared<GatedDelay>();
+    Platform::Delay::Set(delay);
+    struct Restore {
+        ~Restore() { Platform::Delay::Set(nullptr); }
+    } restore;
+    TestChild child(QStringLiteral("LocalProviderLockChild.DISABLED_HoldsTheLock"));
+    ASSERT_TRUE(child.WaitForLine("held")) << child.Output().toStdString();
+
+    LocalPictureProvider provider(PersonalizationTarget::Background);
+    auto next = provider.GetPictureAsync(PictureProviderDirection::Next, false, {});
+    ASSERT_TRUE(WaitUntil([&] { return delay->Suspended() > 0; }));
+    // Waiting on the lock: nothing chosen, nothing copied, nothing stored.
+    EXPECT_FALSE(next.isReady());
+    EXPECT_FALSE(background->LastLocalPicture().has_value());
+    EXPECT_EQ(background->CurrentLocalImage(), nullptr);
+
+    child.WriteLine("let go");
+    ASSERT_TRUE(child.WaitForLine("released")) << child.Output().toStdString();
+    EXPECT_FALSE(next.isReady());
+    delay->Open(); // the next try finds the lock free
+    const auto picture = Platform::WaitFor(std::move(next));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(background->LastLocalPicture().value_or(QString()), IdOf(paths[0]));
+    ASSERT_NE(background->CurrentLocalImage(), nullptr);
+    EXPECT_EQ(background->CurrentLocalImage()->FileName(), picture->FileName());
+    EXPECT_EQ(provider.Semaphore().HeldCount(), 0);
+    EXPECT_TRUE(child.Passed()) << child.Output().toStdString();
 }

@@ -1,6 +1,8 @@
 #include <QLocale>
 #include <QUrlQuery>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <set>
 #include <thread>
 
@@ -13,11 +15,14 @@
 #include "imaging/providers/WinSpotlightPictureProvider.h"
 
 #include "core/Device/Device.h"
+#include "core/Threading/SafeSemaphore.h"
 #include "data/Settings.h"
 #include "data/WinSpotlightProviderDataContainer.h"
 #include "platform/Exception.h"
 #include "platform/WaitFor.h"
+#include "tests/support/GatedDelay.h"
 #include "tests/support/NetworkManagerMock.h"
+#include "tests/support/WaitUntil.h"
 
 using namespace Quorvel::BrightmereApp;
 using Brightmere::Test::Fixture;
@@ -474,4 +479,88 @@ TEST_F(SpotlightProviderTest, ArchiveDiagnosticDataOutsideChinaTestOnce) {
     EXPECT_EQ(endpoint.host(), "www.bing.com");
     EXPECT_EQ(QUrlQuery(endpoint).queryItemValue("idx"), "0");
     EXPECT_EQ(server_.RequestsTo("/HPImageArchive.aspx").size(), 3u) << "three attempts, no second test";
+}
+
+TEST_F(SpotlightRoadTest, TwoProvidersInOneProcessTakeTurnsOnTheLock) {
+    const Json a = Item("REaaa");
+    // The first placement answer is held back until the test lets it go. The
+    // server thread shares the gate, so it may outlive this test's frame.
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool arrived = false, letGo = false;
+        void Release() {
+            std::lock_guard lock(mutex);
+            letGo = true;
+            changed.notify_all();
+        }
+        bool Arrived() {
+            std::lock_guard lock(mutex);
+            return arrived;
+        }
+    };
+    const auto gate = std::make_shared<Gate>();
+    server_.RouteHandler("GET", kPlacementPath,
+                         [gate, answer = Placement(SpotlightAnswer({a}))](const Brightmere::Test::RecordedRequest&) {
+                             std::unique_lock lock(gate->mutex);
+                             gate->arrived = true;
+                             gate->changed.wait(lock, [&] { return gate->letGo; });
+                             return answer;
+                         });
+    struct LetGo { // never leave the server thread waiting
+        std::shared_ptr<Gate> gate;
+        ~LetGo() { gate->Release(); }
+    } letGoAtEnd{gate};
+    auto delay = std::make_shared<Brightmere::Test::GatedDelay>();
+    Platform::Delay::Set(delay);
+
+    CountingProvider first;
+    CountingProvider second;
+    auto firstRequest = first.GetPictureAsync(PictureProviderDirection::Current, false, {});
+    ASSERT_TRUE(Brightmere::Test::WaitUntil([&] { return gate->Arrived(); }));
+    EXPECT_EQ(delay->Count(), 0u) << "the first took the free lock at once";
+
+    auto secondRequest = second.GetPictureAsync(PictureProviderDirection::Current, false, {});
+    ASSERT_TRUE(Brightmere::Test::WaitUntil([&] { return delay->Suspended() > 0; }));
+    EXPECT_FALSE(secondRequest.isReady());
+
+    gate->Release();
+    const auto taken = Platform::WaitFor(std::move(firstRequest));
+    ASSERT_TRUE(taken);
+    EXPECT_FALSE(secondRequest.isReady()) << "still waiting for its next try";
+    delay->Open();
+    const auto served = Platform::WaitFor(std::move(secondRequest));
+    // The second went after the first had stored its picture, and found it valid.
+    ASSERT_TRUE(served);
+    EXPECT_EQ(std::dynamic_pointer_cast<Imaging::Pictures::WinSpotlightPicture>(served)->PictureIds(), Ids("REaaa"));
+    EXPECT_EQ(Placements().size(), 1u);
+    EXPECT_EQ(Current()->PictureIds(), Ids("REaaa"));
+    // Both gave their hold back: a third takes the lock at once.
+    Core::Threading::SafeSemaphore third(1, 1, WinSpotlightPictureProvider::SemaphoreName);
+    EXPECT_TRUE(Platform::WaitFor(third.WaitOneAsync(0)));
+    third.Release();
+}
+
+TEST_F(SpotlightRoadTest, AWaitThatTimesOutGoesOnAndGivesBackNothing) {
+    const Json a = Item("REaaa");
+    Serve({Placement(SpotlightAnswer({a}))});
+    // Another holder keeps the lock for the whole request.
+    Core::Threading::SafeSemaphore other(1, 1, WinSpotlightPictureProvider::SemaphoreName);
+    ASSERT_TRUE(Platform::WaitFor(other.WaitOneAsync(0)));
+    auto delay = std::make_shared<Platform::FakeDelay>();
+    Platform::Delay::Set(delay);
+
+    CountingProvider provider;
+    ASSERT_TRUE(Get(provider, PictureProviderDirection::Current)); // after its time-out
+    const auto waits = delay->Waits();
+    EXPECT_EQ(std::accumulate(waits.begin(), waits.end(), std::chrono::milliseconds(0)),
+              std::chrono::milliseconds(WinSpotlightPictureProvider::SemaphoreTimeoutMs));
+    EXPECT_EQ(Current()->PictureIds(), Ids("REaaa"));
+    // The road gave back nothing that was not its own: the other still holds.
+    EXPECT_EQ(other.HeldCount(), 1);
+    Core::Threading::SafeSemaphore third(1, 1, WinSpotlightPictureProvider::SemaphoreName);
+    EXPECT_FALSE(Platform::WaitFor(third.WaitOneAsync(0)));
+    other.Release();
+    EXPECT_TRUE(Platform::WaitFor(third.WaitOneAsync(0)));
+    third.Release();
 }

@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-#include "SchedulerTestSupport.h"
+#include "RegisteringTaskTest.h"
 #include "data/Settings.h"
 #include "platform/Exception.h"
-#include "platform/Tasks/BackgroundTaskRegistration.h"
 #include "platform/WaitFor.h"
 #include "tasks/EntryClasses.h"
 #include "tasks/Internal/PicturesSyncBackgroundTask.h"
-#include "tasks/Internal/RunningTasks.h"
-#include "tests/tasks/TaskHostProcess.h"
 
 using namespace Quorvel::BrightmereApp;
 using namespace Quorvel::BrightmereApp::Platform::Tasks;
@@ -24,38 +21,12 @@ const QString kSync = QStringLiteral("PicturesSyncBackgroundTask");
 const QString kSuffixes[] = {QStringLiteral("SessionConnected"), QStringLiteral("UserPresent"),
                              QStringLiteral("InternetAvailable")};
 
-// The program's settings in a temporary home and the real task host on a
-// private bus (its runs do nothing).
-class PicturesSyncTaskTest : public Brightmere::Test::SchedulerTest {
+class PicturesSyncTaskTest : public Brightmere::Test::RegisteringTaskTest<PicturesSyncBackgroundTask> {
 protected:
     void SetUp() override {
-        SchedulerTest::SetUp();
-        // The process's start-up comes with the first task object; the tests'
-        // picture kinds go back in after it.
-        std::make_shared<PicturesSyncBackgroundTask>();
-        PictureLoader::LoadPictureAction = &LoadTestPicture;
-        PictureLoader::LoadTypedPictureAction = [](const std::optional<CompositeValue>& data, PictureType type) {
-            auto picture = LoadTestPicture(data);
-            return picture && picture->PictureType() == type ? picture : nullptr;
-        };
-        Tasks::Internal::RunningTasks::Clear();
-        bus_.emplace();
-        host_.emplace(QStringLiteral("/bin/true"));
-        ASSERT_TRUE(host_->Serving());
+        RegisteringTaskTest::SetUp();
         Data::Settings::BackgroundSettingsContainer()->SetSelectedOption(PictureSourceOption::System);
         Data::Settings::LockscreenSettingsContainer()->SetSelectedOption(PictureSourceOption::System);
-    }
-    void TearDown() override {
-        host_.reset();
-        bus_.reset();
-        Tasks::Internal::RunningTasks::Clear();
-        SchedulerTest::TearDown();
-    }
-    static std::vector<BackgroundTaskRegistration> Named(const QString& name) {
-        std::vector<BackgroundTaskRegistration> out;
-        for (const auto& r : BackgroundTaskRegistration::AllTasks())
-            if (r.Name == name) out.push_back(r);
-        return out;
     }
     // Spotlight on the desktop background, its current picture running out
     // in that many minutes.
@@ -66,10 +37,6 @@ protected:
         Data::Settings::BackgroundSettingsContainer()->SetSelectedOption(PictureSourceOption::WindowsSpotlight);
         Data::Settings::BackgroundSettingsContainer()->SetCurrentImage(picture);
     }
-
-private:
-    std::optional<Brightmere::Test::PrivateBus> bus_;
-    std::optional<Brightmere::Test::TaskHostProcess> host_;
 };
 
 } // namespace
@@ -155,8 +122,9 @@ TEST_F(PicturesSyncTaskTest, TheLocalSourceIsRefused) {
     }
     EXPECT_EQ(Platform::WaitFor(task->ExecuteAsync(PictureType::Local)), TaskExecutionStatus::Failed);
     // The program's form refuses a value outside the enumeration.
-    EXPECT_THROW(Platform::WaitFor(Tasks::PicturesSyncBackgroundTask::ExecuteAsync(static_cast<Tasks::TaskPictureType>(7))),
-                 Platform::NotSupportedException);
+    EXPECT_THROW(
+        Platform::WaitFor(Tasks::PicturesSyncBackgroundTask::ExecuteAsync(static_cast<Tasks::TaskPictureType>(7))),
+        Platform::NotSupportedException);
 }
 
 // Whether the program counts the daily sources as in use.

@@ -186,8 +186,7 @@ TEST_F(TaskProcessTest, TheHostsFirstRunAndVersionChangeRunTheirTasks) {
         return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
     };
     {
-        TaskHostProcess host(QStringLiteral(TASK_PROGRAM));
-        host.Process().setProcessEnvironment(TaskEnvironment());
+        TaskHostProcess host(QStringLiteral(TASK_PROGRAM), TaskEnvironment());
         ASSERT_TRUE(host.Serving());
         ASSERT_TRUE(WaitUntil([&] { return state().value(QStringLiteral("FirstRunDone")).toBool(); }, 30000));
         EXPECT_EQ(EndReason(tasks->BackgroundTaskPreInstalled()), "Succeeded");
@@ -209,8 +208,7 @@ TEST_F(TaskProcessTest, TheHostsFirstRunAndVersionChangeRunTheirTasks) {
     file.write(QJsonDocument(root).toJson());
     file.close();
 
-    TaskHostProcess host(QStringLiteral(TASK_PROGRAM));
-    host.Process().setProcessEnvironment(TaskEnvironment());
+    TaskHostProcess host(QStringLiteral(TASK_PROGRAM), TaskEnvironment());
     ASSERT_TRUE(host.Serving());
     ASSERT_TRUE(WaitUntil([&] { return EndReason(tasks->BackgroundTaskUpdated()) == "Succeeded"; }, 30000))
         << EndReason(tasks->BackgroundTaskUpdated()).toStdString();

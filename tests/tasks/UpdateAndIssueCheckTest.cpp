@@ -130,6 +130,20 @@ TEST_F(UpdateCheckTest, ARunAnnouncesTheReleaseAndRecordsItsSuccess) {
               QStringList{LocalizedStrings::Get("AppUpdateManagement_MandatoryUpdateAvailableTitle")});
 }
 
+// A notification the server refuses is the notifications' own failure: the
+// run goes on and ends as done.
+TEST_F(UpdateCheckTest, ARefusedNotificationStopsNothing) {
+    maker.Route("POST", kCheckPath, FixtureResponse::Json(RecordedAnswer("updates_check_optional.json")));
+    notifications->RefuseNotify();
+    Brightmere::Test::Activation activation(QStringLiteral("CheckUpdatesBackgroundTask"));
+    auto run = Tasks::CheckUpdatesBackgroundTask::Run(activation.instance);
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(activation.WaitCompleted());
+    EXPECT_EQ(run->Outcome(), Tasks::Enums::TaskExecutionStatus::Succeeded);
+    EXPECT_EQ(maker.RequestsTo(kCheckPath).size(), 1u);
+    EXPECT_EQ(notifications->NotifyCalls().size(), 1u); // asked for, and refused
+}
+
 namespace {
 
 class IssueCheckTest : public Brightmere::Test::AppDataHomeTest {

@@ -88,8 +88,8 @@ TEST_P(SyncCombinationTest, TheRunCombinesBothSources) {
     const auto record = StoredRecord();
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->LastRunEndReason, Tasks::Enums::ToString(c.expected));
-    EXPECT_EQ(record->IsLastRunSucceeded, c.expected == TaskExecutionStatus::Succeeded ||
-                                              c.expected == TaskExecutionStatus::PartiallySucceeded);
+    EXPECT_EQ(record->IsLastRunSucceeded,
+              c.expected == TaskExecutionStatus::Succeeded || c.expected == TaskExecutionStatus::PartiallySucceeded);
     if (c.expected == TaskExecutionStatus::Skipped) {
         EXPECT_EQ(ServiceRequests(), 0u);
     }
@@ -180,8 +180,8 @@ TEST_F(SyncTaskTest, ASpecificChangeTimeAppliesThePreviousPictureOfTheDay) {
         EXPECT_EQ(shown->FileName().contains(QStringLiteral("Yesterday")), c.expectedPrevious)
             << shown->FileName().toStdString();
         // The source's own current picture stays today's.
-        EXPECT_TRUE(Data::Settings::BingSettingsContainer()->CurrentImage()->FileName().contains(
-            QStringLiteral("Today")));
+        EXPECT_TRUE(
+            Data::Settings::BingSettingsContainer()->CurrentImage()->FileName().contains(QStringLiteral("Today")));
     }
 }
 

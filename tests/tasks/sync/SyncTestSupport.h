@@ -81,8 +81,7 @@ protected:
         Json answer;
         answer["batchrsp"]["ver"] = "1.0";
         answer["batchrsp"]["items"] = Json::array({item});
-        server_.Route("GET", "/v3/Delivery/Placement",
-                      FixtureResponse::Json(QByteArray::fromStdString(answer.dump())));
+        server_.Route("GET", "/v3/Delivery/Placement", FixtureResponse::Json(QByteArray::fromStdString(answer.dump())));
     }
     static void Show(Quorvel::BrightmereApp::Data::Enums::PersonalizationTarget target, PictureSourceOption option) {
         using namespace Quorvel::BrightmereApp;
