@@ -157,8 +157,7 @@ TEST_F(TaskProcessTest, TheHostStartsTheRunAndItsStopCancelsIt) {
     Platform::Storage::NamedLock migration(QStringLiteral("data-migration"), 1);
     ASSERT_TRUE(migration.TryAcquire());
     // A new profile: the host's start fires the pre-installed task's first run.
-    TaskHostProcess host(QStringLiteral(TASK_PROGRAM));
-    host.Process().setProcessEnvironment(TaskEnvironment());
+    TaskHostProcess host(QStringLiteral(TASK_PROGRAM), TaskEnvironment());
     ASSERT_TRUE(host.Serving());
     auto* tasks = Data::Settings::TasksSettingsContainer();
     ASSERT_TRUE(WaitUntil([&] { return EndReason(tasks->BackgroundTaskPreInstalled()) == "Running"; }, 30000));
@@ -187,8 +186,7 @@ TEST_F(TaskProcessTest, TheHostsFirstRunAndVersionChangeRunTheirTasks) {
         return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
     };
     {
-        TaskHostProcess host(QStringLiteral(TASK_PROGRAM));
-        host.Process().setProcessEnvironment(TaskEnvironment());
+        TaskHostProcess host(QStringLiteral(TASK_PROGRAM), TaskEnvironment());
         ASSERT_TRUE(host.Serving());
         ASSERT_TRUE(WaitUntil([&] { return state().value(QStringLiteral("FirstRunDone")).toBool(); }, 30000));
         EXPECT_EQ(EndReason(tasks->BackgroundTaskPreInstalled()), "Succeeded");
@@ -210,8 +208,7 @@ TEST_F(TaskProcessTest, TheHostsFirstRunAndVersionChangeRunTheirTasks) {
     file.write(QJsonDocument(root).toJson());
     file.close();
 
-    TaskHostProcess host(QStringLiteral(TASK_PROGRAM));
-    host.Process().setProcessEnvironment(TaskEnvironment());
+    TaskHostProcess host(QStringLiteral(TASK_PROGRAM), TaskEnvironment());
     ASSERT_TRUE(host.Serving());
     ASSERT_TRUE(WaitUntil([&] { return EndReason(tasks->BackgroundTaskUpdated()) == "Succeeded"; }, 30000))
         << EndReason(tasks->BackgroundTaskUpdated()).toStdString();
