@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/Clock.h"
+#include "platform/EnumName.h"
 
 Q_LOGGING_CATEGORY(lcTaskHostRun, "brightmere.platform.taskhost.run")
 
@@ -80,7 +81,7 @@ void TaskRun::OnFinished(int exitCode, QProcess::ExitStatus status) {
         qCWarning(lcTaskHostRun) << run_.RegistrationName << "failed:"
                                  << (status == QProcess::CrashExit ? QStringLiteral("crashed")
                                                                    : QStringLiteral("exit %1").arg(exitCode));
-    else qCInfo(lcTaskHostRun) << run_.RegistrationName << "ended" << outcome;
+    else qCInfo(lcTaskHostRun) << run_.RegistrationName << "ended" << Platform::EnumName(outcome);
     Q_EMIT Finished(this, outcome);
 }
 
