@@ -297,12 +297,8 @@ QCoro::Task<StorageFilePtr> BingPicture::InitializeLocalCacheAsync(StorageFolder
         } catch (...) {
             failure = std::current_exception();
         }
-        try {
-            auto complete = Platform::Storage::CachedFileManager::CompleteUpdatesAsync(*file);
-            co_await std::move(complete);
-        } catch (...) {
-            if (!failure) failure = std::current_exception();
-        }
+        auto complete = CompleteDeferredUpdatesAsync(file, failure);
+        co_await std::move(complete);
         if (failure) {
             auto properties = GetLoggingData();
             Core::Telemetry::TrackException(failure, Core::Enums::ExceptionCode::BPI002, QString(), &properties);

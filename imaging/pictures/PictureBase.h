@@ -219,6 +219,12 @@ protected:
     // The extension a target's fitted file takes where its source name has none.
     virtual QString TargetFileExtension() const { return {}; }
 
+    // Completes the deferred updates of `file` whatever happened before; a
+    // failure of that lands in `failure` unless an earlier one is there. The
+    // caller awaits it at once, while `failure` lives.
+    static QCoro::Task<> CompleteDeferredUpdatesAsync(Platform::Storage::StorageFilePtr file,
+                                                      std::exception_ptr& failure);
+
     // The kinds' cache step once the picture file is in `folder`: its fitted
     // files and previews, within the file's deferred updates. The picture file,
     // or null when it is not there or a fitted file failed. Never fails: a

@@ -331,12 +331,8 @@ QCoro::Task<StorageFilePtr> WinSpotlightPicture::InitializeLocalCacheAsync(Stora
         failure = std::current_exception();
     }
     if (file && deferred) {
-        try {
-            auto complete = Platform::Storage::CachedFileManager::CompleteUpdatesAsync(*file);
-            co_await std::move(complete);
-        } catch (...) {
-            if (!failure) failure = std::current_exception();
-        }
+        auto complete = CompleteDeferredUpdatesAsync(file, failure);
+        co_await std::move(complete);
     }
     if (failure) {
         auto properties = GetLoggingData();
