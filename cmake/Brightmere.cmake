@@ -17,12 +17,16 @@ function(brightmere_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
 endfunction()
 
-# brightmere_test(NAME [GUI] LINKS dep...): one test program from every source
-# of the calling folder, leaving out subfolders that are test programs of their
-# own, its cases discovered by ctest. GUI gives it a
-# QGuiApplication (offscreen) instead of a QCoreApplication.
+# brightmere_test(NAME [GUI] [TIMEOUT seconds] LINKS dep...): one test program
+# from every source of the calling folder, leaving out subfolders that are test
+# programs of their own, its cases discovered by ctest, each allowed TIMEOUT
+# seconds (120 unless given). GUI gives it a QGuiApplication (offscreen)
+# instead of a QCoreApplication.
 function(brightmere_test name)
-  cmake_parse_arguments(ARG "GUI" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "TIMEOUT" "LINKS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   file(GLOB_RECURSE nested CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
@@ -40,5 +44,5 @@ function(brightmere_test name)
   endif()
   add_executable(${name} ${sources} $<TARGET_OBJECTS:${main}>)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} testsupport ${main})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()

@@ -5,6 +5,7 @@
 #include "data/Settings/SettingsEvents.h"
 #include "imaging/helpers/CacheHelper.h"
 #include "imaging/helpers/TileHelper.h"
+#include "imaging/pictures/PictureBase.h"
 #include "imaging/pictures/PictureLoader.h"
 #include "imaging/providers/BingPictureProvider.h"
 #include "imaging/providers/WinSpotlightPictureProvider.h"
@@ -48,6 +49,11 @@ QCoro::Task<Core::DiagnosticGroup> BingDiagnosticData() {
 void Startup::Initialize() {
     if (initialized) return;
     Pictures::PictureLoader::InstallDataLoaderFactories();
+    // A picture's provider is a new one of its kind (and target, for a user's picture).
+    Pictures::PictureBase::SetProviderFactory(
+        [](Data::Pictures::PictureType type, Data::Enums::PersonalizationTarget target) {
+            return Pictures::PictureLoader::GetProvider(type, target);
+        });
     if (!UpdateOptimalSizeAsyncAction)
         UpdateOptimalSizeAsyncAction = [](QSizeF size) { return Helpers::CacheHelper::UpdateOptimalSizeAsync(size); };
     // A failed refresh is reported and never reaches whoever raised the event.

@@ -36,14 +36,35 @@ public:
 class PicturesSyncBackgroundTask {
 public:
     static RunHandle OnRun(TaskInstancePtr taskInstance);
+
+    // The program's entries; none goes through the run road.
+    // The daily archive or Windows Spotlight is in use.
+    static bool IsActive();
+    // Starts the re-registration and returns.
+    static void Initialize();
+    static QCoro::Task<> InitializeAsync();
+    static QCoro::Task<> ForceInitializeAsync();
+    // The sync of both sources, not forced (after the roaming data changed).
+    static QCoro::Task<> ExecuteAsync();
+    // The forced sync of one source (after a source setting changed); a
+    // value outside the enumeration is a NotSupportedException.
+    static QCoro::Task<> ExecuteAsync(TaskPictureType pictureType);
+    // The same, started and not awaited.
+    static void Execute(TaskPictureType pictureType);
 };
 
+// The task host's first run of a profile. A failure while the run is being
+// started is reported (PBT001) and passed on, so the run counts as failed.
 class PreInstalledBackgroundTask {
 public:
     static RunHandle OnRun(TaskInstancePtr taskInstance);
+    // Registers every task; with force, anew after withdrawing the access.
+    static QCoro::Task<> InitializeAllTasksAsync(bool force);
 };
 
-// Runs only for the system trigger ServicingComplete.
+// Runs only for the system trigger ServicingComplete, which the task host
+// fires when the program's version changed. A failure while the run is
+// being started is reported (SRB001) and passed on.
 class UpdatedBackgroundTask {
 public:
     static RunHandle OnRun(TaskInstancePtr taskInstance);
@@ -52,12 +73,16 @@ public:
 class CheckUpdatesBackgroundTask {
 public:
     static RunHandle Run(TaskInstancePtr taskInstance);
+    static QCoro::Task<> InitializeAsync();
+    static QCoro::Task<> ForceInitializeAsync();
 };
 
 // Runs only for a notification's action.
 class ToastActivationTypeBackgroundTask {
 public:
     static RunHandle Run(TaskInstancePtr taskInstance);
+    static QCoro::Task<> InitializeAsync();
+    static QCoro::Task<> ForceInitializeAsync();
 };
 
 } // namespace Quorvel::BrightmereApp::Tasks

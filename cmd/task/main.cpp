@@ -11,6 +11,7 @@
 
 #include "BuildConfig.h"
 #include "platform/Exception.h"
+#include "platform/System/HeapTuning.h"
 #include "platform/TaskHost/StopSignals.h"
 #include "platform/Tasks/BackgroundTaskInstance.h"
 #include "platform/Tasks/TaskEntryPoints.h"
@@ -61,6 +62,7 @@ void Usage() {
 } // namespace
 
 int main(int argc, char** argv) {
+    Platform::System::UseCompactHeap();
     std::unique_ptr<QCoreApplication> app;
     if (SessionHasDisplay()) app = std::make_unique<QGuiApplication>(argc, argv);
     else app = std::make_unique<QCoreApplication>(argc, argv);

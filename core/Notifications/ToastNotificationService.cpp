@@ -16,8 +16,8 @@ std::optional<ToastNotificationService> ToastNotificationService::Create() {
 }
 
 bool ToastNotificationService::IsToastNotificationActionTriggerAvailable() {
-    return Platform::System::ApiInformation::IsTypePresent(
-        QStringLiteral("Windows.ApplicationModel.Background.ToastNotificationActionTrigger"));
+    using Platform::System::ApiInformation;
+    return ApiInformation::IsTypePresent(QLatin1String(ApiInformation::ToastNotificationActionTriggerType));
 }
 
 bool ToastNotificationService::IsNotificationAreEnabled() const {

@@ -13,6 +13,10 @@ class IGeneralSettingsContainer {
 public:
     virtual ~IGeneralSettingsContainer() = default;
 
+    // What a background run leaves in DataFromBackground when the window
+    // should refresh its preview.
+    static inline const QString RefreshPreview = QStringLiteral("RefreshPreview");
+
     virtual float PreviewPercent() const = 0;
     virtual Enums::ApplicationTheme ApplicationTheme() = 0;
     virtual void SetApplicationTheme(Enums::ApplicationTheme value) = 0;

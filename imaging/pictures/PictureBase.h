@@ -28,7 +28,8 @@ public:
     ~PictureBase() override = default;
 
     // Makes the provider of a kind for a target (None for a source's own
-    // picture). Installed by the providers; until then a picture hands out none.
+    // picture). Installed by the imaging start-up; until then asking a picture
+    // for its provider fails.
     using ProviderFactory = std::function<std::shared_ptr<Data::Pictures::IPictureProvider>(
         Data::Pictures::PictureType, Data::Enums::PersonalizationTarget)>;
     static void SetProviderFactory(ProviderFactory factory);

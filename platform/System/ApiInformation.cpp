@@ -21,7 +21,7 @@ constexpr std::array kContracts{
 
 // Notification actions are served by the task host.
 constexpr std::array kTypes{
-    "Windows.ApplicationModel.Background.ToastNotificationActionTrigger",
+    ApiInformation::ToastNotificationActionTriggerType,
 };
 
 constexpr std::array kProperties{

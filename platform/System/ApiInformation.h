@@ -9,6 +9,10 @@ namespace Quorvel::BrightmereApp::Platform::System {
 // platform layer provides, nothing probed at run time.
 class ApiInformation {
 public:
+    // The trigger of a notification's background action.
+    static constexpr const char* ToastNotificationActionTriggerType =
+        "Windows.ApplicationModel.Background.ToastNotificationActionTrigger";
+
     static bool IsApiContractPresent(const QString& contractName, quint16 majorVersion, quint16 minorVersion = 0);
     static bool IsTypePresent(const QString& typeName);
     static bool IsPropertyPresent(const QString& typeName, const QString& propertyName);

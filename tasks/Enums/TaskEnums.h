@@ -22,6 +22,10 @@ enum class TaskExecutionStatus {
 };
 Q_ENUM_NS(TaskExecutionStatus)
 
+// The outcome of one step of a task's work.
+enum class ActionExecutionStatus { Failed = 0, Succeeded = 1, PartiallySucceeded = 2 };
+Q_ENUM_NS(ActionExecutionStatus)
+
 template <typename E>
 QString ToString(E value) {
     return QString::fromLatin1(QMetaEnum::fromType<E>().valueToKey(static_cast<int>(value)));

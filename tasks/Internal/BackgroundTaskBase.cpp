@@ -1,5 +1,6 @@
 #include "tasks/Internal/BackgroundTaskBase.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Telemetry.h"
@@ -8,8 +9,10 @@
 #include "data/migration/DataMigrationEngine.h"
 #include "platform/Clock.h"
 #include "platform/Tasks/TaskEntryPoints.h"
+#include "tasks/Helpers/TasksHelper.h"
 #include "tasks/Internal/ProcessStartup.h"
 #include "tasks/Internal/RunningTasks.h"
+#include "tasks/schedulers/SchedulerMinutes.h"
 
 namespace Quorvel::BrightmereApp::Tasks::Internal {
 
@@ -79,6 +82,34 @@ ABackgroundTask& BackgroundTaskBase::TaskSettings() {
         SaveTaskSettings();
     }
     return *record_;
+}
+
+void BackgroundTaskBase::WithdrawRegistrations(std::initializer_list<QString> suffixes) {
+    ABackgroundTask& record = TaskSettings();
+    for (const QString& suffix : suffixes) record.UnregisterWithTrigger(suffix, false);
+    if (record.IsRegistred()) {
+        record.Unregister(false);
+        SaveTaskSettings();
+    }
+}
+
+QCoro::Task<bool> BackgroundTaskBase::MayRegisterAsync(bool taskMode) {
+    if (taskMode) co_return true;
+    QCoro::Task<bool> access = Helpers::TasksHelper::HasAccessAsync();
+    const bool allowed = co_await std::move(access);
+    co_return allowed;
+}
+
+void BackgroundTaskBase::RegisterTimeTriggerIfRequired(double interval,
+                                                       std::optional<Platform::Tasks::SystemCondition> condition,
+                                                       bool force) {
+    ABackgroundTask& record = TaskSettings();
+    if (!record.IsUpdateRequired(interval, force)) return;
+    const auto minutes = Schedulers::WholeMinutes(interval);
+    record.Register(Platform::Tasks::TimeTrigger{minutes, false}, condition);
+    record.Periodicity = static_cast<std::int32_t>(std::min<std::uint32_t>(minutes, INT32_MAX));
+    record.LastRegister = Platform::Clock::Now();
+    SaveTaskSettings();
 }
 
 void BackgroundTaskBase::SaveTaskSettings() {

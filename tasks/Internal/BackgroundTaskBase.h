@@ -3,6 +3,7 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -66,6 +67,11 @@ public:
     // cancellation came first.
     Enums::TaskExecutionStatus Outcome() const { return outcome_; }
 
+    // The task's work. Called through the road, or directly by a task that
+    // runs another one's work (no run decision, no record of that one).
+    virtual QCoro::Task<Enums::TaskExecutionStatus>
+    ExecuteAsync(const Platform::Tasks::TriggerDetails& triggerDetails) = 0;
+
     // The class's run rules.
     virtual bool IsRequiredDataMigration() const = 0;
     virtual bool IsAlwaysRun() const = 0;
@@ -79,6 +85,20 @@ protected:
         void (Data::Containers::ITasksSettingsContainer::*set)(const Record&);
     };
 
+    // The re-registration steps the scheduled classes share.
+    // Removes the system-trigger registrations of the suffixes and the main
+    // one, none cancelling a running instance; the record is saved when the
+    // main one was there.
+    void WithdrawRegistrations(std::initializer_list<QString> suffixes);
+    // Whether the triggers may be registered: always in task mode, else when
+    // the program may work in the background.
+    static QCoro::Task<bool> MayRegisterAsync(bool taskMode);
+    // Registers the periodic time trigger anew when the record says the
+    // interval (minutes, at least 15) calls for it, and records its period
+    // and when it was registered.
+    void RegisterTimeTriggerIfRequired(double interval, std::optional<Platform::Tasks::SystemCondition> condition,
+                                       bool force);
+
     // Performs the one-time start-up of the process on its first object; a
     // failure there fails the constructor and leaves it to the next object.
     BackgroundTaskBase(QString name, std::optional<RecordSlot> slot);
@@ -88,8 +108,6 @@ protected:
     virtual void SetSettingsData(const Record& value);
     virtual QCoro::Task<Enums::TaskExecutionStatus>
     ExecuteForDisplayResolutionChangeAsync(const Platform::Tasks::TriggerDetails& triggerDetails) = 0;
-    virtual QCoro::Task<Enums::TaskExecutionStatus>
-    ExecuteAsync(const Platform::Tasks::TriggerDetails& triggerDetails) = 0;
     // Registers the class's triggers; the base registers nothing.
     virtual QCoro::Task<> UpdateNextRunAsync(bool taskMode, bool force);
 

@@ -1,8 +1,5 @@
 #include "tasks/Internal/SlideshowBackgroundTask.h"
 
-#include <algorithm>
-#include <cstdint>
-
 #include "core/Telemetry.h"
 #include "data/Pictures/IPicture.h"
 #include "data/Pictures/IPictureProvider.h"
@@ -10,7 +7,6 @@
 #include "imaging/helpers/CacheHelper.h"
 #include "imaging/helpers/PersonalizationHelper.h"
 #include "imaging/pictures/PictureLoader.h"
-#include "platform/Clock.h"
 #include "platform/Exception.h"
 #include "tasks/Helpers/TasksHelper.h"
 #include "tasks/schedulers/SchedulerMinutes.h"
@@ -102,7 +98,8 @@ QCoro::Task<bool> SlideshowBackgroundTask::SyncAsync(PersonalizationTarget targe
                 target, picture, Data::Pictures::PictureRefreshFlags{});
             result = co_await std::move(use);
             // The window refreshes its preview when it sees this.
-            Data::Settings::GeneralSettingsContainer()->SetDataFromBackground(QStringLiteral("RefreshPreview"));
+            Data::Settings::GeneralSettingsContainer()->SetDataFromBackground(
+                Data::Containers::IGeneralSettingsContainer::RefreshPreview);
         }
     } catch (...) {
         Telemetry::TrackException(std::current_exception(), ExceptionCode::SBT002);
@@ -112,21 +109,14 @@ QCoro::Task<bool> SlideshowBackgroundTask::SyncAsync(PersonalizationTarget targe
 }
 
 QCoro::Task<> SlideshowBackgroundTask::UpdateNextRunAsync(bool taskMode, bool force) {
-    ABackgroundTask& record = TaskSettings();
     if (!scheduler_->IsSyncRequired() || !Helpers::TasksHelper::IsXamlRenderingSupported()) {
-        record.UnregisterWithTrigger(kSessionConnected, false);
-        record.UnregisterWithTrigger(kUserPresent, false);
-        if (record.IsRegistred()) {
-            record.Unregister(false);
-            SaveTaskSettings();
-        }
+        WithdrawRegistrations({kSessionConnected, kUserPresent});
         co_return;
     }
-    if (!taskMode) {
-        QCoro::Task<bool> access = Helpers::TasksHelper::HasAccessAsync();
-        const bool allowed = co_await std::move(access);
-        if (!allowed) co_return;
-    }
+    QCoro::Task<bool> may = MayRegisterAsync(taskMode);
+    const bool allowed = co_await std::move(may);
+    if (!allowed) co_return;
+    ABackgroundTask& record = TaskSettings();
     record.RegisterWithTrigger(kSessionConnected, SystemTrigger{SystemTriggerType::SessionConnected, false},
                                std::nullopt);
     record.RegisterWithTrigger(kUserPresent, SystemTrigger{SystemTriggerType::UserPresent, false}, std::nullopt);
@@ -134,19 +124,10 @@ QCoro::Task<> SlideshowBackgroundTask::UpdateNextRunAsync(bool taskMode, bool fo
     const double interval = Schedulers::TriggerInterval(scheduler_->DeltaOfNextSync());
     if (Schedulers::IsNever(interval)) {
         // Nothing is due by time: a trigger left behind would only wake the machine.
-        if (record.IsRegistred()) {
-            record.Unregister(false);
-            SaveTaskSettings();
-        }
+        WithdrawRegistrations({});
         co_return;
     }
-    if (record.IsUpdateRequired(interval, force)) {
-        const auto minutes = Schedulers::WholeMinutes(interval);
-        record.Register(Platform::Tasks::TimeTrigger{minutes, false}, std::nullopt);
-        record.Periodicity = static_cast<std::int32_t>(std::min<std::uint32_t>(minutes, INT32_MAX));
-        record.LastRegister = Platform::Clock::Now();
-        SaveTaskSettings();
-    }
+    RegisterTimeTriggerIfRequired(interval, std::nullopt, force);
 }
 
 } // namespace Quorvel::BrightmereApp::Tasks::Internal

@@ -1,5 +1,7 @@
 #include "tasks/Internal/UpdatedBackgroundTask.h"
 
+#include "tasks/Internal/PreInstalledBackgroundTask.h"
+
 namespace Quorvel::BrightmereApp::Tasks::Internal {
 
 using Data::Containers::ITasksSettingsContainer;
@@ -10,7 +12,6 @@ UpdatedBackgroundTask::UpdatedBackgroundTask()
                          RecordSlot{&ITasksSettingsContainer::BackgroundTaskUpdated,
                                     &ITasksSettingsContainer::SetBackgroundTaskUpdated}) {}
 
-// The work of this class is not built yet: a run does nothing and says so.
 QCoro::Task<TaskExecutionStatus>
 UpdatedBackgroundTask::ExecuteForDisplayResolutionChangeAsync(const Platform::Tasks::TriggerDetails& triggerDetails) {
     Q_UNUSED(triggerDetails)
@@ -20,7 +21,9 @@ UpdatedBackgroundTask::ExecuteForDisplayResolutionChangeAsync(const Platform::Ta
 QCoro::Task<TaskExecutionStatus>
 UpdatedBackgroundTask::ExecuteAsync(const Platform::Tasks::TriggerDetails& triggerDetails) {
     Q_UNUSED(triggerDetails)
-    co_return TaskExecutionStatus::Skipped;
+    QCoro::Task<TaskExecutionStatus> run = PreInstalledBackgroundTask::InitializeOrUpdateRunAsync();
+    const TaskExecutionStatus status = co_await std::move(run);
+    co_return status;
 }
 
 } // namespace Quorvel::BrightmereApp::Tasks::Internal

@@ -5,7 +5,8 @@
 
 namespace Quorvel::BrightmereApp::Tasks::Internal {
 
-// The first run after the program changed version: registers every task.
+// The first run after the program changed version: the same run as the
+// pre-installed task's.
 class UpdatedBackgroundTask final : public BackgroundTaskBase {
 public:
     UpdatedBackgroundTask();
@@ -15,11 +16,12 @@ public:
     std::int32_t MinimalDelayInMinutesBetweenRuns() const override { return 0; }
     bool IsAlwaysRunWhenUserPresent() const override { return false; }
 
+    QCoro::Task<Enums::TaskExecutionStatus>
+    ExecuteAsync(const Platform::Tasks::TriggerDetails& triggerDetails) override;
+
 protected:
     QCoro::Task<Enums::TaskExecutionStatus>
     ExecuteForDisplayResolutionChangeAsync(const Platform::Tasks::TriggerDetails& triggerDetails) override;
-    QCoro::Task<Enums::TaskExecutionStatus>
-    ExecuteAsync(const Platform::Tasks::TriggerDetails& triggerDetails) override;
 };
 
 } // namespace Quorvel::BrightmereApp::Tasks::Internal

@@ -5,8 +5,11 @@
 
 #include "PictureKindsSupport.h"
 #include "core/Feedback/Feedback.h"
+#include "core/Storage/WindowsFile.h"
 #include "data/Settings/SettingsEvents.h"
 #include "imaging/Startup.h"
+#include "imaging/providers/LocalPictureProvider.h"
+#include "imaging/providers/WinSpotlightPictureProvider.h"
 #include "platform/Exception.h"
 #include "platform/WaitFor.h"
 
@@ -119,4 +122,28 @@ TEST_F(ImagingStartupTest, DiagnosticGroupsComeInOrderOrNotAtAll) {
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->empty());
     EXPECT_EQ(made, 1);
+}
+
+// After the start-up every kind hands out a new provider of its own source;
+// a user's picture, whatever its target, the one of no target.
+TEST_F(ImagingStartupTest, EachKindHandsOutItsSourcesProvider) {
+    Startup::Initialize();
+    const QString path = Home().MakeDir(QStringLiteral("pictures")) + QStringLiteral("/a.jpg");
+    QFile(path).open(QIODevice::WriteOnly);
+    const auto daily = std::make_shared<Imaging::Pictures::BingPicture>(Brightmere::Test::Fixture("bing_image.json"),
+                                                                        QSizeF(1920, 1080));
+    const auto spotlight = std::make_shared<Imaging::Pictures::WinSpotlightPicture>(
+        Brightmere::Test::Fixture("spotlight_item.json"), QSizeF(1920, 1080));
+    const auto own = std::make_shared<Imaging::Pictures::LocalPicture>(
+        std::make_shared<Core::Storage::WindowsFile>(Platform::Storage::StorageFile::GetFileFromPath(path)),
+        QSizeF(1920, 1080), Data::Enums::PersonalizationTarget::Lockscreen);
+
+    const auto dailyProvider = daily->Provider();
+    EXPECT_TRUE(dynamic_cast<Imaging::Providers::BingPictureProvider*>(dailyProvider.get()));
+    EXPECT_NE(daily->Provider().get(), dailyProvider.get());
+    EXPECT_TRUE(dynamic_cast<Imaging::Providers::WinSpotlightPictureProvider*>(spotlight->Provider().get()));
+    const auto ownProvider = own->Provider();
+    const auto* local = dynamic_cast<Imaging::Providers::LocalPictureProvider*>(ownProvider.get());
+    ASSERT_TRUE(local);
+    EXPECT_EQ(local->Target(), Data::Enums::PersonalizationTarget::None);
 }

@@ -2,11 +2,13 @@
 // The three picture kinds over real settings in a temporary home: recorded
 // service answers, the record factories the imaging start-up installs, and a
 // target that shows a picture.
+#include <QCryptographicHash>
 #include <QFile>
 #include <QString>
 #include <gtest/gtest.h>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "ImagingTestPictures.h"
 #include "data/Pictures/PictureLoader.h"
@@ -17,6 +19,7 @@
 #include "imaging/providers/BingPictureProvider.h"
 #include "platform/AppData/ApplicationData.h"
 #include "tests/support/AppDataHome.h"
+#include "tests/support/HttpFixtureServer.h"
 #include "tests/support/QtPrinters.h"
 
 namespace Brightmere::Test {
@@ -38,6 +41,30 @@ Json SpotlightItem(Change change) {
     change(placement);
     item["item"] = placement.dump();
     return item;
+}
+
+// The placement service's answer holding these items.
+inline Json SpotlightAnswer(const std::vector<Json>& items) {
+    Json answer;
+    answer["batchrsp"]["ver"] = "1.0";
+    answer["batchrsp"]["items"] = Json::array();
+    for (const auto& item : items) answer["batchrsp"]["items"].push_back(item);
+    return answer;
+}
+
+// A Spotlight item with identifiers of its own whose landscape asset, a real
+// picture file, the server gives out as the content network would.
+inline Json ServedSpotlightItem(HttpFixtureServer& server, const std::string& id, const QByteArray& asset) {
+    const std::string base = "https://img-prod-cms-rt-microsoft-com.akamaized.net/cms/api/am/imageFileData/";
+    server.Route("GET", QByteArray("/cms/api/am/imageFileData/") + id.c_str(),
+                 FixtureResponse::Bytes(asset, "image/jpeg"));
+    return SpotlightItem([&](Json& p) {
+        auto& landscape = p["ad"]["image_fullscreen_001_landscape"];
+        landscape["u"] = base + id + "?ver=1";
+        landscape["sha256"] = QCryptographicHash::hash(asset, QCryptographicHash::Sha256).toBase64().toStdString();
+        landscape["fileSize"] = std::to_string(asset.size());
+        p["ad"]["image_fullscreen_001_portrait"]["u"] = base + id + "P?ver=1";
+    });
 }
 
 inline std::shared_ptr<Quorvel::BrightmereApp::Data::Pictures::IPicture>

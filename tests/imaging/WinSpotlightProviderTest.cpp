@@ -13,7 +13,6 @@
 #include "imaging/providers/BingPictureProvider.h"
 #include "imaging/providers/LocalPictureProvider.h"
 #include "imaging/providers/WinSpotlightPictureProvider.h"
-#include <QCryptographicHash>
 
 #include "core/Device/Device.h"
 #include "core/Threading/SafeSemaphore.h"
@@ -29,6 +28,7 @@ using namespace Quorvel::BrightmereApp;
 using Brightmere::Test::Fixture;
 using Brightmere::Test::FixtureResponse;
 using Brightmere::Test::Json;
+using Brightmere::Test::SpotlightAnswer;
 using Brightmere::Test::SpotlightItem;
 using Imaging::Providers::WinSpotlightPictureProvider;
 
@@ -70,18 +70,7 @@ protected:
         asset_ = Jpeg(1920, 1080);
     }
     // A placement item with its own identifiers, its asset served.
-    Json Item(const std::string& id) {
-        const std::string base = "https://img-prod-cms-rt-microsoft-com.akamaized.net/cms/api/am/imageFileData/";
-        server_.Route("GET", QByteArray("/cms/api/am/imageFileData/") + id.c_str(),
-                      FixtureResponse::Bytes(asset_, "image/jpeg"));
-        return SpotlightItem([&](Json& p) {
-            auto& landscape = p["ad"]["image_fullscreen_001_landscape"];
-            landscape["u"] = base + id + "?ver=1";
-            landscape["sha256"] = QCryptographicHash::hash(asset_, QCryptographicHash::Sha256).toBase64().toStdString();
-            landscape["fileSize"] = std::to_string(asset_.size());
-            p["ad"]["image_fullscreen_001_portrait"]["u"] = base + id + "P?ver=1";
-        });
-    }
+    Json Item(const std::string& id) { return Brightmere::Test::ServedSpotlightItem(server_, id, asset_); }
     static QStringList Ids(const std::string& id) {
         return {QString::fromStdString(id), QString::fromStdString(id) + "P"};
     }
@@ -117,14 +106,6 @@ protected:
     }
     QByteArray asset_;
 };
-
-Json Answer(const std::vector<Json>& items) {
-    Json answer;
-    answer["batchrsp"]["ver"] = "1.0";
-    answer["batchrsp"]["items"] = Json::array();
-    for (const auto& item : items) answer["batchrsp"]["items"].push_back(item);
-    return answer;
-}
 
 // One entry of a diagnostic group; none when absent or without value.
 std::optional<QString> Entry(const Core::DiagnosticGroup& group, const char* key) {
@@ -195,13 +176,13 @@ TEST_F(SpotlightProviderTest, ParseKeepsGoodItemsAndReportsBadOnes) {
         int reports;
     };
     const Case cases[] = {
-        {"one item", Answer({good}), 1, 0},
+        {"one item", SpotlightAnswer({good}), 1, 0},
         {"no-ad answer", Json::parse(kNoAd.toStdString()), 0, 0},
         {"no items", Json::parse(R"({"batchrsp":{"ver":"1.0"}})"), 0, 0},
-        {"element not an object", Answer({Json("text"), Json(3), good}), 1, 0},
-        {"broken item text", Answer({broken, good}), 1, 1},
-        {"asset walks up", Answer({WithAsset("https://h.example/%2E%2E/p.jpg"), good}), 1, 1},
-        {"asset not https", Answer({WithAsset("file:///etc/passwd/x")}), 0, 1},
+        {"element not an object", SpotlightAnswer({Json("text"), Json(3), good}), 1, 0},
+        {"broken item text", SpotlightAnswer({broken, good}), 1, 1},
+        {"asset walks up", SpotlightAnswer({WithAsset("https://h.example/%2E%2E/p.jpg"), good}), 1, 1},
+        {"asset not https", SpotlightAnswer({WithAsset("file:///etc/passwd/x")}), 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -278,7 +259,7 @@ using Data::Pictures::PictureProviderDirection;
 TEST_F(SpotlightRoadTest, AllUsedPicturesAreForgottenOnceThenANewOneIsTaken) {
     const Json a = Item("REaaa");
     MarkUsed(Ids("REaaa"));
-    Serve({Placement(Answer({a}))});
+    Serve({Placement(SpotlightAnswer({a}))});
     CountingProvider provider;
     const auto picture = Get(provider, PictureProviderDirection::Current);
     ASSERT_TRUE(picture);
@@ -327,7 +308,7 @@ TEST_F(SpotlightRoadTest, DemandSourceErrorAsksOnceMoreInEnglish) {
         bool picture;
     };
     const Case cases[] = {
-        {"then a picture", {FixtureResponse::Json(error), Placement(Answer({a}))}, true},
+        {"then a picture", {FixtureResponse::Json(error), Placement(SpotlightAnswer({a}))}, true},
         {"error again", {FixtureResponse::Json(error)}, false},
     };
     for (const auto& c : cases) {
@@ -351,7 +332,7 @@ TEST_F(SpotlightRoadTest, DemandSourceErrorAsksOnceMoreInEnglish) {
 TEST_F(SpotlightRoadTest, PreviousOnAFreshInstanceBackDatesWithoutDownloading) {
     const Json a = Item("REaaa");
     const Json b = Item("REbbb");
-    Serve({Placement(Answer({a}))});
+    Serve({Placement(SpotlightAnswer({a}))});
     {
         CountingProvider first;
         ASSERT_TRUE(Get(first, PictureProviderDirection::Current));
@@ -359,7 +340,7 @@ TEST_F(SpotlightRoadTest, PreviousOnAFreshInstanceBackDatesWithoutDownloading) {
     const auto stored = Current();
     ASSERT_TRUE(stored);
     server_.ClearRequests();
-    Serve({Placement(Answer({b}))});
+    Serve({Placement(SpotlightAnswer({b}))});
 
     CountingProvider provider;
     const auto earlier = Get(provider, PictureProviderDirection::Previous);
@@ -378,7 +359,7 @@ TEST_F(SpotlightRoadTest, PreviousOnAFreshInstanceBackDatesWithoutDownloading) {
 
 TEST_F(SpotlightRoadTest, TheSamePictureIsKnownByItsIdentifiers) {
     const Json a = Item("REaaa");
-    Serve({Placement(Answer({a}))});
+    Serve({Placement(SpotlightAnswer({a}))});
     {
         CountingProvider first;
         ASSERT_TRUE(Get(first, PictureProviderDirection::Current));
@@ -405,7 +386,7 @@ TEST_F(SpotlightRoadTest, TheSamePictureIsKnownByItsIdentifiers) {
 
 TEST_F(SpotlightRoadTest, OfflineServesTheStoredPictureForCurrentOnly) {
     const Json a = Item("REaaa");
-    Serve({Placement(Answer({a}))});
+    Serve({Placement(SpotlightAnswer({a}))});
     {
         CountingProvider first;
         ASSERT_TRUE(Get(first, PictureProviderDirection::Current));
@@ -424,14 +405,14 @@ TEST_F(SpotlightRoadTest, OfflineServesTheStoredPictureForCurrentOnly) {
 TEST_F(SpotlightRoadTest, ANewPictureAfterAnotherCleansTheCache) {
     const Json a = Item("REaaa");
     const Json b = Item("REbbb");
-    Serve({Placement(Answer({a}))});
+    Serve({Placement(SpotlightAnswer({a}))});
     {
         CountingProvider first;
         ASSERT_TRUE(Get(first, PictureProviderDirection::Current));
         EXPECT_EQ(first.cleans, 0);
     }
     clock_->Advance(std::chrono::hours(48));
-    Serve({Placement(Answer({a, b}))}); // a is used now: b comes next
+    Serve({Placement(SpotlightAnswer({a, b}))}); // a is used now: b comes next
     CountingProvider provider;
     const auto picture = Get(provider, PictureProviderDirection::Current);
     ASSERT_TRUE(picture);
@@ -520,7 +501,7 @@ TEST_F(SpotlightRoadTest, TwoProvidersInOneProcessTakeTurnsOnTheLock) {
     };
     const auto gate = std::make_shared<Gate>();
     server_.RouteHandler("GET", kPlacementPath,
-                         [gate, answer = Placement(Answer({a}))](const Brightmere::Test::RecordedRequest&) {
+                         [gate, answer = Placement(SpotlightAnswer({a}))](const Brightmere::Test::RecordedRequest&) {
                              std::unique_lock lock(gate->mutex);
                              gate->arrived = true;
                              gate->changed.wait(lock, [&] { return gate->letGo; });
@@ -562,7 +543,7 @@ TEST_F(SpotlightRoadTest, TwoProvidersInOneProcessTakeTurnsOnTheLock) {
 
 TEST_F(SpotlightRoadTest, AWaitThatTimesOutGoesOnAndGivesBackNothing) {
     const Json a = Item("REaaa");
-    Serve({Placement(Answer({a}))});
+    Serve({Placement(SpotlightAnswer({a}))});
     // Another holder keeps the lock for the whole request.
     Core::Threading::SafeSemaphore other(1, 1, WinSpotlightPictureProvider::SemaphoreName);
     ASSERT_TRUE(Platform::WaitFor(other.WaitOneAsync(0)));

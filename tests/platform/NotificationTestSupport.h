@@ -19,6 +19,10 @@
 namespace Brightmere::Test {
 
 struct NotifyCall {
+    // The id the server answered: the template numbers new notifications
+    // from 1 and keeps a replaced one's (counted from the calls, so it holds
+    // only while ClearCalls was not used).
+    uint id = 0;
     QString appName;
     uint replacesId = 0;
     QString appIcon;
@@ -41,6 +45,7 @@ public:
     std::vector<NotifyCall> NotifyCalls() const {
         QDBusMessage reply = Mock(QStringLiteral("GetCalls"), {});
         std::vector<NotifyCall> calls;
+        uint nextId = 1;
         const QDBusArgument list = reply.arguments().value(0).value<QDBusArgument>();
         list.beginArray();
         while (!list.atEnd()) {
@@ -67,6 +72,7 @@ public:
             c.actions = Demarshal<QStringList>(args[5]);
             c.hints = Demarshal<QVariantMap>(args[6]);
             c.expireTimeout = args[7].toInt();
+            c.id = c.replacesId ? c.replacesId : nextId++;
             calls.push_back(c);
         }
         list.endArray();
@@ -74,6 +80,13 @@ public:
     }
 
     void ClearCalls() const { Mock(QStringLiteral("ClearCalls"), {}); }
+
+    // The user presses an action (or the notification itself: "default").
+    void InvokeAction(uint id, const QString& key) const {
+        Mock(QStringLiteral("EmitSignal"),
+             {QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("ActionInvoked"), QStringLiteral("us"),
+              QVariantList{id, key}});
+    }
 
     // From now on every Notify fails with a D-Bus error.
     void RefuseNotify() const {

@@ -19,44 +19,18 @@
 #include "tests/support/AppDataHome.h"
 #include "tests/support/NetworkManagerMock.h"
 #include "tests/support/PrivateBus.h"
+#include "tests/tasks/ReachabilityProvider.h"
 #include "tests/tasks/TaskHostProcess.h"
 
 using namespace Quorvel::BrightmereApp;
 using Brightmere::Test::NetworkManagerMock;
+using Brightmere::Test::ReachabilityProvider;
 using Core::Health::HealthState;
 using Data::Pictures::PictureSourceOption;
 using Data::Pictures::PictureType;
 using Tasks::Health::HealthActions;
 
 namespace {
-
-// A source whose service answers as the case says; the rest is never asked.
-class ReachabilityProvider final : public Data::Pictures::IPictureProvider {
-public:
-    ReachabilityProvider(Data::Pictures::PictureType type, bool reachable) : type_(type), reachable_(reachable) {}
-    void Dispose() override {}
-    Data::Pictures::PictureType PictureType() const override { return type_; }
-    bool IsPreviousPictureAvailable() const override { return false; }
-    bool IsNextPictureAvailable() const override { return false; }
-    QCoro::Task<std::shared_ptr<Data::Pictures::IPicture>> GetCurrentPictureAsync() override { co_return NoPicture(); }
-    QCoro::Task<std::shared_ptr<Data::Pictures::IPicture>> GetCurrentPictureAsync(bool) override {
-        co_return NoPicture();
-    }
-    QCoro::Task<std::shared_ptr<Data::Pictures::IPicture>>
-    GetPictureAsync(Data::Pictures::PictureProviderDirection, bool, Core::Enums::NetworkConstraint) override {
-        co_return NoPicture();
-    }
-    QCoro::Task<> CleanCacheAsync(Data::Pictures::PictureType) override { co_return; }
-    QCoro::Task<> UsePictureAsAsync(Data::Enums::PersonalizationTarget, Data::Pictures::PictureType) override {
-        co_return;
-    }
-    QCoro::Task<bool> CheckAvailabilityAsync() override { co_return reachable_; }
-
-private:
-    static std::shared_ptr<Data::Pictures::IPicture> NoPicture() { return {}; }
-    Data::Pictures::PictureType type_;
-    bool reachable_;
-};
 
 enum class Net { None, Wired, WiredMetered };
 enum class Power { None, Mains, BatterySaver, BatteryBalanced };

@@ -82,11 +82,7 @@ protected:
         AppDataHomeTest::SetUp();
         clock_ = std::make_shared<Quorvel::BrightmereApp::Platform::ManualClock>(At(6, 58, 30));
         Quorvel::BrightmereApp::Platform::Clock::Set(clock_);
-        PictureLoader::LoadPictureAction = &LoadTestPicture;
-        PictureLoader::LoadTypedPictureAction = [](const std::optional<CompositeValue>& data, PictureType type) {
-            auto picture = LoadTestPicture(data);
-            return picture && picture->PictureType() == type ? picture : nullptr;
-        };
+        InstallTestPictureLoaders();
     }
     void TearDown() override {
         PictureLoader::LoadPictureAction = nullptr;
@@ -95,6 +91,14 @@ protected:
         AppDataHomeTest::TearDown();
     }
 
+    // Stored pictures load as the tests' kinds.
+    static void InstallTestPictureLoaders() {
+        PictureLoader::LoadPictureAction = &LoadTestPicture;
+        PictureLoader::LoadTypedPictureAction = [](const std::optional<CompositeValue>& data, PictureType type) {
+            auto picture = LoadTestPicture(data);
+            return picture && picture->PictureType() == type ? picture : nullptr;
+        };
+    }
     static std::shared_ptr<IPicture> LoadTestPicture(const std::optional<CompositeValue>& data) {
         if (!data) return nullptr;
         if (data->contains(QStringLiteral("Market"))) return std::make_shared<ArchiveTestPicture>(*data);

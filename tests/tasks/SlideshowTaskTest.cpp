@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-#include "SchedulerTestSupport.h"
+#include "RegisteringTaskTest.h"
 #include "data/Pictures/IPictureProvider.h"
 #include "data/Settings.h"
 #include "imaging/pictures/PictureLoader.h"
@@ -11,7 +11,6 @@
 #include "tasks/Internal/RunningTasks.h"
 #include "tasks/Internal/SlideshowBackgroundTask.h"
 #include "tests/support/WaitUntil.h"
-#include "tests/tasks/TaskHostProcess.h"
 
 using namespace Quorvel::BrightmereApp;
 using namespace Quorvel::BrightmereApp::Platform::Tasks;
@@ -58,22 +57,10 @@ private:
 
 // The program's settings in a temporary home, a private bus with the real
 // task host (its runs do nothing), and a provider without pictures.
-class SlideshowTaskTest : public Brightmere::Test::SchedulerTest {
+class SlideshowTaskTest : public Brightmere::Test::RegisteringTaskTest<SlideshowBackgroundTask> {
 protected:
     void SetUp() override {
-        SchedulerTest::SetUp();
-        // The process's start-up comes with the first task object; the tests'
-        // picture kinds go back in after it.
-        Task();
-        PictureLoader::LoadPictureAction = &LoadTestPicture;
-        PictureLoader::LoadTypedPictureAction = [](const std::optional<CompositeValue>& data, PictureType type) {
-            auto picture = LoadTestPicture(data);
-            return picture && picture->PictureType() == type ? picture : nullptr;
-        };
-        Tasks::Internal::RunningTasks::Clear();
-        bus_.emplace();
-        host_.emplace(QStringLiteral("/bin/true"));
-        ASSERT_TRUE(host_->Serving());
+        RegisteringTaskTest::SetUp();
         Imaging::Pictures::PictureLoader::SetProviderFactory(
             [this](Data::Pictures::PictureType, std::optional<PersonalizationTarget> target) {
                 if (target) askedFor.push_back(*target);
@@ -82,10 +69,7 @@ protected:
     }
     void TearDown() override {
         Imaging::Pictures::PictureLoader::SetProviderFactory(nullptr);
-        host_.reset();
-        bus_.reset();
-        Tasks::Internal::RunningTasks::Clear();
-        SchedulerTest::TearDown();
+        RegisteringTaskTest::TearDown();
     }
 
     std::shared_ptr<SlideshowBackgroundTask> Task() {
@@ -109,20 +93,9 @@ protected:
         }
         settings.SetCurrentLocalImage(picture);
     }
-    static std::vector<BackgroundTaskRegistration> Named(const QString& name) {
-        std::vector<BackgroundTaskRegistration> out;
-        for (const auto& r : BackgroundTaskRegistration::AllTasks())
-            if (r.Name == name) out.push_back(r);
-        return out;
-    }
-
     std::shared_ptr<FixedUptime> uptime = std::make_shared<FixedUptime>();
     std::atomic<int> asked{0}, disposed{0};
     std::vector<PersonalizationTarget> askedFor;
-
-private:
-    std::optional<Brightmere::Test::PrivateBus> bus_;
-    std::optional<Brightmere::Test::TaskHostProcess> host_;
 };
 
 } // namespace

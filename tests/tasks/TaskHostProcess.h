@@ -2,6 +2,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include "platform/Tasks/TaskHostProtocol.h"
 #include "tests/support/PrivateBus.h"
@@ -10,10 +11,12 @@
 namespace Brightmere::Test {
 
 // brightmere-taskhost as the session starts it, on the test's private bus,
-// starting `taskProgram` for its runs.
+// starting `taskProgram` for its runs; they inherit `environment`.
 class TaskHostProcess {
 public:
-    explicit TaskHostProcess(const QString& taskProgram) {
+    explicit TaskHostProcess(const QString& taskProgram,
+                             const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+        process_.setProcessEnvironment(environment);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.setStandardOutputFile(QProcess::nullDevice());
         process_.start(QStringLiteral(TASKHOST_PROGRAM), {QStringLiteral("--task-program"), taskProgram});

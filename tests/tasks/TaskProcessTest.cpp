@@ -1,11 +1,16 @@
 // brightmere-task as a process of its own, by hand and started by the host.
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <gtest/gtest.h>
 
 #include "data/Settings.h"
 #include "platform/Analytics/AnalyticsClient.h"
 #include "platform/Analytics/LogQueue.h"
+#include "platform/Paths.h"
 #include "platform/Storage/NamedLock.h"
+#include "platform/Tasks/BackgroundTaskRegistration.h"
 #include "tests/support/AppDataHome.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/WaitUntil.h"
@@ -82,11 +87,11 @@ TEST_F(TaskProcessTest, ARunByHandDoesOneRunAndWritesItsRecord) {
     const auto record = Data::Settings::TasksSettingsContainer()->BackgroundTaskCheckUpdates();
     ASSERT_TRUE(record);
     EXPECT_EQ(record->at(QStringLiteral("Name")).toString(), "CheckUpdatesBackgroundTask");
-    EXPECT_EQ(EndReason(record), "Skipped"); // its work does nothing yet, and says so
+    EXPECT_EQ(EndReason(record), "Succeeded"); // no maker's server in this build, no issue on a new profile
     EXPECT_GT(record->at(QStringLiteral("LastRun")).toDateTime(), QDateTime::currentDateTime().addSecs(-300));
     const auto events = RunEvents("CheckUpdatesBackgroundTask");
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0]["properties"]["Status"], "Skipped");
+    EXPECT_EQ(events[0]["properties"]["Status"], "Succeeded");
 }
 
 TEST_F(TaskProcessTest, ADisplayNameLeftFromAnEndedSessionDoesNotStopTheRun) {
@@ -152,8 +157,7 @@ TEST_F(TaskProcessTest, TheHostStartsTheRunAndItsStopCancelsIt) {
     Platform::Storage::NamedLock migration(QStringLiteral("data-migration"), 1);
     ASSERT_TRUE(migration.TryAcquire());
     // A new profile: the host's start fires the pre-installed task's first run.
-    TaskHostProcess host(QStringLiteral(TASK_PROGRAM));
-    host.Process().setProcessEnvironment(TaskEnvironment());
+    TaskHostProcess host(QStringLiteral(TASK_PROGRAM), TaskEnvironment());
     ASSERT_TRUE(host.Serving());
     auto* tasks = Data::Settings::TasksSettingsContainer();
     ASSERT_TRUE(WaitUntil([&] { return EndReason(tasks->BackgroundTaskPreInstalled()) == "Running"; }, 30000));
@@ -165,4 +169,48 @@ TEST_F(TaskProcessTest, TheHostStartsTheRunAndItsStopCancelsIt) {
     const auto events = RunEvents("PreInstalledBackgroundTask");
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]["properties"]["Reason"], "Terminating");
+}
+
+// What the host fires is the real program's: the first run of a profile is
+// the pre-installed task (once), a changed version the updated task. A
+// profile with nothing to sync yet counts as a first run done.
+TEST_F(TaskProcessTest, TheHostsFirstRunAndVersionChangeRunTheirTasks) {
+    auto* tasks = Data::Settings::TasksSettingsContainer();
+    auto lastRun = [](const Data::Containers::ITasksSettingsContainer::Record& record) {
+        return record ? record->at(QStringLiteral("LastRun")).toDateTime() : QDateTime();
+    };
+    // The host's own state: its registrations, the version it saw last, the first run made.
+    const QString statePath = Platform::Paths::LocalFolder() + QStringLiteral("/taskhost/registrations.json");
+    auto state = [&statePath] {
+        QFile file(statePath);
+        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+    };
+    {
+        TaskHostProcess host(QStringLiteral(TASK_PROGRAM), TaskEnvironment());
+        ASSERT_TRUE(host.Serving());
+        ASSERT_TRUE(WaitUntil([&] { return state().value(QStringLiteral("FirstRunDone")).toBool(); }, 30000));
+        EXPECT_EQ(EndReason(tasks->BackgroundTaskPreInstalled()), "Succeeded");
+        QStringList names;
+        for (const auto& r : Platform::Tasks::BackgroundTaskRegistration::AllTasks()) names << r.Name;
+        EXPECT_TRUE(names.contains("ToastActivationTypeBackgroundTask")) << names.join(',').toStdString();
+        EXPECT_TRUE(names.contains("CheckUpdatesBackgroundTask")) << names.join(',').toStdString();
+        host.Process().terminate();
+        ASSERT_TRUE(host.Process().waitForFinished(30000));
+    }
+    const QDateTime firstRun = lastRun(tasks->BackgroundTaskPreInstalled());
+    EXPECT_FALSE(tasks->BackgroundTaskUpdated());
+
+    // The host last saw an older release.
+    QJsonObject root = state();
+    root.insert(QStringLiteral("LastSeenVersion"), QStringLiteral("0.0.1"));
+    QFile file(statePath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(root).toJson());
+    file.close();
+
+    TaskHostProcess host(QStringLiteral(TASK_PROGRAM), TaskEnvironment());
+    ASSERT_TRUE(host.Serving());
+    ASSERT_TRUE(WaitUntil([&] { return EndReason(tasks->BackgroundTaskUpdated()) == "Succeeded"; }, 30000))
+        << EndReason(tasks->BackgroundTaskUpdated()).toStdString();
+    EXPECT_EQ(lastRun(tasks->BackgroundTaskPreInstalled()), firstRun); // not again
 }

@@ -7,7 +7,7 @@
 #include "tasks/ABackgroundTask.h"
 #include "tasks/Helpers/TasksHelper.h"
 #include "tasks/schedulers/SchedulerMinutes.h"
-#include "tests/tasks/TaskHostProcess.h"
+#include "tests/tasks/HostedTaskTest.h"
 #include "tests/tasks/TaskTestSupport.h"
 
 using namespace Brightmere::Test;
@@ -29,22 +29,7 @@ std::vector<BackgroundTaskRegistration> Named(const QString& name) {
 }
 
 // A private bus with the real task host on it; its runs do nothing.
-class TaskRegistrationTest : public RunRoadTest {
-protected:
-    void SetUp() override {
-        RunRoadTest::SetUp();
-        bus_.emplace();
-        host_.emplace(QStringLiteral("/bin/true"));
-        ASSERT_TRUE(host_->Serving());
-    }
-    void TearDown() override {
-        host_.reset();
-        bus_.reset();
-        RunRoadTest::TearDown();
-    }
-    std::optional<PrivateBus> bus_;
-    std::optional<TaskHostProcess> host_;
-};
+class TaskRegistrationTest : public HostedTaskTest {};
 } // namespace
 
 TEST_F(TaskRegistrationTest, TheMainRegistrationIsReplacedAndItsRemovalIsRecorded) {

@@ -69,6 +69,8 @@ TEST_F(RunRoadTest, EachEntryPointStartsItsClassAndTheFilteredClassesDeclineOthe
         auto instance = InstanceOf(QString::fromLatin1(c.className), c.details);
         int completions = 0;
         auto done = instance->Completed().Subscribe([&] { ++completions; });
+        // The runs before may have made it (the first run registers the notification action).
+        const auto recordBefore = c.record();
         const auto run = Tasks::TaskActivation::Activate(entry, instance);
         ASSERT_TRUE(run);
         EXPECT_EQ(bool(*run), c.runs);
@@ -79,7 +81,7 @@ TEST_F(RunRoadTest, EachEntryPointStartsItsClassAndTheFilteredClassesDeclineOthe
             ASSERT_TRUE(c.record());
             EXPECT_EQ(c.record()->at(QStringLiteral("EntryPoint")).toString(), entry);
         } else {
-            EXPECT_FALSE(c.record()); // no record, no event
+            EXPECT_EQ(c.record(), recordBefore); // nothing recorded, no event
             EXPECT_EQ(completions, 0);
         }
     }

@@ -1,6 +1,4 @@
 #include <QDir>
-#include <QProcess>
-#include <QUrl>
 #include <gtest/gtest.h>
 
 #include "data/Settings.h"
@@ -13,6 +11,7 @@
 #include "tasks/Internal/SlideshowBackgroundTask.h"
 #include "tests/imaging/ImagingTestPictures.h"
 #include "tests/imaging/PictureKindsSupport.h"
+#include "tests/support/GnomeDesktop.h"
 #include "tests/support/WaitUntil.h"
 
 namespace {
@@ -31,7 +30,6 @@ class SlideshowStepTest : public PictureFilesTest {
 protected:
     void SetUp() override {
         PictureFilesTest::SetUp();
-        qputenv("GSETTINGS_BACKEND", "keyfile");
         UserProfilePersonalizationSettings::SetBackend(
             std::make_shared<GSettingsBackend>(GSettingsBackend::Family::Gnome));
         Tasks::Internal::RunningTasks::Clear();
@@ -40,15 +38,8 @@ protected:
         UserProfilePersonalizationSettings::SetBackend(nullptr);
         PictureFilesTest::TearDown();
     }
-    static QString Shown() {
-        QProcess p;
-        p.start(QStringLiteral("gsettings"),
-                {QStringLiteral("get"), QStringLiteral("org.gnome.desktop.background"), QStringLiteral("picture-uri")});
-        p.waitForFinished(10000);
-        QString uri = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-        uri.remove(u'\'');
-        return QUrl(uri).toLocalFile();
-    }
+    static QString Shown() { return GnomeDesktop::ShownBackground(); }
+    GnomeDesktop desktop_;
     // One run of the time trigger; its outcome.
     static Tasks::Enums::TaskExecutionStatus RunOnce() {
         Tasks::Internal::RunningTasks::Clear();

@@ -1,0 +1,332 @@
+// A daily change with the window closed, from end to end: the real task host
+// on a private session fires a new profile's first run; its task process
+// fetches the day's archive picture from a loopback server standing for the
+// archive and the Spotlight service, fits it, hands it to the desktop and
+// announces it; pressing the notification's save button then has the host
+// start the notification-action task, which saves the picture.
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <tuple>
+
+#include "data/Settings.h"
+#include "imaging/helpers/ImagingCodec.h"
+#include "imaging/pictures/PictureLoader.h"
+#include "platform/Analytics/AnalyticsClient.h"
+#include "platform/Analytics/LogQueue.h"
+#include "platform/AppData/ApplicationData.h"
+#include "platform/Paths.h"
+#include "platform/Storage/KnownFolders.h"
+#include "platform/Tasks/TaskHostConnection.h"
+#include "tests/imaging/ImagingTestPictures.h"
+#include "tests/imaging/PictureKindsSupport.h"
+#include "tests/platform/NotificationTestSupport.h"
+#include "tests/support/AppDataHome.h"
+#include "tests/support/GnomeDesktop.h"
+#include "tests/support/HttpFixtureServer.h"
+#include "tests/support/NetworkManagerMock.h"
+#include "tests/support/PrivateBus.h"
+#include "tests/support/WaitUntil.h"
+#include "tests/tasks/TaskHostProcess.h"
+
+namespace {
+
+using namespace Brightmere::Test;
+using namespace Quorvel::BrightmereApp;
+using Data::Containers::ITasksSettingsContainer;
+using Data::Pictures::PictureSourceOption;
+
+// A run on a loaded machine: downloads, fits and encodes of a UHD picture.
+constexpr int kRunMs = 200000;
+constexpr int kActionMs = 60000;
+
+const QByteArray kArchivePath = "/HPImageArchive.aspx";
+const QByteArray kArchivePicturePath = "/th";
+const QByteArray kPlacementPath = "/v3/Delivery/Placement";
+
+const QString kEntryPrefix = QStringLiteral("Quorvel.BrightmereApp.Tasks.");
+const QString kBingSave = QStringLiteral("bing-save");
+const QString kSpotlightSave = QStringLiteral("winspotlight-save");
+
+QString EndReason(const ITasksSettingsContainer::Record& record) {
+    if (!record) return {};
+    const auto it = record->find(QStringLiteral("LastRunEndReason"));
+    return it == record->end() ? QString() : it->second.toString();
+}
+
+// The record of a run that has ended since `since`.
+bool EndedSince(const ITasksSettingsContainer::Record& record, const QDateTime& since) {
+    if (!record) return false;
+    const QString reason = EndReason(record);
+    if (reason.isEmpty() || reason == QLatin1String("Running")) return false;
+    const auto last = record->find(QStringLiteral("LastRun"));
+    return last != record->end() && last->second.toDateTime() >= since;
+}
+
+QJsonObject HostStatus() {
+    const QDBusMessage reply = Platform::Tasks::TaskHostConnection::Call(QStringLiteral("Status"));
+    return QJsonDocument::fromJson(reply.arguments().value(0).toString().toUtf8()).object();
+}
+
+// The host's registrations of one task class.
+std::vector<QJsonObject> RegistrationsOf(const QJsonObject& status, const QString& className) {
+    std::vector<QJsonObject> out;
+    for (const QJsonValue& v : status.value(QStringLiteral("Registrations")).toArray())
+        if (v.toObject().value(QStringLiteral("TaskEntryPoint")).toString() == kEntryPrefix + className)
+            out.push_back(v.toObject());
+    return out;
+}
+
+// The index of the first notification offering the action, or -1.
+int WithAction(const std::vector<NotifyCall>& calls, const QString& key) {
+    for (std::size_t i = 0; i < calls.size(); ++i)
+        if (calls[i].actions.indexOf(key) % 2 == 0) return int(i);
+    return -1;
+}
+
+// What the task processes queued for the analytics service, oldest first.
+std::vector<Json> QueuedLogs() {
+    std::vector<Json> logs;
+    Platform::Analytics::LogQueue queue(Platform::Analytics::AnalyticsClient::QueuePath());
+    for (const auto& e :
+         queue.Oldest({Platform::Analytics::Service::Analytics, Platform::Analytics::Service::Crashes}, 500)) {
+        auto log = Json::parse(e.body.toStdString(), nullptr, false);
+        if (log.is_object()) logs.push_back(std::move(log));
+    }
+    return logs;
+}
+
+// The failures the task processes reported: "code: type: message" each.
+std::vector<std::string> Failures() {
+    std::vector<std::string> out;
+    for (const auto& log : QueuedLogs()) {
+        if (log.value("type", "") != "handledError") continue;
+        const auto properties = log.value("properties", Json::object());
+        const auto exception = log.value("exception", Json::object());
+        out.push_back(properties.value("Code", std::string("?")) + ": " + exception.value("type", std::string()) +
+                      ": " + exception.value("message", std::string()));
+    }
+    return out;
+}
+
+// The failures and the runs with their status, to tell why a case failed.
+std::string Reports() {
+    std::string out;
+    for (const auto& failure : Failures()) out += "\n  failure " + failure;
+    for (const auto& log : QueuedLogs()) {
+        const auto properties = log.value("properties", Json::object());
+        if (log.value("type", "") == "event" && properties.contains("Status"))
+            out += "\n  " + log.value("name", std::string()) + ": " + properties.value("Status", std::string());
+    }
+    return out.empty() ? std::string("\n  (nothing reported)") : out;
+}
+
+// The user's whole session: a private bus with the notification server and
+// NetworkManager (a wired connection), GNOME's settings in the temporary
+// home, and the loopback server wherever the program's services are.
+class DailyChangeTest : public AppDataHomeTest {
+protected:
+    void SetUp() override {
+        AppDataHomeTest::SetUp();
+        bus_.emplace();
+        network_.emplace(*bus_);
+        network_->Wired();
+        notifications_.emplace(*bus_, QStringLiteral("body actions"));
+        desktop_.emplace();
+        Imaging::Helpers::EnsureImagingLibrary();
+        qputenv("BRIGHTMERE_HOST_MAP", QStringLiteral("https://www.bing.com=%1;https://arc.msn.com=%1;"
+                                                      "https://img-prod-cms-rt-microsoft-com.akamaized.net=%1")
+                                           .arg(server_.BaseUrl())
+                                           .toUtf8());
+        ServeArchive();
+        ServeSpotlight();
+        // A session's home has its Pictures folder.
+        QDir().mkpath(Platform::Storage::KnownFolders::PicturesLibraryPath());
+        // The store exists before any process opens it; its pictures load as the real kinds.
+        Platform::AppData::ApplicationData::Current().Version();
+        Imaging::Pictures::PictureLoader::InstallDataLoaderFactories();
+    }
+    void TearDown() override {
+        host_.reset();
+        qunsetenv("BRIGHTMERE_HOST_MAP");
+        desktop_.reset();
+        notifications_.reset();
+        network_.reset();
+        bus_.reset();
+        AppDataHomeTest::TearDown();
+    }
+
+    // The archive's day: begun an hour ago, ending in a day, in whatever
+    // market was asked. Its pictures are real JPEGs whose red grows to the
+    // right and green downwards, in the sizes the program asks for: UHD for
+    // the desktop, 800 x 480 for the notification's preview.
+    void ServeArchive() {
+        Json answer = Fixture("bing_archive.json");
+        auto& image = answer["images"][0];
+        const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        image["startdate"] = start.toString(QStringLiteral("yyyyMMdd")).toStdString();
+        image["fullstartdate"] = start.toString(QStringLiteral("yyyyMMddHHmm")).toStdString();
+        image["enddate"] = start.addDays(1).toString(QStringLiteral("yyyyMMdd")).toStdString();
+        const std::string base = image["urlbase"].get<std::string>();
+        const QString name = QString::fromStdString(base.substr(base.find("id=") + 3));
+        const QString made = Home().MakeDir(QStringLiteral("made"));
+        for (const auto& [size, width, height] : {std::tuple{"UHD", 3840, 2160}, std::tuple{"800x480", 800, 480}}) {
+            const QString id = name + u'_' + QLatin1String(size) + QStringLiteral(".jpg");
+            Write(Gradient(width, height), made + u'/' + id, Format::Jpeg);
+            archivePictures_[id] = ReadBytes(made + u'/' + id);
+        }
+        uhdId_ = name + QStringLiteral("_UHD.jpg");
+        server_.RouteHandler("GET", kArchivePath, [answer](const RecordedRequest& request) {
+            Json day = answer;
+            day["market"]["mkt"] =
+                QUrlQuery(QString::fromUtf8(request.query)).queryItemValue(QStringLiteral("mkt")).toStdString();
+            return FixtureResponse::Json(QByteArray::fromStdString(day.dump()));
+        });
+        server_.RouteHandler("GET", kArchivePicturePath, [this](const RecordedRequest& request) {
+            const QString id = QUrlQuery(QString::fromUtf8(request.query)).queryItemValue(QStringLiteral("id"));
+            const auto it = archivePictures_.find(id);
+            return it == archivePictures_.end() ? FixtureResponse::Status(404)
+                                                : FixtureResponse::Bytes(it->second, "image/jpeg");
+        });
+    }
+
+    // One placement item whose landscape asset is served.
+    void ServeSpotlight() {
+        const QString made = Home().MakeDir(QStringLiteral("made")) + QStringLiteral("/spotlight.jpg");
+        Write(Solid(1920, 1080, {30, 120, 200}), made, Format::Jpeg);
+        const Json answer = SpotlightAnswer({ServedSpotlightItem(server_, "RE5e2e", ReadBytes(made))});
+        server_.Route("GET", kPlacementPath, FixtureResponse::Json(QByteArray::fromStdString(answer.dump())));
+    }
+
+    // Waits until the host has no run going; false when it never stopped.
+    static bool HostIdle(int timeoutMs) {
+        return WaitUntil([] { return HostStatus().value(QStringLiteral("Runs")).toArray().isEmpty(); }, timeoutMs);
+    }
+
+    std::optional<PrivateBus> bus_;
+    std::optional<NetworkManagerMock> network_;
+    std::optional<NotificationServerMock> notifications_;
+    std::optional<GnomeDesktop> desktop_;
+    HttpFixtureServer server_;
+    std::optional<TaskHostProcess> host_;
+    std::map<QString, QByteArray> archivePictures_; // by the archive's picture id; fixed before the server asks
+    QString uhdId_;
+};
+
+} // namespace
+
+TEST_F(DailyChangeTest, TheFirstRunShowsTheDaysArchivePictureAndItsSaveButtonSavesIt) {
+    // What a user chose: the desktop shows the daily archive in its UHD
+    // pictures, and both online sources announce their new pictures.
+    auto* background = Data::Settings::BackgroundSettingsContainer();
+    auto* bing = Data::Settings::BingSettingsContainer();
+    auto* spotlight = Data::Settings::WinSpotlightSettingsContainer();
+    Data::Settings::GeneralSettingsContainer()->SetDisplaySize(QSizeF(1920, 1080));
+    background->SetSelectedOption(PictureSourceOption::Bing);
+    bing->SetPictureQualityLevelKey(QStringLiteral("UHD"));
+    bing->SetIsThrowAlertWhenNewImageAvailableEnabled(true);
+    spotlight->SetIsThrowAlertWhenNewImageAvailableEnabled(true);
+
+    // The session starts its task host on a profile that never ran: no
+    // display, so the stored display size holds.
+    QProcessEnvironment session = QProcessEnvironment::systemEnvironment();
+    session.remove(QStringLiteral("DISPLAY"));
+    session.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    const QDateTime started = QDateTime::currentDateTimeUtc().addSecs(-1);
+    host_.emplace(QStringLiteral(TASK_PROGRAM), session);
+    ASSERT_TRUE(host_->Serving());
+    auto* tasks = Data::Settings::TasksSettingsContainer();
+    ASSERT_TRUE(WaitUntil([&] { return EndedSince(tasks->BackgroundTaskPreInstalled(), started); }, kRunMs))
+        << "the first run never ended" << Reports();
+    ASSERT_TRUE(HostIdle(kRunMs)) << "the first run's process never ended";
+    const auto preInstalled = tasks->BackgroundTaskPreInstalled();
+    EXPECT_EQ(EndReason(preInstalled), QStringLiteral("Succeeded")) << Reports();
+    EXPECT_TRUE(preInstalled->at(QStringLiteral("LastRunSucceeded")).toBool());
+
+    // The day's picture was fetched in UHD and kept in the program's folder.
+    std::vector<QString> fetched;
+    for (const auto& request : server_.RequestsTo(kArchivePicturePath))
+        fetched.push_back(QUrlQuery(QString::fromUtf8(request.query)).queryItemValue(QStringLiteral("id")));
+    EXPECT_NE(std::find(fetched.begin(), fetched.end(), uhdId_), fetched.end());
+    const auto picture = bing->CurrentImage();
+    ASSERT_NE(picture, nullptr) << Reports();
+    const QString kept =
+        QDir(QDir(Platform::Paths::LocalFolder()).filePath(picture->RootDirectoryPath())).filePath(picture->FileName());
+    ASSERT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
+    const auto keptImage = Read(kept);
+    EXPECT_EQ(keptImage.width(), 3840);
+    EXPECT_EQ(keptImage.height(), 2160);
+
+    // The desktop shows it fitted to the display: a file of its own, outside
+    // the caches, the whole gradient scaled down.
+    const QString shown = GnomeDesktop::ShownBackground();
+    ASSERT_FALSE(shown.isEmpty()) << "the desktop was handed nothing" << Reports();
+    ASSERT_TRUE(QFileInfo::exists(shown)) << shown.toStdString();
+    EXPECT_FALSE(shown.startsWith(Home().CacheHome())) << shown.toStdString();
+    EXPECT_NE(shown, kept);
+    const auto fitted = Read(shown);
+    EXPECT_EQ(fitted.width(), 1920);
+    EXPECT_EQ(fitted.height(), 1080);
+    EXPECT_LT(Average(fitted, 0, 520, 40, 40)[0], 30);
+    EXPECT_GT(Average(fitted, 1880, 520, 40, 40)[0], 225);
+    EXPECT_LT(Average(fitted, 940, 0, 40, 40)[1], 30);
+    EXPECT_GT(Average(fitted, 940, 1040, 40, 40)[1], 225);
+
+    // Each source's new picture was announced once, with its buttons and the
+    // picture's own small preview, and the archive's is marked as announced.
+    const auto calls = notifications_->NotifyCalls();
+    const int announced = WithAction(calls, kBingSave);
+    ASSERT_GE(announced, 0) << "no notification offers the archive picture's save" << Reports();
+    const NotifyCall& toast = calls[std::size_t(announced)];
+    EXPECT_FALSE(toast.summary.isEmpty());
+    EXPECT_TRUE(toast.body.contains(picture->Description())) << toast.body.toStdString();
+    EXPECT_FALSE(toast.actions.value(toast.actions.indexOf(kBingSave) + 1).isEmpty()) << "the save button's label";
+    const QString preview = QUrl(toast.hints.value(QStringLiteral("image-path")).toString()).toLocalFile();
+    EXPECT_TRUE(QFileInfo::exists(preview)) << preview.toStdString();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const NotifyCall& c) { return c.actions.indexOf(kBingSave) % 2 == 0; }),
+              1);
+    EXPECT_GE(WithAction(calls, kSpotlightSave), 0) << "no notification of the Spotlight picture";
+    EXPECT_TRUE(picture->HasNotificationHint());
+    EXPECT_TRUE(Failures().empty()) << Reports();
+
+    // Nothing was saved yet: the save is the user's.
+    const QString pictures = Platform::Storage::KnownFolders::PicturesLibraryPath();
+    auto savedFiles = [&] {
+        std::vector<QString> found;
+        QDirIterator it(pictures, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) found.push_back(it.next());
+        return found;
+    };
+    EXPECT_TRUE(savedFiles().empty());
+
+    // The host holds the notification-action task's registration that the
+    // first run made, and a press on the save button starts it.
+    const auto actionTask = RegistrationsOf(HostStatus(), QStringLiteral("ToastActivationTypeBackgroundTask"));
+    ASSERT_EQ(actionTask.size(), 1u) << "the first run left no notification-action task registered";
+    const QDateTime pressed = QDateTime::currentDateTimeUtc().addSecs(-1);
+    notifications_->InvokeAction(toast.id, kBingSave);
+    ASSERT_TRUE(WaitUntil([&] { return EndedSince(tasks->BackgroundTaskToastActivation(), pressed); }, kActionMs))
+        << "the save was never carried out" << Reports();
+    ASSERT_TRUE(HostIdle(kActionMs));
+    EXPECT_EQ(EndReason(tasks->BackgroundTaskToastActivation()), QStringLiteral("Succeeded")) << Reports();
+    const auto ran = RegistrationsOf(HostStatus(), QStringLiteral("ToastActivationTypeBackgroundTask"));
+    ASSERT_EQ(ran.size(), 1u);
+    EXPECT_EQ(ran[0].value(QStringLiteral("LastRun")).toString(), QStringLiteral("Succeeded"));
+
+    // The picture is in the auto-save folder, a folder of the user's Pictures,
+    // as the very file that was downloaded.
+    const auto saved = savedFiles();
+    ASSERT_EQ(saved.size(), 1u) << Reports();
+    EXPECT_EQ(QFileInfo(QFileInfo(saved[0]).absolutePath()).absolutePath(), QDir(pictures).absolutePath());
+    EXPECT_EQ(ReadBytes(saved[0]), ReadBytes(kept));
+    EXPECT_TRUE(Failures().empty()) << Reports();
+}
