@@ -3,7 +3,6 @@
 #include "core/Resources/LocalizedStrings.h"
 #include "core/Storage/StorageHelper.h"
 #include "core/Telemetry.h"
-#include "data/Pictures/PictureLoader.h"
 #include "data/Settings/SettingsEncodings.h"
 #include "platform/EnumName.h"
 #include "platform/Exception.h"
@@ -111,14 +110,12 @@ std::optional<CompositeValue> OnlineSourceSettingsContainer<Interface>::CurrentI
 template <typename Interface>
 void OnlineSourceSettingsContainer<Interface>::SetCurrentImageCompositeValue(
     const std::optional<CompositeValue>& value) {
-    WriteLocal(CurrentImageKey, ValueOrNone(value), false);
+    WritePictureRecord(CurrentImageKey, value);
 }
 
 template <typename Interface>
 std::shared_ptr<Pictures::IPicture> OnlineSourceSettingsContainer<Interface>::CurrentImage() {
-    auto record = CurrentImageCompositeValue();
-    if (!record) return nullptr;
-    return Pictures::PictureLoader::Load(record, traits_.PictureType);
+    return ReadCurrentPicture(CurrentImageKey, traits_.PictureType);
 }
 template <typename Interface>
 void OnlineSourceSettingsContainer<Interface>::SetCurrentImage(const std::shared_ptr<Pictures::IPicture>& value) {

@@ -5,6 +5,7 @@
 
 #include "core/Device/Device.h"
 #include "data/Pictures/IPicture.h"
+#include "data/Pictures/PictureLoader.h"
 #include "data/Settings/SettingsEvents.h"
 #include "platform/Exception.h"
 
@@ -80,6 +81,13 @@ void SettingsContainerBase::WriteCurrentPicture(const QString& key, Enums::Perso
                                                 const std::shared_ptr<Pictures::IPicture>& picture) {
     WriteLocal(key, picture ? SettingsValue(picture->Save()) : SettingsValue(), false);
     SettingsEvents::ThrowPictureChangedEvent(target, picture);
+}
+
+std::shared_ptr<Pictures::IPicture>
+SettingsContainerBase::ReadCurrentPicture(const QString& key, std::optional<Pictures::PictureType> type) const {
+    auto record = GetLocalIfType<Platform::CompositeValue>(key);
+    if (!record) return nullptr;
+    return type ? Pictures::PictureLoader::Load(record, *type) : Pictures::PictureLoader::Load(record);
 }
 
 bool SettingsContainerBase::MoveRoamingValues(bool roam, const std::vector<RoamingValue>& values) {

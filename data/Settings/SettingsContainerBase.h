@@ -9,6 +9,7 @@
 
 #include "core/Telemetry.h"
 #include "data/Enums/DataEnums.h"
+#include "data/Pictures/PictureEnums.h"
 #include "data/Settings/SettingsEncodings.h"
 #include "platform/AppData/ApplicationData.h"
 #include "platform/BooleanText.h"
@@ -162,6 +163,15 @@ protected:
     // the announcement of the change for `target`.
     void WriteCurrentPicture(const QString& key, Enums::PersonalizationTarget target,
                              const std::shared_ptr<Pictures::IPicture>& picture);
+    // The picture of a current-picture record in the local part, loaded as
+    // `type` when one is given; none without a record.
+    std::shared_ptr<Pictures::IPicture> ReadCurrentPicture(const QString& key,
+                                                           std::optional<Pictures::PictureType> type = {}) const;
+    // A current-picture record in the local part, stored as it is, without
+    // announcing it; none deletes it.
+    void WritePictureRecord(const QString& key, const std::optional<Platform::CompositeValue>& record) {
+        WriteLocal(key, ValueOrNone(record), false);
+    }
 
     // One roaming-capable value as the roaming switch moves it.
     struct RoamingValue {

@@ -2,7 +2,6 @@
 
 #include "core/Storage/StorageHelper.h"
 #include "data/Extensions.h"
-#include "data/Pictures/PictureLoader.h"
 #include "data/Settings/SettingsEncodings.h"
 #include "data/Settings/SnapshotTexts.h"
 #include "platform/EnumName.h"
@@ -175,7 +174,7 @@ std::optional<CompositeValue> TargetSettingsContainer<Interface>::CurrentImageCo
 }
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SetCurrentImageCompositeValue(const std::optional<CompositeValue>& value) {
-    WriteLocal(CurrentImageKey, ValueOrNone(value), false);
+    WritePictureRecord(CurrentImageKey, value);
 }
 template <typename Interface>
 std::optional<CompositeValue> TargetSettingsContainer<Interface>::CurrentLocalImageCompositeValue() {
@@ -184,14 +183,12 @@ std::optional<CompositeValue> TargetSettingsContainer<Interface>::CurrentLocalIm
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SetCurrentLocalImageCompositeValue(
     const std::optional<CompositeValue>& value) {
-    WriteLocal(CurrentLocalImageKey, ValueOrNone(value), false);
+    WritePictureRecord(CurrentLocalImageKey, value);
 }
 
 template <typename Interface>
 std::shared_ptr<Pictures::IPicture> TargetSettingsContainer<Interface>::CurrentImage() {
-    auto record = CurrentImageCompositeValue();
-    if (!record) return nullptr;
-    return Pictures::PictureLoader::Load(record);
+    return ReadCurrentPicture(CurrentImageKey);
 }
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SetCurrentImage(const std::shared_ptr<Pictures::IPicture>& value) {
@@ -200,9 +197,7 @@ void TargetSettingsContainer<Interface>::SetCurrentImage(const std::shared_ptr<P
 
 template <typename Interface>
 std::shared_ptr<Pictures::IPicture> TargetSettingsContainer<Interface>::CurrentLocalImage() {
-    auto record = CurrentLocalImageCompositeValue();
-    if (!record) return nullptr;
-    return Pictures::PictureLoader::Load(record, Pictures::PictureType::Local);
+    return ReadCurrentPicture(CurrentLocalImageKey, Pictures::PictureType::Local);
 }
 template <typename Interface>
 void TargetSettingsContainer<Interface>::SetCurrentLocalImage(const std::shared_ptr<Pictures::IPicture>& value) {

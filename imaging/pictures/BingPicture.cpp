@@ -8,7 +8,6 @@
 #include "core/Resources/LocalizedStrings.h"
 #include "core/Storage/StorageHelper.h"
 #include "data/Settings.h"
-#include "imaging/helpers/ImagingHelper.h"
 #include "imaging/pictures/ServiceAnswer.h"
 #include "imaging/providers/BingPictureProvider.h"
 #include "platform/Clock.h"
@@ -149,31 +148,9 @@ QString BingPicture::PreviewFileName() const { return VariantFileName(QStringLit
 QString BingPicture::TileSquarePreviewFileName() const { return VariantFileName(QStringLiteral(".tile-square.")); }
 QString BingPicture::TileWidePreviewFileName() const { return VariantFileName(QStringLiteral(".tile-wide.")); }
 QString BingPicture::ToastPreviewFileName() const { return VariantFileName(QStringLiteral(".toast.")); }
-QUrl BingPicture::PreviewUri() const { return LocalFolderUri(RootDirectoryPath(), PreviewFileName()); }
-QUrl BingPicture::TileSquarePreviewUri() const {
-    return LocalFolderUri(RootDirectoryPath(), TileSquarePreviewFileName());
-}
-QUrl BingPicture::TileWidePreviewUri() const { return LocalFolderUri(RootDirectoryPath(), TileWidePreviewFileName()); }
-QUrl BingPicture::ToastPreviewUri() const { return LocalFolderUri(RootDirectoryPath(), ToastPreviewFileName()); }
 
-bool BingPicture::HasBackgroundPicture() const {
-    return IsShownOn(PersonalizationTarget::Background, PictureSourceOption::Bing, PictureSourceOption::OneBing, false);
-}
-bool BingPicture::HasLockscreenPicture() const {
-    return IsShownOn(PersonalizationTarget::Lockscreen, PictureSourceOption::Bing, PictureSourceOption::OneBing, false);
-}
-
-QString BingPicture::BackgroundFileName() const {
-    return HasBackgroundPicture() ? TargetFileName(PersonalizationTarget::Background, FileName()) : QString();
-}
-QString BingPicture::LockscreenFileName() const {
-    return HasLockscreenPicture() ? TargetFileName(PersonalizationTarget::Lockscreen, FileName()) : QString();
-}
-QString BingPicture::PreviewBackgroundFileName() const {
-    return HasBackgroundPicture() ? TargetFileName(PersonalizationTarget::Background, PreviewFileName()) : QString();
-}
-QString BingPicture::PreviewLockscreenFileName() const {
-    return HasLockscreenPicture() ? TargetFileName(PersonalizationTarget::Lockscreen, PreviewFileName()) : QString();
+bool BingPicture::IsShownOnTarget(PersonalizationTarget target) const {
+    return IsShownOn(target, PictureSourceOption::Bing, PictureSourceOption::OneBing, false);
 }
 
 bool BingPicture::IsExpiredAndNotAvailable() const { return startDate_.addDays(ReachDays) < Platform::Clock::Now(); }
@@ -187,10 +164,6 @@ CompositeValue BingPicture::Save() const {
 }
 
 std::shared_ptr<Data::Pictures::IPicture> BingPicture::Clone() const { return std::make_shared<BingPicture>(*this); }
-
-std::shared_ptr<Data::Pictures::IPictureProvider> BingPicture::Provider() const {
-    return MakeProvider(Data::Pictures::PictureType::Bing, PersonalizationTarget::None);
-}
 
 QString BingPicture::SharingTitle() const {
     return Core::Resources::LocalizedStrings::Get(QStringLiteral("ShareDailyBingImage"));
@@ -324,12 +297,8 @@ QCoro::Task<StorageFilePtr> BingPicture::InitializeLocalCacheAsync(StorageFolder
         } catch (...) {
             failure = std::current_exception();
         }
-        try {
-            auto complete = Platform::Storage::CachedFileManager::CompleteUpdatesAsync(*file);
-            co_await std::move(complete);
-        } catch (...) {
-            if (!failure) failure = std::current_exception();
-        }
+        auto complete = CompleteDeferredUpdatesAsync(file, failure);
+        co_await std::move(complete);
         if (failure) {
             auto properties = GetLoggingData();
             Core::Telemetry::TrackException(failure, Core::Enums::ExceptionCode::BPI002, QString(), &properties);
@@ -342,20 +311,19 @@ QCoro::Task<StorageFilePtr> BingPicture::InitializeLocalCacheAsync(StorageFolder
 QCoro::Task<> BingPicture::InitializeToastNotificationLocalCacheAsync(StorageFolderPtr folder, bool force) {
     std::exception_ptr failure;
     try {
-        const QString toastName = ToastPreviewFileName();
-        auto lookup = StorageHelper::TryGetFileAsync(folder, toastName);
-        const StorageFilePtr toast = co_await std::move(lookup);
-        const bool toastExists = bool(toast);
+        auto find = FindNotificationPicturesAsync(folder);
+        const NotificationPictures present = co_await std::move(find);
         if (!Data::Settings::BingSettingsContainer()->IsThrowAlertWhenNewImageAvailableEnabled() ||
-            IsExpiredAndNotAvailable() || (toastExists && !force))
+            IsExpiredAndNotAvailable() || (present.Toast && !force))
             co_return;
         // A temporary name, so that a picture held at this very size keeps
         // its own file.
         auto download =
             DownloadTemporaryPictureAsync(folder, AtSize(defaultPictureUri_, QStringLiteral("800x480")), false, 3, {});
         const auto source = co_await std::move(download);
-        auto make =
-            Helpers::ImagingHelper::CreateThumbnailAsync(folder->Path(), source->Path(), toastName, QSizeF(720, 360));
+        NotificationPictures wanted;
+        wanted.Toast = true;
+        auto make = MakeNotificationPicturesAsync(folder, source->Path(), wanted);
         co_await std::move(make);
     } catch (...) {
         failure = std::current_exception();
@@ -368,30 +336,19 @@ QCoro::Task<> BingPicture::InitializeToastNotificationLocalCacheAsync(StorageFol
 QCoro::Task<> BingPicture::InitializeTileNotificationsLocalCacheAsync(StorageFolderPtr folder, bool force) {
     std::exception_ptr failure;
     try {
-        const QString wideName = TileWidePreviewFileName();
-        const QString squareName = TileSquarePreviewFileName();
-        auto wideLookup = StorageHelper::TryGetFileAsync(folder, wideName);
-        const StorageFilePtr wide = co_await std::move(wideLookup);
-        const bool wideExists = bool(wide);
-        auto squareLookup = StorageHelper::TryGetFileAsync(folder, squareName);
-        const StorageFilePtr square = co_await std::move(squareLookup);
-        const bool squareExists = bool(square);
+        auto find = FindNotificationPicturesAsync(folder);
+        const NotificationPictures present = co_await std::move(find);
         if (!Data::Settings::BingSettingsContainer()->IsAppTileUseDailyImage() || IsExpiredAndNotAvailable() ||
-            (!force && wideExists && squareExists))
+            (!force && present.TileWide && present.TileSquare))
             co_return;
         auto download =
             DownloadTemporaryPictureAsync(folder, AtSize(defaultPictureUri_, QStringLiteral("1024x768")), false, 3, {});
         const auto source = co_await std::move(download);
-        if (force || !squareExists) {
-            auto make = Helpers::ImagingHelper::CreateThumbnailAsync(folder->Path(), source->Path(), squareName,
-                                                                     QSizeF(610, 610));
-            co_await std::move(make);
-        }
-        if (force || !wideExists) {
-            auto make = Helpers::ImagingHelper::CreateThumbnailAsync(folder->Path(), source->Path(), wideName,
-                                                                     QSizeF(620, 300));
-            co_await std::move(make);
-        }
+        NotificationPictures wanted;
+        wanted.TileSquare = force || !present.TileSquare;
+        wanted.TileWide = force || !present.TileWide;
+        auto make = MakeNotificationPicturesAsync(folder, source->Path(), wanted);
+        co_await std::move(make);
     } catch (...) {
         failure = std::current_exception();
     }

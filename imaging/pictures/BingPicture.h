@@ -47,26 +47,13 @@ public:
     QString TileSquarePreviewFileName() const override;
     QString TileWidePreviewFileName() const override;
     QString ToastPreviewFileName() const override;
-    QUrl PreviewUri() const override;
-    QUrl TileSquarePreviewUri() const override;
-    QUrl TileWidePreviewUri() const override;
-    QUrl ToastPreviewUri() const override;
-    // Null unless the picture is that target's current picture.
-    QString BackgroundFileName() const override;
-    QString LockscreenFileName() const override;
-    QString PreviewBackgroundFileName() const override;
-    QString PreviewLockscreenFileName() const override;
 
-    bool HasBackgroundPicture() const;
-    bool HasLockscreenPicture() const;
     // The archive reaches eight days back: an older picture cannot be fetched
     // again.
     bool IsExpiredAndNotAvailable() const override;
 
     Platform::CompositeValue Save() const override;
     std::shared_ptr<Data::Pictures::IPicture> Clone() const override;
-    // A new archive provider, disposed when the caller lets it go.
-    std::shared_ptr<Data::Pictures::IPictureProvider> Provider() const override;
 
     // Brings the picture file into the folder (the "Bing" folder when none is
     // given) at the size of its format, falling back from the two largest
@@ -99,6 +86,10 @@ public:
     QString ToastTitleIdentifierName() const override { return QStringLiteral("ToastDailyBingImageTitle"); }
     QString AltIdentifierName() const override { return QStringLiteral("AltBingImage"); }
     QString SharingTitle() const override;
+
+protected:
+    // A target that shows the daily or the one archive picture, and this one.
+    bool IsShownOnTarget(Data::Enums::PersonalizationTarget target) const override;
 
 private:
     // FileName with its size token replaced by a variant's marker.

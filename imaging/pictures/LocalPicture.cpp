@@ -83,37 +83,15 @@ QString LocalPicture::PreviewFileName() const {
 }
 
 QUrl LocalPicture::PictureUri() const { return LocalFolderUri(RootDirectoryPath(), fileName_); }
-QUrl LocalPicture::PreviewUri() const { return LocalFolderUri(RootDirectoryPath(), PreviewFileName()); }
 
-bool LocalPicture::HasBackgroundPicture() const {
-    return IsShownOn(PersonalizationTarget::Background, PictureSourceOption::Photo, PictureSourceOption::Slideshow,
-                     true);
-}
-bool LocalPicture::HasLockscreenPicture() const {
-    return IsShownOn(PersonalizationTarget::Lockscreen, PictureSourceOption::Photo, PictureSourceOption::Slideshow,
-                     true);
-}
-
-QString LocalPicture::BackgroundFileName() const {
-    return HasBackgroundPicture() ? TargetFileName(PersonalizationTarget::Background, fileName_) : QString();
-}
-QString LocalPicture::LockscreenFileName() const {
-    return HasLockscreenPicture() ? TargetFileName(PersonalizationTarget::Lockscreen, fileName_) : QString();
-}
-QString LocalPicture::PreviewBackgroundFileName() const {
-    return HasBackgroundPicture() ? TargetFileName(PersonalizationTarget::Background, PreviewFileName()) : QString();
-}
-QString LocalPicture::PreviewLockscreenFileName() const {
-    return HasLockscreenPicture() ? TargetFileName(PersonalizationTarget::Lockscreen, PreviewFileName()) : QString();
+bool LocalPicture::IsShownOnTarget(PersonalizationTarget target) const {
+    return IsShownOn(target, PictureSourceOption::Photo, PictureSourceOption::Slideshow, true);
 }
 
 std::optional<Data::Pictures::PictureFormat> LocalPicture::Format() const { NoVariants(); }
 QString LocalPicture::TileSquarePreviewFileName() const { NoVariants(); }
 QString LocalPicture::TileWidePreviewFileName() const { NoVariants(); }
 QString LocalPicture::ToastPreviewFileName() const { NoVariants(); }
-QUrl LocalPicture::TileSquarePreviewUri() const { NoVariants(); }
-QUrl LocalPicture::TileWidePreviewUri() const { NoVariants(); }
-QUrl LocalPicture::ToastPreviewUri() const { NoVariants(); }
 
 CompositeValue LocalPicture::Save() const {
     CompositeValue data = PictureBase::Save();
@@ -122,10 +100,6 @@ CompositeValue LocalPicture::Save() const {
 }
 
 std::shared_ptr<Data::Pictures::IPicture> LocalPicture::Clone() const { return std::make_shared<LocalPicture>(*this); }
-
-std::shared_ptr<Data::Pictures::IPictureProvider> LocalPicture::Provider() const {
-    return MakeProvider(Data::Pictures::PictureType::Local, PersonalizationTarget::None);
-}
 
 QString LocalPicture::SharingTitle() const {
     return Core::Resources::LocalizedStrings::Get(QStringLiteral("ShareLocalImage"));

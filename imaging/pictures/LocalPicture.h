@@ -29,31 +29,17 @@ public:
     QString PreviewFileName() const override;
     QString RootDirectoryPath() const override;
     QUrl PictureUri() const override;
-    QUrl PreviewUri() const override;
-    // Null unless the picture is that target's current local picture.
-    QString BackgroundFileName() const override;
-    QString LockscreenFileName() const override;
-    QString PreviewBackgroundFileName() const override;
-    QString PreviewLockscreenFileName() const override;
-
-    bool HasBackgroundPicture() const;
-    bool HasLockscreenPicture() const;
 
     // A local picture has no format and no tile or notification pictures:
-    // each of these fails with NotImplementedException.
+    // each of these (and so the addresses of those pictures) fails with
+    // NotImplementedException.
     std::optional<Data::Pictures::PictureFormat> Format() const override;
     QString TileSquarePreviewFileName() const override;
     QString TileWidePreviewFileName() const override;
     QString ToastPreviewFileName() const override;
-    QUrl TileSquarePreviewUri() const override;
-    QUrl TileWidePreviewUri() const override;
-    QUrl ToastPreviewUri() const override;
 
     Platform::CompositeValue Save() const override;
     std::shared_ptr<Data::Pictures::IPicture> Clone() const override;
-    // A new provider of the user's folders for no target, disposed when the
-    // caller lets it go.
-    std::shared_ptr<Data::Pictures::IPictureProvider> Provider() const override;
 
     // Copies the user's file into the "LocalPic" folder, reads its title and
     // description, and makes the files of the targets that show it; null when
@@ -73,6 +59,11 @@ public:
     QString ToastTitleIdentifierName() const override { return QStringLiteral("ToastLocalImageTitle"); }
     QString AltIdentifierName() const override { return QStringLiteral("AltLocalImage"); }
     QString SharingTitle() const override;
+
+protected:
+    // A target that shows the user's pictures, with this one as its current
+    // local picture.
+    bool IsShownOnTarget(Data::Enums::PersonalizationTarget target) const override;
 
 private:
     QString fileName_;

@@ -72,6 +72,11 @@ QString NumberText(double value) {
     return locale.toString(value, 'f', QLocale::FloatingPointShortest);
 }
 
+// A file of the picture's own folder; the name is made (and fails) first.
+QUrl InOwnFolder(const PictureBase& picture, const QString& fileName) {
+    return PictureBase::LocalFolderUri(picture.RootDirectoryPath(), fileName);
+}
+
 bool IsEndPunctuation(QChar c) { return c == u'.' || c == u':' || c == u',' || c == u';' || c == u'!' || c == u'?'; }
 
 } // namespace
@@ -153,12 +158,40 @@ QString PictureBase::FormattedResolution() const {
 
 QUrl PictureBase::BackgroundPreviewUri() const {
     const QString name = PreviewBackgroundFileName();
-    return name.isEmpty() ? QUrl() : LocalFolderUri(RootDirectoryPath(), name);
+    return name.isEmpty() ? QUrl() : InOwnFolder(*this, name);
 }
 
 QUrl PictureBase::LockscreenPreviewUri() const {
     const QString name = PreviewLockscreenFileName();
-    return name.isEmpty() ? QUrl() : LocalFolderUri(RootDirectoryPath(), name);
+    return name.isEmpty() ? QUrl() : InOwnFolder(*this, name);
+}
+
+QUrl PictureBase::PreviewUri() const { return InOwnFolder(*this, PreviewFileName()); }
+QUrl PictureBase::TileSquarePreviewUri() const { return InOwnFolder(*this, TileSquarePreviewFileName()); }
+QUrl PictureBase::TileWidePreviewUri() const { return InOwnFolder(*this, TileWidePreviewFileName()); }
+QUrl PictureBase::ToastPreviewUri() const { return InOwnFolder(*this, ToastPreviewFileName()); }
+
+bool PictureBase::IsShownOnTarget(PersonalizationTarget) const { return false; }
+bool PictureBase::HasBackgroundPicture() const { return IsShownOnTarget(PersonalizationTarget::Background); }
+bool PictureBase::HasLockscreenPicture() const { return IsShownOnTarget(PersonalizationTarget::Lockscreen); }
+
+QString PictureBase::BackgroundFileName() const {
+    return HasBackgroundPicture() ? TargetFileName(PersonalizationTarget::Background, FileName(), TargetFileExtension())
+                                  : QString();
+}
+QString PictureBase::LockscreenFileName() const {
+    return HasLockscreenPicture() ? TargetFileName(PersonalizationTarget::Lockscreen, FileName(), TargetFileExtension())
+                                  : QString();
+}
+QString PictureBase::PreviewBackgroundFileName() const {
+    return HasBackgroundPicture()
+               ? TargetFileName(PersonalizationTarget::Background, PreviewFileName(), TargetFileExtension())
+               : QString();
+}
+QString PictureBase::PreviewLockscreenFileName() const {
+    return HasLockscreenPicture()
+               ? TargetFileName(PersonalizationTarget::Lockscreen, PreviewFileName(), TargetFileExtension())
+               : QString();
 }
 
 QString PictureBase::LocalFileName() const {
@@ -252,6 +285,10 @@ void PictureBase::ValidateServiceName(const QString& name, const QString& paramN
 
 const SettingsValue& PictureBase::RequiredValue(const CompositeValue& data, const QString& key) {
     return Required(data, key);
+}
+
+std::shared_ptr<Data::Pictures::IPictureProvider> PictureBase::Provider() const {
+    return MakeProvider(PictureType(), PersonalizationTarget::None);
 }
 
 void PictureBase::SetProviderFactory(ProviderFactory factory) {

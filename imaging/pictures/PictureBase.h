@@ -57,6 +57,20 @@ public:
     void SetHasNotificationHint(bool value) override { hasNotificationHint_ = value; }
     QUrl BackgroundPreviewUri() const override;
     QUrl LockscreenPreviewUri() const override;
+    // The addresses of the preview and notification files in the kind's
+    // folder; each fails where the kind's name of that file does.
+    QUrl PreviewUri() const override;
+    QUrl TileSquarePreviewUri() const override;
+    QUrl TileWidePreviewUri() const override;
+    QUrl ToastPreviewUri() const override;
+    // A target's fitted file of the picture's file (or of its preview); null
+    // unless the target shows this picture now.
+    QString BackgroundFileName() const override;
+    QString LockscreenFileName() const override;
+    QString PreviewBackgroundFileName() const override;
+    QString PreviewLockscreenFileName() const override;
+    bool HasBackgroundPicture() const;
+    bool HasLockscreenPicture() const;
     QString LocalFileName() const override;
     QUrl LocalFilePath() const override { return localFilePath_; }
     void SetLocalFilePath(const QUrl& value) override { localFilePath_ = value; }
@@ -66,6 +80,9 @@ public:
 
     // The base keys; each kind adds its own after them.
     Platform::CompositeValue Save() const override;
+    // A new provider of the picture's kind for no target, disposed (its named
+    // lock given back) when the caller lets it go.
+    std::shared_ptr<Data::Pictures::IPictureProvider> Provider() const override;
 
     // ---- copies in the user's folders
 
@@ -197,6 +214,17 @@ protected:
     // longer loads is no current picture.
     bool IsShownOn(Data::Enums::PersonalizationTarget target, Data::Pictures::PictureSourceOption source,
                    Data::Pictures::PictureSourceOption otherSource, bool localPicture) const;
+    // Whether the target shows this picture now: each kind asks IsShownOn
+    // with its own sources; a kind that says nothing is shown nowhere.
+    virtual bool IsShownOnTarget(Data::Enums::PersonalizationTarget target) const;
+    // The extension a target's fitted file takes where its source name has none.
+    virtual QString TargetFileExtension() const { return {}; }
+
+    // Completes the deferred updates of `file` whatever happened before; a
+    // failure of that lands in `failure` unless an earlier one is there. The
+    // caller awaits it at once, while `failure` lives.
+    static QCoro::Task<> CompleteDeferredUpdatesAsync(Platform::Storage::StorageFilePtr file,
+                                                      std::exception_ptr& failure);
 
     // The kinds' cache step once the picture file is in `folder`: its fitted
     // files and previews, within the file's deferred updates. The picture file,
@@ -249,6 +277,20 @@ protected:
                                    Core::Enums::ExceptionCode otherCode, Core::StringProperties properties);
     // Moves a file over another of the same folder, replacing it at once.
     static QCoro::Task<> ReplaceFileAsync(QString from, QString to);
+
+    // Which of an online picture's toast and tile pictures: those present in
+    // a folder, or those to make.
+    struct NotificationPictures {
+        bool Toast = false;
+        bool TileSquare = false;
+        bool TileWide = false;
+    };
+    // Which of them are in `folder` now.
+    QCoro::Task<NotificationPictures> FindNotificationPicturesAsync(Platform::Storage::StorageFolderPtr folder) const;
+    // Makes the wanted ones in `folder` from the picture file at `sourcePath`,
+    // at the sizes the toast and the tiles show them.
+    QCoro::Task<> MakeNotificationPicturesAsync(Platform::Storage::StorageFolderPtr folder, QString sourcePath,
+                                                NotificationPictures wanted) const;
 
     // What a failure report of an online picture's cache says of the picture;
     // the kinds differ in the name of the link key and in the address shown.

@@ -121,12 +121,8 @@ QCoro::Task<QImage> PictureBase::BitmapAsync(NetworkConstraint networkConstraint
     } catch (...) {
         failure = std::current_exception();
     }
-    try {
-        auto complete = Platform::Storage::CachedFileManager::CompleteUpdatesAsync(*file);
-        co_await std::move(complete);
-    } catch (...) {
-        if (!failure) failure = std::current_exception();
-    }
+    auto complete = CompleteDeferredUpdatesAsync(file, failure);
+    co_await std::move(complete);
 
     if (failure) {
         bool missing = false, outOfMemory = false;

@@ -313,6 +313,15 @@ bool PictureBase::IsShownOn(PersonalizationTarget target, Data::Pictures::Pictur
     }
 }
 
+QCoro::Task<> PictureBase::CompleteDeferredUpdatesAsync(StorageFilePtr file, std::exception_ptr& failure) {
+    try {
+        auto complete = Platform::Storage::CachedFileManager::CompleteUpdatesAsync(*file);
+        co_await std::move(complete);
+    } catch (...) {
+        if (!failure) failure = std::current_exception();
+    }
+}
+
 QCoro::Task<StorageFilePtr> PictureBase::DeriveFromPictureFileAsync(StorageFolderPtr folder, bool force,
                                                                     bool throwByDisplaySizeChange,
                                                                     bool throwByOverlayChange,
@@ -332,14 +341,9 @@ QCoro::Task<StorageFilePtr> PictureBase::DeriveFromPictureFileAsync(StorageFolde
     } catch (...) {
         failure = std::current_exception();
     }
-    // The deferred updates are completed whatever happened above.
     if (file) {
-        try {
-            auto complete = Platform::Storage::CachedFileManager::CompleteUpdatesAsync(*file);
-            co_await std::move(complete);
-        } catch (...) {
-            if (!failure) failure = std::current_exception();
-        }
+        auto complete = CompleteDeferredUpdatesAsync(file, failure);
+        co_await std::move(complete);
     }
     if (failure) {
         Core::Telemetry::TrackException(failure, failureCode, QString(), &properties);

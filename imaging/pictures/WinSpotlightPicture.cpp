@@ -193,42 +193,11 @@ QString WinSpotlightPicture::PreviewFileName() const { return NamedFile(QStringL
 QString WinSpotlightPicture::TileSquarePreviewFileName() const { return NamedFile(QStringLiteral(".tile-square")); }
 QString WinSpotlightPicture::TileWidePreviewFileName() const { return NamedFile(QStringLiteral(".tile-wide")); }
 QString WinSpotlightPicture::ToastPreviewFileName() const { return NamedFile(QStringLiteral(".toast")); }
-QUrl WinSpotlightPicture::PreviewUri() const { return LocalFolderUri(RootDirectoryPath(), PreviewFileName()); }
-QUrl WinSpotlightPicture::TileSquarePreviewUri() const {
-    return LocalFolderUri(RootDirectoryPath(), TileSquarePreviewFileName());
-}
-QUrl WinSpotlightPicture::TileWidePreviewUri() const {
-    return LocalFolderUri(RootDirectoryPath(), TileWidePreviewFileName());
-}
-QUrl WinSpotlightPicture::ToastPreviewUri() const {
-    return LocalFolderUri(RootDirectoryPath(), ToastPreviewFileName());
-}
 
-bool WinSpotlightPicture::HasBackgroundPicture() const {
-    return IsShownOn(PersonalizationTarget::Background, PictureSourceOption::WindowsSpotlight,
-                     PictureSourceOption::OneWindowsSpotlight, false);
+bool WinSpotlightPicture::IsShownOnTarget(PersonalizationTarget target) const {
+    return IsShownOn(target, PictureSourceOption::WindowsSpotlight, PictureSourceOption::OneWindowsSpotlight, false);
 }
-bool WinSpotlightPicture::HasLockscreenPicture() const {
-    return IsShownOn(PersonalizationTarget::Lockscreen, PictureSourceOption::WindowsSpotlight,
-                     PictureSourceOption::OneWindowsSpotlight, false);
-}
-
-QString WinSpotlightPicture::BackgroundFileName() const {
-    return HasBackgroundPicture() ? TargetFileName(PersonalizationTarget::Background, FileName(), Extension())
-                                  : QString();
-}
-QString WinSpotlightPicture::LockscreenFileName() const {
-    return HasLockscreenPicture() ? TargetFileName(PersonalizationTarget::Lockscreen, FileName(), Extension())
-                                  : QString();
-}
-QString WinSpotlightPicture::PreviewBackgroundFileName() const {
-    return HasBackgroundPicture() ? TargetFileName(PersonalizationTarget::Background, PreviewFileName(), Extension())
-                                  : QString();
-}
-QString WinSpotlightPicture::PreviewLockscreenFileName() const {
-    return HasLockscreenPicture() ? TargetFileName(PersonalizationTarget::Lockscreen, PreviewFileName(), Extension())
-                                  : QString();
-}
+QString WinSpotlightPicture::TargetFileExtension() const { return Extension(); }
 
 CompositeValue WinSpotlightPicture::Save() const {
     CompositeValue data = PictureBase::Save();
@@ -243,10 +212,6 @@ CompositeValue WinSpotlightPicture::Save() const {
 
 std::shared_ptr<Data::Pictures::IPicture> WinSpotlightPicture::Clone() const {
     return std::make_shared<WinSpotlightPicture>(*this);
-}
-
-std::shared_ptr<Data::Pictures::IPictureProvider> WinSpotlightPicture::Provider() const {
-    return MakeProvider(Data::Pictures::PictureType::WindowsSpotlight, PersonalizationTarget::None);
 }
 
 QString WinSpotlightPicture::SharingTitle() const {
@@ -366,12 +331,8 @@ QCoro::Task<StorageFilePtr> WinSpotlightPicture::InitializeLocalCacheAsync(Stora
         failure = std::current_exception();
     }
     if (file && deferred) {
-        try {
-            auto complete = Platform::Storage::CachedFileManager::CompleteUpdatesAsync(*file);
-            co_await std::move(complete);
-        } catch (...) {
-            if (!failure) failure = std::current_exception();
-        }
+        auto complete = CompleteDeferredUpdatesAsync(file, failure);
+        co_await std::move(complete);
     }
     if (failure) {
         auto properties = GetLoggingData();
@@ -401,19 +362,13 @@ QCoro::Task<> WinSpotlightPicture::InitializeToastAndTilesNotificationsLocalCach
                                                                                        bool force) {
     std::exception_ptr failure;
     try {
-        const QString toastName = ToastPreviewFileName();
-        const QString wideName = TileWidePreviewFileName();
-        const QString squareName = TileSquarePreviewFileName();
-        auto toastLookup = StorageHelper::TryGetFileAsync(folder, toastName);
-        const StorageFilePtr toast = co_await std::move(toastLookup);
-        auto wideLookup = StorageHelper::TryGetFileAsync(folder, wideName);
-        const StorageFilePtr wide = co_await std::move(wideLookup);
-        auto squareLookup = StorageHelper::TryGetFileAsync(folder, squareName);
-        const StorageFilePtr square = co_await std::move(squareLookup);
+        auto find = FindNotificationPicturesAsync(folder);
+        const NotificationPictures present = co_await std::move(find);
 
         auto* settings = Data::Settings::WinSpotlightSettingsContainer();
-        const bool needToast = settings->IsThrowAlertWhenNewImageAvailableEnabled() && (!toast || force);
-        const bool needTiles = settings->IsAppTileUseDailyImage() && (!wide || !square || force);
+        const bool needToast = settings->IsThrowAlertWhenNewImageAvailableEnabled() && (!present.Toast || force);
+        const bool needTiles =
+            settings->IsAppTileUseDailyImage() && (!present.TileWide || !present.TileSquare || force);
         if (!needToast && !needTiles) co_return;
 
         // The source already is the landscape asset at its native size.
@@ -426,23 +381,12 @@ QCoro::Task<> WinSpotlightPicture::InitializeToastAndTilesNotificationsLocalCach
             temporary = co_await std::move(download);
             landscape = temporary->Path();
         }
-        if (needToast) {
-            auto make =
-                Helpers::ImagingHelper::CreateThumbnailAsync(folder->Path(), landscape, toastName, QSizeF(720, 360));
-            co_await std::move(make);
-        }
-        if (needTiles) {
-            if (!square || force) {
-                auto make = Helpers::ImagingHelper::CreateThumbnailAsync(folder->Path(), landscape, squareName,
-                                                                         QSizeF(610, 610));
-                co_await std::move(make);
-            }
-            if (!wide || force) {
-                auto make =
-                    Helpers::ImagingHelper::CreateThumbnailAsync(folder->Path(), landscape, wideName, QSizeF(620, 300));
-                co_await std::move(make);
-            }
-        }
+        NotificationPictures wanted;
+        wanted.Toast = needToast;
+        wanted.TileSquare = needTiles && (!present.TileSquare || force);
+        wanted.TileWide = needTiles && (!present.TileWide || force);
+        auto make = MakeNotificationPicturesAsync(folder, landscape, wanted);
+        co_await std::move(make);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -50,23 +50,9 @@ public:
     QString TileSquarePreviewFileName() const override;
     QString TileWidePreviewFileName() const override;
     QString ToastPreviewFileName() const override;
-    QUrl PreviewUri() const override;
-    QUrl TileSquarePreviewUri() const override;
-    QUrl TileWidePreviewUri() const override;
-    QUrl ToastPreviewUri() const override;
-    // Null unless the picture is that target's current picture.
-    QString BackgroundFileName() const override;
-    QString LockscreenFileName() const override;
-    QString PreviewBackgroundFileName() const override;
-    QString PreviewLockscreenFileName() const override;
-
-    bool HasBackgroundPicture() const;
-    bool HasLockscreenPicture() const;
 
     Platform::CompositeValue Save() const override;
     std::shared_ptr<Data::Pictures::IPicture> Clone() const override;
-    // A new Windows Spotlight provider, disposed when the caller lets it go.
-    std::shared_ptr<Data::Pictures::IPictureProvider> Provider() const override;
 
     // Brings the picture file into the folder (the "WinSpotlight" folder when
     // none is given): downloaded at its native size, checked against the
@@ -93,6 +79,12 @@ public:
     QString ToastTitleIdentifierName() const override { return QStringLiteral("ToastDailyWinSpotlightImageTitle"); }
     QString AltIdentifierName() const override { return QStringLiteral("AltWinSpotlightImage"); }
     QString SharingTitle() const override;
+
+protected:
+    // A target that shows the daily or the one Windows Spotlight picture, and
+    // this one; its fitted files keep the asset's extension.
+    bool IsShownOnTarget(Data::Enums::PersonalizationTarget target) const override;
+    QString TargetFileExtension() const override;
 
 private:
     // What the answer says an asset's file is: its SHA-256 digest and its size

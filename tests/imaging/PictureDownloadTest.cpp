@@ -1,4 +1,5 @@
 #include <QCryptographicHash>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "OnlinePictureSupport.h"
@@ -197,6 +198,7 @@ namespace {
 class SpotlightDownloadTest : public PictureDownloadTest {
 protected:
     static constexpr const char* kLandscapePath = "/cms/api/am/imageFileData/RE1x2y3";
+    static constexpr const char* kPortraitPath = "/cms/api/am/imageFileData/RE4p5q6";
     // The recorded item with the landscape asset's checksum and size set.
     std::shared_ptr<WinSpotlightPicture> Item(QSizeF optimal, const QByteArray& sha256, qint64 size) {
         const auto item = SpotlightItem([&](Json& placement) {
@@ -270,4 +272,74 @@ TEST_F(SpotlightDownloadTest, AFailedReencodeIsAFailure) {
     const QString nativePath = QDir(Folder("WinSpotlight")).filePath(picture->FileNameOfNativePicture());
     EXPECT_EQ(SizeOf(nativePath), QSize(1920, 1080));
     EXPECT_TRUE(FilesIn("WinSpotlight").filter(QStringLiteral(".download")).isEmpty());
+}
+
+// The toast and tile pictures come from the landscape asset, for the features
+// that are on: missing ones are made at their sizes, present ones stay.
+TEST_F(SpotlightDownloadTest, NotificationPicturesAreMadeWhereMissingForTheFeaturesOn) {
+    const QByteArray landscape = Jpeg(1920, 1080);
+    const QByteArray portrait = Jpeg(1080, 1920, {0, 120, 30});
+    const QByteArray kept = Jpeg(64, 64, {200, 0, 0});
+    server_.Route("GET", kLandscapePath, FixtureResponse::Bytes(landscape, "image/jpeg"));
+    server_.Route("GET", kPortraitPath, FixtureResponse::Bytes(portrait, "image/jpeg"));
+    enum Kind { Toast, Square, Wide };
+    const struct {
+        const char* why;
+        QSizeF display;
+        bool alerts;
+        bool tiles;
+        std::vector<Kind> present;
+        std::vector<Kind> made;
+        std::size_t portraitDownloads;
+    } cases[] = {
+        {"alerts only", QSizeF(1920, 1080), true, false, {}, {Toast}, 0},
+        {"tiles only, the square one there", QSizeF(1920, 1080), false, true, {Square}, {Wide}, 0},
+        {"everything there", QSizeF(1920, 1080), true, true, {Toast, Square, Wide}, {}, 0},
+        // The landscape asset is fetched for them besides the portrait one.
+        {"a portrait display", QSizeF(1080, 1920), true, true, {}, {Toast, Square, Wide}, 1},
+    };
+    // Both assets with their checksums and sizes, so either download passes.
+    const auto item = SpotlightItem([&](Json& placement) {
+        for (const auto& [asset, bytes] : {std::pair{"image_fullscreen_001_landscape", &landscape},
+                                           std::pair{"image_fullscreen_001_portrait", &portrait}}) {
+            placement["ad"][asset]["sha256"] = Sha256(*bytes).toBase64().toStdString();
+            placement["ad"][asset]["fileSize"] = std::to_string(bytes->size());
+        }
+    });
+    auto* settings = Settings::WinSpotlightSettingsContainer();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        QDir(Folder("WinSpotlight")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(Folder("WinSpotlight")));
+        settings->SetIsThrowAlertWhenNewImageAvailableEnabled(c.alerts);
+        settings->SetIsAppTileUseDailyImage(c.tiles);
+        const auto picture = std::make_shared<WinSpotlightPicture>(item, c.display);
+        const QDir folder(Folder("WinSpotlight"));
+        const auto path = [&](Kind kind) {
+            switch (kind) {
+            case Toast: return folder.filePath(picture->ToastPreviewFileName());
+            case Square: return folder.filePath(picture->TileSquarePreviewFileName());
+            case Wide: break;
+            }
+            return folder.filePath(picture->TileWidePreviewFileName());
+        };
+        for (Kind kind : c.present) WriteBytes(path(kind), kept);
+        const std::size_t landscapeBefore = server_.RequestsTo(kLandscapePath).size();
+        const std::size_t portraitBefore = server_.RequestsTo(kPortraitPath).size();
+
+        ASSERT_TRUE(Refresh(picture));
+
+        const QSize sizes[] = {QSize(720, 360), QSize(610, 610), QSize(620, 300)};
+        for (Kind kind : {Toast, Square, Wide}) {
+            const bool present = std::find(c.present.begin(), c.present.end(), kind) != c.present.end();
+            const bool made = std::find(c.made.begin(), c.made.end(), kind) != c.made.end();
+            if (present) EXPECT_EQ(ReadBytes(path(kind)), kept) << path(kind).toStdString();
+            else if (made) EXPECT_EQ(SizeOf(path(kind)), sizes[kind]) << path(kind).toStdString();
+            else EXPECT_FALSE(QFileInfo::exists(path(kind))) << path(kind).toStdString();
+        }
+        EXPECT_EQ(server_.RequestsTo(kLandscapePath).size() - landscapeBefore, 1u);
+        EXPECT_EQ(server_.RequestsTo(kPortraitPath).size() - portraitBefore, c.portraitDownloads);
+        EXPECT_TRUE(FilesIn("WinSpotlight").filter(QStringLiteral(".download")).isEmpty());
+    }
+    EXPECT_TRUE(Reports().empty());
 }

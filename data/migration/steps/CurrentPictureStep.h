@@ -32,4 +32,18 @@ private:
     PictureSource source_;
 };
 
+// A step whose whole work is one rewrite of the record, `Rewrite(record,
+// Args...)`; each step class names its source and keeps its own identity.
+template <auto Rewrite, auto... Args>
+class RecordRewriteStep : public CurrentPictureStep {
+public:
+    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
+        RewriteCurrentImage([](CompositeValue& record) { return Rewrite(record, Args...); });
+        co_return;
+    }
+
+protected:
+    using CurrentPictureStep::CurrentPictureStep;
+};
+
 } // namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps

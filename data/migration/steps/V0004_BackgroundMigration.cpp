@@ -5,19 +5,15 @@
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0004_BackgroundMigration final : public CurrentPictureStep {
+class V0004_BackgroundMigration final : public RecordRewriteStep<&PictureRecordRewrites::MovePictureUri> {
 public:
     V0004_BackgroundMigration()
-        : CurrentPictureStep(QStringLiteral("V0004_BackgroundMigration"), PictureSource::Background) {}
+        : RecordRewriteStep(QStringLiteral("V0004_BackgroundMigration"), PictureSource::Background) {}
 
     QUuid Identifier() const override {
         return QUuid::fromString(QStringLiteral("4DE73754-ACF0-4D46-BC38-D07BDF90B497"));
     }
     std::int32_t Revision() const override { return 1; }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
-        RewriteCurrentImage([](CompositeValue& record) { return PictureRecordRewrites::MovePictureUri(record); });
-        co_return;
-    }
 };
 
 } // namespace

@@ -5,18 +5,14 @@
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0004_BingMigration final : public CurrentPictureStep {
+class V0004_BingMigration final : public RecordRewriteStep<&PictureRecordRewrites::MovePictureUri> {
 public:
-    V0004_BingMigration() : CurrentPictureStep(QStringLiteral("V0004_BingMigration"), PictureSource::Bing) {}
+    V0004_BingMigration() : RecordRewriteStep(QStringLiteral("V0004_BingMigration"), PictureSource::Bing) {}
 
     QUuid Identifier() const override {
         return QUuid::fromString(QStringLiteral("B5AB61F3-A2C7-4AE2-9766-35749DE3F5D1"));
     }
     std::int32_t Revision() const override { return 1; }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
-        RewriteCurrentImage([](CompositeValue& record) { return PictureRecordRewrites::MovePictureUri(record); });
-        co_return;
-    }
 };
 
 } // namespace

@@ -5,19 +5,15 @@
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0004_LockscreenMigration final : public CurrentPictureStep {
+class V0004_LockscreenMigration final : public RecordRewriteStep<&PictureRecordRewrites::MovePictureUri> {
 public:
     V0004_LockscreenMigration()
-        : CurrentPictureStep(QStringLiteral("V0004_LockscreenMigration"), PictureSource::Lockscreen) {}
+        : RecordRewriteStep(QStringLiteral("V0004_LockscreenMigration"), PictureSource::Lockscreen) {}
 
     QUuid Identifier() const override {
         return QUuid::fromString(QStringLiteral("1F69B2C7-323E-4578-B10F-9278BFADA635"));
     }
     std::int32_t Revision() const override { return 1; }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
-        RewriteCurrentImage([](CompositeValue& record) { return PictureRecordRewrites::MovePictureUri(record); });
-        co_return;
-    }
 };
 
 } // namespace

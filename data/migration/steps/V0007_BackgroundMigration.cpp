@@ -5,20 +5,15 @@
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0007_BackgroundMigration final : public CurrentPictureStep {
+class V0007_BackgroundMigration final : public RecordRewriteStep<&PictureRecordRewrites::CopyOptimalPictureSize> {
 public:
     V0007_BackgroundMigration()
-        : CurrentPictureStep(QStringLiteral("V0007_BackgroundMigration"), PictureSource::Background) {}
+        : RecordRewriteStep(QStringLiteral("V0007_BackgroundMigration"), PictureSource::Background) {}
 
     QUuid Identifier() const override {
         return QUuid::fromString(QStringLiteral("4F2110DF-060C-4790-A7CB-2DD7E61E9CE3"));
     }
     std::int32_t Revision() const override { return 1; }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
-        RewriteCurrentImage(
-            [](CompositeValue& record) { return PictureRecordRewrites::CopyOptimalPictureSize(record); });
-        co_return;
-    }
 };
 
 } // namespace

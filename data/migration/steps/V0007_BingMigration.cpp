@@ -5,19 +5,14 @@
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0007_BingMigration final : public CurrentPictureStep {
+class V0007_BingMigration final : public RecordRewriteStep<&PictureRecordRewrites::CopyOptimalPictureSize> {
 public:
-    V0007_BingMigration() : CurrentPictureStep(QStringLiteral("V0007_BingMigration"), PictureSource::Bing) {}
+    V0007_BingMigration() : RecordRewriteStep(QStringLiteral("V0007_BingMigration"), PictureSource::Bing) {}
 
     QUuid Identifier() const override {
         return QUuid::fromString(QStringLiteral("49F9B246-8869-4CF4-A350-63FA18D6C843"));
     }
     std::int32_t Revision() const override { return 1; }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
-        RewriteCurrentImage(
-            [](CompositeValue& record) { return PictureRecordRewrites::CopyOptimalPictureSize(record); });
-        co_return;
-    }
 };
 
 } // namespace

@@ -5,20 +5,15 @@
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0007_LockscreenMigration final : public CurrentPictureStep {
+class V0007_LockscreenMigration final : public RecordRewriteStep<&PictureRecordRewrites::CopyOptimalPictureSize> {
 public:
     V0007_LockscreenMigration()
-        : CurrentPictureStep(QStringLiteral("V0007_LockscreenMigration"), PictureSource::Lockscreen) {}
+        : RecordRewriteStep(QStringLiteral("V0007_LockscreenMigration"), PictureSource::Lockscreen) {}
 
     QUuid Identifier() const override {
         return QUuid::fromString(QStringLiteral("591CB2BC-BF8B-4C8C-AB13-13536B29931A"));
     }
     std::int32_t Revision() const override { return 1; }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
-        RewriteCurrentImage(
-            [](CompositeValue& record) { return PictureRecordRewrites::CopyOptimalPictureSize(record); });
-        co_return;
-    }
 };
 
 } // namespace

@@ -5,20 +5,15 @@
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0013_BackgroundMigration final : public CurrentPictureStep {
+class V0013_BackgroundMigration final : public RecordRewriteStep<&PictureRecordRewrites::DescribeAsBingPicture> {
 public:
     V0013_BackgroundMigration()
-        : CurrentPictureStep(QStringLiteral("V0013_BackgroundMigration"), PictureSource::Background) {}
+        : RecordRewriteStep(QStringLiteral("V0013_BackgroundMigration"), PictureSource::Background) {}
 
     QUuid Identifier() const override {
         return QUuid::fromString(QStringLiteral("903B6493-EFA7-4DEC-B24F-63273FD064F3"));
     }
     std::int32_t Revision() const override { return 1; }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
-        RewriteCurrentImage(
-            [](CompositeValue& record) { return PictureRecordRewrites::DescribeAsBingPicture(record); });
-        co_return;
-    }
 };
 
 } // namespace

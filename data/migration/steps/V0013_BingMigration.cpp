@@ -5,19 +5,14 @@
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0013_BingMigration final : public CurrentPictureStep {
+class V0013_BingMigration final : public RecordRewriteStep<&PictureRecordRewrites::DescribeAsBingPicture> {
 public:
-    V0013_BingMigration() : CurrentPictureStep(QStringLiteral("V0013_BingMigration"), PictureSource::Bing) {}
+    V0013_BingMigration() : RecordRewriteStep(QStringLiteral("V0013_BingMigration"), PictureSource::Bing) {}
 
     QUuid Identifier() const override {
         return QUuid::fromString(QStringLiteral("22D56E35-9EEE-48E6-8181-7654FE07859B"));
     }
     std::int32_t Revision() const override { return 1; }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
-        RewriteCurrentImage(
-            [](CompositeValue& record) { return PictureRecordRewrites::DescribeAsBingPicture(record); });
-        co_return;
-    }
 };
 
 } // namespace

@@ -5,20 +5,15 @@
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0013_LockscreenMigration final : public CurrentPictureStep {
+class V0013_LockscreenMigration final : public RecordRewriteStep<&PictureRecordRewrites::DescribeAsBingPicture> {
 public:
     V0013_LockscreenMigration()
-        : CurrentPictureStep(QStringLiteral("V0013_LockscreenMigration"), PictureSource::Lockscreen) {}
+        : RecordRewriteStep(QStringLiteral("V0013_LockscreenMigration"), PictureSource::Lockscreen) {}
 
     QUuid Identifier() const override {
         return QUuid::fromString(QStringLiteral("BCE2BA9D-CE82-46C5-8A31-9FDCC5AADAAB"));
     }
     std::int32_t Revision() const override { return 1; }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
-        RewriteCurrentImage(
-            [](CompositeValue& record) { return PictureRecordRewrites::DescribeAsBingPicture(record); });
-        co_return;
-    }
 };
 
 } // namespace

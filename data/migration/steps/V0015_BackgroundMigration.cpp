@@ -5,21 +5,15 @@
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0015_BackgroundMigration final : public CurrentPictureStep {
+class V0015_BackgroundMigration final : public RecordRewriteStep<&PictureRecordRewrites::GiveNativePictureSize, false> {
 public:
     V0015_BackgroundMigration()
-        : CurrentPictureStep(QStringLiteral("V0015_BackgroundMigration"), PictureSource::Background) {}
+        : RecordRewriteStep(QStringLiteral("V0015_BackgroundMigration"), PictureSource::Background) {}
 
     QUuid Identifier() const override {
         return QUuid::fromString(QStringLiteral("6DAA6E03-F850-461C-8DB6-FA68E5883C95"));
     }
     std::int32_t Revision() const override { return 1; }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
-        RewriteCurrentImage([](CompositeValue& record) {
-            return PictureRecordRewrites::GiveNativePictureSize(record, /*anyType*/ false);
-        });
-        co_return;
-    }
 };
 
 } // namespace

@@ -5,21 +5,15 @@
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0015_LockscreenMigration final : public CurrentPictureStep {
+class V0015_LockscreenMigration final : public RecordRewriteStep<&PictureRecordRewrites::GiveNativePictureSize, false> {
 public:
     V0015_LockscreenMigration()
-        : CurrentPictureStep(QStringLiteral("V0015_LockscreenMigration"), PictureSource::Lockscreen) {}
+        : RecordRewriteStep(QStringLiteral("V0015_LockscreenMigration"), PictureSource::Lockscreen) {}
 
     QUuid Identifier() const override {
         return QUuid::fromString(QStringLiteral("EBA538CD-E260-4643-ACCE-E49660543B57"));
     }
     std::int32_t Revision() const override { return 1; }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
-        RewriteCurrentImage([](CompositeValue& record) {
-            return PictureRecordRewrites::GiveNativePictureSize(record, /*anyType*/ false);
-        });
-        co_return;
-    }
 };
 
 } // namespace

@@ -5,21 +5,16 @@
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0015_WinSpotlightMigration final : public CurrentPictureStep {
+class V0015_WinSpotlightMigration final
+    : public RecordRewriteStep<&PictureRecordRewrites::GiveNativePictureSize, true> {
 public:
     V0015_WinSpotlightMigration()
-        : CurrentPictureStep(QStringLiteral("V0015_WinSpotlightMigration"), PictureSource::WinSpotlight) {}
+        : RecordRewriteStep(QStringLiteral("V0015_WinSpotlightMigration"), PictureSource::WinSpotlight) {}
 
     QUuid Identifier() const override {
         return QUuid::fromString(QStringLiteral("91FE61DB-202E-4DF9-B381-32F3DD746A21"));
     }
     std::int32_t Revision() const override { return 1; }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
-        RewriteCurrentImage([](CompositeValue& record) {
-            return PictureRecordRewrites::GiveNativePictureSize(record, /*anyType*/ true);
-        });
-        co_return;
-    }
 };
 
 } // namespace

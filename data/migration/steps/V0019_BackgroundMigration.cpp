@@ -5,20 +5,15 @@
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0019_BackgroundMigration final : public CurrentPictureStep {
+class V0019_BackgroundMigration final : public RecordRewriteStep<&PictureRecordRewrites::CopyLandscapePictureUri> {
 public:
     V0019_BackgroundMigration()
-        : CurrentPictureStep(QStringLiteral("V0019_BackgroundMigration"), PictureSource::Background) {}
+        : RecordRewriteStep(QStringLiteral("V0019_BackgroundMigration"), PictureSource::Background) {}
 
     QUuid Identifier() const override {
         return QUuid::fromString(QStringLiteral("4EEFC3AD-B65A-4F76-9BBC-ABAB9CAFD3E2"));
     }
     std::int32_t Revision() const override { return 2; }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
-        RewriteCurrentImage(
-            [](CompositeValue& record) { return PictureRecordRewrites::CopyLandscapePictureUri(record); });
-        co_return;
-    }
 };
 
 } // namespace

@@ -5,20 +5,15 @@
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0019_LockscreenMigration final : public CurrentPictureStep {
+class V0019_LockscreenMigration final : public RecordRewriteStep<&PictureRecordRewrites::CopyLandscapePictureUri> {
 public:
     V0019_LockscreenMigration()
-        : CurrentPictureStep(QStringLiteral("V0019_LockscreenMigration"), PictureSource::Lockscreen) {}
+        : RecordRewriteStep(QStringLiteral("V0019_LockscreenMigration"), PictureSource::Lockscreen) {}
 
     QUuid Identifier() const override {
         return QUuid::fromString(QStringLiteral("E1BD178C-ED0F-4B7E-AB91-451ED5C87355"));
     }
     std::int32_t Revision() const override { return 2; }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
-        RewriteCurrentImage(
-            [](CompositeValue& record) { return PictureRecordRewrites::CopyLandscapePictureUri(record); });
-        co_return;
-    }
 };
 
 } // namespace

@@ -5,20 +5,15 @@
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0019_WinSpotlightMigration final : public CurrentPictureStep {
+class V0019_WinSpotlightMigration final : public RecordRewriteStep<&PictureRecordRewrites::CopyLandscapePictureUri> {
 public:
     V0019_WinSpotlightMigration()
-        : CurrentPictureStep(QStringLiteral("V0019_WinSpotlightMigration"), PictureSource::WinSpotlight) {}
+        : RecordRewriteStep(QStringLiteral("V0019_WinSpotlightMigration"), PictureSource::WinSpotlight) {}
 
     QUuid Identifier() const override {
         return QUuid::fromString(QStringLiteral("D8CC0A1A-EEC7-46D5-ADB1-E897920ED8B7"));
     }
     std::int32_t Revision() const override { return 2; }
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
-        RewriteCurrentImage(
-            [](CompositeValue& record) { return PictureRecordRewrites::CopyLandscapePictureUri(record); });
-        co_return;
-    }
 };
 
 } // namespace

@@ -5,21 +5,17 @@
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0021_BackgroundMigration final : public CurrentPictureStep {
+// A Windows Spotlight picture of the target gets its identifiers; the
+// used-pictures store is left to the source's own step.
+class V0021_BackgroundMigration final : public RecordRewriteStep<&AddMissingPictureIds> {
 public:
     V0021_BackgroundMigration()
-        : CurrentPictureStep(QStringLiteral("V0021_BackgroundMigration"), PictureSource::Background) {}
+        : RecordRewriteStep(QStringLiteral("V0021_BackgroundMigration"), PictureSource::Background) {}
 
     QUuid Identifier() const override {
         return QUuid::fromString(QStringLiteral("86CA320B-12E3-4BCA-957C-0C3ED305570F"));
     }
     std::int32_t Revision() const override { return 2; }
-    // A Windows Spotlight picture of the target gets its identifiers; the
-    // used-pictures store is left to the source's own step.
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
-        RewriteCurrentImage(AddMissingPictureIds);
-        co_return;
-    }
 };
 
 } // namespace

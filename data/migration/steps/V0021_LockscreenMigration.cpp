@@ -5,21 +5,17 @@
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
 
-class V0021_LockscreenMigration final : public CurrentPictureStep {
+// A Windows Spotlight picture of the target gets its identifiers; the
+// used-pictures store is left to the source's own step.
+class V0021_LockscreenMigration final : public RecordRewriteStep<&AddMissingPictureIds> {
 public:
     V0021_LockscreenMigration()
-        : CurrentPictureStep(QStringLiteral("V0021_LockscreenMigration"), PictureSource::Lockscreen) {}
+        : RecordRewriteStep(QStringLiteral("V0021_LockscreenMigration"), PictureSource::Lockscreen) {}
 
     QUuid Identifier() const override {
         return QUuid::fromString(QStringLiteral("EC095C03-59C1-466E-8A95-BD370ED4A256"));
     }
     std::int32_t Revision() const override { return 2; }
-    // A Windows Spotlight picture of the target gets its identifiers; the
-    // used-pictures store is left to the source's own step.
-    QCoro::Task<> MigrateAsync(std::uint32_t /*fromVersion*/) override {
-        RewriteCurrentImage(AddMissingPictureIds);
-        co_return;
-    }
 };
 
 } // namespace
