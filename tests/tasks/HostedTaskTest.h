@@ -1,7 +1,6 @@
 #pragma once
 #include <optional>
 
-#include "tests/support/PrivateBus.h"
 #include "tests/tasks/TaskHostProcess.h"
 #include "tests/tasks/TaskTestSupport.h"
 
@@ -13,17 +12,14 @@ class HostedTaskTest : public RunRoadTest {
 protected:
     void SetUp() override {
         RunRoadTest::SetUp();
-        bus_.emplace();
-        host_.emplace(QStringLiteral("/bin/true"));
-        ASSERT_TRUE(host_->Serving());
+        hosted_.emplace();
+        ASSERT_TRUE(hosted_->host.Serving());
     }
     void TearDown() override {
-        host_.reset();
-        bus_.reset();
+        hosted_.reset();
         RunRoadTest::TearDown();
     }
-    std::optional<PrivateBus> bus_;
-    std::optional<TaskHostProcess> host_;
+    std::optional<IdleHostOnPrivateBus> hosted_;
 };
 
 } // namespace Brightmere::Test

@@ -6,7 +6,6 @@
 #include "SchedulerTestSupport.h"
 #include "platform/Tasks/BackgroundTaskRegistration.h"
 #include "tasks/Internal/RunningTasks.h"
-#include "tests/support/PrivateBus.h"
 #include "tests/tasks/TaskHostProcess.h"
 
 namespace Brightmere::Test {
@@ -23,13 +22,11 @@ protected:
         std::make_shared<Task>();
         InstallTestPictureLoaders();
         Quorvel::BrightmereApp::Tasks::Internal::RunningTasks::Clear();
-        bus_.emplace();
-        host_.emplace(QStringLiteral("/bin/true"));
-        ASSERT_TRUE(host_->Serving());
+        hosted_.emplace();
+        ASSERT_TRUE(hosted_->host.Serving());
     }
     void TearDown() override {
-        host_.reset();
-        bus_.reset();
+        hosted_.reset();
         Quorvel::BrightmereApp::Tasks::Internal::RunningTasks::Clear();
         SchedulerTest::TearDown();
     }
@@ -43,8 +40,7 @@ protected:
     }
 
 private:
-    std::optional<PrivateBus> bus_;
-    std::optional<TaskHostProcess> host_;
+    std::optional<IdleHostOnPrivateBus> hosted_;
 };
 
 } // namespace Brightmere::Test

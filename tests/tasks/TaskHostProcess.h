@@ -38,4 +38,11 @@ private:
     QProcess process_;
 };
 
+// A private bus with the real task host on it, whose runs do nothing; the
+// host goes before its bus.
+struct IdleHostOnPrivateBus {
+    PrivateBus bus;
+    TaskHostProcess host{QStringLiteral("/bin/true")};
+};
+
 } // namespace Brightmere::Test
