@@ -7,6 +7,7 @@
 #include "core/Threading/FireAndForget.h"
 #include "data/Settings.h"
 #include "data/migration/DataMigrationEngine.h"
+#include "imaging/helpers/CacheHelper.h"
 #include "platform/Clock.h"
 #include "platform/Tasks/TaskEntryPoints.h"
 #include "tasks/Helpers/TasksHelper.h"
@@ -98,6 +99,18 @@ QCoro::Task<bool> BackgroundTaskBase::MayRegisterAsync(bool taskMode) {
     QCoro::Task<bool> access = Helpers::TasksHelper::HasAccessAsync();
     const bool allowed = co_await std::move(access);
     co_return allowed;
+}
+
+QCoro::Task<Enums::TaskExecutionStatus>
+BackgroundTaskBase::DetectDisplaySizeChangeAsync(Core::Enums::ExceptionCode failureCode) {
+    try {
+        QCoro::Task<> detect = Imaging::Helpers::CacheHelper::DetectDisplaySizeChangeAsync();
+        co_await detect;
+        co_return Enums::TaskExecutionStatus::Succeeded;
+    } catch (...) {
+        Core::Telemetry::TrackException(std::current_exception(), failureCode);
+    }
+    co_return Enums::TaskExecutionStatus::Failed;
 }
 
 void BackgroundTaskBase::RegisterTimeTriggerIfRequired(double interval,

@@ -98,6 +98,9 @@ protected:
     // and when it was registered.
     void RegisterTimeTriggerIfRequired(double interval, std::optional<Platform::Tasks::SystemCondition> condition,
                                        bool force);
+    // The display-size check of the scheduled classes: Succeeded, or Failed
+    // with the failure reported under the class's code.
+    static QCoro::Task<Enums::TaskExecutionStatus> DetectDisplaySizeChangeAsync(Core::Enums::ExceptionCode failureCode);
 
     // Performs the one-time start-up of the process on its first object; a
     // failure there fails the constructor and leaves it to the next object.

@@ -82,11 +82,9 @@ QCoro::Task<> CheckUpdatesBackgroundTask::UpdateNextRunAsync(bool taskMode, bool
     Q_UNUSED(force)
     ABackgroundTask& record = TaskSettings();
     if (record.IsRegistred()) co_return;
-    if (!taskMode) {
-        QCoro::Task<bool> access = Helpers::TasksHelper::HasAccessAsync();
-        const bool allowed = co_await std::move(access);
-        if (!allowed) co_return;
-    }
+    QCoro::Task<bool> may = MayRegisterAsync(taskMode);
+    const bool allowed = co_await std::move(may);
+    if (!allowed) co_return;
     const std::vector<SystemCondition> conditions{SystemCondition{SystemConditionType::InternetAvailable},
                                                   SystemCondition{SystemConditionType::SessionConnected},
                                                   SystemCondition{SystemConditionType::UserPresent}};

@@ -5,7 +5,6 @@
 #include "core/Device/Device.h"
 #include "core/Telemetry.h"
 #include "data/Settings.h"
-#include "imaging/helpers/CacheHelper.h"
 #include "imaging/helpers/PersonalizationHelper.h"
 #include "imaging/helpers/PictureProviderSettingsHelper.h"
 #include "imaging/helpers/TileHelper.h"
@@ -119,14 +118,9 @@ PicturesSyncBackgroundTask::GetScheduler(PictureType pictureType) const {
 QCoro::Task<TaskExecutionStatus> PicturesSyncBackgroundTask::ExecuteForDisplayResolutionChangeAsync(
     const Platform::Tasks::TriggerDetails& triggerDetails) {
     Q_UNUSED(triggerDetails)
-    try {
-        QCoro::Task<> detect = Imaging::Helpers::CacheHelper::DetectDisplaySizeChangeAsync();
-        co_await detect;
-        co_return TaskExecutionStatus::Succeeded;
-    } catch (...) {
-        Telemetry::TrackException(std::current_exception(), ExceptionCode::BBT008);
-    }
-    co_return TaskExecutionStatus::Failed;
+    QCoro::Task<TaskExecutionStatus> check = DetectDisplaySizeChangeAsync(ExceptionCode::BBT008);
+    const TaskExecutionStatus status = co_await std::move(check);
+    co_return status;
 }
 
 QCoro::Task<TaskExecutionStatus>

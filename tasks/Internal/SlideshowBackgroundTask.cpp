@@ -4,7 +4,6 @@
 #include "data/Pictures/IPicture.h"
 #include "data/Pictures/IPictureProvider.h"
 #include "data/Settings.h"
-#include "imaging/helpers/CacheHelper.h"
 #include "imaging/helpers/PersonalizationHelper.h"
 #include "imaging/pictures/PictureLoader.h"
 #include "platform/Exception.h"
@@ -38,14 +37,9 @@ SlideshowBackgroundTask::SlideshowBackgroundTask(std::unique_ptr<Schedulers::Sli
 QCoro::Task<TaskExecutionStatus>
 SlideshowBackgroundTask::ExecuteForDisplayResolutionChangeAsync(const Platform::Tasks::TriggerDetails& triggerDetails) {
     Q_UNUSED(triggerDetails)
-    try {
-        QCoro::Task<> detect = Imaging::Helpers::CacheHelper::DetectDisplaySizeChangeAsync();
-        co_await detect;
-        co_return TaskExecutionStatus::Succeeded;
-    } catch (...) {
-        Telemetry::TrackException(std::current_exception(), ExceptionCode::SBT004);
-    }
-    co_return TaskExecutionStatus::Failed;
+    QCoro::Task<TaskExecutionStatus> check = DetectDisplaySizeChangeAsync(ExceptionCode::SBT004);
+    const TaskExecutionStatus status = co_await std::move(check);
+    co_return status;
 }
 
 QCoro::Task<TaskExecutionStatus>

@@ -3,7 +3,6 @@
 #include "imaging/helpers/ToastHelper.h"
 #include "platform/Clock.h"
 #include "platform/System/ApiInformation.h"
-#include "tasks/Helpers/TasksHelper.h"
 
 namespace Quorvel::BrightmereApp::Tasks::Internal {
 
@@ -48,11 +47,9 @@ QCoro::Task<> ToastActivationTypeBackgroundTask::UpdateNextRunAsync(bool taskMod
         co_return;
     }
     if (record.IsRegistred()) co_return;
-    if (!taskMode) {
-        QCoro::Task<bool> access = Helpers::TasksHelper::HasAccessAsync();
-        const bool allowed = co_await std::move(access);
-        if (!allowed) co_return;
-    }
+    QCoro::Task<bool> may = MayRegisterAsync(taskMode);
+    const bool allowed = co_await std::move(may);
+    if (!allowed) co_return;
     record.Register(Platform::Tasks::ToastNotificationActionTrigger{}, std::vector<Platform::Tasks::SystemCondition>{});
     record.LastRegister = Platform::Clock::Now();
     SaveTaskSettings();
