@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Brightmere
 
 // The program's one window: the system's title bar, our content inside.
-ApplicationWindow {
+ProgramWindow {
     id: window
     width: 1100
     height: 720

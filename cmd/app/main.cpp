@@ -1,9 +1,10 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include "app/helpers/UIHelper.h"
 #include "app/pages/PagesRegistration.h"
+#include "app/theme/WindowLook.h"
 
 Q_IMPORT_QML_PLUGIN(BrightmerePlugin)
 Q_IMPORT_QML_PLUGIN(Brightmere_PagesPlugin)
@@ -12,7 +13,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Brightmere"));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.quorvel.Brightmere"));
-    QQuickStyle::setStyle(QStringLiteral("Fusion"));
+    Quorvel::BrightmereApp::Themes::PrepareWindowLook();
+    Quorvel::BrightmereApp::Helpers::UIHelper::InstallCoreMessageAction();
     Quorvel::BrightmereApp::Pages::RegisterPages();
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

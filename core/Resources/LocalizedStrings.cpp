@@ -57,7 +57,10 @@ QString LocalizedStrings::Format(const QString& pattern, const QVariantList& arg
             int places = format.size() > 1 ? format.mid(1).toInt() : 2;
             out += locale.toString(v.toDouble(), 'f', places);
         } else if ((v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)) {
-            out += locale.toString(v.toDouble(), 'g', 15);
+            // A plain item writes no group separators: 1920, not 1,920.
+            QLocale plain = locale;
+            plain.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+            out += plain.toString(v.toDouble(), 'g', 15);
         } else {
             out += v.toString();
         }

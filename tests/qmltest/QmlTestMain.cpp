@@ -1,10 +1,13 @@
 #include <QQmlEngine>
-#include <QQuickStyle>
+#include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 #include <memory>
 
 #include "app/pages/PagesRegistration.h"
+#include "app/theme/WindowLook.h"
 #include "tests/support/TempHome.h"
+
+Q_IMPORT_QML_PLUGIN(Brightmere_TestingPlugin)
 
 namespace {
 
@@ -14,7 +17,7 @@ class Setup : public QObject {
 public Q_SLOTS:
     void applicationAvailable() {
         home_ = std::make_unique<Brightmere::Test::TempHome>();
-        QQuickStyle::setStyle(QStringLiteral("Fusion"));
+        Quorvel::BrightmereApp::Themes::PrepareWindowLook();
         Quorvel::BrightmereApp::Pages::RegisterPages();
     }
     void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(QStringLiteral("qrc:/qt/qml")); }

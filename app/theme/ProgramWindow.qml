@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Controls
+import Brightmere
+
+// Every window of the program: Fusion style (set at start-up), the colours of
+// the theme in force (WindowTheme: light, dark, high contrast, following the
+// desktop live) and the host of the program's dialogs, shown one at a time.
+ApplicationWindow {
+    id: window
+
+    color: WindowTheme.window
+
+    palette.window: WindowTheme.window
+    palette.windowText: WindowTheme.windowText
+    palette.base: WindowTheme.base
+    palette.alternateBase: WindowTheme.alternateBase
+    palette.text: WindowTheme.text
+    palette.button: WindowTheme.button
+    palette.buttonText: WindowTheme.buttonText
+    palette.brightText: WindowTheme.brightText
+    palette.highlight: WindowTheme.highlight
+    palette.highlightedText: WindowTheme.highlightedText
+    palette.link: WindowTheme.link
+    palette.linkVisited: WindowTheme.linkVisited
+    palette.toolTipBase: WindowTheme.toolTipBase
+    palette.toolTipText: WindowTheme.toolTipText
+    palette.placeholderText: WindowTheme.placeholderText
+    palette.light: WindowTheme.light
+    palette.midlight: WindowTheme.midlight
+    palette.mid: WindowTheme.mid
+    palette.dark: WindowTheme.shadeDark
+    palette.shadow: WindowTheme.shadow
+    palette.disabled.text: WindowTheme.disabledText
+    palette.disabled.windowText: WindowTheme.disabledText
+    palette.disabled.buttonText: WindowTheme.disabledText
+
+    DialogHost {}
+}

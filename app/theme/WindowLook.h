@@ -1,0 +1,11 @@
+#pragma once
+
+namespace Quorvel::BrightmereApp::Themes {
+
+// What every window of the program looks like, set before the first QML
+// engine: Qt Quick Controls' Fusion style, and icons from the desktop's
+// theme with Adwaita where the platform names none or lacks a symbol
+// (offscreen, other desktops).
+void PrepareWindowLook();
+
+} // namespace Quorvel::BrightmereApp::Themes
