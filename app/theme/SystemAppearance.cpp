@@ -44,7 +44,7 @@ SystemAppearance::SystemAppearance() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return;
     bus.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
-                SLOT(OnSettingChanged(QString, QString, QDBusVariant)));
+                SLOT(OnSettingChanged(QDBusMessage)));
     ReadSetting(kAppearance, kColorScheme);
     ReadSetting(kAppearance, kContrast);
     ReadSetting(kGnomeA11y, kHighContrast);
@@ -69,8 +69,10 @@ void SystemAppearance::ReadSetting(const QString& nameSpace, const QString& key)
     });
 }
 
-void SystemAppearance::OnSettingChanged(const QString& nameSpace, const QString& key, const QDBusVariant& value) {
-    Apply(nameSpace, key, Unwrap(value.variant()));
+void SystemAppearance::OnSettingChanged(const QDBusMessage& message) {
+    const QVariantList args = message.arguments();
+    if (args.size() != 3) return; // not the portal's signal
+    Apply(args.at(0).toString(), args.at(1).toString(), Unwrap(args.at(2)));
 }
 
 void SystemAppearance::Apply(const QString& nameSpace, const QString& key, const QVariant& value) {

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVariant>
 
-class QDBusVariant;
+#include <QDBusMessage>
 
 namespace Quorvel::BrightmereApp::Themes {
 
@@ -33,7 +33,7 @@ Q_SIGNALS:
     void read();
 
 private Q_SLOTS:
-    void OnSettingChanged(const QString& nameSpace, const QString& key, const QDBusVariant& value);
+    void OnSettingChanged(const QDBusMessage& message);
 
 private:
     SystemAppearance();

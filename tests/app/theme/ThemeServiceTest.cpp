@@ -1,0 +1,246 @@
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "app/theme/AppTheme.h"
+#include "app/theme/SystemAppearance.h"
+#include "app/theme/ThemeService.h"
+#include "app/theme/WindowLook.h"
+#include "app/theme/WindowTheme.h"
+#include "data/Settings.h"
+#include "platform/Exception.h"
+#include "tests/app/theme/RecordingFrame.h"
+#include "tests/support/PortalSettings.h"
+#include "tests/support/TempHome.h"
+#include "tests/support/WaitUntil.h"
+
+namespace {
+
+using namespace Quorvel::BrightmereApp;
+using Brightmere::Test::PortalSettings;
+using Brightmere::Test::RecordingFrame;
+using Brightmere::Test::WaitUntil;
+using Data::Enums::ApplicationTheme;
+using Infrastructure::ThemeService;
+using Themes::ElementTheme;
+using Themes::SystemAppearance;
+using Themes::WindowTheme;
+
+const QString kAppearance = QStringLiteral("org.freedesktop.appearance");
+const QString kA11y = QStringLiteral("org.gnome.desktop.a11y.interface");
+
+// One private bus and portal for the process, made before the window's
+// first D-Bus call; each test starts from a light desktop without high contrast.
+class ThemeTest : public Brightmere::Test::TempHomeTest {
+protected:
+    static void SetUpTestSuite() {
+        bus_ = new Brightmere::Test::PrivateBus();
+        portal_ = new PortalSettings(*bus_, {{kAppearance, QStringLiteral("color-scheme"), quint32(1)},
+                                             {kA11y, QStringLiteral("high-contrast"), false}});
+        Themes::PrepareWindowLook();
+        ASSERT_TRUE(WaitUntil([] { return SystemAppearance::Instance()->IsRead(); }));
+        // Read at start, from an answer wrapped the way older portals wrap it.
+        EXPECT_TRUE(SystemAppearance::Instance()->PrefersDark());
+    }
+    static void TearDownTestSuite() {
+        delete portal_;
+        delete bus_;
+    }
+    void SetUp() override {
+        TempHomeTest::SetUp();
+        Set(kAppearance, QStringLiteral("color-scheme"), quint32(PortalSettings::PreferLight));
+        Set(kA11y, QStringLiteral("high-contrast"), false);
+        WindowTheme::Instance()->SetRequestedTheme(ElementTheme::Default);
+    }
+    static void Set(const QString& ns, const QString& key, const QVariant& value) {
+        portal_->Change(ns, key, value);
+        const bool dark = key == QLatin1String("color-scheme") && value.toUInt() == 1;
+        const bool high = key == QLatin1String("high-contrast") && value.toBool();
+        auto* system = SystemAppearance::Instance();
+        if (key == QLatin1String("color-scheme")) ASSERT_TRUE(WaitUntil([&] { return system->PrefersDark() == dark; }));
+        else ASSERT_TRUE(WaitUntil([&] { return system->IsHighContrast() == high; }));
+    }
+    static void StoreTheme(int value) {
+        Data::Settings::GeneralSettingsContainer()->SetApplicationTheme(static_cast<ApplicationTheme>(value));
+    }
+
+    static Brightmere::Test::PrivateBus* bus_;
+    static PortalSettings* portal_;
+};
+Brightmere::Test::PrivateBus* ThemeTest::bus_ = nullptr;
+PortalSettings* ThemeTest::portal_ = nullptr;
+
+// The program's window, loaded as the program loads it.
+class ProgramWindow {
+public:
+    ProgramWindow() {
+        engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine_.loadData("import Brightmere\nProgramWindow { width: 400; height: 300; visible: true }");
+        window_ = engine_.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine_.rootObjects().first());
+    }
+    QQuickWindow* Window() const { return window_; }
+    QColor Palette(const char* role) const {
+        auto* palette = window_->property("palette").value<QObject*>();
+        return palette ? palette->property(role).value<QColor>() : QColor();
+    }
+
+private:
+    QQmlApplicationEngine engine_;
+    QQuickWindow* window_ = nullptr;
+};
+
+TEST_F(ThemeTest, ThePortalsColourSchemeSetsTheWindowsPalette) {
+    ProgramWindow window;
+    ASSERT_NE(window.Window(), nullptr);
+    const auto& light = WindowTheme::ColorsFor(false, false);
+    const auto& dark = WindowTheme::ColorsFor(true, false);
+    EXPECT_EQ(window.Palette("window"), light.window);
+    Set(kAppearance, QStringLiteral("color-scheme"), quint32(PortalSettings::PreferDark));
+    EXPECT_TRUE(WaitUntil([&] { return window.Palette("window") == dark.window; }));
+    EXPECT_EQ(window.Palette("text"), dark.text);
+    EXPECT_EQ(window.Palette("highlight"), dark.highlight);
+    // Light and dark both read: the text stands well apart from its ground.
+    for (const auto* colors : {&light, &dark})
+        EXPECT_GT(std::abs(colors->text.lightnessF() - colors->base.lightnessF()), 0.6);
+    Set(kAppearance, QStringLiteral("color-scheme"), quint32(PortalSettings::NoPreference));
+    EXPECT_TRUE(WaitUntil([&] { return window.Palette("window") == light.window; }));
+}
+
+TEST_F(ThemeTest, AChosenThemeOutweighsTheDesktop) {
+    StoreTheme(1);
+    RecordingFrame frame;
+    ThemeService service(&frame);
+    ProgramWindow window;
+    EXPECT_EQ(window.Palette("window"), WindowTheme::ColorsFor(true, false).window);
+    EXPECT_FALSE(service.IsWatchingForThemeChanging());
+    Set(kAppearance, QStringLiteral("color-scheme"), quint32(PortalSettings::PreferLight));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.Palette("window"), WindowTheme::ColorsFor(true, false).window);
+}
+
+TEST_F(ThemeTest, UpdateAppThemeWithAndWithoutForce) {
+    StoreTheme(0);
+    RecordingFrame frame;
+    ThemeService service(&frame);
+    EXPECT_EQ(frame.themesSet, QList<ElementTheme>{ElementTheme::Light}); // the constructor forces
+    EXPECT_FALSE(service.IsWatchingForThemeChanging());
+
+    struct Step {
+        ApplicationTheme theme;
+        bool force;
+        QList<ElementTheme> set; // what the frame is asked for
+        bool watching;
+    };
+    const QList<Step> steps{
+        {ApplicationTheme::Light, false, {}, false},
+        {ApplicationTheme::Light, true, {ElementTheme::Light}, false},
+        {ApplicationTheme::Dark, false, {ElementTheme::Dark}, false},
+        {ApplicationTheme::Default, false, {ElementTheme::Default}, true},
+        {ApplicationTheme::Default, false, {}, true},
+        {ApplicationTheme::Dark, false, {ElementTheme::Dark}, false},
+    };
+    for (const Step& step : steps) {
+        frame.themesSet.clear();
+        service.UpdateAppTheme(step.theme, step.force);
+        EXPECT_EQ(frame.themesSet, step.set) << int(step.theme) << step.force;
+        EXPECT_EQ(service.IsWatchingForThemeChanging(), step.watching) << int(step.theme);
+        EXPECT_EQ(WindowTheme::Instance()->RequestedTheme(), frame.requested);
+    }
+    try {
+        service.UpdateAppTheme(static_cast<ApplicationTheme>(2), true);
+        FAIL() << "a theme of 2 was applied";
+    } catch (const Platform::NotSupportedException& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("2"));
+    }
+}
+
+QStringList g_warnings;
+void KeepWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && QLatin1String(context.category) == QLatin1String("brightmere.app.theme"))
+        g_warnings << message;
+}
+
+TEST_F(ThemeTest, AStoredThemeOfTwoIsReadAsDefaultAndReportedOnce) {
+    StoreTheme(2);
+    g_warnings.clear();
+    auto previous = qInstallMessageHandler(&KeepWarnings);
+    RecordingFrame frame;
+    {
+        ThemeService first(&frame);
+        ThemeService second(&frame);
+    }
+    EXPECT_EQ(Themes::StoredApplicationTheme(), ApplicationTheme::Default);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(frame.themesSet, (QList<ElementTheme>{ElementTheme::Default, ElementTheme::Default}));
+    ASSERT_EQ(g_warnings.size(), 1);
+    EXPECT_TRUE(g_warnings.first().contains(QLatin1String("2")));
+    // The window still opens.
+    ProgramWindow window;
+    EXPECT_NE(window.Window(), nullptr);
+}
+
+TEST_F(ThemeTest, AHighContrastChangeRefreshesTheShell) {
+    StoreTheme(500);
+    RecordingFrame frame;
+    ThemeService service(&frame);
+    ProgramWindow window;
+    frame.themesSet.clear();
+    Set(kA11y, QStringLiteral("high-contrast"), true);
+    ASSERT_TRUE(WaitUntil([&] { return service.IsHighContrast(); }));
+    EXPECT_EQ(service.HighContrastScheme(), QStringLiteral("High Contrast White"));
+    EXPECT_EQ(frame.highContrastRefreshes, (QList<QPair<bool, QString>>{{true, QStringLiteral("High Contrast White")}}));
+    EXPECT_EQ(frame.themesSet, QList<ElementTheme>{ElementTheme::Default}); // re-applied
+    EXPECT_TRUE(WaitUntil([&] { return window.Palette("window") == WindowTheme::ColorsFor(false, true).window; }));
+    auto white = service.GetBitmapImageAsync(QStringLiteral("Files/Assets/Square44x44Logo.png"));
+    EXPECT_TRUE(QCoro::waitFor(white).toString().endsWith(QLatin1String("Square44x44Logo.contrast-white.svg")));
+
+    // The scheme alone changes with the desktop's colours.
+    Set(kAppearance, QStringLiteral("color-scheme"), quint32(PortalSettings::PreferDark));
+    ASSERT_TRUE(WaitUntil([&] { return frame.highContrastRefreshes.size() == 2; }));
+    EXPECT_EQ(frame.highContrastRefreshes.last(), qMakePair(true, QStringLiteral("High Contrast Black")));
+    auto high = service.GetBitmapImageAsync(QStringLiteral("Files/Assets/Square44x44Logo.png"));
+    EXPECT_TRUE(QCoro::waitFor(high).toString().endsWith(QLatin1String("Square44x44Logo.contrast-high.svg")));
+
+    // The same state again changes nothing.
+    service.Accessible_HighContrastChanged();
+    EXPECT_EQ(frame.highContrastRefreshes.size(), 2);
+
+    Set(kA11y, QStringLiteral("high-contrast"), false);
+    ASSERT_TRUE(WaitUntil([&] { return !service.IsHighContrast(); }));
+    EXPECT_EQ(frame.highContrastRefreshes.last(), qMakePair(false, QString()));
+}
+
+TEST(ThemeAssetsTest, ContrastQualifiers) {
+    struct Case {
+        bool highContrast;
+        QString scheme, qualifier;
+    };
+    for (const Case& c : QList<Case>{{false, QString(), "standard"},
+                                     {false, "High Contrast White", "standard"},
+                                     {true, "High Contrast White", "white"},
+                                     {true, "high contrast WHITE", "white"},
+                                     {true, "High Contrast Black", "high"},
+                                     {true, QString(), "high"}})
+        EXPECT_EQ(ThemeService::ContrastQualifier(c.highContrast, c.scheme), c.qualifier) << c.scheme.toStdString();
+}
+
+TEST(ThemeAssetsTest, AssetsResolveToTheirVariant) {
+    struct Case {
+        QString path, qualifier, file;
+    };
+    const QString logo = QStringLiteral("Files/Assets/Square44x44Logo.png");
+    const QString splash = QStringLiteral("Files/Assets/SplashScreen.png");
+    for (const Case& c : QList<Case>{{logo, "standard", "Square44x44Logo.svg"},
+                                     {logo, "white", "Square44x44Logo.contrast-white.svg"},
+                                     {logo, "high", "Square44x44Logo.contrast-high.svg"},
+                                     {splash, "high", "SplashScreen.svg"}}) {
+        const QUrl url = ThemeService::ResolveAsset(c.path, c.qualifier);
+        EXPECT_EQ(url.fileName(), c.file) << c.qualifier.toStdString();
+        EXPECT_EQ(url.scheme(), QStringLiteral("qrc"));
+    }
+    EXPECT_THROW(ThemeService::ResolveAsset(QStringLiteral("Files/Assets/Missing.png"), "standard"),
+                 Platform::FileNotFoundException);
+}
+
+} // namespace
