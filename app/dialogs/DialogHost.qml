@@ -5,21 +5,17 @@ import Brightmere
 
 // The window's one place for dialogs: while DialogPresenter.current is set it
 // shows that dialog modally, its body drawn by the dialog's own component,
-// with up to three buttons. Enter presses the default button, Esc the close
-// button; the dialog itself may refuse to close.
+// with up to three buttons (primary, secondary, close; an empty text hides
+// one). Enter presses the default button, Esc the close button; the dialog
+// itself may refuse to close. Focus starts on the default button.
 Dialog {
     id: host
 
     readonly property ContentDialog dialog: DialogPresenter.current
 
-    function buttonText(button) {
-        if (!host.dialog)
-            return ""
-        if (button === ContentDialogTypes.Primary)
-            return host.dialog.primaryButtonText
-        if (button === ContentDialogTypes.Secondary)
-            return host.dialog.secondaryButtonText
-        return host.dialog.closeButtonText
+    function press(button) {
+        if (host.dialog)
+            host.dialog.press(button)
     }
 
     function pressDefault() {
@@ -27,18 +23,8 @@ Dialog {
             host.dialog.press(host.dialog.defaultButton)
     }
 
-    // While a dialog is open these are the window's only Enter and Esc: a
-    // shortcut of the shell on the same keys must be off while
-    // DialogPresenter.current is set.
-    Shortcut {
-        sequences: ["Return", "Enter"]
-        enabled: host.opened
-        onActivated: host.pressDefault()
-    }
-    Shortcut {
-        sequence: "Esc"
-        enabled: host.opened
-        onActivated: host.dialog.press(ContentDialogTypes.Close)
+    function isDefault(button) {
+        return host.dialog !== null && host.dialog.defaultButton === button
     }
 
     parent: Overlay.overlay
@@ -48,7 +34,6 @@ Dialog {
     closePolicy: Popup.NoAutoClose
     padding: 24
     bottomPadding: 16
-
     // The title names the dialog for assistive technology; the body draws its own.
     title: host.dialog ? host.dialog.accessibleName : ""
     header: Item {}
@@ -62,32 +47,26 @@ Dialog {
             body.source = ""
         }
     }
-    // After the bindings that follow the new dialog have settled.
-    onOpened: Qt.callLater(host.focusDefaultButton)
-
-    // Focus starts on the default button, else on the first one shown.
-    function focusDefaultButton() {
-        let first = null
-        for (let i = 0; i < buttons.count; ++i) {
-            const b = buttons.itemAt(i)
-            if (b && b.visible && (first === null || b.highlighted))
-                first = b.highlighted ? b : (first || b)
-        }
-        if (first)
-            first.forceActiveFocus()
-    }
 
     Component.onCompleted: DialogPresenter.attachHost()
     Component.onDestruction: DialogPresenter.detachHost()
 
-    contentItem: FocusScope {
-        implicitWidth: body.implicitWidth
-        implicitHeight: body.implicitHeight
+    // While a dialog is open these are the window's only Enter and Esc: a
+    // shortcut of the shell on the same keys must be off while
+    // DialogPresenter.current is set.
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: host.opened
+        onActivated: host.pressDefault()
+    }
+    Shortcut {
+        sequence: "Esc"
+        enabled: host.opened
+        onActivated: host.press(ContentDialogTypes.Close)
+    }
 
-        Loader {
-            id: body
-            anchors.fill: parent
-        }
+    Loader {
+        id: body
     }
 
     footer: Pane {
@@ -99,24 +78,47 @@ Dialog {
             anchors.right: parent.right
             spacing: 8
 
-            Repeater {
-                id: buttons
-                // Left to right: primary, secondary, close.
-                model: [ContentDialogTypes.Primary, ContentDialogTypes.Secondary, ContentDialogTypes.Close]
-
-                Button {
-                    required property int modelData
-                    readonly property int button: modelData
-                    text: host.buttonText(button)
-                    visible: text.length > 0
-                    highlighted: host.dialog !== null && host.dialog.defaultButton === button
-                    activeFocusOnTab: true
-                    Layout.minimumWidth: 96
-                    Accessible.role: Accessible.Button
-                    Accessible.name: text
-                                onClicked: host.dialog.press(button)
-                }
+            HostButton {
+                id: primaryButton
+                button: ContentDialogTypes.Primary
+                text: host.dialog ? host.dialog.primaryButtonText : ""
+                highlighted: host.isDefault(button)
+                onClicked: host.press(button)
+            }
+            HostButton {
+                id: secondaryButton
+                button: ContentDialogTypes.Secondary
+                text: host.dialog ? host.dialog.secondaryButtonText : ""
+                highlighted: host.isDefault(button)
+                onClicked: host.press(button)
+            }
+            HostButton {
+                id: closeButton
+                button: ContentDialogTypes.Close
+                text: host.dialog ? host.dialog.closeButtonText : ""
+                highlighted: host.isDefault(button)
+                onClicked: host.press(button)
             }
         }
+    }
+
+    // Once the bindings that follow the newly opened dialog have settled.
+    onOpened: Qt.callLater(host.focusDefaultButton)
+
+    function focusDefaultButton() {
+        for (const b of [primaryButton, secondaryButton, closeButton]) {
+            if (b.visible && b.highlighted)
+                b.forceActiveFocus()
+        }
+    }
+
+    component HostButton: Button {
+        property int button: ContentDialogTypes.None
+
+        visible: text.length > 0
+        activeFocusOnTab: true
+        Layout.minimumWidth: 96
+        Accessible.role: Accessible.Button
+        Accessible.name: text
     }
 }
