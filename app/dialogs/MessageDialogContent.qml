@@ -1,46 +1,45 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Brightmere
 
 // The body of a message dialog: the title, the message and the extra content
 // below it, as wide as the window allows (MessageBoxDialog.contentWidthFor).
-ColumnLayout {
+Column {
     id: content
 
     required property MessageBoxDialog dialog
     readonly property var extra: content.dialog.extraContent
+    readonly property real boxWidth: content.dialog.contentWidthFor(Window.width)
 
-    implicitWidth: content.dialog.contentWidthFor(Window.width)
     spacing: 12
 
     Label {
+        width: content.boxWidth
         text: content.dialog.viewModel.title
         visible: content.dialog.viewModel.hasTitle
         font.pixelSize: 20
         font.weight: Font.DemiBold
         wrapMode: Text.Wrap
-        Layout.fillWidth: true
         Accessible.role: Accessible.Heading
         Accessible.name: text
     }
     Label {
+        width: content.boxWidth
         text: content.dialog.viewModel.message
         wrapMode: Text.Wrap
         textFormat: Text.PlainText
-        Layout.fillWidth: true
+        lineHeight: 1.15
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }
     Label {
+        width: content.boxWidth
         visible: content.extra.kind === "text"
         text: content.extra.text !== undefined ? content.extra.text : ""
         wrapMode: Text.Wrap
         textFormat: Text.PlainText
-        Layout.fillWidth: true
     }
     Button {
-        id: hyperlink
         visible: content.extra.kind === "hyperlink"
         text: content.extra.text !== undefined ? content.extra.text : ""
         flat: true

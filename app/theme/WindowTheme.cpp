@@ -18,7 +18,7 @@ const WindowTheme::Colors kLight{C("#f6f5f4"), C("#241f31"), C("#ffffff"), C("#f
 const WindowTheme::Colors kDark{C("#242424"), C("#f6f5f4"), C("#1e1e1e"), C("#2a2a2a"), C("#f6f5f4"),
                                 C("#363636"), C("#f6f5f4"), C("#ffffff"), C("#3584e4"), C("#ffffff"),
                                 C("#99c1f1"), C("#dc8add"), C("#f6f5f4"), C("#241f31"), C("#9a9996"),
-                                C("#4a4a4a"), C("#404040"), C("#2c2c2c"), C("#161616"), C("#000000"),
+                                C("#4a4a4a"), C("#404040"), C("#5a5a5a"), C("#161616"), C("#000000"),
                                 C("#838385"), C("#57e389"), C("#ff7b63")};
 // Black on white and white on black, with a selection that no one misses.
 const WindowTheme::Colors kLightHigh{C("#ffffff"), C("#000000"), C("#ffffff"), C("#f0f0f0"), C("#000000"),

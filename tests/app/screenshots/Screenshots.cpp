@@ -1,0 +1,135 @@
+// Renders the window's scenes to PNG files to look at: every scene light and
+// dark, wide (1100 x 720) and narrow (600 x 720).
+//
+// The scene contract: a scene is a file scenes/<Name>.qml whose root is an
+// Item that fills its parent. The tool puts it in the program's own window
+// (ProgramWindow: Fusion style, the program's palette, the dialog host), so a
+// scene shows what the window shows. A scene may import Brightmere,
+// Brightmere.Pages and Brightmere.Screenshots; the last gives
+//     Screenshot.showMessage(title, message, primary, secondary, close)
+// which opens a real message dialog through the dialog queue (empty button
+// texts leave the buttons out as the message overloads do). The settings are
+// those of a fresh home (a temporary one), so pages show their defaults.
+// The files are <Name>-<light|dark>-<wide|narrow>.png in the output folder.
+//
+// Usage: brightmere-screenshots SCENES_DIR OUTPUT_DIR [NAME…]
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+#include <cstdio>
+
+#include "app/dialogs/DialogPresenter.h"
+#include "app/helpers/UIHelper.h"
+#include "app/pages/PagesRegistration.h"
+#include "app/theme/WindowLook.h"
+#include "app/theme/WindowTheme.h"
+#include "core/Threading/FireAndForget.h"
+
+
+namespace {
+
+using namespace Quorvel::BrightmereApp;
+
+class Screenshot : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void showMessage(const QString& title, const QString& message, const QString& primary,
+                                 const QString& secondary, const QString& close) {
+        // Once the window around the scene is complete, its dialog host included.
+        QTimer::singleShot(0, this, [=, this] { Show(title, message, primary, secondary, close); });
+    }
+
+private:
+    void Show(const QString& title, const QString& message, const QString& primary, const QString& secondary,
+              const QString& close) {
+        QCoro::Task<Dialogs::ContentDialogResult> shown =
+            primary.isEmpty() && close.isEmpty()
+                ? (secondary.isEmpty() ? Helpers::UIHelper::ShowMessageAsync(title, message)
+                                       : Helpers::UIHelper::ShowMessageAsync(title, message, secondary, std::nullopt))
+                : Helpers::UIHelper::ShowMessageAsync(title, message, primary, secondary, close, std::nullopt,
+                                                      std::nullopt);
+        Core::Threading::FireAndForget(Drop(std::move(shown)), Core::Enums::ExceptionCode::ABV001,
+                                       QStringLiteral("Screenshot"));
+    }
+
+    static QCoro::Task<> Drop(QCoro::Task<Dialogs::ContentDialogResult> shown) { co_await std::move(shown); }
+};
+
+// Runs the event loop for a while: the scene's own start-up (a dialog's
+// opening, a splash) has no event to wait for from outside.
+void Settle(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+bool Render(const QFileInfo& scene, bool dark, QSize size, const QString& outDir) {
+    Themes::WindowTheme::Instance()->SetRequestedTheme(dark ? Themes::ElementTheme::Dark : Themes::ElementTheme::Light);
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    const QString wrapper = QStringLiteral(
+                                "import QtQuick\nimport Brightmere\n"
+                                "ProgramWindow { width: %1; height: %2; visible: true\n"
+                                "  Loader { anchors.fill: parent; source: \"%3\" } }\n")
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(QUrl::fromLocalFile(scene.absoluteFilePath()).toString());
+    engine.loadData(wrapper.toUtf8());
+    if (engine.rootObjects().isEmpty()) return false;
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    if (!window) return false;
+    Settle(600);
+    const QImage image = window->grabWindow();
+    const QString name = QStringLiteral("%1/%2-%3-%4.png")
+                             .arg(outDir, scene.completeBaseName(), dark ? QStringLiteral("dark") : QStringLiteral("light"),
+                                  size.width() >= 1000 ? QStringLiteral("wide") : QStringLiteral("narrow"));
+    const bool saved = !image.isNull() && image.save(name);
+    std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(name));
+    if (auto* open = Dialogs::DialogPresenter::Instance()->current()) open->hide();
+    Settle(50);
+    return saved;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // A fresh home of its own: the user's settings are neither read nor changed.
+    QTemporaryDir home;
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        qputenv(variable, (home.path() + QLatin1Char('/') + QString::fromLatin1(variable)).toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    QGuiApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s SCENES_DIR OUTPUT_DIR [NAME...]\n", argv[0]);
+        return 2;
+    }
+    Themes::PrepareWindowLook();
+    Pages::RegisterPages();
+    Helpers::UIHelper::InstallCoreMessageAction();
+    Screenshot screenshot;
+    qmlRegisterSingletonInstance("Brightmere.Screenshots", 1, 0, "Screenshot", &screenshot);
+
+    const QString outDir = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(outDir);
+    QStringList wanted;
+    for (int i = 3; i < argc; ++i) wanted << QString::fromLocal8Bit(argv[i]);
+    const auto scenes = QDir(QString::fromLocal8Bit(argv[1])).entryInfoList({QStringLiteral("*.qml")}, QDir::Files, QDir::Name);
+    int failures = 0;
+    for (const QFileInfo& scene : scenes) {
+        if (!wanted.isEmpty() && !wanted.contains(scene.completeBaseName())) continue;
+        for (bool dark : {false, true})
+            for (QSize size : {QSize(1100, 720), QSize(600, 720)})
+                if (!Render(scene, dark, size, outDir)) ++failures;
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+#include "Screenshots.moc"
