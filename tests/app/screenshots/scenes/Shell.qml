@@ -1,0 +1,7 @@
+import QtQuick
+import Brightmere
+
+// The shell as a person finds it after start-up: the first page open.
+RootFrame {
+    Component.onCompleted: DismissSplashScreen()
+}
