@@ -37,7 +37,7 @@ Item {
 
     // The window's back request.
     Shortcut {
-        sequences: [StandardKey.Back, "Esc", "Alt+Left"]
+        sequences: ["Esc", "Alt+Left", "Back"]
         context: Qt.WindowShortcut
         onActivated: core.requestBack()
     }

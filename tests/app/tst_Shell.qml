@@ -35,10 +35,13 @@ TestCase {
         verify(frame.isInitialized)
         return frame
     }
+    // Delegates come with the list's first layout: wait for them.
     function part(frame, name) {
-        const item = findChild(frame, name)
-        verify(item !== null, name)
-        return item
+        tryVerify(() => findChild(frame, name) !== null, 2000, name)
+        return findChild(frame, name)
+    }
+    function menuEntry(frame, key) {
+        return part(part(frame, "menuList"), "menuEntry_" + key)
     }
     function shownPage(frame) {
         return part(frame, "contentStack").currentItem
@@ -49,14 +52,14 @@ TestCase {
         // The first page comes up with the shell.
         tryVerify(() => shownPage(frame) && shownPage(frame).pageType === "BackgroundPage")
         for (const e of entries) {
-            const entry = part(frame, "menuEntry_" + e.key)
-            compare(entry.Accessible.role, Accessible.ListItem)
-            compare(entry.Accessible.name, entry.item.name)
-            verify(entry.text.length > 0)
-            mouseClick(entry)
+            const delegate = menuEntry(frame, e.key)
+            compare(delegate.Accessible.role, Accessible.ListItem)
+            compare(delegate.Accessible.name, delegate.item.name)
+            verify(delegate.text.length > 0)
+            mouseClick(delegate)
             tryVerify(() => shownPage(frame).pageType === e.page, 2000, e.page)
-            verify(entry.item.isSelected, e.page)
-            verify(entry.highlighted)
+            verify(delegate.item.isSelected, e.page)
+            verify(delegate.highlighted)
             // The placeholder names the page it stands for.
             const text = findChild(shownPage(frame), "placeholderText")
             verify(text !== null && text.text.indexOf(e.page) >= 0)
@@ -67,19 +70,23 @@ TestCase {
     function test_escGoesBackAlongTheTrail() {
         const frame = shell(1000)
         tryVerify(() => shownPage(frame) && shownPage(frame).pageType === "BackgroundPage")
-        mouseClick(part(frame, "menuEntry_3"))
-        mouseClick(part(frame, "menuEntry_6"))
+        mouseClick(menuEntry(frame, 3))
+        mouseClick(menuEntry(frame, 6))
         tryVerify(() => shownPage(frame).pageType === "NetworkPage")
         const back = part(frame, "backButton")
         verify(back.visible)
 
-        frame.forceActiveFocus()
         keyClick(Qt.Key_Escape)
         tryVerify(() => shownPage(frame).pageType === "LockscreenPage")
-        verify(part(frame, "menuEntry_3").item.isSelected)
+        verify(menuEntry(frame, 3).item.isSelected)
         keyClick(Qt.Key_Left, Qt.AltModifier)
         tryVerify(() => shownPage(frame).pageType === "BackgroundPage")
-        verify(part(frame, "menuEntry_2").item.isSelected)
+        // The mouse's back button too.
+        mouseClick(menuEntry(frame, 1))
+        tryVerify(() => shownPage(frame).pageType === "AboutPage")
+        mouseClick(frame, frame.width / 2, frame.height / 2, Qt.BackButton)
+        tryVerify(() => shownPage(frame).pageType === "BackgroundPage")
+        verify(menuEntry(frame, 2).item.isSelected)
         tryVerify(() => !back.visible)
         // The first page has nothing behind it.
         keyClick(Qt.Key_Escape)
@@ -89,7 +96,7 @@ TestCase {
     function test_theBackButtonGoesBack() {
         const frame = shell(1000)
         tryVerify(() => shownPage(frame) && shownPage(frame).pageType === "BackgroundPage")
-        mouseClick(part(frame, "menuEntry_1"))
+        mouseClick(menuEntry(frame, 1))
         tryVerify(() => shownPage(frame).pageType === "AboutPage")
         mouseClick(part(frame, "backButton"))
         tryVerify(() => shownPage(frame).pageType === "BackgroundPage")
@@ -107,11 +114,11 @@ TestCase {
 
         mouseClick(menuButton)
         tryCompare(drawer, "opened", true)
-        const entry = part(frame, "menuEntry_6")
-        mouseClick(entry)
+        const delegate = menuEntry(frame, 6)
+        mouseClick(delegate)
         tryVerify(() => shownPage(frame).pageType === "NetworkPage")
         tryCompare(drawer, "opened", false)
-        verify(entry.item.isSelected)
+        verify(delegate.item.isSelected)
 
         // Wide again: the pane is back beside the content.
         frame.width = 1000
@@ -121,28 +128,28 @@ TestCase {
 
     function test_theContextMenuPinsAndUnpins() {
         const frame = shell(1000)
-        const entry = part(frame, "menuEntry_6")
+        const delegate = menuEntry(frame, 6)
         const menu = part(frame, "contextMenu")
         const pin = part(frame, "pinMenuItem")
         const unpin = part(frame, "unpinMenuItem")
         const control = frame.navigation
 
-        mouseClick(entry, entry.width / 2, entry.height / 2, Qt.RightButton)
+        mouseClick(delegate, delegate.width / 2, delegate.height / 2, Qt.RightButton)
         tryCompare(menu, "opened", true)
         verify(pin.visible)
         verify(!unpin.visible)
         mouseClick(pin)
         tryCompare(menu, "opened", false)
         // The pin state is read from the launcher each time the menu opens.
-        tryVerify(() => { control.contextMenuOpening(); return entry.item.isPin }, 5000)
+        tryVerify(() => { control.contextMenuOpening(); return delegate.item.isPin }, 5000)
 
-        mouseClick(entry, entry.width / 2, entry.height / 2, Qt.RightButton)
+        mouseClick(delegate, delegate.width / 2, delegate.height / 2, Qt.RightButton)
         tryCompare(menu, "opened", true)
         verify(!pin.visible)
         verify(unpin.visible)
         mouseClick(unpin)
         tryCompare(menu, "opened", false)
-        tryVerify(() => { control.contextMenuOpening(); return !entry.item.isPin }, 5000)
+        tryVerify(() => { control.contextMenuOpening(); return !delegate.item.isPin }, 5000)
     }
 
     function test_theSplashCoversTheShellUntilDismissed() {
