@@ -71,6 +71,7 @@ Item {
                 visible: core.backButtonVisible
                 enabled: core.backEnabled
                 icon.name: "go-previous-symbolic"
+                icon.color: palette.buttonText
                 display: AbstractButton.IconOnly
                 text: Strings.get("Shell_BackButton")
                 activeFocusOnTab: true
@@ -85,6 +86,7 @@ Item {
                 objectName: "menuButton"
                 visible: core.paneToggleVisible && shell.narrow && !core.overlayFrame.hasPage
                 icon.name: "open-menu-symbolic"
+                icon.color: palette.buttonText
                 display: AbstractButton.IconOnly
                 text: Strings.get("Shell_MenuButton")
                 activeFocusOnTab: true
@@ -142,7 +144,9 @@ Item {
             visible: item.visible
             text: item.name
             icon.name: item.iconName
+            icon.color: highlighted ? palette.highlightedText : palette.text
             highlighted: item.isSelected
+            leftPadding: 14
             activeFocusOnTab: true
             Accessible.role: Accessible.ListItem
             Accessible.name: item.name
@@ -169,6 +173,8 @@ Item {
         visible: item !== null && item.visible
         text: item ? item.name : ""
         icon.name: item ? item.iconName : ""
+        icon.color: palette.text
+        leftPadding: 14
         activeFocusOnTab: true
         Accessible.role: Accessible.ListItem
         Accessible.name: text
@@ -181,8 +187,17 @@ Item {
         parent: shell.narrow ? drawer.contentItem : paneHolder
         anchors.fill: parent
         padding: 0
+        rightPadding: 1
         Accessible.role: Accessible.List
         Accessible.name: Strings.get("Shell_Navigation")
+        background: Rectangle {
+            color: pane.palette.base
+            Rectangle {
+                anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
+                width: 1
+                color: pane.palette.mid
+            }
+        }
 
         ColumnLayout {
             anchors.fill: parent

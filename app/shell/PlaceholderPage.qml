@@ -17,14 +17,6 @@ PageBase {
         spacing: 12
 
         Label {
-            Layout.fillWidth: true
-            text: page.title
-            font.pixelSize: 24
-            elide: Text.ElideRight
-            Accessible.role: Accessible.Heading
-            Accessible.name: text
-        }
-        Label {
             objectName: "placeholderText"
             Layout.fillWidth: true
             text: Strings.format("Shell_PlaceholderText", [page.pageType])

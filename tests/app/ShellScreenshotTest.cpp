@@ -5,6 +5,7 @@
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -51,6 +52,11 @@ ApplicationWindow {
 
 TEST_F(ShellScreenshotTest, TheShellIsDrawnWideAndNarrowInLightAndDark) {
     QQuickStyle::setStyle(QStringLiteral("Fusion"));
+    // The offscreen platform knows no icon folders; a desktop session does.
+    QStringList iconFolders;
+    for (const auto& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        iconFolders << data + QStringLiteral("/icons");
+    QIcon::setThemeSearchPaths(iconFolders << QStringLiteral("/usr/share/icons"));
     QIcon::setThemeName(QStringLiteral("Adwaita"));
     const QString folder = QDir::current().absoluteFilePath(QStringLiteral("screenshots"));
     QDir().mkpath(folder);
