@@ -107,6 +107,8 @@ Item {
                 objectName: "appName"
                 text: core.appName
                 font.bold: true
+                // Dimmed while the window is in the background.
+                opacity: core.titleBarActivity === "AppTitleBar_Active" ? 1.0 : 0.6
                 elide: Text.ElideRight
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
@@ -152,6 +154,8 @@ Item {
             Accessible.name: item.name
             Accessible.selected: item.isSelected
             onClicked: shell.entryClicked(item)
+            Keys.onReturnPressed: shell.entryClicked(item)
+            Keys.onEnterPressed: shell.entryClicked(item)
             Keys.onMenuPressed: shell.openContextMenu(entry, item, width / 2, height / 2)
 
             TapHandler {
@@ -179,6 +183,8 @@ Item {
         Accessible.role: Accessible.ListItem
         Accessible.name: text
         onClicked: shell.entryClicked(item)
+        Keys.onReturnPressed: shell.entryClicked(item)
+        Keys.onEnterPressed: shell.entryClicked(item)
     }
 
     Pane {

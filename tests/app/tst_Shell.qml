@@ -93,6 +93,19 @@ TestCase {
         compare(shownPage(frame).pageType, "BackgroundPage")
     }
 
+    function test_theKeyboardOpensEntries() {
+        const frame = shell(1000)
+        tryVerify(() => shownPage(frame) && shownPage(frame).pageType === "BackgroundPage")
+        const network = menuEntry(frame, 6)
+        network.forceActiveFocus()
+        keyClick(Qt.Key_Return)
+        tryVerify(() => shownPage(frame).pageType === "NetworkPage")
+        menuEntry(frame, 1).forceActiveFocus()
+        keyClick(Qt.Key_Space)
+        tryVerify(() => shownPage(frame).pageType === "AboutPage")
+        verify(menuEntry(frame, 1).activeFocusOnTab)
+    }
+
     function test_theBackButtonGoesBack() {
         const frame = shell(1000)
         tryVerify(() => shownPage(frame) && shownPage(frame).pageType === "BackgroundPage")
