@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "app/shell/WindowContent.h"
 #include "tests/support/AppDataHome.h"
 #include "tests/support/WaitUntil.h"
 
@@ -60,14 +61,18 @@ TEST_F(ShellScreenshotTest, TheShellIsDrawnWideAndNarrowInLightAndDark) {
     QIcon::setThemeName(QStringLiteral("Adwaita"));
     const QString folder = QDir::current().absoluteFilePath(QStringLiteral("screenshots"));
     QDir().mkpath(folder);
+    enum class Then { Nothing, OpenDrawer, OpenSubPage };
     struct Shot {
         const char* name;
         int width;
         bool dark;
-    } shots[] = {{"shell-wide-light", 1100, false},
-                 {"shell-wide-dark", 1100, true},
-                 {"shell-narrow-light", 600, false},
-                 {"shell-narrow-dark", 600, true}};
+        Then then;
+    } shots[] = {{"shell-wide-light", 1100, false, Then::Nothing},
+                 {"shell-wide-dark", 1100, true, Then::Nothing},
+                 {"shell-narrow-light", 600, false, Then::Nothing},
+                 {"shell-narrow-dark", 600, true, Then::Nothing},
+                 {"shell-narrow-drawer-dark", 600, true, Then::OpenDrawer},
+                 {"shell-wide-subpage-light", 1100, false, Then::OpenSubPage}};
     for (const auto& shot : shots) {
         SCOPED_TRACE(shot.name);
         QQmlEngine engine;
@@ -87,6 +92,20 @@ TEST_F(ShellScreenshotTest, TheShellIsDrawnWideAndNarrowInLightAndDark) {
         ASSERT_TRUE(Brightmere::Test::WaitUntil([&] {
             return stack->property("depth").toInt() == 1 && !stack->property("busy").toBool();
         }));
+        if (shot.then == Then::OpenDrawer) {
+            auto* drawer = window->findChild<QObject*>(QStringLiteral("drawer"));
+            ASSERT_NE(drawer, nullptr);
+            QMetaObject::invokeMethod(drawer, "open");
+            ASSERT_TRUE(Brightmere::Test::WaitUntil([&] { return drawer->property("position").toDouble() >= 1.0; }));
+        } else if (shot.then == Then::OpenSubPage) {
+            auto* frame = Quorvel::BrightmereApp::WindowContent::Current();
+            ASSERT_NE(frame, nullptr);
+            frame->Navigate(Quorvel::BrightmereApp::PageTypes::PicturePage, {},
+                            Quorvel::BrightmereApp::Services::NavigationLevel::SubPage);
+            ASSERT_TRUE(Brightmere::Test::WaitUntil([&] {
+                return stack->property("depth").toInt() == 2 && !stack->property("busy").toBool();
+            }));
+        }
         const QImage image = window->grabWindow();
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(image.width(), shot.width);
