@@ -375,13 +375,14 @@ Item {
         return shell.menu ? shell.menu.permanentBreadcumbBarItems.length : 0
     }
 
-    // The overlay frame: pages shown over the whole shell.
+    // The overlay frame: pages shown over the whole shell but its title
+    // strip, which keeps the way back.
     Pane {
         id: overlayPane
         objectName: "overlayPane"
-        z: 3
+        z: 1
         anchors.fill: parent
-        anchors.topMargin: core.overlayTitleStripVisible ? titleStrip.height : 0
+        anchors.topMargin: titleStrip.height
         padding: 0
         visible: core.overlayFrame.hasPage
 

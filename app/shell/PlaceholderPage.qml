@@ -16,6 +16,16 @@ PageBase {
         anchors.margins: 24
         spacing: 12
 
+        // Over the shell there is no breadcrumb to name the page.
+        Label {
+            Layout.fillWidth: true
+            visible: page.StackView.view !== null && page.StackView.view.objectName === "overlayStack"
+            text: page.title
+            font.pixelSize: 24
+            elide: Text.ElideRight
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
         Label {
             objectName: "placeholderText"
             Layout.fillWidth: true
