@@ -1,32 +1,439 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Brightmere
 
-// The shell: header, pane and the content frame.
+// The shell: title strip (back, menu, logo, name, badge), the pane of pages
+// with its footer entries, the breadcrumb and the content frame, and the
+// overlay frame for pages shown over everything. Below 640 px the pane is a
+// drawer behind the menu button. NavigationControlCore decides; this draws.
 Item {
     id: shell
 
-    ColumnLayout {
-        anchors.fill: parent
-        spacing: 0
+    readonly property NavigationControlCore control: core
+    readonly property bool narrow: width < 640
+    readonly property var menu: core.viewModel
+    readonly property int paneWidth: 280
 
-        ToolBar {
-            Layout.fillWidth: true
+    NavigationControlCore {
+        id: core
+        windowState: shell.narrow ? "NarrowState" : "WideState"
+    }
+
+    Component.onCompleted: {
+        core.userControlLoading()
+        core.userControlLoaded()
+    }
+    Component.onDestruction: core.userControlUnloaded()
+
+    Connections {
+        target: shell.Window.window
+        ignoreUnknownSignals: true
+        function onActiveChanged() {
+            core.windowActivated(shell.Window.window.active)
+        }
+    }
+
+    // The window's back request.
+    Shortcut {
+        sequences: ["Esc", "Alt+Left", "Back"]
+        context: Qt.WindowShortcut
+        onActivated: core.requestBack()
+    }
+    MouseArea {
+        anchors.fill: parent
+        z: 1000
+        acceptedButtons: Qt.BackButton
+        onClicked: core.requestBack()
+    }
+
+    // The title strip.
+    ToolBar {
+        id: titleStrip
+        objectName: "titleStrip"
+        z: 2
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: 44
+        background: Rectangle {
+            color: core.titleBarBackgroundOpaque ? titleStrip.palette.window : "transparent"
+        }
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 4
+            anchors.rightMargin: 12
+            spacing: 4
+
+            ToolButton {
+                id: backButton
+                objectName: "backButton"
+                visible: core.backButtonVisible
+                enabled: core.backEnabled
+                icon.name: "go-previous-symbolic"
+                icon.color: palette.buttonText
+                display: AbstractButton.IconOnly
+                text: Strings.get("Shell_BackButton")
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: text
+                ToolTip.visible: hovered
+                ToolTip.text: text
+                onClicked: core.backButtonClicked()
+            }
+            ToolButton {
+                id: menuButton
+                objectName: "menuButton"
+                visible: core.paneToggleVisible && shell.narrow && !core.overlayFrame.hasPage
+                icon.name: "open-menu-symbolic"
+                icon.color: palette.buttonText
+                display: AbstractButton.IconOnly
+                text: Strings.get("Shell_MenuButton")
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: text
+                ToolTip.visible: hovered
+                ToolTip.text: text
+                onClicked: drawer.open()
+            }
+            IconImage {
+                Layout.leftMargin: 8
+                name: "preferences-desktop-wallpaper-symbolic"
+                sourceSize: Qt.size(20, 20)
+                color: titleStrip.palette.windowText
+                Accessible.ignored: true
+            }
             Label {
-                anchors.verticalCenter: parent.verticalCenter
-                x: 12
-                text: Strings.get("AppStoreName")
+                objectName: "appName"
+                text: core.appName
                 font.bold: true
+                // Dimmed while the window is in the background.
+                opacity: core.titleBarActivity === "AppTitleBar_Active" ? 1.0 : 0.6
+                elide: Text.ElideRight
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
+            }
+            Label {
+                objectName: "badge"
+                visible: text.length > 0
+                text: core.badgeText
+                leftPadding: 6
+                rightPadding: 6
+                font.pixelSize: 11
+                background: Rectangle {
+                    radius: 3
+                    color: "transparent"
+                    border.color: titleStrip.palette.mid
+                }
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            Item { Layout.fillWidth: true }
+        }
+    }
+
+    // The pane: the page entries, then the footer entries.
+    Component {
+        id: entryDelegate
+
+        ItemDelegate {
+            id: entry
+            required property var modelData
+            readonly property var item: modelData
+            objectName: "menuEntry_" + item.key
+            width: ListView.view ? ListView.view.width : implicitWidth
+            height: item.visible ? shell.menu.shellItemHeight : 0
+            visible: item.visible
+            text: item.name
+            icon.name: item.iconName
+            icon.color: highlighted ? palette.highlightedText : palette.text
+            highlighted: item.isSelected
+            leftPadding: 14
+            activeFocusOnTab: true
+            Accessible.role: Accessible.ListItem
+            Accessible.name: item.name
+            Accessible.selected: item.isSelected
+            onClicked: shell.entryClicked(item)
+            Keys.onReturnPressed: shell.entryClicked(item)
+            Keys.onEnterPressed: shell.entryClicked(item)
+            Keys.onMenuPressed: shell.openContextMenu(entry, item, width / 2, height / 2)
+
+            TapHandler {
+                acceptedButtons: Qt.RightButton
+                onTapped: (point) => shell.openContextMenu(entry, entry.item, point.position.x, point.position.y)
+            }
+            TapHandler {
+                acceptedDevices: PointerDevice.TouchScreen
+                onLongPressed: shell.openContextMenu(entry, entry.item, entry.width / 2, entry.height / 2)
+            }
+        }
+    }
+
+    component FooterEntry: ItemDelegate {
+        property var item: null
+        objectName: item ? "footerEntry_" + item.key : ""
+        width: parent ? parent.width : implicitWidth
+        height: item && item.visible ? shell.menu.shellItemHeight : 0
+        visible: item !== null && item.visible
+        text: item ? item.name : ""
+        icon.name: item ? item.iconName : ""
+        icon.color: palette.text
+        leftPadding: 14
+        activeFocusOnTab: true
+        Accessible.role: Accessible.ListItem
+        Accessible.name: text
+        onClicked: shell.entryClicked(item)
+        Keys.onReturnPressed: shell.entryClicked(item)
+        Keys.onEnterPressed: shell.entryClicked(item)
+    }
+
+    Pane {
+        id: pane
+        objectName: "pane"
+        parent: shell.narrow ? drawer.contentItem : paneHolder
+        anchors.fill: parent
+        padding: 0
+        rightPadding: 1
+        Accessible.role: Accessible.List
+        Accessible.name: Strings.get("Shell_Navigation")
+        background: Rectangle {
+            color: pane.palette.base
+            Rectangle {
+                anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
+                width: 1
+                color: pane.palette.mid
+            }
+        }
+
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 0
+
+            ListView {
+                id: menuList
+                objectName: "menuList"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                model: shell.menu ? shell.menu.settingsItems : []
+                delegate: entryDelegate
+                keyNavigationEnabled: true
+                boundsBehavior: Flickable.StopAtBounds
+            }
+            Column {
+                Layout.fillWidth: true
+                FooterEntry {
+                    item: shell.menu ? shell.menu.settingHealthItem : null
+                }
+                FooterEntry {
+                    item: shell.menu ? shell.menu.settingAppUpdateItem : null
+                }
+            }
+        }
+    }
+
+    Item {
+        id: paneHolder
+        visible: !shell.narrow
+        anchors { left: parent.left; top: titleStrip.bottom; bottom: parent.bottom }
+        width: shell.narrow ? 0 : shell.paneWidth
+    }
+
+    Drawer {
+        id: drawer
+        objectName: "drawer"
+        width: Math.min(shell.paneWidth, shell.width * 0.85)
+        height: shell.height
+        edge: Qt.LeftEdge
+        interactive: shell.narrow && !core.overlayFrame.hasPage
+        onClosed: if (shell.narrow) menuButton.forceActiveFocus()
+    }
+    onNarrowChanged: if (!narrow) drawer.close()
+
+    // The context menu of an entry: pin or unpin, whichever applies.
+    Menu {
+        id: contextMenu
+        objectName: "contextMenu"
+        property var item: null
+        onAboutToShow: core.contextMenuOpening()
+
+        MenuItem {
+            objectName: "pinMenuItem"
+            text: Strings.get("Shell_PinMenu")
+            icon.name: "view-pin-symbolic"
+            visible: contextMenu.item !== null && !contextMenu.item.isPin
+            height: visible ? implicitHeight : 0
+            onTriggered: core.pinMenuItem(contextMenu.item)
+        }
+        MenuItem {
+            objectName: "unpinMenuItem"
+            text: Strings.get("Shell_UnpinMenu")
+            visible: contextMenu.item !== null && contextMenu.item.isPin
+            height: visible ? implicitHeight : 0
+            onTriggered: core.unpinMenuItem(contextMenu.item)
+        }
+    }
+
+    function openContextMenu(target, item, x, y) {
+        if (!item || !item.isNavigationMenu)
+            return
+        contextMenu.item = item
+        contextMenu.popup(target, x, y)
+    }
+
+    function entryClicked(item) {
+        core.menuItemClicked(item)
+        if (shell.narrow)
+            drawer.close()
+    }
+
+    // The content area: breadcrumb and the content frame.
+    ColumnLayout {
+        id: contentArea
+        anchors { left: paneHolder.right; right: parent.right; top: titleStrip.bottom; bottom: parent.bottom }
+        spacing: 0
+        enabled: core.contentFrame.enabled
+
+        // The header sits below the title strip, which holds the back and
+        // menu buttons, so only the top margin has a part to play here.
+        Flow {
+            id: breadcrumb
+            objectName: "breadcrumb"
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.topMargin: Math.max(4, core.headerMarginTop - 40)
+            Layout.bottomMargin: 4
+            enabled: core.breadcrumbEnabled
+            spacing: 2
+            Accessible.role: Accessible.List
+            Accessible.name: Strings.get("Shell_Breadcrumb")
+
+            Repeater {
+                model: shell.menu ? shell.menu.permanentBreadcumbBarItems : []
+                delegate: Row {
+                    id: crumb
+                    required property int index
+                    required property string modelData
+                    readonly property bool last: index === breadcrumbRepeaterCount() - 1
+                    spacing: 2
+                    ToolButton {
+                        objectName: "crumb_" + crumb.index
+                        text: crumb.modelData
+                        font.pixelSize: 22
+                        font.bold: crumb.last
+                        flat: true
+                        enabled: !crumb.last
+                        activeFocusOnTab: !crumb.last
+                        Accessible.role: Accessible.Button
+                        Accessible.name: text
+                        onClicked: core.breadcrumbItemClicked(crumb.index)
+                    }
+                    Label {
+                        visible: !crumb.last
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "›"
+                        font.pixelSize: 22
+                        Accessible.ignored: true
+                    }
+                }
             }
         }
 
         StackView {
-            id: contentFrame
+            id: contentStack
+            objectName: "contentStack"
             Layout.fillWidth: true
             Layout.fillHeight: true
+            clip: true
+            property int transition: PageFrame.Default
+
+            pushEnter: Transition {
+                NumberAnimation {
+                    property: "x"
+                    from: contentStack.transition === PageFrame.SlideFromLeft ? -contentStack.width * 0.3
+                        : contentStack.transition === PageFrame.SlideFromRight ? contentStack.width * 0.3 : 0
+                    to: 0
+                    duration: contentStack.transition === PageFrame.Default ? 0 : 200
+                    easing.type: Easing.OutCubic
+                }
+                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 }
+            }
+            pushExit: Transition {
+                NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 100 }
+            }
+            popEnter: Transition {
+                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 }
+            }
+            popExit: Transition {
+                NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 100 }
+            }
+        }
+    }
+
+    function breadcrumbRepeaterCount() {
+        return shell.menu ? shell.menu.permanentBreadcumbBarItems.length : 0
+    }
+
+    // The overlay frame: pages shown over the whole shell but its title
+    // strip, which keeps the way back.
+    Pane {
+        id: overlayPane
+        objectName: "overlayPane"
+        z: 1
+        anchors.fill: parent
+        anchors.topMargin: titleStrip.height
+        padding: 0
+        visible: core.overlayFrame.hasPage
+
+        StackView {
+            id: overlayStack
+            objectName: "overlayStack"
+            anchors.fill: parent
+        }
+    }
+
+    Binding {
+        target: core.contentFrame
+        property: "currentPage"
+        value: contentStack.currentItem
+    }
+    Binding {
+        target: core.overlayFrame
+        property: "currentPage"
+        value: overlayStack.currentItem
+    }
+
+    Connections {
+        target: core.contentFrame
+        function onPushRequested(component, pageType, transition) {
+            contentStack.transition = transition
+            contentStack.push(component, { pageType: pageType },
+                              transition === PageFrame.Suppressed ? StackView.Immediate : StackView.PushTransition)
+        }
+        function onPopRequested() {
+            contentStack.pop()
+        }
+        function onReplaceRequested(component, pageType) {
+            contentStack.replace(component, { pageType: pageType }, StackView.Immediate)
+        }
+        function onClearRequested() {
+            contentStack.clear(StackView.Immediate)
+        }
+    }
+    Connections {
+        target: core.overlayFrame
+        function onPushRequested(component, pageType, transition) {
+            overlayStack.push(component, { pageType: pageType }, StackView.Immediate)
+        }
+        function onPopRequested() {
+            overlayStack.pop(StackView.Immediate)
+        }
+        function onReplaceRequested(component, pageType) {
+            overlayStack.replace(component, { pageType: pageType }, StackView.Immediate)
+        }
+        function onClearRequested() {
+            overlayStack.clear(StackView.Immediate)
         }
     }
 }

@@ -1,7 +1,8 @@
 import QtQuick
 import Brightmere
 
-// The window's content as it opens.
+// The shell as a person finds it after start-up: the first page open.
 RootFrame {
     anchors.fill: parent
+    Component.onCompleted: DismissSplashScreen()
 }
