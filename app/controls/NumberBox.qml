@@ -13,7 +13,6 @@ Control {
     property real to: 100
     property real stepSize: 1
     property int decimals: 0
-    property var locale: Qt.locale()
     property string accessibleName
     readonly property alias text: field.text
 

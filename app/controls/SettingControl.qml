@@ -42,7 +42,8 @@ Control {
         for (let i = 0; i < contentHolder.children.length; ++i) {
             const child = contentHolder.children[i]
             if (child.Accessible.name.length > 0) continue
-            if (child instanceof AbstractButton || child instanceof Label || child instanceof Text) continue
+            const role = child.Accessible.role
+            if (role === Accessible.Button || role === Accessible.StaticText || child.text !== undefined && child.text.length > 0) continue
             child.Accessible.name = header
         }
     }

@@ -18,9 +18,16 @@ ComboBox {
 
     readonly property real naturalWidth: Math.min(maxWidth, Math.max(minWidth,
         implicitBackgroundWidth + leftInset + rightInset,
-        implicitContentWidth + leftPadding + rightPadding + (indicator ? indicator.width : 0)))
+        Math.ceil(shown.advanceWidth) + leftPadding + rightPadding + (indicator ? indicator.width : 0) + 8))
     readonly property real naturalHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
         implicitContentHeight + topPadding + bottomPadding)
+
+    // The width the current choice asks for.
+    TextMetrics {
+        id: shown
+        font: root.font
+        text: root.displayText
+    }
 
     implicitWidth: pinned ? recordedWidth : naturalWidth
     implicitHeight: pinned ? recordedHeight : naturalHeight

@@ -10,7 +10,6 @@ Control {
 
     property int hour: 0
     property int minute: 0
-    property var locale: Qt.locale()
     // The locale writes its short times with AM/PM.
     readonly property bool uses12Hours: /a/i.test(locale.timeFormat(Locale.ShortFormat).replace(/'[^']*'/g, ""))
     property string accessibleName: Strings.get("TimePicker_Name")

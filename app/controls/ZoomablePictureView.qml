@@ -9,8 +9,12 @@ Control {
     id: root
 
     property alias source: picture.source
+    // Decoding off the GUI thread, unless told otherwise.
+    property alias asynchronous: picture.asynchronous
     readonly property alias status: picture.status
-    property real zoomFactor: minZoomFactor
+    property real zoomFactor: 1
+    // The picture is shown whole and stays so as the view or picture changes.
+    property bool fitted: true
     // The zoom that fits the whole picture into the view.
     readonly property real minZoomFactor: picture.implicitWidth > 0 && picture.implicitHeight > 0 && width > 0 && height > 0
         ? Math.min(1, Math.min(width / picture.implicitWidth, height / picture.implicitHeight)) : 1
@@ -25,6 +29,7 @@ Control {
         const z = Math.max(minZoomFactor, Math.min(maxZoomFactor, wanted))
         animated = !disableAnimation
         zoomFactor = z
+        fitted = z === minZoomFactor
         flick.contentX = clampX(horizontalOffset === undefined || horizontalOffset === null ? flick.contentX : horizontalOffset)
         flick.contentY = clampY(verticalOffset === undefined || verticalOffset === null ? flick.contentY : verticalOffset)
         animated = false
@@ -42,7 +47,7 @@ Control {
     function clampY(y) { return Math.max(0, Math.min(y, flick.contentHeight - flick.height)) }
 
     property bool animated: false
-    onMinZoomFactorChanged: if (zoomFactor < minZoomFactor) zoomFactor = minZoomFactor
+    onMinZoomFactorChanged: if (fitted || zoomFactor < minZoomFactor) zoomFactor = minZoomFactor
 
     activeFocusOnTab: true
     focusPolicy: Qt.StrongFocus

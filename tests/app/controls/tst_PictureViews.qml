@@ -11,15 +11,22 @@ TestCase {
     visible: true
     when: windowShown
 
-    Rectangle {
+    // A picture of 1600 × 1200, as a data address.
+    Canvas {
         id: drawing
         width: 1600
         height: 1200
-        color: "steelblue"
-        Rectangle { x: 100; y: 100; width: 400; height: 300; color: "orange" }
+        opacity: 0
+        onPaint: {
+            const c = getContext("2d")
+            c.fillStyle = "steelblue"
+            c.fillRect(0, 0, width, height)
+            c.fillStyle = "orange"
+            c.fillRect(100, 100, 400, 300)
+        }
     }
 
-    Component { id: viewComponent; ZoomablePictureView { width: 400; height: 300 } }
+    Component { id: viewComponent; ZoomablePictureView { width: 400; height: 300; asynchronous: false } }
     Component {
         id: pairComponent
         Item {
@@ -35,12 +42,11 @@ TestCase {
     Component { id: spyComponent; SignalSpy {} }
 
     function pictureUrl() {
-        let url = ""
-        drawing.grabToImage((result) => { url = result.url; testCase.keep = result })
-        tryVerify(() => url.toString().length > 0)
-        return url
+        tryVerify(() => drawing.available)
+        drawing.requestPaint()
+        tryVerify(() => drawing.toDataURL("image/png").length > 100)
+        return drawing.toDataURL("image/png")
     }
-    property var keep
 
     function test_zoomHasAFloorThatShowsTheWholePicture() {
         const view = createTemporaryObject(viewComponent, testCase, { source: pictureUrl() })

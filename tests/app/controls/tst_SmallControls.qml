@@ -101,8 +101,10 @@ TestCase {
         tryCompare(bar.overflowMenu, "opened", true)
         compare(bar.overflowMenu.count, 2)
         compare(bar.visualState, "ExpandedOpenUp")
-        const menuTop = bar.overflowMenu.parent.mapToItem(holder, 0, bar.overflowMenu.y).y
-        verify(menuTop + bar.overflowMenu.height <= bar.y + 1)
+        const more = findChild(bar, "PART_MoreButton")
+        const menuTop = more.mapToItem(holder, 0, bar.overflowMenu.y).y
+        const moreTop = more.mapToItem(holder, 0, 0).y
+        verify(menuTop + bar.overflowMenu.height <= moreTop + 1)
         bar.overflowMenu.close()
     }
 

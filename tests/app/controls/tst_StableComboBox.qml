@@ -28,8 +28,7 @@ TestCase {
         combo.currentIndex = 1
         compare(combo.width, closedWidth)
         combo.popup.close()
-        tryCompare(combo.popup, "visible", false)
-        verify(combo.width > closedWidth)
+        tryVerify(() => combo.width > closedWidth)
         verify(combo.width <= 320)
     }
 
