@@ -77,6 +77,10 @@ Control {
             spacing: 0
             ToolButton {
                 objectName: "UpButton"
+                padding: 0
+                implicitWidth: 20
+                icon.width: 12
+                icon.height: 12
                 icon.name: "pan-up-symbolic"
                 implicitHeight: field.implicitHeight / 2
                 focusPolicy: Qt.NoFocus
@@ -85,6 +89,10 @@ Control {
             }
             ToolButton {
                 objectName: "DownButton"
+                padding: 0
+                implicitWidth: 20
+                icon.width: 12
+                icon.height: 12
                 icon.name: "pan-down-symbolic"
                 implicitHeight: field.implicitHeight / 2
                 focusPolicy: Qt.NoFocus

@@ -31,6 +31,12 @@ void SourceItemList::Append(SourceItem* item) {
     Q_EMIT collectionChanged();
 }
 
+SourceItem* SourceItemList::add(const QString& token, const QString& path, bool isEnabled) {
+    auto* item = new SourceItem(token, path, isEnabled);
+    Append(item);
+    return item;
+}
+
 bool SourceItemList::Remove(SourceItem* item) {
     const int index = indexOf(item);
     if (index < 0) return false;

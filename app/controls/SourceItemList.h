@@ -30,6 +30,10 @@ public:
 
     // Takes the item over.
     void Append(SourceItem* item);
+    // A new item from a stored key and path, appended (for QML scenes and
+    // samples; the pages fill the list from their view models).
+    Q_INVOKABLE Quorvel::BrightmereApp::Models::SourceItem* add(const QString& token, const QString& path,
+                                                              bool isEnabled);
     // Removes and deletes the item (later); false when the list does not hold it.
     bool Remove(SourceItem* item);
     void Clear();

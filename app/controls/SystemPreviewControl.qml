@@ -116,6 +116,7 @@ Control {
             id: layer
             objectName: "SystemLayer"
             anchors.fill: parent
+            anchors.margins: controller.pictureMargin
             z: 2
             sourceComponent: controller.systemLayerTemplate.startsWith("Background") ? desktopLayer
                            : controller.systemLayerTemplate.startsWith("Lockscreen") ? lockscreenLayer : null
@@ -248,8 +249,9 @@ Control {
                     objectName: "LockscreenTime"
                     anchors.horizontalCenter: controller.newerLayout ? parent.horizontalCenter : undefined
                     text: {
-                        // The lock screen's clock has no AM or PM.
-                        const format = Qt.locale().timeFormat(Locale.ShortFormat).replace(/\s*[aA][pP]?\s*/g, "")
+                        // The lock screen's clock has neither seconds nor AM or PM.
+                        const format = Qt.locale().timeFormat(Locale.ShortFormat)
+                            .replace(/[:.]?s+/g, "").replace(/\s*[aA][pP]?\s*/g, "").trim()
                         return Qt.formatTime(controller.currentDateTime, format)
                     }
                     font.pixelSize: controller.currentHourFontSize
