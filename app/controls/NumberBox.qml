@@ -55,7 +55,6 @@ Control {
     Component.onCompleted: field.text = format(value)
 
     Accessible.role: Accessible.SpinBox
-    Accessible.name: accessibleName
 
     padding: 0
     contentItem: RowLayout {
@@ -67,7 +66,8 @@ Control {
             implicitWidth: 90
             horizontalAlignment: TextInput.AlignRight
             inputMethodHints: Qt.ImhFormattedNumbersOnly
-            Accessible.name: root.accessibleName
+            // The box's own name, else the one its row gave it.
+            Accessible.name: root.accessibleName.length > 0 ? root.accessibleName : root.Accessible.name
             Accessible.role: Accessible.EditableText
             onEditingFinished: root.commit()
             Keys.onUpPressed: root.step(1)
