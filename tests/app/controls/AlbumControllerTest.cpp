@@ -255,6 +255,26 @@ TEST_F(AlbumControllerTest, ChoosingTheAutoSaveFolderReplacesTheOldOneAndItsToke
     EXPECT_EQ(Actions().back(), QStringLiteral("ChooseFolderControl_Cancel"));
 }
 
+TEST_F(AlbumControllerTest, AFailingPickerIsToldToTheUserAndLoggedAsAnAction) {
+    picker->fail = true;
+    AlbumController album;
+    QCoro::waitFor(album.OpenAndChooseFolderAsync());
+    Controls::ChooseFolderController choose;
+    QCoro::waitFor(choose.ChooseDirectoryAsync());
+    ASSERT_EQ(messages.size(), 2u);
+    for (const auto& m : messages) {
+        EXPECT_TRUE(m.title.isEmpty());
+        EXPECT_EQ(m.message, QStringLiteral("Something went wrong. Please try again."));
+    }
+    const auto actions = Actions();
+    ASSERT_GE(actions.size(), 2u);
+    EXPECT_EQ(actions[actions.size() - 2], QStringLiteral("AlbumControl_Cancel_UnexpectedException"));
+    EXPECT_EQ(actions.back(), QStringLiteral("ChooseFolderControl_Cancel_UnexpectedException"));
+    // No failure report: a picker failure is a usage action only.
+    EXPECT_TRUE(std::none_of(events.begin(), events.end(),
+                             [](const QString& e) { return e.startsWith(QLatin1String("Exception_")); }));
+}
+
 TEST(FolderPathsTest, ComparesByComponentsAndLetterCase) {
     using namespace Controls::FolderPaths;
     struct Case {

@@ -12,6 +12,7 @@
 #include "core/Storage/StorageHelper.h"
 #include "core/Telemetry.h"
 #include "data/Startup.h"
+#include "platform/Exception.h"
 #include "platform/Paths.h"
 #include "platform/Sqlite.h"
 #include "platform/Storage/StorageItems.h"
@@ -28,6 +29,7 @@ public:
     QCoro::Task<Quorvel::BrightmereApp::Platform::Storage::StorageFolderPtr>
     PickSingleFolderAsync(QString startFolder, QString commitButtonText) override {
         asked.push_back({startFolder, commitButtonText});
+        if (fail) throw Quorvel::BrightmereApp::Platform::IOException(QStringLiteral("The picker went away."));
         if (answers.empty()) co_return {};
         auto next = answers.front();
         answers.pop_front();
@@ -35,6 +37,7 @@ public:
     }
     std::deque<Quorvel::BrightmereApp::Platform::Storage::StorageFolderPtr> answers;
     std::vector<std::pair<QString, QString>> asked;
+    bool fail = false;
 };
 
 struct ShownMessage {

@@ -1,5 +1,6 @@
 #include <QCoroTask>
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -121,6 +122,29 @@ TEST_F(SourceItemTest, OpeningAMissingFolderTellsTheUserWithoutEmptyQuotes) {
         EXPECT_EQ(messages[0].title, QStringLiteral("Something went wrong. Please try again."));
         EXPECT_EQ(messages[0].message, c.expected);
     }
+}
+
+TEST_F(SourceItemTest, OpeningAFolderHandsItToTheFileManager) {
+    // A file manager of our own, first on the path, writes down what it was given.
+    const QString bin = Home().MakeDir(QStringLiteral("bin"));
+    const QString record = Home().Root() + QStringLiteral("/opened.txt");
+    QFile script(bin + QStringLiteral("/xdg-open"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1.part' && mv '%1.part' '%1'\n").arg(record).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ':' + path);
+
+    auto folder = Folder(QStringLiteral("home/Pictures/Holidays"));
+    SourceItem item(QStringLiteral("{TOKEN}"), folder, true);
+    QCoro::waitFor(item.OpenFolderAsync());
+    qputenv("PATH", path);
+    EXPECT_TRUE(messages.empty());
+    ASSERT_TRUE(Brightmere::Test::WaitUntil([&] { return QFile::exists(record); }));
+    QFile opened(record);
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(opened.readAll()), folder->Path());
 }
 
 } // namespace
