@@ -1,0 +1,79 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brightmere
+
+// An album's folders: each with its enable switch and remove button (shown
+// while more than one folder is left), and the add action below them.
+// Activating a folder's row shows it in the file manager.
+Control {
+    id: root
+
+    property alias sources: controller.sources
+    property alias isRecursive: controller.isRecursive
+    property alias mode: controller.mode
+    readonly property alias controller: controller
+
+    AlbumController { id: controller }
+
+    Accessible.role: Accessible.Grouping
+    Accessible.name: Strings.get("AlbumControl_Name")
+
+    padding: 0
+    implicitWidth: Math.max(320, layout.implicitWidth)
+    implicitHeight: layout.implicitHeight
+
+    contentItem: ColumnLayout {
+        id: layout
+        spacing: 4
+
+        Repeater {
+            model: controller.sources
+            delegate: SettingControl {
+                id: row
+                required property var item
+                objectName: "AlbumSource"
+                Layout.fillWidth: true
+                header: item.displayName
+                headerIcon: item.icon
+                isClickEnabled: true
+                isActionIconVisible: false
+                Accessible.description: Strings.get("AlbumControl_OpenFolder")
+                onClicked: controller.sourceClicked(item)
+
+                RowLayout {
+                    spacing: 8
+                    Switch {
+                        objectName: "EnableSwitch"
+                        checked: row.item.isEnabled
+                        onToggled: row.item.isEnabled = checked
+                        Accessible.name: Strings.format("AlbumControl_EnableFolder", [row.item.displayName])
+                    }
+                    ToolButton {
+                        objectName: "RemoveButton"
+                        visible: row.item.isRemovable
+                        icon.name: "list-remove-symbolic"
+                        Accessible.name: Strings.format("AlbumControl_RemoveFolder", [row.item.displayName])
+                        ToolTip.visible: hovered
+                        ToolTip.text: Strings.get("AlbumControl_Remove")
+                        onClicked: controller.removeSource(row.item)
+                    }
+                }
+            }
+        }
+
+        Repeater {
+            model: controller.actions
+            delegate: SettingControl {
+                required property var modelData
+                objectName: "AlbumAction"
+                Layout.fillWidth: true
+                header: modelData.label
+                headerIcon: modelData.icon
+                isClickEnabled: !controller.busy
+                isActionIconVisible: false
+                onClicked: controller.actionClicked(modelData.actionKey)
+            }
+        }
+    }
+}

@@ -1,0 +1,36 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+
+// A drop shadow of another element. Put it beside that element, before it,
+// so that it is drawn below; it follows the element's place and size.
+Item {
+    id: root
+
+    property Item castingElement
+    property real blurRadius: 9.0
+    property color color: "black"
+    property real offsetX: 0
+    property real offsetY: 0
+    // Depth has no meaning for a flat shadow; it is kept for the pages.
+    property real offsetZ: 0
+    property real shadowOpacity: 1.0
+
+    x: castingElement ? castingElement.x : 0
+    y: castingElement ? castingElement.y : 0
+    width: castingElement ? castingElement.width : 0
+    height: castingElement ? castingElement.height : 0
+    visible: castingElement !== null && castingElement.visible
+
+    DropShadow {
+        anchors.fill: parent
+        source: root.castingElement
+        horizontalOffset: root.offsetX
+        verticalOffset: root.offsetY
+        radius: root.blurRadius
+        samples: Math.min(64, Math.max(1, Math.round(root.blurRadius * 2 + 1)))
+        color: root.color
+        opacity: root.shadowOpacity
+        transparentBorder: true
+        cached: false
+    }
+}

@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+
+namespace Quorvel::BrightmereApp::Controls::FolderPaths {
+
+// Folder paths compare by their components and letter case counts:
+// "/home/u/Pictures2" does not lie inside "/home/u/Pictures", and
+// "/home/u/Pics" and "/home/u/pics" are two folders.
+bool AreSame(const QString& a, const QString& b);
+// Whether `path` is `folder` itself or lies anywhere below it.
+bool IsSameOrInside(const QString& path, const QString& folder);
+
+} // namespace Quorvel::BrightmereApp::Controls::FolderPaths

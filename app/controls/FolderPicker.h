@@ -1,0 +1,59 @@
+#pragma once
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+#include "platform/Storage/StorageItems.h"
+
+namespace Quorvel::BrightmereApp::Controls {
+
+namespace Detail {
+// Turns a dialog's accepted and rejected into one signal to await.
+class DialogOutcome : public QObject {
+    Q_OBJECT
+public:
+    bool accepted = false;
+public Q_SLOTS:
+    void onAccepted() {
+        accepted = true;
+        Q_EMIT finished();
+    }
+    void onRejected() { Q_EMIT finished(); }
+Q_SIGNALS:
+    void finished();
+};
+} // namespace Detail
+
+// Asks the user for one folder. The window shows QtQuick.Dialogs'
+// FolderDialog; tests put a picker of their own in its place.
+class IFolderPicker {
+public:
+    virtual ~IFolderPicker() = default;
+    // The chosen folder, or null when the user cancelled.
+    virtual QCoro::Task<Platform::Storage::StorageFolderPtr> PickSingleFolderAsync(QString startFolder,
+                                                                                   QString commitButtonText) = 0;
+};
+
+class FolderPicker {
+public:
+    // The picker set, else a FolderDialog over the window that shows
+    // `context` (a QML object or one of its children).
+    static std::shared_ptr<IFolderPicker> For(QObject* context);
+    // Null goes back to the dialog.
+    static void Set(std::shared_ptr<IFolderPicker> picker);
+};
+
+// The FolderDialog of QtQuick.Dialogs, made for each pick in the engine.
+class FolderDialogPicker final : public IFolderPicker {
+public:
+    explicit FolderDialogPicker(QObject* context) : context_(context) {}
+    QCoro::Task<Platform::Storage::StorageFolderPtr> PickSingleFolderAsync(QString startFolder,
+                                                                           QString commitButtonText) override;
+
+private:
+    QPointer<QObject> context_;
+};
+
+} // namespace Quorvel::BrightmereApp::Controls

@@ -1,0 +1,104 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brightmere
+
+// A number typed or stepped, within its range. The value is always a
+// number: an empty or unreadable entry gives the last value back.
+Control {
+    id: root
+
+    property real value: 0
+    property real from: 0
+    property real to: 100
+    property real stepSize: 1
+    property int decimals: 0
+    property string accessibleName
+    readonly property alias text: field.text
+
+    // The user changed the value.
+    signal valueModified()
+
+    function clamp(v) { return Math.max(from, Math.min(to, v)) }
+    function format(v) { return Number(v).toLocaleString(locale, "f", decimals) }
+    function round(v) { const f = Math.pow(10, decimals); return Math.round(v * f) / f }
+    // Takes what was typed; false (and the last value shown again) when it
+    // is no number.
+    function commit() {
+        const typed = field.text.trim()
+        let parsed = NaN
+        if (typed.length > 0) {
+            try { parsed = Number.fromLocaleString(locale, typed) } catch (e) { parsed = NaN }
+        }
+        if (!isFinite(parsed)) {
+            field.text = format(value)
+            return false
+        }
+        setValue(parsed)
+        field.text = format(value)
+        return true
+    }
+    function setValue(v) {
+        if (!isFinite(v)) return
+        const next = round(clamp(v))
+        if (next === value) return
+        value = next
+        valueModified()
+    }
+    function step(n) {
+        commit()
+        setValue(value + n * stepSize)
+        field.text = format(value)
+    }
+
+    onValueChanged: if (!field.activeFocus) field.text = format(value)
+    Component.onCompleted: field.text = format(value)
+
+    Accessible.role: Accessible.SpinBox
+
+    padding: 0
+    contentItem: RowLayout {
+        spacing: 2
+        TextField {
+            id: field
+            objectName: "NumberField"
+            Layout.fillWidth: true
+            implicitWidth: 90
+            horizontalAlignment: TextInput.AlignRight
+            inputMethodHints: Qt.ImhFormattedNumbersOnly
+            // The box's own name, else the one its row gave it.
+            Accessible.name: root.accessibleName.length > 0 ? root.accessibleName : root.Accessible.name
+            Accessible.role: Accessible.EditableText
+            onEditingFinished: root.commit()
+            Keys.onUpPressed: root.step(1)
+            Keys.onDownPressed: root.step(-1)
+        }
+        ColumnLayout {
+            spacing: 0
+            ToolButton {
+                objectName: "UpButton"
+                padding: 0
+                implicitWidth: 20
+                icon.width: 12
+                icon.height: 12
+                icon.name: "pan-up-symbolic"
+                implicitHeight: field.implicitHeight / 2
+                focusPolicy: Qt.NoFocus
+                Accessible.name: Strings.get("NumberBox_Increase")
+                onClicked: root.step(1)
+            }
+            ToolButton {
+                objectName: "DownButton"
+                padding: 0
+                implicitWidth: 20
+                icon.width: 12
+                icon.height: 12
+                icon.name: "pan-down-symbolic"
+                implicitHeight: field.implicitHeight / 2
+                focusPolicy: Qt.NoFocus
+                Accessible.name: Strings.get("NumberBox_Decrease")
+                onClicked: root.step(-1)
+            }
+        }
+    }
+}

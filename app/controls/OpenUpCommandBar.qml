@@ -1,0 +1,61 @@
+import QtQuick
+import QtQml
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brightmere
+
+// A command bar: its primary commands as buttons, the others in a "more"
+// menu that always opens upward (the bar sits at the bottom of a page).
+ToolBar {
+    id: root
+
+    property list<Action> primaryCommands
+    property list<Action> secondaryCommands
+    readonly property alias overflowMenu: overflowMenu
+    // The bar's state name, rewritten so that the menu opens upward.
+    readonly property string visualState: ControlHelpers.openUpStateName(
+        overflowMenu.visible ? "ExpandedOpenDown" : "Closed")
+
+    Accessible.role: Accessible.ToolBar
+
+    contentItem: RowLayout {
+        spacing: 4
+        Item { Layout.fillWidth: true }
+        Repeater {
+            model: root.primaryCommands
+            delegate: ToolButton {
+                required property Action modelData
+                action: modelData
+                display: AbstractButton.TextBesideIcon
+                Accessible.name: modelData.text
+            }
+        }
+        ToolButton {
+            id: more
+            objectName: "PART_MoreButton"
+            visible: root.secondaryCommands.length > 0
+            icon.name: "view-more-symbolic"
+            Accessible.name: Strings.get("OpenUpCommandBar_More")
+            ToolTip.visible: hovered
+            ToolTip.text: Accessible.name
+            onClicked: overflowMenu.visible ? overflowMenu.close() : overflowMenu.open()
+
+            Menu {
+                id: overflowMenu
+                objectName: "PART_OverflowMenu"
+                x: more.width - width
+                // Upward: the menu's bottom on the button's top.
+                y: -height
+                Instantiator {
+                    model: root.secondaryCommands
+                    delegate: MenuItem {
+                        required property Action modelData
+                        action: modelData
+                    }
+                    onObjectAdded: (index, object) => overflowMenu.insertItem(index, object)
+                    onObjectRemoved: (index, object) => overflowMenu.removeItem(object)
+                }
+            }
+        }
+    }
+}

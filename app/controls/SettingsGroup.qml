@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brightmere
+
+// A titled list of settings rows, one below the other.
+Control {
+    id: root
+
+    property string header
+    default property alias items: column.data
+    readonly property string visualState: enabled ? "Normal" : "Disabled"
+
+    Accessible.role: Accessible.Grouping
+    Accessible.name: header
+
+    implicitWidth: Math.max(320, column.implicitWidth)
+    implicitHeight: layout.implicitHeight
+    padding: 0
+
+    contentItem: ColumnLayout {
+        id: layout
+        spacing: 6
+
+        Label {
+            objectName: "PART_Header"
+            visible: root.header.length > 0
+            text: root.header
+            font.bold: true
+            topPadding: 12
+            bottomPadding: 2
+            elide: Text.ElideRight
+            opacity: root.enabled ? 1 : 0.5
+            Layout.fillWidth: true
+        }
+
+        ColumnLayout {
+            id: column
+            spacing: 4
+            Layout.fillWidth: true
+        }
+    }
+}

@@ -1,0 +1,275 @@
+import QtQuick
+import QtQuick.Controls
+import Brightmere
+
+// The live preview of a target: the picture the chosen source shows there,
+// under a small mock of the desktop (taskbar, Start menu, a window) or of
+// the lock screen (clock and date). New pictures cross-fade in; the first
+// picture of the process comes in after a short introduction.
+Control {
+    id: root
+
+    property alias target: controller.target
+    property alias mode: controller.mode
+    property alias hasSystemLayer: controller.hasSystemLayer
+    readonly property alias controller: controller
+    // The image that shows the current picture.
+    readonly property Image pictureImage: front
+    readonly property Image stagingImage: front === imageA ? imageB : imageA
+    property int fadeDuration: 300
+
+    // The element a connected animation starts from or ends on.
+    function animationElement() { return front.source.toString().length > 0 ? front : root }
+    function prepareToAnimate(key) { controller.prepareToAnimate(key, animationElement()) }
+    function animate(key) { controller.animate(key, animationElement()) }
+
+    Accessible.role: Accessible.Graphic
+    Accessible.name: controller.target === 2 ? Strings.get("SystemPreviewControl_LockscreenName")
+                                             : Strings.get("SystemPreviewControl_DesktopName")
+
+    implicitWidth: controller.previewSize.width > 0 ? controller.previewSize.width : 320
+    implicitHeight: controller.previewSize.height > 0 ? controller.previewSize.height : 180
+    padding: 0
+
+    SystemPreviewController {
+        id: controller
+        lightTheme: root.palette.window.hslLightness > 0.5
+        accentColor: root.palette.highlight
+        onIntroRequested: (source) => {
+            root.pendingSource = source
+            intro.restart()
+        }
+        onFadeInRequested: (source) => root.showPicture(source)
+        onCrossFadeRequested: (source) => root.showPicture(source)
+    }
+
+    Component.onCompleted: controller.load()
+    Component.onDestruction: controller.unload()
+
+    property Image front: imageA
+    property url pendingSource
+    property bool waitingForDecode: false
+
+    // Cross-fade to the source: the other image decodes it (off this
+    // thread) below, then fades in over the current one.
+    function showPicture(source) {
+        fade.stop()
+        if (source.toString().length === 0) {
+            imageA.source = ""
+            imageB.source = ""
+            waitingForDecode = false
+            return
+        }
+        const next = stagingImage
+        next.opacity = 0
+        next.z = 1
+        front.z = 0
+        next.source = source
+        if (next.status === Image.Ready || next.status === Image.Error) {
+            startFade(next)
+        } else {
+            waitingForDecode = true
+        }
+    }
+    function startFade(next) {
+        waitingForDecode = false
+        fade.target = next
+        fade.restart()
+    }
+
+    background: Rectangle {
+        radius: 6
+        color: Qt.darker(root.palette.window, 1.25)
+        border.width: 1
+        border.color: Qt.rgba(root.palette.windowText.r, root.palette.windowText.g, root.palette.windowText.b, 0.2)
+    }
+
+    contentItem: Item {
+        id: stage
+        clip: true
+
+        Image {
+            id: imageA
+            objectName: "PictureImageA"
+            anchors.fill: parent
+            anchors.margins: controller.pictureMargin
+            asynchronous: true
+            cache: false
+            fillMode: Image.PreserveAspectCrop
+            sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
+            onStatusChanged: if (root.waitingForDecode && this === root.stagingImage && status !== Image.Loading) root.startFade(this)
+        }
+        Image {
+            id: imageB
+            objectName: "PictureImageB"
+            anchors.fill: parent
+            anchors.margins: controller.pictureMargin
+            asynchronous: true
+            cache: false
+            fillMode: Image.PreserveAspectCrop
+            opacity: 0
+            sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
+            onStatusChanged: if (root.waitingForDecode && this === root.stagingImage && status !== Image.Loading) root.startFade(this)
+        }
+
+        Loader {
+            id: layer
+            objectName: "SystemLayer"
+            anchors.fill: parent
+            anchors.margins: controller.pictureMargin
+            z: 2
+            sourceComponent: controller.systemLayerTemplate.startsWith("Background") ? desktopLayer
+                           : controller.systemLayerTemplate.startsWith("Lockscreen") ? lockscreenLayer : null
+        }
+
+        BusyIndicator {
+            anchors.centerIn: parent
+            z: 3
+            running: root.waitingForDecode || intro.running
+            visible: running
+        }
+    }
+
+    NumberAnimation {
+        id: fade
+        property: "opacity"
+        from: 0
+        to: 1
+        duration: root.fadeDuration
+        easing.type: Easing.InOutQuad
+        onFinished: {
+            const old = root.front
+            const next = fade.target
+            if (old !== next) {
+                old.source = ""
+                old.opacity = 0
+                root.front = next
+            }
+        }
+    }
+
+    // The first picture: the mock layer comes in, then the picture fades in.
+    NumberAnimation {
+        id: intro
+        target: layer
+        property: "opacity"
+        from: 0
+        to: 1
+        duration: 250
+        onFinished: controller.introFinished(root.pendingSource)
+    }
+
+    Component {
+        id: desktopLayer
+        Item {
+            // A window of some program.
+            Rectangle {
+                x: parent.width * 0.34
+                y: parent.height * 0.12
+                width: parent.width * 0.5
+                height: parent.height * 0.5
+                radius: 3
+                color: Qt.rgba(root.palette.window.r, root.palette.window.g, root.palette.window.b, 0.92)
+                Rectangle {
+                    width: parent.width
+                    height: Math.max(6, parent.height * 0.12)
+                    radius: 3
+                    color: root.palette.window
+                    Row {
+                        anchors.right: parent.right
+                        anchors.rightMargin: 4
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 3
+                        Repeater {
+                            model: 3
+                            Rectangle { width: 4; height: 4; radius: 2; color: root.palette.windowText; opacity: 0.6 }
+                        }
+                    }
+                }
+            }
+            // The Start menu.
+            Rectangle {
+                x: parent.width * 0.08
+                width: parent.width * 0.3
+                height: parent.height * 0.55
+                anchors.bottom: taskbar.top
+                anchors.bottomMargin: 4
+                radius: 4
+                color: controller.startMenuBackground
+                Column {
+                    anchors.fill: parent
+                    anchors.margins: 6
+                    spacing: 4
+                    Repeater {
+                        model: 4
+                        Rectangle {
+                            width: parent.width * (0.9 - index * 0.15)
+                            height: 3
+                            radius: 1.5
+                            color: controller.startMenuForeground
+                        }
+                    }
+                }
+            }
+            Rectangle {
+                id: taskbar
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: Math.max(8, parent.height * 0.075)
+                color: controller.taskbarBackground
+                Row {
+                    anchors.centerIn: parent
+                    spacing: 4
+                    Repeater {
+                        model: 5
+                        Rectangle {
+                            width: taskbar.height * 0.55
+                            height: width
+                            radius: 2
+                            color: controller.startMenuForeground
+                            opacity: index === 0 ? 0.9 : 0.55
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: lockscreenLayer
+        Item {
+            Column {
+                anchors.horizontalCenter: controller.newerLayout ? parent.horizontalCenter : undefined
+                anchors.left: controller.newerLayout ? undefined : parent.left
+                anchors.leftMargin: parent.width * 0.05
+                y: controller.newerLayout ? parent.height * 0.1 : parent.height * 0.55
+                spacing: 0
+                Label {
+                    objectName: "LockscreenTime"
+                    anchors.horizontalCenter: controller.newerLayout ? parent.horizontalCenter : undefined
+                    text: {
+                        // The lock screen's clock has neither seconds nor AM or PM.
+                        const format = Qt.locale().timeFormat(Locale.ShortFormat)
+                            .replace(/[:.]?s+/g, "").replace(/\s*[aA][pP]?\s*/g, "").trim()
+                        return Qt.formatTime(controller.currentDateTime, format)
+                    }
+                    font.pixelSize: controller.currentHourFontSize
+                    font.weight: Font.DemiBold
+                    color: "white"
+                    style: Text.Raised
+                    styleColor: Qt.rgba(0, 0, 0, 0.35)
+                }
+                Label {
+                    objectName: "LockscreenDate"
+                    anchors.horizontalCenter: controller.newerLayout ? parent.horizontalCenter : undefined
+                    text: controller.currentDateTime.toLocaleDateString(Qt.locale(), "dddd d MMMM")
+                    font.pixelSize: controller.currentDateFontSize
+                    color: "white"
+                    style: Text.Raised
+                    styleColor: Qt.rgba(0, 0, 0, 0.35)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brightmere
+
+// A time of day as hours and minutes, in the locale's 12- or 24-hour form.
+// `hour` is always 0–23.
+Control {
+    id: root
+
+    property int hour: 0
+    property int minute: 0
+    // The locale writes its short times with AM/PM.
+    readonly property bool uses12Hours: /a/i.test(locale.timeFormat(Locale.ShortFormat).replace(/'[^']*'/g, ""))
+    property string accessibleName: Strings.get("TimePicker_Name")
+
+    // The user changed the time.
+    signal timeEdited()
+
+    Accessible.role: Accessible.Grouping
+    Accessible.name: accessibleName
+
+    function setTime(h, m) {
+        const nh = Math.max(0, Math.min(23, h))
+        const nm = Math.max(0, Math.min(59, m))
+        if (nh === hour && nm === minute) return
+        hour = nh
+        minute = nm
+    }
+    function timeText() {
+        const d = new Date(2000, 0, 1, hour, minute)
+        return d.toLocaleTimeString(locale, Locale.ShortFormat)
+    }
+
+    padding: 0
+    contentItem: RowLayout {
+        spacing: 4
+
+        SpinBox {
+            id: hours
+            objectName: "HourBox"
+            editable: true
+            from: root.uses12Hours ? 1 : 0
+            to: root.uses12Hours ? 12 : 23
+            wrap: true
+            value: root.uses12Hours ? ((root.hour + 11) % 12) + 1 : root.hour
+            textFromValue: (v) => root.uses12Hours ? String(v) : String(v).padStart(2, "0")
+            valueFromText: (t) => parseInt(t, 10)
+            validator: IntValidator { bottom: hours.from; top: hours.to }
+            Accessible.name: Strings.get("TimePicker_Hours")
+            onValueModified: {
+                const pm = root.uses12Hours && root.hour >= 12
+                const h = root.uses12Hours ? (value % 12) + (pm ? 12 : 0) : value
+                root.setTime(h, root.minute)
+                root.timeEdited()
+            }
+        }
+        Label {
+            text: ":"
+            Accessible.ignored: true
+        }
+        SpinBox {
+            id: minutes
+            objectName: "MinuteBox"
+            editable: true
+            from: 0
+            to: 59
+            wrap: true
+            value: root.minute
+            textFromValue: (v) => String(v).padStart(2, "0")
+            valueFromText: (t) => parseInt(t, 10)
+            validator: IntValidator { bottom: 0; top: 59 }
+            Accessible.name: Strings.get("TimePicker_Minutes")
+            onValueModified: {
+                root.setTime(root.hour, value)
+                root.timeEdited()
+            }
+        }
+        ComboBox {
+            id: period
+            objectName: "PeriodBox"
+            visible: root.uses12Hours
+            model: [root.locale.amText, root.locale.pmText]
+            currentIndex: root.hour >= 12 ? 1 : 0
+            Accessible.name: Strings.get("TimePicker_Period")
+            onActivated: (index) => {
+                const h12 = root.hour % 12
+                root.setTime(h12 + (index === 1 ? 12 : 0), root.minute)
+                root.timeEdited()
+            }
+        }
+    }
+}

@@ -1,0 +1,131 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Brightmere
+
+TestCase {
+    id: testCase
+    name: "SmallControls"
+    width: 800
+    height: 600
+    visible: true
+    when: windowShown
+
+    Component { id: splitComponent; SplitButton { text: "Save" } }
+    Component { id: infoComponent; InfoBar { title: "Title"; message: "Message" } }
+    Component {
+        id: barComponent
+        Item {
+            width: 600
+            height: 400
+            property alias bar: bar
+            OpenUpCommandBar {
+                id: bar
+                y: 340
+                width: 600
+                primaryCommands: [ Action { text: "Play" } ]
+                secondaryCommands: [ Action { text: "One" }, Action { text: "Two" } ]
+            }
+        }
+    }
+    Component {
+        id: expanderComponent
+        SettingExpander {
+            width: 500
+            header: "Expander"
+            Label { objectName: "inside"; text: "Inside" }
+        }
+    }
+    Component {
+        id: groupComponent
+        SettingsGroup {
+            width: 500
+            header: "Group"
+            SettingControl { header: "A" }
+            SettingControl { header: "B" }
+        }
+    }
+    Component { id: spyComponent; SignalSpy {} }
+
+    function test_splitButtonMenuHoldsTheModelItemsOnly_data() {
+        return [
+            { tag: "texts", model: ["One", "Two"], texts: ["One", "Two"] },
+            { tag: "objects", model: [{ text: "Alpha" }, { label: "Beta" }, { text: "Gamma" }], texts: ["Alpha", "Beta", "Gamma"] },
+            { tag: "empty", model: [], texts: [] },
+        ]
+    }
+    function test_splitButtonMenuHoldsTheModelItemsOnly(data) {
+        const button = createTemporaryObject(splitComponent, testCase, { model: data.model })
+        const triggered = createTemporaryObject(spyComponent, testCase, { target: button, signalName: "itemTriggered" })
+        mouseClick(findChild(button, "MenuButton"))
+        tryCompare(button.menu, "opened", true)
+        compare(button.menu.count, data.texts.length)
+        for (let i = 0; i < data.texts.length; ++i) compare(button.menu.itemAt(i).text, data.texts[i])
+        if (data.texts.length > 0) {
+            button.menu.itemAt(data.texts.length - 1).triggered()
+            compare(triggered.count, 1)
+            compare(triggered.signalArguments[0][0], data.texts.length - 1)
+        }
+        button.menu.close()
+    }
+
+    function test_splitButtonFollowsItsModel() {
+        const button = createTemporaryObject(splitComponent, testCase, { model: ["One"] })
+        compare(button.menu.count, 1)
+        button.model = ["One", "Two", "Three"]
+        compare(button.menu.count, 3)
+        const clicked = createTemporaryObject(spyComponent, testCase, { target: button, signalName: "clicked" })
+        mouseClick(findChild(button, "PrimaryButton"))
+        compare(clicked.count, 1)
+    }
+
+    function test_infoBarCloses() {
+        const bar = createTemporaryObject(infoComponent, testCase)
+        const closed = createTemporaryObject(spyComponent, testCase, { target: bar, signalName: "closed" })
+        compare(findChild(bar, "InfoBarTitle").text, "Title")
+        compare(findChild(bar, "InfoBarMessage").text, "Message")
+        compare(bar.Accessible.role, Accessible.AlertMessage)
+        mouseClick(findChild(bar, "InfoBarClose"))
+        compare(bar.isOpen, false)
+        compare(bar.visible, false)
+        compare(closed.count, 1)
+        bar.isClosable = false
+        verify(!findChild(bar, "InfoBarClose").visible)
+    }
+
+    function test_commandBarMenuOpensUpward() {
+        const holder = createTemporaryObject(barComponent, testCase)
+        const bar = holder.bar
+        compare(bar.visualState, "Closed")
+        mouseClick(findChild(bar, "PART_MoreButton"))
+        tryCompare(bar.overflowMenu, "opened", true)
+        compare(bar.overflowMenu.count, 2)
+        compare(bar.visualState, "ExpandedOpenUp")
+        const more = findChild(bar, "PART_MoreButton")
+        const menuTop = more.mapToItem(holder, 0, bar.overflowMenu.y).y
+        const moreTop = more.mapToItem(holder, 0, 0).y
+        verify(menuTop + bar.overflowMenu.height <= moreTop + 1)
+        bar.overflowMenu.close()
+    }
+
+    function test_expanderOpensByKeyboard() {
+        const expander = createTemporaryObject(expanderComponent, testCase)
+        verify(!findChild(expander, "inside").visible)
+        compare(expander.Accessible.name, "Expander")
+        expander.headerRow.forceActiveFocus()
+        keyClick(Qt.Key_Space)
+        verify(expander.expanded)
+        tryVerify(() => findChild(expander, "inside").visible)
+        keyClick(Qt.Key_Return)
+        verify(!expander.expanded)
+    }
+
+    function test_groupNamesItself() {
+        const group = createTemporaryObject(groupComponent, testCase)
+        compare(group.Accessible.name, "Group")
+        compare(group.Accessible.role, Accessible.Grouping)
+        compare(group.visualState, "Normal")
+        group.enabled = false
+        compare(group.visualState, "Disabled")
+    }
+}
