@@ -54,7 +54,7 @@ void BaseNetworkViewModel::Device_NetworkStateChanged(const NetworkStateChangedE
 }
 
 void BaseNetworkViewModel::SetBannerTitle(const QString& value) {
-    SetProperty(bannerTitle_, value, "BannerTitle");
+    SetProperty(bannerTitle_, value, "bannerTitle");
     RefreshBanner();
 }
 

@@ -12,15 +12,15 @@ namespace Quorvel::BrightmereApp::ViewModels {
 // the user closes it.
 class BaseNetworkViewModel : public BindableBase {
     Q_OBJECT
-    Q_PROPERTY(QString BannerTitle READ BannerTitle NOTIFY BannerTitleChanged)
-    Q_PROPERTY(bool HasBanner READ HasBanner NOTIFY HasBannerChanged)
+    Q_PROPERTY(QString bannerTitle READ BannerTitle NOTIFY bannerTitleChanged)
+    Q_PROPERTY(bool hasBanner READ HasBanner NOTIFY hasBannerChanged)
 public:
     ~BaseNetworkViewModel() override;
 
     QString BannerTitle() const { return bannerTitle_; }
     void SetBannerTitle(const QString& value);
     bool HasBanner() const { return hasBanner_; }
-    void SetHasBanner(bool value) { SetProperty(hasBanner_, value, "HasBanner"); }
+    void SetHasBanner(bool value) { SetProperty(hasBanner_, value, "hasBanner"); }
     virtual bool IsNotLimitedConnectionRequired() const = 0;
 
     // Re-reads the network state and applies it as an announcement would.
@@ -30,8 +30,8 @@ public:
     Q_INVOKABLE void CloseBannerAction();
 
 Q_SIGNALS:
-    void BannerTitleChanged();
-    void HasBannerChanged();
+    void bannerTitleChanged();
+    void hasBannerChanged();
 
 protected:
     BaseNetworkViewModel();

@@ -43,14 +43,14 @@ PageBase {
                 Layout.fillWidth: true
                 Layout.leftMargin: 24
                 Layout.rightMargin: 24
-                visible: page.viewModel.HasBanner
+                visible: page.viewModel.hasBanner
                 Accessible.role: Accessible.AlertMessage
-                Accessible.name: page.viewModel.BannerTitle
+                Accessible.name: page.viewModel.bannerTitle
                 RowLayout {
                     anchors.fill: parent
                     Label {
                         Layout.fillWidth: true
-                        text: page.viewModel.BannerTitle
+                        text: page.viewModel.bannerTitle
                         wrapMode: Text.Wrap
                     }
                     ToolButton {
@@ -65,26 +65,26 @@ PageBase {
                 objectName: "meteredRow"
                 header: Strings.get("NetworkPage_Metered/Header")
                 description: Strings.get("NetworkPage_Metered/Description")
-                checked: page.viewModel.DoNotUseMeteredConnection
-                onToggled: value => { if (!page.isClosing) page.viewModel.DoNotUseMeteredConnection = value }
+                checked: page.viewModel.doNotUseMeteredConnection
+                onToggled: value => { if (!page.isClosing) page.viewModel.doNotUseMeteredConnection = value }
             }
 
             NetworkSwitchRow {
                 objectName: "cellularRow"
                 // Bound once: a modem added later shows when the page opens again.
-                Component.onCompleted: visible = page.viewModel.HasCellularConnectivity
+                Component.onCompleted: visible = page.viewModel.hasCellularConnectivity
                 header: Strings.get("NetworkPage_Cellular/Header")
                 description: Strings.get("NetworkPage_Cellular/Description")
-                checked: page.viewModel.DoNotUseCellularConnection
-                onToggled: value => { if (!page.isClosing) page.viewModel.DoNotUseCellularConnection = value }
+                checked: page.viewModel.doNotUseCellularConnection
+                onToggled: value => { if (!page.isClosing) page.viewModel.doNotUseCellularConnection = value }
             }
 
             NetworkSwitchRow {
                 objectName: "roamingRow"
                 header: Strings.get("NetworkPage_Roaming/Header")
                 description: Strings.get("NetworkPage_Roaming/Description")
-                checked: page.viewModel.IsRoamingEnabled
-                onToggled: value => { if (!page.isClosing) page.viewModel.IsRoamingEnabled = value }
+                checked: page.viewModel.isRoamingEnabled
+                onToggled: value => { if (!page.isClosing) page.viewModel.isRoamingEnabled = value }
             }
         }
     }

@@ -21,26 +21,26 @@ NetworkViewModel::NetworkViewModel(QObject* parent) {
 NetworkViewModel::~NetworkViewModel() { Dispose(); }
 
 void NetworkViewModel::SetIsRoamingEnabled(bool value) {
-    SetProperty(isRoamingEnabled_, value, "IsRoamingEnabled");
+    SetProperty(isRoamingEnabled_, value, "isRoamingEnabled");
     // Moves the container only when the choice differs from the stored one.
     Container()->SwitchContextualDataContainer(value);
 }
 
 void NetworkViewModel::SetDoNotUseCellularConnection(bool value) {
-    if (!SetProperty(doNotUseCellularConnection_, value, "DoNotUseCellularConnection")) return;
+    if (!SetProperty(doNotUseCellularConnection_, value, "doNotUseCellularConnection")) return;
     Container()->SetDoNotUseCellularConnection(value);
     // The banner follows the new rule at once, not only at the next network change.
     BaseNetworkViewModel::Refresh();
 }
 
 void NetworkViewModel::SetDoNotUseMeteredConnection(bool value) {
-    if (!SetProperty(doNotUseMeteredConnection_, value, "DoNotUseMeteredConnection")) return;
+    if (!SetProperty(doNotUseMeteredConnection_, value, "doNotUseMeteredConnection")) return;
     Container()->SetDoNotUseMeteredConnection(value);
     BaseNetworkViewModel::Refresh();
 }
 
 void NetworkViewModel::Refresh() {
-    SetProperty(isRoamingEnabled_, Container()->IsRoamingEnabled(), "IsRoamingEnabled");
+    SetProperty(isRoamingEnabled_, Container()->IsRoamingEnabled(), "isRoamingEnabled");
     Container()->SwitchContextualDataContainer(isRoamingEnabled_);
     SetHasCellularConnectivity(Core::Device::HasWwanConnection());
     SetDoNotUseCellularConnection(Container()->DoNotUseCellularConnection());

@@ -11,19 +11,19 @@ namespace Quorvel::BrightmereApp::ViewModels {
 class NetworkViewModel : public BaseNetworkViewModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool HasCellularConnectivity READ HasCellularConnectivity NOTIFY HasCellularConnectivityChanged)
-    Q_PROPERTY(bool IsRoamingEnabled READ IsRoamingEnabled WRITE SetIsRoamingEnabled NOTIFY IsRoamingEnabledChanged)
-    Q_PROPERTY(bool DoNotUseCellularConnection READ DoNotUseCellularConnection WRITE SetDoNotUseCellularConnection
-                   NOTIFY DoNotUseCellularConnectionChanged)
-    Q_PROPERTY(bool DoNotUseMeteredConnection READ DoNotUseMeteredConnection WRITE SetDoNotUseMeteredConnection
-                   NOTIFY DoNotUseMeteredConnectionChanged)
-    Q_PROPERTY(QVariantList RightPaneItems READ RightPaneItems CONSTANT)
+    Q_PROPERTY(bool hasCellularConnectivity READ HasCellularConnectivity NOTIFY hasCellularConnectivityChanged)
+    Q_PROPERTY(bool isRoamingEnabled READ IsRoamingEnabled WRITE SetIsRoamingEnabled NOTIFY isRoamingEnabledChanged)
+    Q_PROPERTY(bool doNotUseCellularConnection READ DoNotUseCellularConnection WRITE SetDoNotUseCellularConnection
+                   NOTIFY doNotUseCellularConnectionChanged)
+    Q_PROPERTY(bool doNotUseMeteredConnection READ DoNotUseMeteredConnection WRITE SetDoNotUseMeteredConnection
+                   NOTIFY doNotUseMeteredConnectionChanged)
+    Q_PROPERTY(QVariantList rightPaneItems READ RightPaneItems CONSTANT)
 public:
     explicit NetworkViewModel(QObject* parent = nullptr);
     ~NetworkViewModel() override;
 
     bool HasCellularConnectivity() const { return hasCellularConnectivity_; }
-    void SetHasCellularConnectivity(bool value) { SetProperty(hasCellularConnectivity_, value, "HasCellularConnectivity"); }
+    void SetHasCellularConnectivity(bool value) { SetProperty(hasCellularConnectivity_, value, "hasCellularConnectivity"); }
     bool IsRoamingEnabled() const { return isRoamingEnabled_; }
     void SetIsRoamingEnabled(bool value);
     bool DoNotUseCellularConnection() const { return doNotUseCellularConnection_; }
@@ -39,10 +39,10 @@ public:
     Q_INVOKABLE static void SendTelemetryData();
 
 Q_SIGNALS:
-    void HasCellularConnectivityChanged();
-    void IsRoamingEnabledChanged();
-    void DoNotUseCellularConnectionChanged();
-    void DoNotUseMeteredConnectionChanged();
+    void hasCellularConnectivityChanged();
+    void isRoamingEnabledChanged();
+    void doNotUseCellularConnectionChanged();
+    void doNotUseMeteredConnectionChanged();
 
 private:
     bool hasCellularConnectivity_ = false;

@@ -95,7 +95,7 @@ TEST_F(NetworkViewModelTest, AChangedRestrictionShowsTheBannerAtOnceAndAClosedBa
 
 TEST_F(NetworkViewModelTest, SettersWriteOnlyAChangeAndTheRoamingSwitchAlwaysAsksTheContainer) {
     NetworkViewModel vm;
-    QSignalSpy metered(&vm, &NetworkViewModel::DoNotUseMeteredConnectionChanged);
+    QSignalSpy metered(&vm, &NetworkViewModel::doNotUseMeteredConnectionChanged);
     vm.SetDoNotUseMeteredConnection(vm.DoNotUseMeteredConnection());
     EXPECT_EQ(metered.count(), 0);
 
@@ -116,7 +116,7 @@ TEST_F(NetworkViewModelTest, SettersWriteOnlyAChangeAndTheRoamingSwitchAlwaysAsk
 
 TEST_F(NetworkViewModelTest, RefreshTakesWhatChangedMeanwhileAndADisposedModelShowsNothingMore) {
     NetworkViewModel vm;
-    QSignalSpy cellular(&vm, &NetworkViewModel::DoNotUseCellularConnectionChanged);
+    QSignalSpy cellular(&vm, &NetworkViewModel::doNotUseCellularConnectionChanged);
     Network()->SetDoNotUseCellularConnection(true);
     vm.Refresh();
     EXPECT_TRUE(vm.DoNotUseCellularConnection());

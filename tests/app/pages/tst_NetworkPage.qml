@@ -41,13 +41,13 @@ TestCase {
         // Metered connections are refused until the user allows them.
         compare(sw.checked, true)
         let changes = 0
-        page.viewModel.DoNotUseMeteredConnectionChanged.connect(() => changes++)
+        page.viewModel.doNotUseMeteredConnectionChanged.connect(() => changes++)
         mouseClick(sw)
-        compare(page.viewModel.DoNotUseMeteredConnection, false)
+        compare(page.viewModel.doNotUseMeteredConnection, false)
         compare(changes, 1)
         compare(sw.checked, false)
         // The view model's own change reaches the switch.
-        page.viewModel.DoNotUseMeteredConnection = true
+        page.viewModel.doNotUseMeteredConnection = true
         compare(sw.checked, true)
     }
 
@@ -55,19 +55,19 @@ TestCase {
         const page = createTemporaryObject(pageComponent, this)
         // The test bus has no modem: the cellular row stays hidden.
         verify(!findByName(page, "cellularRow").visible)
-        compare(page.viewModel.DoNotUseCellularConnection, false)
+        compare(page.viewModel.doNotUseCellularConnection, false)
         // Settings roam unless the user turned it off.
-        compare(page.viewModel.IsRoamingEnabled, true)
+        compare(page.viewModel.isRoamingEnabled, true)
     }
 
     function test_afterClosingTheSwitchesWriteNothing() {
         const page = createTemporaryObject(pageComponent, this)
-        const before = page.viewModel.IsRoamingEnabled
+        const before = page.viewModel.isRoamingEnabled
         waitForRendering(page)
         page.Closing()
         verify(page.isClosing)
         const sw = findByName(findByName(page, "roamingRow"), "switch")
         mouseClick(sw)
-        compare(page.viewModel.IsRoamingEnabled, before)
+        compare(page.viewModel.isRoamingEnabled, before)
     }
 }
