@@ -624,10 +624,26 @@ void TargetViewModel::StartSlideshowRegistration() {
                                    QStringLiteral("TargetViewModel.SlideshowRegistration"), {}, task);
 }
 
-void TargetViewModel::StartPictureUpdate(bool) {}
-void TargetViewModel::StartSlideshowUpdate(bool) {}
-void TargetViewModel::StartCacheRefresh(bool) {}
-void TargetViewModel::StartCacheClean(bool) {}
+void TargetViewModel::StartPictureUpdate(bool force) {
+    Core::Threading::FireAndForget(PictureUpdateAction(force), ExceptionCode::PZH001,
+                                   QStringLiteral("TargetViewModel.PictureUpdate"));
+}
+
+void TargetViewModel::StartSlideshowUpdate(bool force) {
+    Core::Threading::FireAndForget(SlideshowUpdateAction(force), ExceptionCode::PZH001,
+                                   QStringLiteral("TargetViewModel.SlideshowUpdate"));
+}
+
+void TargetViewModel::StartCacheRefresh(bool force) {
+    Core::Threading::FireAndForget(UpdateLocalCacheAfterLocalPictureOptionsChange(force), ExceptionCode::PZH001,
+                                   QStringLiteral("TargetViewModel.CacheRefresh"));
+}
+
+void TargetViewModel::StartCacheClean(bool local) {
+    Core::Threading::FireAndForget(CleanCache(container_, local), ExceptionCode::PZH001,
+                                   QStringLiteral("TargetViewModel.CleanCache"));
+}
+
 void TargetViewModel::StartAlbumInitialization() {}
 
 } // namespace Quorvel::BrightmereApp::ViewModels

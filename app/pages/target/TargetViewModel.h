@@ -3,6 +3,7 @@
 #include <QList>
 #include <QTime>
 #include <QUrl>
+#include <QCoroTask>
 #include <QVariantList>
 #include <memory>
 #include <optional>
@@ -77,6 +78,7 @@ class TargetViewModel : public BaseNetworkViewModel {
     Q_PROPERTY(bool isHighContrastEnabled READ IsHighContrastEnabled WRITE SetIsHighContrastEnabled NOTIFY
                    isHighContrastEnabledChanged)
     Q_PROPERTY(bool hasSystemPreview READ HasSystemPreview NOTIFY hasSystemPreviewChanged)
+    Q_PROPERTY(QString actionFailure READ ActionFailure NOTIFY actionFailureChanged)
 
 public:
     using PictureSourceOption = Data::Pictures::PictureSourceOption;
@@ -193,6 +195,21 @@ public:
     // Recomputes the pause button from the stored pause, or for one option.
     void RefreshPauseButtonAction();
     void RefreshPauseButtonAction(PauseDelayOption option);
+    // Why the last apply did not take effect; empty after one that did.
+    QString ActionFailure() const { return actionFailure_; }
+    Q_INVOKABLE void ClearActionFailure() { SetProperty(actionFailure_, QString(), "actionFailure"); }
+
+    // The online source of the stored option: none for the user's own
+    // pictures and the system's (the lock screen names Local for those).
+    std::optional<Data::Pictures::PictureType> GetCurrentPictureType() const;
+    // The actions the setters and commands start; nobody awaits them.
+    QCoro::Task<> PictureUpdateAction(bool force);
+    QCoro::Task<> SlideshowUpdateAction(bool force);
+    QCoro::Task<> UpdateLocalCacheAfterLocalPictureOptionsChange(bool force);
+    // Forgets the target's stored online picture (local: the local one stays)
+    // and has its provider delete the files no current picture uses.
+    static QCoro::Task<> CleanCache(Data::Containers::ITargetSettingsContainer* container, bool local);
+
     // Whether the disposal has begun or ended.
     bool IsDisposing() const { return disposeBegun_; }
 
@@ -239,6 +256,7 @@ Q_SIGNALS:
     void isUpdatingChanged();
     void isHighContrastEnabledChanged();
     void hasSystemPreviewChanged();
+    void actionFailureChanged();
 
 protected:
     explicit TargetViewModel(PersonalizationTarget target, QObject* parent = nullptr);
@@ -280,6 +298,11 @@ private:
                            bool notify);
     void OnPictureChanging(const Data::Pictures::PictureChangingEventArgs& args);
     void OnPicturePreviewChanging();
+    // Overlapping actions keep the page busy until the last one ends.
+    void BeginUpdating();
+    void EndUpdating();
+    bool IsPaused() const { return isPauseFeatureAvailable_ && !isPauseActionAvailable_; }
+    void ShowApplyOutcome(bool applied);
 
     PersonalizationTarget target_;
     Data::Containers::ITargetSettingsContainer* container_;
@@ -326,6 +349,10 @@ private:
     bool isHighContrastEnabled_ = false;
     bool hasSystemPreview_ = false;
 
+    QString actionFailure_;
+    int updatingCount_ = 0;
+    bool updatePending_ = false;
+    bool cachePending_ = false;
     bool refreshing_ = false;
     bool disposeBegun_ = false;
     bool disposed_ = false;
