@@ -11,6 +11,7 @@
 #include "core/Threading/FireAndForget.h"
 #include "data/Settings.h"
 #include "data/Settings/SettingsEvents.h"
+#include "platform/Clock.h"
 #include "platform/EnumName.h"
 #include "tasks/Internal/PicturesSyncBackgroundTask.h"
 #include "tasks/Internal/SlideshowBackgroundTask.h"
@@ -500,7 +501,7 @@ QString TargetViewModel::NextRunText(const NextChange& next) {
 
 void TargetViewModel::RefreshPauseButtonAction() {
     const auto until = container_->DelayUpdateExpireDate();
-    const bool paused = until && until->isValid() && QDateTime::currentDateTimeUtc().msecsTo(*until) > 0;
+    const bool paused = until && until->isValid() && Platform::Clock::Now().msecsTo(*until) > 0;
     RefreshPauseButtonAction(paused ? PauseDelayOption::Resume : PauseDelayOption::OneWeek);
 }
 

@@ -10,7 +10,9 @@
 
 #include "app/controls/ControlEnums.h"
 #include "app/helpers/AsyncLock.h"
+#include "app/mvvm/AsyncRelayCommand.h"
 #include "app/mvvm/ComboBoxItems.h"
+#include "app/mvvm/RelayCommand.h"
 #include "app/pages/BaseNetworkViewModel.h"
 #include "data/Enums/DataEnums.h"
 #include "data/Pictures/IPicture.h"
@@ -79,6 +81,12 @@ class TargetViewModel : public BaseNetworkViewModel {
                    isHighContrastEnabledChanged)
     Q_PROPERTY(bool hasSystemPreview READ HasSystemPreview NOTIFY hasSystemPreviewChanged)
     Q_PROPERTY(QString actionFailure READ ActionFailure NOTIFY actionFailureChanged)
+    Q_PROPERTY(QObject* pauseButtonCommand READ PauseButtonCommand CONSTANT)
+    Q_PROPERTY(QObject* openSubPageCommand READ OpenSubPageCommand CONSTANT)
+    Q_PROPERTY(QObject* openFileInExplorerCommand READ OpenFileInExplorerCommand CONSTANT)
+    Q_PROPERTY(QObject* pictureUpdateCommand READ PictureUpdateCommand CONSTANT)
+    Q_PROPERTY(QObject* slideshowUpdateCommand READ SlideshowUpdateCommand CONSTANT)
+    Q_PROPERTY(QObject* browseCommand READ BrowseCommand CONSTANT)
 
 public:
     using PictureSourceOption = Data::Pictures::PictureSourceOption;
@@ -209,6 +217,21 @@ public:
     // Forgets the target's stored online picture (local: the local one stays)
     // and has its provider delete the files no current picture uses.
     static QCoro::Task<> CleanCache(Data::Containers::ITargetSettingsContainer* container, bool local);
+
+    // The page's commands, made on first use and kept.
+    Infrastructure::RelayCommand* PauseButtonCommand();
+    Infrastructure::RelayCommand* OpenSubPageCommand();
+    Infrastructure::RelayCommand* OpenFileInExplorerCommand();
+    Infrastructure::RelayCommand* PictureUpdateCommand();
+    Infrastructure::RelayCommand* SlideshowUpdateCommand();
+    Infrastructure::RelayCommand* BrowseCommand();
+    // Pauses, extends or resumes the automatic changes; a parameter that
+    // names no pause option (by name or number) does nothing.
+    void PauseButtonCommandAction(const QVariant& parameter);
+    // "PictureOverlaySettings" opens the text-overlay editor of this target.
+    void OpenSubPage(const QVariant& parameter);
+    QCoro::Task<> OpenFileInExplorerAsync();
+    QCoro::Task<> BrowseAction();
 
     // Whether the disposal has begun or ended.
     bool IsDisposing() const { return disposeBegun_; }
@@ -350,6 +373,12 @@ private:
     bool hasSystemPreview_ = false;
 
     QString actionFailure_;
+    Infrastructure::RelayCommand* pauseButtonCommand_ = nullptr;
+    Infrastructure::RelayCommand* openSubPageCommand_ = nullptr;
+    Infrastructure::RelayCommand* openFileInExplorerCommand_ = nullptr;
+    Infrastructure::RelayCommand* pictureUpdateCommand_ = nullptr;
+    Infrastructure::RelayCommand* slideshowUpdateCommand_ = nullptr;
+    Infrastructure::RelayCommand* browseCommand_ = nullptr;
     int updatingCount_ = 0;
     bool updatePending_ = false;
     bool cachePending_ = false;

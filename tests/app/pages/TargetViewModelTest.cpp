@@ -11,6 +11,8 @@
 #include "data/Startup.h"
 #include "imaging/Startup.h"
 #include "imaging/pictures/LocalPicture.h"
+#include "platform/Clock.h"
+#include "platform/WaitFor.h"
 #include "platform/Storage/StorageItems.h"
 #include "tests/support/AppDataHome.h"
 #include "tests/support/WaitUntil.h"
@@ -202,6 +204,134 @@ TEST_F(TargetViewModelTest, ASameSelectionStartsNothingAndNullIsRefused) {
     vm.SetSelectedPictureFitItem(nullptr);
     EXPECT_TRUE(vm.started.isEmpty()) << vm.started.join(", ").toStdString();
     EXPECT_EQ(vm.SelectedSourceItem()->Key(), PictureSourceOption::Bing);
+}
+
+TEST_F(TargetViewModelTest, PausesStoreTheirEndAndResumeAppliesAgain) {
+    auto clock = std::make_shared<Platform::ManualClock>(QDateTime(QDate(2026, 3, 1), QTime(10, 0)));
+    Platform::Clock::Set(clock);
+    auto* settings = Container(PersonalizationTarget::Background);
+    settings->SetSelectedOption(PictureSourceOption::Bing);
+    RecordingViewModel vm(PersonalizationTarget::Background);
+    const auto until = [&] { return settings->DelayUpdateExpireDate().value_or(QDateTime()).toLocalTime(); };
+
+    const struct {
+        QVariant parameter;
+        QDateTime before; // the stored end before the press; invalid: none
+        QDateTime after;  // invalid: none stored
+    } rows[] = {
+        {QStringLiteral("TwoWeeks"), {}, QDateTime(QDate(2026, 3, 15), QTime(10, 0))},
+        {QVariant::fromValue(int(PauseDelayOption::MoreOneWeek)), QDateTime(QDate(2026, 3, 15), QTime(10, 0)),
+         QDateTime(QDate(2026, 3, 22), QTime(10, 0))},
+        {QStringLiteral("MoreOneMonth"), QDateTime(QDate(2026, 1, 31), QTime(10, 0)),
+         QDateTime(QDate(2026, 2, 28), QTime(10, 0))},
+        // An extension without a running pause stores none.
+        {QStringLiteral("MoreTwoDays"), {}, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.parameter.toString().toStdString());
+        settings->SetDelayUpdateExpireDate(row.before.isValid() ? std::optional(row.before) : std::nullopt);
+        vm.PauseButtonCommand()->Execute(row.parameter);
+        EXPECT_EQ(until(), row.after);
+        EXPECT_EQ(vm.PauseButtonParameter(), PauseDelayOption::Resume);
+    }
+
+    // Names that are no option, and nothing at all, change nothing.
+    settings->SetDelayUpdateExpireDate(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
+    for (const QVariant& nothing : {QVariant(), QVariant(QStringLiteral("Fortnight")), QVariant(12345)})
+        vm.PauseButtonCommandAction(nothing);
+    EXPECT_EQ(until(), QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
+
+    vm.started.clear();
+    vm.PauseButtonCommandAction(QStringLiteral("Resume"));
+    EXPECT_FALSE(settings->DelayUpdateExpireDate().has_value());
+    EXPECT_EQ(vm.PauseButtonParameter(), PauseDelayOption::OneWeek);
+    EXPECT_EQ(vm.started, QStringList{QStringLiteral("picture update")});
+
+    settings->SetSelectedOption(PictureSourceOption::Slideshow);
+    RecordingViewModel slideshow(PersonalizationTarget::Background);
+    slideshow.started.clear();
+    slideshow.PauseButtonCommandAction(QVariant::fromValue(int(PauseDelayOption::Resume)));
+    EXPECT_EQ(slideshow.started, QStringList{QStringLiteral("slideshow update")});
+    Platform::Clock::Set(nullptr);
+}
+
+TEST_F(TargetViewModelTest, OpeningAGoneCopyForgetsItForADailySourceOnly) {
+    auto* settings = Container(PersonalizationTarget::Background);
+    settings->SetSelectedOption(PictureSourceOption::Slideshow);
+    const QString path = Home().MakeDir(QStringLiteral("home/Pictures")) + QStringLiteral("/gone.jpg");
+    QFile(path).open(QIODevice::WriteOnly);
+    auto file = std::make_shared<Core::Storage::WindowsFile>(Platform::Storage::StorageFile::GetFileFromPath(path));
+    auto local =
+        std::make_shared<Imaging::Pictures::LocalPicture>(file, QSizeF(320, 180), PersonalizationTarget::Background);
+    settings->SetCurrentLocalImage(local);
+    QFile::remove(path);
+    RecordingViewModel vm(PersonalizationTarget::Background);
+    ASSERT_FALSE(vm.LocalFilePath().isEmpty());
+    Platform::WaitFor(vm.OpenFileInExplorerAsync());
+    // The user's own picture keeps its path.
+    EXPECT_FALSE(vm.LocalFilePath().isEmpty());
+}
+
+TEST_F(TargetViewModelTest, ASourceChangeStartsTheWorkItNeeds) {
+    using S = PictureSourceOption;
+    const QString update = QStringLiteral("picture update"), sync = QStringLiteral("sync registration"),
+                  slideshowRegistration = QStringLiteral("slideshow registration"),
+                  slideshowUpdate = QStringLiteral("slideshow update"), refresh = QStringLiteral("cache refresh"),
+                  clean = QStringLiteral("cache clean"), album = QStringLiteral("album");
+    const struct {
+        const char* name;
+        PersonalizationTarget target;
+        S from, to;
+        QStringList started;
+        SystemPreviewMode preview;
+    } rows[] = {
+        {"archive to Spotlight", PersonalizationTarget::Background, S::Bing, S::WindowsSpotlight, {update},
+         SystemPreviewMode::Bing /* the update itself moves the preview on */},
+        {"one picture to the other source's", PersonalizationTarget::Background, S::OneBing, S::OneWindowsSpotlight,
+         {update}, SystemPreviewMode::Bing},
+        {"daily to slideshow", PersonalizationTarget::Background, S::Bing, S::Slideshow,
+         {sync, album, slideshowUpdate, refresh, clean}, SystemPreviewMode::CustomPhoto},
+        {"photo to daily", PersonalizationTarget::Background, S::Photo, S::Bing, {update},
+         SystemPreviewMode::CustomPhoto},
+        {"slideshow to the system's own on the lock screen", PersonalizationTarget::Lockscreen, S::Slideshow,
+         S::System, {clean, slideshowRegistration}, SystemPreviewMode::None},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Container(row.target)->SetSelectedOption(row.from);
+        RecordingViewModel vm(row.target);
+        vm.started.clear();
+        vm.SetSelectedSourceItem(vm.SourceItemOf(row.to));
+        EXPECT_EQ(vm.started, row.started);
+        EXPECT_EQ(vm.PreviewMode(), row.preview);
+        EXPECT_EQ(Container(row.target)->SelectedOption(), row.to);
+        EXPECT_EQ(vm.SelectedSourceItem()->Key(), row.to);
+        if (row.target == PersonalizationTarget::Lockscreen) {
+            EXPECT_FALSE(vm.HasSystemPreview());
+        }
+    }
+}
+
+TEST_F(TargetViewModelTest, FillColourAndFitDecideTheFillAndRebuildTheFiles) {
+    auto* settings = Container(PersonalizationTarget::Background);
+    settings->SetSelectedOption(PictureSourceOption::Photo);
+    settings->SetPictureFitOption(PictureFitOption::Fill);
+    RecordingViewModel vm(PersonalizationTarget::Background);
+    vm.started.clear();
+    vm.SetSelectedPictureFitItem(vm.PictureFitItemOf(PictureFitOption::Center));
+    EXPECT_TRUE(vm.NeedFillColor());
+    EXPECT_EQ(vm.started, QStringList{QStringLiteral("cache refresh")});
+
+    // Only the alpha differs: still a change that rebuilds the files (the
+    // store keeps the fill opaque).
+    vm.started.clear();
+    QColor colour = vm.FillColor();
+    colour.setAlpha(colour.alpha() == 255 ? 128 : 255);
+    vm.SetFillColor(colour);
+    EXPECT_EQ(settings->FillColor().rgb(), colour.rgb());
+    EXPECT_EQ(vm.started, QStringList{QStringLiteral("cache refresh with overlay")});
+    vm.SetFillColor(colour);
+    EXPECT_EQ(vm.started.size(), 1);
 }
 
 } // namespace
