@@ -11,8 +11,7 @@ QUrl Page(const char* file) {
 } // namespace
 
 void RegisterPages() {
-    // One line per page, added as each page is built.
-    Q_UNUSED(&Page);
+    PageRegistry::Register(PageTypes::NetworkPage, Page("network/NetworkPage.qml"));
 }
 
 } // namespace Quorvel::BrightmereApp::Pages

@@ -25,12 +25,12 @@ public:
     // The parameter the page was opened with.
     void SetNavigationParameter(const QVariant& parameter);
 
-    void StartBackAnimation() override;
-    void RefreshHighContrastTheme() override;
-    void RefreshData() override;
-    void SendTelemetryData() override;
-    bool UpdateView(const QVariant& parameter) override;
-    void Closing() override;
+    Q_INVOKABLE void StartBackAnimation() override;
+    Q_INVOKABLE void RefreshHighContrastTheme() override;
+    Q_INVOKABLE void RefreshData() override;
+    Q_INVOKABLE void SendTelemetryData() override;
+    Q_INVOKABLE bool UpdateView(const QVariant& parameter) override;
+    Q_INVOKABLE void Closing() override;
 
 Q_SIGNALS:
     void pageTypeChanged();

@@ -1,0 +1,142 @@
+// The commands of the target pages: pause and resume, the sub-page, the saved
+// copy in the file manager, apply now, the next slideshow picture, browse.
+#include <QMetaEnum>
+#include <QPointer>
+
+#include "app/App.h"
+#include "app/pages/target/TargetViewModel.h"
+#include "app/services/NavigationService.h"
+#include "app/shell/PageType.h"
+#include "core/Storage/StorageHelper.h"
+#include "core/Telemetry.h"
+#include "core/Threading/FireAndForget.h"
+#include "data/Extensions.h"
+#include "imaging/helpers/PersonalizationHelper.h"
+#include "platform/Clock.h"
+
+namespace Quorvel::BrightmereApp::ViewModels {
+
+using Core::Enums::ExceptionCode;
+using Infrastructure::AsyncRelayCommand;
+using Infrastructure::RelayCommand;
+
+namespace {
+
+// A pause option from its name ("TwoDays") or its number, boxed or as text.
+std::optional<Data::Enums::PauseDelayOption> ParsePauseOption(const QVariant& parameter) {
+    if (!parameter.isValid() || parameter.isNull()) return std::nullopt;
+    const QString text = parameter.toString().trimmed();
+    if (text.isEmpty()) return std::nullopt;
+    const QMetaEnum meta = QMetaEnum::fromType<Data::Enums::PauseDelayOption>();
+    bool isNumber = false;
+    const int number = text.toInt(&isNumber);
+    if (isNumber) {
+        if (!meta.valueToKey(number)) return std::nullopt;
+        return static_cast<Data::Enums::PauseDelayOption>(number);
+    }
+    bool ok = false;
+    const int value = meta.keyToValue(text.toLatin1().constData(), &ok);
+    if (!ok) return std::nullopt;
+    return static_cast<Data::Enums::PauseDelayOption>(value);
+}
+
+bool IsExtension(Data::Enums::PauseDelayOption option) {
+    const int value = static_cast<int>(option);
+    return value >= 300 && value <= 502;
+}
+
+} // namespace
+
+RelayCommand* TargetViewModel::PauseButtonCommand() {
+    if (!pauseButtonCommand_)
+        pauseButtonCommand_ = new RelayCommand([this](const QVariant& p) { PauseButtonCommandAction(p); }, {}, this);
+    return pauseButtonCommand_;
+}
+
+RelayCommand* TargetViewModel::OpenSubPageCommand() {
+    if (!openSubPageCommand_)
+        openSubPageCommand_ = new RelayCommand([this](const QVariant& p) { OpenSubPage(p); }, {}, this);
+    return openSubPageCommand_;
+}
+
+RelayCommand* TargetViewModel::OpenFileInExplorerCommand() {
+    if (!openFileInExplorerCommand_)
+        openFileInExplorerCommand_ = new AsyncRelayCommand([this]() { return OpenFileInExplorerAsync(); },
+                                                           ExceptionCode::PZH001,
+                                                           QStringLiteral("TargetViewModel.OpenFile"), this);
+    return openFileInExplorerCommand_;
+}
+
+RelayCommand* TargetViewModel::PictureUpdateCommand() {
+    if (!pictureUpdateCommand_) pictureUpdateCommand_ = new RelayCommand([this] { StartPictureUpdate(true); }, this);
+    return pictureUpdateCommand_;
+}
+
+RelayCommand* TargetViewModel::SlideshowUpdateCommand() {
+    if (!slideshowUpdateCommand_)
+        slideshowUpdateCommand_ = new RelayCommand([this] { StartSlideshowUpdate(true); }, this);
+    return slideshowUpdateCommand_;
+}
+
+RelayCommand* TargetViewModel::BrowseCommand() {
+    if (!browseCommand_)
+        browseCommand_ = new AsyncRelayCommand([this]() { return BrowseAction(); }, ExceptionCode::PZH001,
+                                               QStringLiteral("TargetViewModel.Browse"), this);
+    return browseCommand_;
+}
+
+void TargetViewModel::PauseButtonCommandAction(const QVariant& parameter) {
+    const auto option = ParsePauseOption(parameter);
+    if (!option) return;
+    if (IsExtension(*option)) {
+        const auto until = container_->DelayUpdateExpireDate();
+        container_->SetDelayUpdateExpireDate(until ? std::optional(Data::Extensions::AddPauseDelay(*until, *option))
+                                                   : std::nullopt);
+        RefreshPauseButtonAction(PauseDelayOption::Resume);
+    } else if (*option == PauseDelayOption::Resume) {
+        container_->SetDelayUpdateExpireDate(std::nullopt);
+        RefreshPauseButtonAction(PauseDelayOption::OneWeek);
+        if (isPictureOptionSelected_)
+            StartPictureUpdate(true);
+        else
+            StartSlideshowUpdate(true);
+    } else {
+        container_->SetDelayUpdateExpireDate(Data::Extensions::AddPauseDelay(Platform::Clock::Now(), *option));
+        RefreshPauseButtonAction(PauseDelayOption::Resume);
+    }
+    InitializeNextRunLabel();
+}
+
+void TargetViewModel::OpenSubPage(const QVariant& parameter) {
+    if (parameter.toString() != QLatin1String("PictureOverlaySettings")) return;
+    if (auto* navigation = App::NavigationService())
+        navigation->Navigate(PageTypes::PictureOverlayPage, QVariant::fromValue(static_cast<int>(target_)),
+                             Services::NavigationLevel::SubPage);
+}
+
+QCoro::Task<> TargetViewModel::OpenFileInExplorerAsync() {
+    QPointer<TargetViewModel> self(this);
+    if (!localFilePath_.isEmpty()) {
+        const QString path = localFilePath_.isLocalFile() ? localFilePath_.toLocalFile() : localFilePath_.toString();
+        if (auto file = co_await Core::Helpers::StorageHelper::TryGetFileFromPathAsync(path)) {
+            if (co_await Core::Helpers::StorageHelper::OpenInFileExplorerAsync(file)) co_return;
+        }
+    }
+    if (!self) co_return;
+    // The saved copy is gone: forget it, unless the picture is the user's own.
+    if (!isSlideshowOptionSelected_ && !isPhotoOptionSelected_) {
+        if (auto current = container_->CurrentImage()) current->ClearExportInSettings();
+        SetProperty(localFilePath_, QUrl(), "localFilePath");
+    }
+}
+
+QCoro::Task<> TargetViewModel::BrowseAction() {
+    const auto target = target_;
+    co_await Imaging::Helpers::PersonalizationHelper::UseImageAsAsync(target);
+    Core::Telemetry::TrackAction(target == PersonalizationTarget::Lockscreen ? QStringLiteral("LockscreenSettings")
+                                                                             : QStringLiteral("BackgroundSettings"),
+                                 target == PersonalizationTarget::Lockscreen ? QStringLiteral("BingBrowse")
+                                                                             : QStringLiteral("Browse"));
+}
+
+} // namespace Quorvel::BrightmereApp::ViewModels

@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Brightmere
+import Brightmere.Pages
+
+TestCase {
+    name: "NetworkPage"
+    // A TestCase is hidden unless told: its items must be visible to take clicks.
+    visible: true
+    width: 900
+    height: 700
+    when: windowShown
+
+    Component {
+        id: pageComponent
+        NetworkPage {
+            width: 900
+            height: 700
+        }
+    }
+
+    function findByName(item, name) {
+        if (!item) return null
+        if (item.objectName === name) return item
+        const children = item.children !== undefined ? item.children : []
+        for (let i = 0; i < children.length; ++i) {
+            const found = findByName(children[i], name)
+            if (found) return found
+        }
+        if (item.contentItem && item.contentItem !== item) return findByName(item.contentItem, name)
+        return null
+    }
+
+    function test_aClickOnASwitchWritesTheSettingOnce() {
+        const page = createTemporaryObject(pageComponent, this)
+        waitForRendering(page)
+        const row = findByName(page, "meteredRow")
+        const sw = findByName(row, "switch")
+        verify(sw)
+        // Metered connections are refused until the user allows them.
+        compare(sw.checked, true)
+        let changes = 0
+        page.viewModel.doNotUseMeteredConnectionChanged.connect(() => changes++)
+        mouseClick(sw)
+        compare(page.viewModel.doNotUseMeteredConnection, false)
+        compare(changes, 1)
+        compare(sw.checked, false)
+        // The view model's own change reaches the switch.
+        page.viewModel.doNotUseMeteredConnection = true
+        compare(sw.checked, true)
+    }
+
+    function test_loadingWritesNothingBackAndNoCellularHidesItsRow() {
+        const page = createTemporaryObject(pageComponent, this)
+        // The test bus has no modem: the cellular row stays hidden.
+        verify(!findByName(page, "cellularRow").visible)
+        compare(page.viewModel.doNotUseCellularConnection, false)
+        // Settings roam unless the user turned it off.
+        compare(page.viewModel.isRoamingEnabled, true)
+    }
+
+    function test_afterClosingTheSwitchesWriteNothing() {
+        const page = createTemporaryObject(pageComponent, this)
+        const before = page.viewModel.isRoamingEnabled
+        waitForRendering(page)
+        page.Closing()
+        verify(page.isClosing)
+        const sw = findByName(findByName(page, "roamingRow"), "switch")
+        mouseClick(sw)
+        compare(page.viewModel.isRoamingEnabled, before)
+    }
+}
