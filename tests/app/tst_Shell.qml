@@ -165,6 +165,11 @@ TestCase {
         tryVerify(() => { control.contextMenuOpening(); return !delegate.item.isPin }, 5000)
     }
 
+    function test_opens() {
+        const frame = createTemporaryObject(rootFrame, this, { width: 800, height: 600 })
+        verify(frame !== null)
+    }
+
     function test_theSplashCoversTheShellUntilDismissed() {
         const frame = createTemporaryObject(rootFrame, testCase, { width: 800, height: 600 })
         verify(part(frame, "splash").visible)
