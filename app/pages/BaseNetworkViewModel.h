@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include "app/mvvm/BindableBase.h"
 #include "core/Device/Device.h"
@@ -12,6 +13,8 @@ namespace Quorvel::BrightmereApp::ViewModels {
 // the user closes it.
 class BaseNetworkViewModel : public BindableBase {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The base of the download pages' view models.")
     Q_PROPERTY(QString bannerTitle READ BannerTitle NOTIFY bannerTitleChanged)
     Q_PROPERTY(bool hasBanner READ HasBanner NOTIFY hasBannerChanged)
 public:

@@ -1,8 +1,8 @@
 #include "app/pages/RightPaneLinks.h"
 
 #include <QUrl>
-#include <QVariantMap>
 
+#include "app/shell/RightPaneItem.h"
 #include "core/Application.h"
 #include "core/Resources/LocalizedStrings.h"
 
@@ -10,17 +10,17 @@ namespace Quorvel::BrightmereApp::Pages {
 
 using Core::Resources::LocalizedStrings;
 
-QVariantList RightPaneLinks::FrequentlyAskedQuestions(const QString& icon) {
+QList<QObject*> RightPaneLinks::FrequentlyAskedQuestions(const QString& icon, QObject* owner) {
     const QString address = LocalizedStrings::Get(QStringLiteral("FrequentlyAskedQuestionsHyperlink_NavigateUri"),
                                                   {Core::Application::ShortStoreVersion()});
     // No address is known for this build: no link rather than a dead one.
     if (address.isEmpty()) return {};
-    return {QVariantMap{
-        {QStringLiteral("Icon"), icon},
-        {QStringLiteral("HyperlinkTitle"), LocalizedStrings::Get(QStringLiteral("FrequentlyAskedQuestionsHyperlink_Title"))},
-        {QStringLiteral("HyperlinkUri"), QUrl(address)},
-        {QStringLiteral("HyperlinkTag"), QStringLiteral("FAQ")},
-    }};
+    auto* item = new Models::RightPaneItem(owner);
+    item->Icon = icon;
+    item->HyperlinkTitle = LocalizedStrings::Get(QStringLiteral("FrequentlyAskedQuestionsHyperlink_Title"));
+    item->HyperlinkUri = QUrl(address);
+    item->HyperlinkTag = QStringLiteral("FAQ");
+    return {item};
 }
 
 } // namespace Quorvel::BrightmereApp::Pages

@@ -1,15 +1,16 @@
 #pragma once
+#include <QList>
+#include <QObject>
 #include <QString>
-#include <QVariantList>
 
 namespace Quorvel::BrightmereApp::Pages {
 
 // The links of the pages' right pane.
 class RightPaneLinks {
 public:
-    // The frequently-asked-questions link, with the page's icon name; none
-    // while the build names no address for it.
-    static QVariantList FrequentlyAskedQuestions(const QString& icon);
+    // The frequently-asked-questions link, with the page's icon name, owned
+    // by `owner`; none while the build names no address for it.
+    static QList<QObject*> FrequentlyAskedQuestions(const QString& icon, QObject* owner);
 };
 
 } // namespace Quorvel::BrightmereApp::Pages

@@ -15,7 +15,7 @@ NetworkViewModel::NetworkViewModel(QObject* parent) {
     isRoamingEnabled_ = Container()->IsRoamingEnabled();
     doNotUseCellularConnection_ = Container()->DoNotUseCellularConnection();
     doNotUseMeteredConnection_ = Container()->DoNotUseMeteredConnection();
-    rightPaneItems_ = Pages::RightPaneLinks::FrequentlyAskedQuestions(QString());
+    rightPaneItems_ = Pages::RightPaneLinks::FrequentlyAskedQuestions(QString(), this);
 }
 
 NetworkViewModel::~NetworkViewModel() { Dispose(); }

@@ -17,7 +17,7 @@ class NetworkViewModel : public BaseNetworkViewModel {
                    NOTIFY doNotUseCellularConnectionChanged)
     Q_PROPERTY(bool doNotUseMeteredConnection READ DoNotUseMeteredConnection WRITE SetDoNotUseMeteredConnection
                    NOTIFY doNotUseMeteredConnectionChanged)
-    Q_PROPERTY(QVariantList rightPaneItems READ RightPaneItems CONSTANT)
+    Q_PROPERTY(QList<QObject*> rightPaneItems READ RightPaneItems CONSTANT)
 public:
     explicit NetworkViewModel(QObject* parent = nullptr);
     ~NetworkViewModel() override;
@@ -30,7 +30,7 @@ public:
     void SetDoNotUseCellularConnection(bool value);
     bool DoNotUseMeteredConnection() const { return doNotUseMeteredConnection_; }
     void SetDoNotUseMeteredConnection(bool value);
-    QVariantList RightPaneItems() const { return rightPaneItems_; }
+    QList<QObject*> RightPaneItems() const { return rightPaneItems_; }
     bool IsNotLimitedConnectionRequired() const override { return true; }
 
     Q_INVOKABLE void Refresh();
@@ -49,7 +49,7 @@ private:
     bool isRoamingEnabled_ = false;
     bool doNotUseCellularConnection_ = false;
     bool doNotUseMeteredConnection_ = false;
-    QVariantList rightPaneItems_;
+    QList<QObject*> rightPaneItems_;
     bool disposed_ = false;
 };
 

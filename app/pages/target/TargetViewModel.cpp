@@ -158,7 +158,7 @@ void TargetViewModel::BuildLists() {
         new PictureChangeTimingComboBoxItem(PictureChangeTimingOption::Automatic, Text("TimeItem_Automatic"), this));
     changeTimeItems_.append(new PictureChangeTimingComboBoxItem(PictureChangeTimingOption::SpecificTime,
                                                                 Text("TimeItem_SpecificTime"), this));
-    rightPaneItems_ = Pages::RightPaneLinks::FrequentlyAskedQuestions(QString());
+    rightPaneItems_ = Pages::RightPaneLinks::FrequentlyAskedQuestions(QString(), this);
 }
 
 template <typename Item, typename Key>
@@ -645,6 +645,9 @@ void TargetViewModel::StartCacheClean(bool local) {
                                    QStringLiteral("TargetViewModel.CleanCache"));
 }
 
-void TargetViewModel::StartAlbumInitialization() {}
+void TargetViewModel::StartAlbumInitialization() {
+    Core::Threading::FireAndForget(InitializeAlbumSources(), ExceptionCode::BTB001,
+                                   QStringLiteral("TargetViewModel.Album"));
+}
 
 } // namespace Quorvel::BrightmereApp::ViewModels

@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QList>
+#include <QPointer>
 #include <QTime>
 #include <QUrl>
 #include <QCoroTask>
@@ -9,6 +10,8 @@
 #include <optional>
 
 #include "app/controls/ControlEnums.h"
+#include "app/controls/SourceItem.h"
+#include "app/controls/SourceItemList.h"
 #include "app/helpers/AsyncLock.h"
 #include "app/mvvm/AsyncRelayCommand.h"
 #include "app/mvvm/ComboBoxItems.h"
@@ -28,12 +31,14 @@ namespace Quorvel::BrightmereApp::ViewModels {
 // the pause button. The two targets differ only where `Target()` says so.
 class TargetViewModel : public BaseNetworkViewModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A page makes its target's view model.")
     Q_PROPERTY(int target READ TargetValue CONSTANT)
     Q_PROPERTY(QList<QObject*> sourceItems READ SourceItems CONSTANT)
     Q_PROPERTY(QList<QObject*> pictureFitItems READ PictureFitItems CONSTANT)
     Q_PROPERTY(QList<QObject*> timingItems READ TimingItems CONSTANT)
     Q_PROPERTY(QList<QObject*> changeTimeItems READ ChangeTimeItems CONSTANT)
-    Q_PROPERTY(QVariantList rightPaneItems READ RightPaneItems CONSTANT)
+    Q_PROPERTY(QList<QObject*> rightPaneItems READ RightPaneItems CONSTANT)
     Q_PROPERTY(QObject* selectedSourceItem READ SelectedSourceItemObject WRITE SetSelectedSourceItemObject NOTIFY
                    selectedSourceItemChanged)
     Q_PROPERTY(QObject* selectedPictureFitItem READ SelectedPictureFitItemObject WRITE SetSelectedPictureFitItemObject
@@ -81,6 +86,7 @@ class TargetViewModel : public BaseNetworkViewModel {
                    isHighContrastEnabledChanged)
     Q_PROPERTY(bool hasSystemPreview READ HasSystemPreview NOTIFY hasSystemPreviewChanged)
     Q_PROPERTY(QString actionFailure READ ActionFailure NOTIFY actionFailureChanged)
+    Q_PROPERTY(Quorvel::BrightmereApp::Models::SourceItemList* albumSources READ AlbumSources NOTIFY albumSourcesChanged)
     Q_PROPERTY(QObject* pauseButtonCommand READ PauseButtonCommand CONSTANT)
     Q_PROPERTY(QObject* openSubPageCommand READ OpenSubPageCommand CONSTANT)
     Q_PROPERTY(QObject* openFileInExplorerCommand READ OpenFileInExplorerCommand CONSTANT)
@@ -108,7 +114,7 @@ public:
     QList<QObject*> PictureFitItems() const { return Objects(pictureFitItems_); }
     QList<QObject*> TimingItems() const { return Objects(timingItems_); }
     QList<QObject*> ChangeTimeItems() const { return Objects(changeTimeItems_); }
-    QVariantList RightPaneItems() const { return rightPaneItems_; }
+    QList<QObject*> RightPaneItems() const { return rightPaneItems_; }
 
     // The item of a list whose key is `key`, or null.
     Models::PictureSourceComboBoxItem* SourceItemOf(PictureSourceOption key) const;
@@ -233,6 +239,14 @@ public:
     QCoro::Task<> OpenFileInExplorerAsync();
     QCoro::Task<> BrowseAction();
 
+    // The slideshow's folders: none until the slideshow option is first seen.
+    Models::SourceItemList* AlbumSources() const { return albumSources_; }
+    // Loads the album when the slideshow is chosen, then validates it.
+    QCoro::Task<> InitializeAlbumSources();
+    // Drops folders that can no longer be reached; an emptied album falls
+    // back to the Pictures folder. Serialised with itself.
+    QCoro::Task<> ValidateAlbum();
+
     // Whether the disposal has begun or ended.
     bool IsDisposing() const { return disposeBegun_; }
 
@@ -280,6 +294,7 @@ Q_SIGNALS:
     void isHighContrastEnabledChanged();
     void hasSystemPreviewChanged();
     void actionFailureChanged();
+    void albumSourcesChanged();
 
 protected:
     explicit TargetViewModel(PersonalizationTarget target, QObject* parent = nullptr);
@@ -326,6 +341,10 @@ private:
     void EndUpdating();
     bool IsPaused() const { return isPauseFeatureAvailable_ && !isPauseActionAvailable_; }
     void ShowApplyOutcome(bool applied);
+    void FollowAlbumItem(Models::SourceItem* item);
+    void AlbumSources_CollectionChanged();
+    void WriteAlbumMap();
+    void WriteDisabledList();
 
     PersonalizationTarget target_;
     Data::Containers::ITargetSettingsContainer* container_;
@@ -333,7 +352,7 @@ private:
     QList<Models::PictureFitComboBoxItem*> pictureFitItems_;
     QList<Models::SlideshowTimingComboBoxItem*> timingItems_;
     QList<Models::PictureChangeTimingComboBoxItem*> changeTimeItems_;
-    QVariantList rightPaneItems_;
+    QList<QObject*> rightPaneItems_;
 
     Models::PictureSourceComboBoxItem* selectedSourceItem_ = nullptr;
     Models::PictureFitComboBoxItem* selectedPictureFitItem_ = nullptr;
@@ -373,6 +392,10 @@ private:
     bool hasSystemPreview_ = false;
 
     QString actionFailure_;
+    Models::SourceItemList* albumSources_ = nullptr;
+    std::vector<QPointer<Models::SourceItem>> albumKnown_; // the items followed, in album order
+    bool albumValidating_ = false; // collection changes of validation are stored at its end
+    std::shared_ptr<Helpers::AsyncLock> albumLock_ = std::make_shared<Helpers::AsyncLock>();
     Infrastructure::RelayCommand* pauseButtonCommand_ = nullptr;
     Infrastructure::RelayCommand* openSubPageCommand_ = nullptr;
     Infrastructure::RelayCommand* openFileInExplorerCommand_ = nullptr;

@@ -1,0 +1,454 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brightmere
+import Brightmere.Pages
+
+// The desktop-background and the lock-screen page: where the picture comes
+// from, how it is fitted, when it changes, a pause, and the preview beside
+// (or, when narrow, above) the settings.
+PageBase {
+    id: page
+
+    required property TargetViewModel viewModel
+    readonly property bool isLockscreen: viewModel.target === 2
+    // Wide while the settings keep at least 320 px beside the preview.
+    readonly property bool widePreview: inner.width - previewBox.width >= 320
+
+    onRefreshDataRequested: viewModel.Refresh()
+    onTelemetryDataRequested: viewModel.SendTelemetryData()
+    onHighContrastThemeRefreshRequested: if (isLockscreen) viewModel.isHighContrastEnabled = WindowTheme.highContrast
+    onBackAnimationRequested: {
+        preview.animate("BackConnectedAnimation")
+        viewModel.isShowHistoryButtonEnabled = true
+    }
+    onClosingStarted: {
+        viewModel.SendTelemetryData()
+        viewModel.Dispose()
+    }
+
+    // The options that pause from now, and those that add to a running pause.
+    readonly property var pauseFromNow: [1, 2, 3, 4, 5, 100, 101, 102, 200, 201, 202]
+    readonly property var pauseMore: [300, 301, 302, 303, 304, 400, 401, 402, 500, 501, 502, 999]
+    readonly property var pauseChoices: viewModel.isPauseActionAvailable ? pauseFromNow : pauseMore
+    readonly property var pauseNames: ({
+        1: "TwoDays", 2: "ThreeDays", 3: "FourDays", 4: "FiveDays", 5: "SixDays",
+        100: "OneWeek", 101: "TwoWeeks", 102: "ThreeWeeks", 200: "OneMonth", 201: "TwoMonths", 202: "ThreeMonths",
+        300: "MoreTwoDays", 301: "MoreThreeDays", 302: "MoreFourDays", 303: "MoreFiveDays", 304: "MoreSixDays",
+        400: "MoreOneWeek", 401: "MoreTwoWeeks", 402: "MoreThreeWeeks",
+        500: "MoreOneMonth", 501: "MoreTwoMonths", 502: "MoreThreeMonths", 999: "Resume" })
+    function pauseText(option) {
+        return option === 999 ? Strings.get("PauseResume/Text") : Strings.get("PauseFor" + pauseNames[option] + "/Text")
+    }
+
+    InnerPageControl {
+        id: inner
+        anchors.fill: parent
+        rightPaneItems: page.viewModel.rightPaneItems
+
+        GridLayout {
+            width: parent.width
+            columns: page.widePreview ? 2 : 1
+            columnSpacing: 24
+            rowSpacing: 16
+
+            // The preview comes first when narrow, beside the settings when wide.
+            Item {
+                id: previewBox
+                Layout.row: 0
+                Layout.column: page.widePreview ? 1 : 0
+                Layout.alignment: Qt.AlignTop | Qt.AlignHCenter
+                implicitWidth: 320
+                implicitHeight: previewColumn.implicitHeight
+                visible: page.isLockscreen ? page.viewModel.hasSystemPreview : !page.viewModel.isSystemOptionSelected
+
+                ColumnLayout {
+                    id: previewColumn
+                    width: parent.width
+                    spacing: 8
+
+                    SystemPreviewControl {
+                        id: preview
+                        objectName: "preview"
+                        Layout.preferredWidth: 320
+                        Layout.preferredHeight: 200
+                        target: page.viewModel.target
+                        mode: page.viewModel.previewMode
+                    }
+
+                    // The shown picture's credit and its saved copy.
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        visible: page.viewModel.arePictureDetailsAvailable
+                        spacing: 4
+                        Label {
+                            objectName: "dailyCopyright"
+                            Layout.fillWidth: true
+                            text: page.viewModel.dailyCopyright
+                            visible: text.trim().length > 0
+                            wrapMode: Text.Wrap
+                            font.pixelSize: 12
+                        }
+                        RowLayout {
+                            spacing: 8
+                            Button {
+                                flat: true
+                                text: Strings.get("TargetPage_Credit")
+                                visible: page.viewModel.dailyCopyrightLink.toString().length > 0
+                                Accessible.role: Accessible.Link
+                                Accessible.name: text
+                                onClicked: Qt.openUrlExternally(page.viewModel.dailyCopyrightLink)
+                            }
+                            Button {
+                                flat: true
+                                text: Strings.get("TargetPage_OpenSavedCopy")
+                                visible: page.viewModel.localFilePath.toString().length > 0
+                                Accessible.name: text
+                                ToolTip.visible: hovered
+                                ToolTip.text: page.viewModel.localFilePath.toString()
+                                onClicked: page.viewModel.openFileInExplorerCommand.execute()
+                            }
+                        }
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        visible: page.viewModel.areLocalPictureDetailsAvailable
+                        spacing: 4
+                        Button {
+                            flat: true
+                            objectName: "localFileName"
+                            text: page.viewModel.localFileName
+                            visible: text.trim().length > 0
+                            icon.name: "folder-open-symbolic"
+                            Accessible.name: Strings.format("TargetPage_ShowFile", [text])
+                            ToolTip.visible: hovered
+                            ToolTip.text: page.viewModel.localFilePath.toString()
+                            onClicked: page.viewModel.openFileInExplorerCommand.execute()
+                        }
+                    }
+                }
+            }
+
+            ColumnLayout {
+                Layout.row: page.widePreview ? 0 : 1
+                Layout.column: 0
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignTop
+                spacing: 12
+
+                Label {
+                    text: Strings.get(page.pageType + "/Title")
+                    font.pixelSize: 26
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+
+                // A desktop that shows no lock-screen picture of its own says so here.
+                InfoBar {
+                    objectName: "notShownBar"
+                    Layout.fillWidth: true
+                    visible: page.isLockscreen && page.viewModel.targetNotShownReason.length > 0
+                    isClosable: false
+                    severity: InfoBar.Warning
+                    title: Strings.get("TargetPage_LockscreenNotShown")
+                    message: page.viewModel.targetNotShownReason
+                }
+                InfoBar {
+                    objectName: "highContrastBar"
+                    Layout.fillWidth: true
+                    visible: page.isLockscreen && page.viewModel.isHighContrastEnabled
+                    isClosable: false
+                    title: Strings.get("TargetPage_HighContrast")
+                }
+                InfoBar {
+                    objectName: "networkBanner"
+                    Layout.fillWidth: true
+                    visible: page.viewModel.hasBanner
+                    severity: InfoBar.Warning
+                    title: page.viewModel.bannerTitle
+                    onClosed: page.viewModel.CloseBannerAction()
+                }
+                InfoBar {
+                    objectName: "actionFailureBar"
+                    Layout.fillWidth: true
+                    visible: page.viewModel.actionFailure.length > 0
+                    severity: InfoBar.Error
+                    title: page.viewModel.actionFailure
+                    onClosed: page.viewModel.ClearActionFailure()
+                }
+
+                SettingsGroup {
+                    Layout.fillWidth: true
+                    header: Strings.get("TargetPage_PictureGroup")
+
+                    SettingControl {
+                        objectName: "sourceRow"
+                        Layout.fillWidth: true
+                        header: Strings.get("TargetPage_Source/Header")
+                        description: Strings.get("TargetPage_Source/Description")
+                        headerIcon: "preferences-desktop-wallpaper-symbolic"
+                        StableComboBox {
+                            id: sourceBox
+                            objectName: "sourceBox"
+                            model: page.viewModel.sourceItems
+                            textRole: "name"
+                            currentIndex: page.viewModel.sourceItems.indexOf(page.viewModel.selectedSourceItem)
+                            onActivated: index => {
+                                if (page.isClosing) return
+                                page.viewModel.selectedSourceItem = page.viewModel.sourceItems[index]
+                                // Show what the view model kept.
+                                currentIndex = Qt.binding(() => page.viewModel.sourceItems.indexOf(page.viewModel.selectedSourceItem))
+                            }
+                        }
+                    }
+
+                    SettingControl {
+                        Layout.fillWidth: true
+                        visible: !page.viewModel.isSystemOptionSelected
+                        header: Strings.get("TargetPage_Fit/Header")
+                        headerIcon: "zoom-fit-best-symbolic"
+                        StableComboBox {
+                            objectName: "fitBox"
+                            model: page.viewModel.pictureFitItems
+                            textRole: "name"
+                            currentIndex: page.viewModel.pictureFitItems.indexOf(page.viewModel.selectedPictureFitItem)
+                            onActivated: index => {
+                                if (page.isClosing) return
+                                page.viewModel.selectedPictureFitItem = page.viewModel.pictureFitItems[index]
+                                currentIndex = Qt.binding(() => page.viewModel.pictureFitItems.indexOf(page.viewModel.selectedPictureFitItem))
+                            }
+                        }
+                    }
+
+                    SettingExpander {
+                        Layout.fillWidth: true
+                        visible: page.viewModel.needFillColor
+                        header: Strings.get("TargetPage_FillColor/Header")
+                        description: Strings.get("TargetPage_FillColor/Description")
+                        headerIcon: "preferences-color-symbolic"
+                        headerContent: Rectangle {
+                            implicitWidth: 32
+                            implicitHeight: 20
+                            radius: 3
+                            color: page.viewModel.fillColor
+                            border.color: palette.mid
+                            Accessible.ignored: true
+                        }
+                        ColorPicker {
+                            id: fillPicker
+                            Component.onCompleted: setColor(page.viewModel.fillColor)
+                            onColorEdited: if (!page.isClosing) page.viewModel.fillColor = color
+                        }
+                    }
+
+                    SettingControl {
+                        Layout.fillWidth: true
+                        visible: !page.viewModel.isSystemOptionSelected
+                        header: Strings.get("TargetPage_Overlay/Header")
+                        description: Strings.get("TargetPage_Overlay/Description")
+                        headerIcon: "insert-text-symbolic"
+                        Switch {
+                            objectName: "overlaySwitch"
+                            checked: page.viewModel.hasOverlayDescriptionEnabled
+                            onToggled: {
+                                if (!page.isClosing) page.viewModel.hasOverlayDescriptionEnabled = checked
+                                checked = Qt.binding(() => page.viewModel.hasOverlayDescriptionEnabled)
+                            }
+                        }
+                    }
+
+                    SettingControl {
+                        objectName: "overlayRow"
+                        Layout.fillWidth: true
+                        visible: !page.viewModel.isSystemOptionSelected
+                        isClickEnabled: true
+                        header: Strings.get("TargetPage_OverlaySettings/Header")
+                        headerIcon: "format-text-bold-symbolic"
+                        onClicked: page.viewModel.openSubPageCommand.execute("PictureOverlaySettings")
+                    }
+                }
+
+                SettingsGroup {
+                    objectName: "scheduleGroup"
+                    Layout.fillWidth: true
+                    visible: !page.viewModel.isSystemOptionSelected
+                    header: Strings.get("TargetPage_ScheduleGroup")
+
+                    SettingControl {
+                        objectName: "nextRunRow"
+                        Layout.fillWidth: true
+                        visible: page.viewModel.isPictureOptionSelected || page.viewModel.isSlideshowOptionSelected
+                        header: page.viewModel.nextRunLabel
+                        headerIcon: "alarm-symbolic"
+                        Button {
+                            objectName: "applyNowButton"
+                            text: page.viewModel.isSlideshowOptionSelected ? Strings.get("TargetPage_NextPicture")
+                                                                            : Strings.get("TargetPage_ApplyNow")
+                            enabled: !page.viewModel.isUpdating
+                            Accessible.name: text
+                            onClicked: page.viewModel.isSlideshowOptionSelected
+                                       ? page.viewModel.slideshowUpdateCommand.execute()
+                                       : page.viewModel.pictureUpdateCommand.execute()
+                        }
+                    }
+
+                    SettingControl {
+                        Layout.fillWidth: true
+                        visible: page.viewModel.isPictureOptionSelected
+                        header: Strings.get("TargetPage_ChangeTime/Header")
+                        description: Strings.get("TargetPage_ChangeTime/Description")
+                        headerIcon: "document-open-recent-symbolic"
+                        StableComboBox {
+                            objectName: "changeTimeBox"
+                            model: page.viewModel.changeTimeItems
+                            textRole: "name"
+                            currentIndex: page.viewModel.changeTimeItems.indexOf(page.viewModel.selectedChangeTimeItem)
+                            onActivated: index => {
+                                if (page.isClosing) return
+                                page.viewModel.selectedChangeTimeItem = page.viewModel.changeTimeItems[index]
+                                currentIndex = Qt.binding(() => page.viewModel.changeTimeItems.indexOf(page.viewModel.selectedChangeTimeItem))
+                            }
+                        }
+                    }
+
+                    SettingControl {
+                        Layout.fillWidth: true
+                        visible: page.viewModel.isSlideshowOptionSelected
+                        header: Strings.get("TargetPage_Interval/Header")
+                        headerIcon: "document-open-recent-symbolic"
+                        StableComboBox {
+                            objectName: "intervalBox"
+                            model: page.viewModel.timingItems
+                            textRole: "name"
+                            currentIndex: page.viewModel.timingItems.indexOf(page.viewModel.selectedTimingItem)
+                            onActivated: index => {
+                                if (page.isClosing) return
+                                page.viewModel.selectedTimingItem = page.viewModel.timingItems[index]
+                                currentIndex = Qt.binding(() => page.viewModel.timingItems.indexOf(page.viewModel.selectedTimingItem))
+                            }
+                        }
+                    }
+
+                    SettingControl {
+                        objectName: "timeRow"
+                        Layout.fillWidth: true
+                        visible: page.viewModel.isTimeForChangeSchedule
+                        header: Strings.get("TargetPage_Time/Header")
+                        headerIcon: "alarm-symbolic"
+                        TimePicker {
+                            hour: page.viewModel.customChangeTime.getHours()
+                            minute: page.viewModel.customChangeTime.getMinutes()
+                            onTimeEdited: {
+                                if (page.isClosing) return
+                                const t = new Date(page.viewModel.customChangeTime)
+                                t.setHours(hour, minute, 0, 0)
+                                page.viewModel.customChangeTime = t
+                            }
+                        }
+                    }
+
+                    SettingControl {
+                        objectName: "pauseRow"
+                        Layout.fillWidth: true
+                        visible: page.viewModel.isPauseFeatureAvailable
+                        header: Strings.get("TargetPage_Pause/Header")
+                        description: Strings.get("TargetPage_Pause/Description")
+                        headerIcon: "media-playback-pause-symbolic"
+                        SplitButton {
+                            objectName: "pauseButton"
+                            text: page.viewModel.pauseButtonContent
+                            model: page.pauseChoices.map(option => page.pauseText(option))
+                            onClicked: page.viewModel.pauseButtonCommand.execute(page.viewModel.pauseButtonParameter)
+                            onItemTriggered: (index, item) => page.viewModel.pauseButtonCommand.execute(page.pauseChoices[index])
+                        }
+                    }
+                }
+
+                SettingsGroup {
+                    objectName: "slideshowGroup"
+                    Layout.fillWidth: true
+                    visible: page.viewModel.isSlideshowOptionSelected
+                    header: Strings.get("TargetPage_AlbumGroup")
+
+                    AlbumControl {
+                        Layout.fillWidth: true
+                        sources: page.viewModel.albumSources
+                        isRecursive: page.viewModel.isRecursiveSlideshow
+                    }
+                    SettingControl {
+                        Layout.fillWidth: true
+                        header: Strings.get("TargetPage_Subfolders/Header")
+                        headerIcon: "folder-symbolic"
+                        Switch {
+                            checked: page.viewModel.isRecursiveSlideshow
+                            onToggled: {
+                                if (!page.isClosing) page.viewModel.isRecursiveSlideshow = checked
+                                checked = Qt.binding(() => page.viewModel.isRecursiveSlideshow)
+                            }
+                        }
+                    }
+                    SettingControl {
+                        Layout.fillWidth: true
+                        header: Strings.get("TargetPage_Shuffle/Header")
+                        headerIcon: "media-playlist-shuffle-symbolic"
+                        Switch {
+                            checked: page.viewModel.isRandomSlideshow
+                            onToggled: {
+                                if (!page.isClosing) page.viewModel.isRandomSlideshow = checked
+                                checked = Qt.binding(() => page.viewModel.isRandomSlideshow)
+                            }
+                        }
+                    }
+                }
+
+                SettingsGroup {
+                    objectName: "photoGroup"
+                    Layout.fillWidth: true
+                    visible: page.viewModel.isPhotoOptionSelected || page.viewModel.isOnePictureOptionSelected
+                    header: Strings.get("TargetPage_PhotoGroup")
+                    SettingControl {
+                        Layout.fillWidth: true
+                        visible: page.viewModel.isPhotoOptionSelected
+                        header: Strings.get("TargetPage_Browse/Header")
+                        headerIcon: "document-open-symbolic"
+                        Button {
+                            text: Strings.get("TargetPage_Browse")
+                            Accessible.name: text
+                            onClicked: page.viewModel.browseCommand.execute()
+                        }
+                    }
+                    SettingControl {
+                        Layout.fillWidth: true
+                        visible: page.viewModel.isOnePictureOptionSelected
+                        header: Strings.get("TargetPage_OnePicture/Header")
+                        headerIcon: "view-grid-symbolic"
+                        Button {
+                            text: Strings.get("TargetPage_ApplyNow")
+                            enabled: !page.viewModel.isUpdating
+                            Accessible.name: text
+                            onClicked: page.viewModel.pictureUpdateCommand.execute()
+                        }
+                    }
+                }
+
+                SettingsGroup {
+                    Layout.fillWidth: true
+                    header: Strings.get("TargetPage_MoreGroup")
+                    SettingControl {
+                        Layout.fillWidth: true
+                        header: Strings.get("TargetPage_Roaming/Header")
+                        description: Strings.get("TargetPage_Roaming/Description")
+                        headerIcon: "emblem-synchronizing-symbolic"
+                        Switch {
+                            checked: page.viewModel.isRoamingEnabled
+                            onToggled: {
+                                if (!page.isClosing) page.viewModel.isRoamingEnabled = checked
+                                checked = Qt.binding(() => page.viewModel.isRoamingEnabled)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
