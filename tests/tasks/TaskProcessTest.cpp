@@ -214,3 +214,52 @@ TEST_F(TaskProcessTest, TheHostsFirstRunAndVersionChangeRunTheirTasks) {
         << EndReason(tasks->BackgroundTaskUpdated()).toStdString();
     EXPECT_EQ(lastRun(tasks->BackgroundTaskPreInstalled()), firstRun); // not again
 }
+
+// Run by hand, each run says on standard error how it ended; a run the
+// fifteen-minute rule held back says it was not due, never that it succeeded.
+TEST_F(TaskProcessTest, ARunByHandSaysHowItEndedOrThatItWasNotDue) {
+    const QString entry = kPrefix + QStringLiteral("SlideshowBackgroundTask");
+    {
+        TaskProcess task({entry});
+        ASSERT_TRUE(task.Ends());
+        EXPECT_EQ(task.process.exitCode(), 0);
+        const QString err = QString::fromUtf8(task.process.readAllStandardError());
+        EXPECT_TRUE(err.contains(QStringLiteral("SlideshowBackgroundTask: Succeeded"))) << err.toStdString();
+    }
+    TaskProcess again({entry});
+    ASSERT_TRUE(again.Ends());
+    EXPECT_EQ(again.process.exitCode(), 0);
+    const QString err = QString::fromUtf8(again.process.readAllStandardError());
+    EXPECT_TRUE(err.contains(QStringLiteral("SlideshowBackgroundTask: not due, the last run was 0 minutes ago and "
+                                            "runs are at least 15 minutes apart")))
+        << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("Succeeded"))) << err.toStdString();
+}
+
+// KDE whose shell is not running and no desktop portal: the slideshow's run
+// fails with one line naming both, and the process exits as failed.
+TEST_F(TaskProcessTest, WithoutTheDesktopsWallpaperServiceTheRunFailsWithOneClearLine) {
+    const QString folder = Home().MakeDir(QStringLiteral("Holidays"));
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(folder + QStringLiteral("/beach.jpg"), "JPEG"));
+    auto* background = Data::Settings::BackgroundSettingsContainer();
+    Core::Storage::FolderMap folders;
+    folders.insert(QStringLiteral("$v1-") + folder, folder);
+    background->SetSlideshowDirectories(folders);
+    background->SetSelectedOption(Data::Pictures::PictureSourceOption::Slideshow);
+    Data::Settings::LockscreenSettingsContainer()->SetSelectedOption(Data::Pictures::PictureSourceOption::System);
+
+    QProcessEnvironment env = TaskEnvironment();
+    env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("KDE"));
+    TaskProcess task({kPrefix + QStringLiteral("SlideshowBackgroundTask")}, env);
+    ASSERT_TRUE(task.Ends());
+    EXPECT_EQ(task.process.exitCode(), 1);
+    const QString err = QString::fromUtf8(task.process.readAllStandardError());
+    const QStringList lines = err.split(u'\n').filter(QStringLiteral("cannot be set"));
+    ASSERT_EQ(lines.size(), 1) << err.toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("org.kde.plasmashell is not on the session bus"))) << err.toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("org.freedesktop.portal.Desktop is not on the session bus")))
+        << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("SlideshowBackgroundTask: Failed"))) << err.toStdString();
+}

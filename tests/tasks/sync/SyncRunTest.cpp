@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFileInfo>
+#include <mutex>
 #include <gtest/gtest.h>
 
 #include "SyncTestSupport.h"
@@ -66,16 +67,16 @@ const CombinationCase kCombinations[] = {
      true, 2},
     {"TheArchiveFails", &SyncCombinationTest::ArchiveDown, TaskExecutionStatus::Failed, false, 1},
     {"SpotlightNotInUse", &SyncCombinationTest::ArchiveOnly, TaskExecutionStatus::Succeeded, true, 1},
-    {"NeitherInUse", &SyncCombinationTest::NeitherInUse, TaskExecutionStatus::Skipped, false, 0},
-    {"Offline", &SyncCombinationTest::Offline, TaskExecutionStatus::Skipped, false, 0},
+    {"NeitherInUse", &SyncCombinationTest::NeitherInUse, TaskExecutionStatus::Succeeded, true, 0},
+    {"Offline", &SyncCombinationTest::Offline, TaskExecutionStatus::Succeeded, true, 0},
 };
 
 } // namespace
 
 // A run of the time trigger over both sources: the run's status, whether the
 // window is told to refresh its preview, and what reached the desktop. A run
-// where neither source had anything to do (not in use, or offline) is
-// recorded as skipped and touches neither service.
+// where neither source had anything to do (not in use, or offline) has
+// succeeded, touching neither service.
 TEST_P(SyncCombinationTest, TheRunCombinesBothSources) {
     const CombinationCase& c = GetParam();
     (this->*c.arrange)();
@@ -90,7 +91,7 @@ TEST_P(SyncCombinationTest, TheRunCombinesBothSources) {
     EXPECT_EQ(record->LastRunEndReason, Tasks::Enums::ToString(c.expected));
     EXPECT_EQ(record->IsLastRunSucceeded,
               c.expected == TaskExecutionStatus::Succeeded || c.expected == TaskExecutionStatus::PartiallySucceeded);
-    if (c.expected == TaskExecutionStatus::Skipped) {
+    if (c.expectedHandOvers == 0) {
         EXPECT_EQ(ServiceRequests(), 0u);
     }
     // A failed copy is a result, not a fault of the sync.
@@ -205,4 +206,38 @@ TEST_F(SyncTaskTest, ADueAlertIsShownOnceAndMarkedOnTheStoredPicture) {
     EXPECT_EQ(notifications.NotifyCalls().size(), 1u);
     EXPECT_TRUE(bing->CurrentImage()->HasNotificationHint());
     Platform::Notifications::ToastNotificationManager::SetToastNotifier(nullptr);
+}
+
+// A desktop without a lock-screen picture of its own (GNOME): with both
+// targets on the archive the run sets the desktop and succeeds; the lock
+// screen is left out, said once for this program version, not on the next run.
+TEST_F(SyncTaskTest, ALockScreenTheDesktopDoesNotShowIsLeftOutAndSaidOnce) {
+    desktop->lockscreenShown = false;
+    desktop->lockscreenSupported = false;
+    Show(PersonalizationTarget::Background, PictureSourceOption::Bing);
+    Show(PersonalizationTarget::Lockscreen, PictureSourceOption::Bing);
+    std::mutex mutex;
+    int notShown = 0;
+    auto events = Core::Telemetry::CustomEventLogged().Subscribe([&](const Core::TelemetryEventArgs& e) {
+        std::lock_guard lock(mutex);
+        if (e.Name == QLatin1String("TargetNotShown")) ++notShown;
+    });
+
+    EXPECT_EQ(RunOnce(), TaskExecutionStatus::Succeeded);
+    EXPECT_EQ(Handed(), std::vector<WallpaperTarget>{WallpaperTarget::Background});
+    EXPECT_EQ(Count(Reports(), "Exception_PZH004"), 0);
+    const auto sent = SentEvents("TargetNotShown", 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].at("Target"), "Lockscreen");
+    EXPECT_EQ(sent[0].at("Reason"), "no lock screen here");
+
+    // Forced, as the window's "apply now" is: still only the desktop.
+    desktop->calls.clear();
+    EXPECT_EQ(Platform::WaitFor(std::make_shared<SyncTask>()->ExecuteAsync(PictureType::Bing)),
+              TaskExecutionStatus::Succeeded);
+    EXPECT_EQ(Handed(), std::vector<WallpaperTarget>{WallpaperTarget::Background});
+
+    EXPECT_EQ(RunOnce(), TaskExecutionStatus::Succeeded);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(notShown, 1);
 }
