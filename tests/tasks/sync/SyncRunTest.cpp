@@ -8,6 +8,8 @@
 #include "platform/Notifications/ToastNotifier.h"
 #include "platform/WaitFor.h"
 #include "tests/platform/NotificationTestSupport.h"
+#include "platform/Wallpaper/GSettingsBackend.h"
+#include "tests/support/GnomeDesktop.h"
 #include "tests/support/NetworkManagerMock.h"
 
 using namespace Quorvel::BrightmereApp;
@@ -208,12 +210,15 @@ TEST_F(SyncTaskTest, ADueAlertIsShownOnceAndMarkedOnTheStoredPicture) {
     Platform::Notifications::ToastNotificationManager::SetToastNotifier(nullptr);
 }
 
-// A desktop without a lock-screen picture of its own (GNOME): with both
-// targets on the archive the run sets the desktop and succeeds; the lock
-// screen is left out, said once for this program version, not on the next run.
+// GNOME (its settings in a key file, on the private bus), which shows no
+// lock-screen picture of its own: with both targets on the archive the run
+// sets the desktop and succeeds; the lock screen is left out, as a target
+// without the source, and said once for this program version, not on the
+// next run.
 TEST_F(SyncTaskTest, ALockScreenTheDesktopDoesNotShowIsLeftOutAndSaidOnce) {
-    desktop->lockscreenShown = false;
-    desktop->lockscreenSupported = false;
+    GnomeDesktop gnome;
+    Platform::Wallpaper::UserProfilePersonalizationSettings::SetBackend(
+        std::make_shared<Platform::Wallpaper::GSettingsBackend>(Platform::Wallpaper::GSettingsBackend::Family::Gnome));
     Show(PersonalizationTarget::Background, PictureSourceOption::Bing);
     Show(PersonalizationTarget::Lockscreen, PictureSourceOption::Bing);
     std::mutex mutex;
@@ -224,18 +229,20 @@ TEST_F(SyncTaskTest, ALockScreenTheDesktopDoesNotShowIsLeftOutAndSaidOnce) {
     });
 
     EXPECT_EQ(RunOnce(), TaskExecutionStatus::Succeeded);
-    EXPECT_EQ(Handed(), std::vector<WallpaperTarget>{WallpaperTarget::Background});
+    const QString shown = GnomeDesktop::ShownBackground();
+    EXPECT_TRUE(QFileInfo::exists(shown)) << shown.toStdString();
+    EXPECT_FALSE(Data::Settings::LockscreenSettingsContainer()->CurrentImage()) << "the lock screen was left out";
     EXPECT_EQ(Count(Reports(), "Exception_PZH004"), 0);
     const auto sent = SentEvents("TargetNotShown", 1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].at("Target"), "Lockscreen");
-    EXPECT_EQ(sent[0].at("Reason"), "no lock screen here");
+    EXPECT_EQ(sent[0].at("Reason"), "this desktop shows no lock-screen picture of its own");
 
     // Forced, as the window's "apply now" is: still only the desktop.
-    desktop->calls.clear();
     EXPECT_EQ(Platform::WaitFor(std::make_shared<SyncTask>()->ExecuteAsync(PictureType::Bing)),
               TaskExecutionStatus::Succeeded);
-    EXPECT_EQ(Handed(), std::vector<WallpaperTarget>{WallpaperTarget::Background});
+    EXPECT_NE(GnomeDesktop::ShownBackground(), shown) << "a forced change hands over a new copy";
+    EXPECT_FALSE(Data::Settings::LockscreenSettingsContainer()->CurrentImage());
 
     EXPECT_EQ(RunOnce(), TaskExecutionStatus::Succeeded);
     std::lock_guard lock(mutex);
