@@ -28,11 +28,9 @@ QString WithoutStable(const QString& flight) {
     return rest;
 }
 
-} // namespace
-
-namespace {
 std::mutex g_programVersionLock;
 QString g_programVersion;
+
 } // namespace
 
 QString Application::ProgramVersion() {
