@@ -264,8 +264,8 @@ void Telemetry::TrackException(const Platform::Exception& exception, ExceptionCo
 
 void Telemetry::TrackException(const Platform::Exception& exception, ExceptionCode code, const QString& scope,
                                StringProperties* properties) {
-    qCWarning(lcReports).noquote() << Enums::ToString(code) + QLatin1Char(':') << exception.TypeName() + QLatin1Char(':')
-                                   << exception.Message();
+    qCWarning(lcReports).noquote() << Enums::ToString(code) + QLatin1Char(':')
+                                   << exception.TypeName() + QLatin1Char(':') << exception.Message();
     if (!ValidatePrivacyPolicy(true) || !EnsureIntialize()) return;
     StringProperties local;
     StringProperties* props = properties ? properties : &local;

@@ -318,9 +318,9 @@ void DataMigrationEngine::ReportDataMigrationStatus(DataMigrationStatus status,
 
 void DataMigrationEngine::ThrowFatalError(const IAppDataMigrationStep* step) const {
     ReportDataMigrationStatus(DataMigrationStatus::Failure, step);
-    FatalDataMigrationException fatal(
-        fromVersion_, desiredVersion_,
-        step ? QStringLiteral("%1 (version %2)").arg(step->Name()).arg(step->AppVersion()) : QString());
+    FatalDataMigrationException fatal(fromVersion_, desiredVersion_,
+                                      step ? QStringLiteral("%1 (version %2)").arg(step->Name()).arg(step->AppVersion())
+                                           : QString());
     fatal.SetCause(lastCause_);
     throw fatal;
 }

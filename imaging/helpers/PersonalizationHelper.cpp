@@ -153,8 +153,9 @@ QCoro::Task<bool> PersonalizationHelper::UsePictureAsAsync(PersonalizationTarget
                     const QString why =
                         supported ? QStringLiteral("The desktop did not take the file '%1'.").arg(file->Name())
                                   : QStringLiteral("The %1 cannot be set: %2.")
-                                        .arg(target == PersonalizationTarget::Lockscreen ? QStringLiteral("lock screen")
-                                                                                        : QStringLiteral("desktop background"),
+                                        .arg(target == PersonalizationTarget::Lockscreen
+                                                 ? QStringLiteral("lock screen")
+                                                 : QStringLiteral("desktop background"),
                                              WhyUnsupported(target));
                     Core::Telemetry::TrackException(Platform::InvalidOperationException(why), ExceptionCode::PZH004,
                                                     &properties);

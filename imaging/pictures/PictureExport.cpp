@@ -240,8 +240,8 @@ void PictureBase::ClearExportInSettings() {
 void PictureBase::TrackExportStatus(const QString& status) const {
     // A save that did not happen says so in the log, not only in the reports.
     if (status == QLatin1String("NoTargetAvailable"))
-        qCWarning(lcPictures).noquote() << QStringLiteral("%1 was not saved: there is no folder to save it into")
-                                               .arg(FileName());
+        qCWarning(lcPictures).noquote()
+            << QStringLiteral("%1 was not saved: there is no folder to save it into").arg(FileName());
     else if (status != QLatin1String("Succeed"))
         qCWarning(lcPictures).noquote() << QStringLiteral("%1 was not saved: %2").arg(FileName(), status);
     Core::StringProperties properties;

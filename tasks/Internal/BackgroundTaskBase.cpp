@@ -13,8 +13,8 @@
 #include "imaging/helpers/CacheHelper.h"
 #include "imaging/helpers/PersonalizationHelper.h"
 #include "platform/AppData/ApplicationData.h"
-#include "platform/EnumName.h"
 #include "platform/Clock.h"
+#include "platform/EnumName.h"
 #include "platform/Tasks/TaskEntryPoints.h"
 #include "tasks/Helpers/TasksHelper.h"
 #include "tasks/Internal/ProcessStartup.h"
@@ -69,8 +69,8 @@ void BackgroundTaskBase::ReportTargetsNotShown(std::initializer_list<Data::Pictu
                 reported && reported->type() == Platform::SettingsValueType::String && reported->toString() == version)
                 continue;
             const QString why = Imaging::Helpers::PersonalizationHelper::WhyUnsupported(target);
-            qCWarning(lcRun).noquote() << QStringLiteral("The %1 is left out of the background runs: %2")
-                                              .arg(Platform::EnumName(target), why);
+            qCWarning(lcRun).noquote()
+                << QStringLiteral("The %1 is left out of the background runs: %2").arg(Platform::EnumName(target), why);
             const Core::StringProperties properties{{QStringLiteral("Target"), Platform::EnumName(target)},
                                                     {QStringLiteral("SelectedOption"), Platform::EnumName(option)},
                                                     {QStringLiteral("Reason"), why}};
@@ -323,7 +323,8 @@ QCoro::Task<TaskExecutionStatus> BackgroundTaskBase::ExecuteTaskAsync(std::share
             // After a conversion that failed for good, a background run of
             // the same program fails at once instead of redoing its steps.
             using Data::DataMigration::DataMigrationEngine;
-            QCoro::Task<> migration = DataMigrationEngine::MigrateAsync(DataMigrationEngine::EarlierFailure::FailAtOnce);
+            QCoro::Task<> migration =
+                DataMigrationEngine::MigrateAsync(DataMigrationEngine::EarlierFailure::FailAtOnce);
             co_await migration;
         }
         const Platform::Tasks::TriggerDetails details = taskInstance->Details();

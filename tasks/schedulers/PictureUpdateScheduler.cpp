@@ -41,8 +41,8 @@ PictureUpdateScheduler::PictureUpdateScheduler(TaskPictureType pictureType)
 PictureUpdateScheduler::PictureUpdateScheduler(PictureType pictureType)
     : PictureUpdateScheduler(pictureType, Data::Settings::BackgroundSettingsContainer(),
                              Data::Settings::LockscreenSettingsContainer(), Data::Settings::BingSettingsContainer(),
-                             Data::Settings::WinSpotlightSettingsContainer(),
-                             std::make_shared<NativeSchedulerClock>(), DesktopTargetShown()) {}
+                             Data::Settings::WinSpotlightSettingsContainer(), std::make_shared<NativeSchedulerClock>(),
+                             DesktopTargetShown()) {}
 
 PictureUpdateScheduler::PictureUpdateScheduler(PictureType pictureType,
                                                Data::Containers::IBackgroundSettingsContainer* settingsBackground,

@@ -1,5 +1,5 @@
-#include <QFileInfo>
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include "core/Storage/StorageHelper.h"

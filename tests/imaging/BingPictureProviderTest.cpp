@@ -335,8 +335,10 @@ TEST_F(BingPictureProviderTest, TheCurrentPictureKeepsTheUsersMeteredAndCellular
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.connect();
-        ASSERT_TRUE(WaitUntil([] { return Core::Device::NetworkConnectivityLevel() ==
-                                          Platform::Network::NetworkConnectivityLevel::InternetAccess; }));
+        ASSERT_TRUE(WaitUntil([] {
+            return Core::Device::NetworkConnectivityLevel() ==
+                   Platform::Network::NetworkConnectivityLevel::InternetAccess;
+        }));
         network->SetDoNotUseMeteredConnection(c.meteredRefused);
         network->SetDoNotUseCellularConnection(c.cellularRefused);
         Data::Settings::BingSettingsContainer()->SetCurrentImage(nullptr);
@@ -347,8 +349,9 @@ TEST_F(BingPictureProviderTest, TheCurrentPictureKeepsTheUsersMeteredAndCellular
         EXPECT_EQ(server_.RequestsTo("/HPImageArchive.aspx").size(), c.asks ? 1u : 0u);
         EXPECT_EQ(ArchiveRequests().size(), c.asks ? 1u : 0u);
         nm.Offline();
-        ASSERT_TRUE(WaitUntil([] { return Core::Device::NetworkConnectivityLevel() ==
-                                          Platform::Network::NetworkConnectivityLevel::None; }));
+        ASSERT_TRUE(WaitUntil([] {
+            return Core::Device::NetworkConnectivityLevel() == Platform::Network::NetworkConnectivityLevel::None;
+        }));
     }
 }
 

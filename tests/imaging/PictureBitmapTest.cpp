@@ -108,8 +108,7 @@ TEST_F(PictureBitmapTest, ATooSmallUhdAnswerWalksDownToTheNextSize) {
     ASSERT_TRUE(picture->IsExpired());
     ASSERT_EQ(picture->Format()->Key(), "UHD");
     Archive(QStringLiteral("OHR.Name_EN-US123_UHD.jpg"), FixtureResponse::Bytes(Jpeg(1920, 1080), "image/jpeg"));
-    Archive(QStringLiteral("OHR.Name_EN-US123_1920x1200.jpg"),
-            FixtureResponse::Bytes(Jpeg(1920, 1200), "image/jpeg"));
+    Archive(QStringLiteral("OHR.Name_EN-US123_1920x1200.jpg"), FixtureResponse::Bytes(Jpeg(1920, 1200), "image/jpeg"));
 
     const QImage bitmap = Platform::WaitFor(picture->GetWriteableBitmapAsync(NetworkConstraint::Default));
     ASSERT_FALSE(bitmap.isNull());

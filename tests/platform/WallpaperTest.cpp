@@ -474,8 +474,9 @@ TEST_F(MissingServiceTest, ThePortalStandsInOrOneLineNamesWhatIsMissing) {
         EXPECT_EQ(backend->WhyUnsupported(WallpaperTarget::Background),
                   QStringLiteral("%1 %2 is not on the session bus, and the desktop portal "
                                  "org.freedesktop.portal.Desktop is not on the session bus")
-                      .arg(QLatin1String(c.desktop) == QLatin1String("KDE") ? QStringLiteral("the Plasma shell")
-                                                                             : QStringLiteral("the Xfce settings service"),
+                      .arg(QLatin1String(c.desktop) == QLatin1String("KDE")
+                               ? QStringLiteral("the Plasma shell")
+                               : QStringLiteral("the Xfce settings service"),
                            QLatin1String(c.service)));
         EXPECT_FALSE(WaitFor(backend->Set(WallpaperTarget::Background, file)));
     }

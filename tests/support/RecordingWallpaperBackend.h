@@ -32,7 +32,7 @@ public:
     }
     QString WhyUnsupported(WallpaperTarget target) override {
         return target == WallpaperTarget::Lockscreen && !lockscreenShown ? QStringLiteral("no lock screen here")
-                                                                          : QStringLiteral("the test desktop is off");
+                                                                         : QStringLiteral("the test desktop is off");
     }
     QCoro::Task<bool> Set(WallpaperTarget target, QString file) override {
         QFile f(file);

@@ -231,8 +231,8 @@ TEST_F(RunRoadTest, AfterAConversionFailedForGoodTheNextRunsFailAtOnce) {
     ApplicationData::Current()
         .LocalContainer(QStringLiteral("LockscreenSettings"))
         .Set(QStringLiteral("CurrentImage"), Quorvel::BrightmereApp::Platform::SettingsValue(record));
-    Quorvel::BrightmereApp::Platform::WaitFor(ApplicationData::Current().SetVersionAsync(
-        36, [](const SetVersionRequest&) -> QCoro::Task<> { co_return; }));
+    Quorvel::BrightmereApp::Platform::WaitFor(
+        ApplicationData::Current().SetVersionAsync(36, [](const SetVersionRequest&) -> QCoro::Task<> { co_return; }));
     Quorvel::BrightmereApp::Core::Application::SetProgramVersion(QStringLiteral("7.0.0"));
     const auto runOnce = [&] {
         auto task = MakeTask({.migration = true});

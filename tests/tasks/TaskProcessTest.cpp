@@ -258,7 +258,8 @@ TEST_F(TaskProcessTest, WithoutTheDesktopsWallpaperServiceTheRunFailsWithOneClea
     const QString err = QString::fromUtf8(task.process.readAllStandardError());
     const QStringList lines = err.split(u'\n').filter(QStringLiteral("cannot be set"));
     ASSERT_EQ(lines.size(), 1) << err.toStdString();
-    EXPECT_TRUE(lines[0].contains(QStringLiteral("org.kde.plasmashell is not on the session bus"))) << err.toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("org.kde.plasmashell is not on the session bus")))
+        << err.toStdString();
     EXPECT_TRUE(lines[0].contains(QStringLiteral("org.freedesktop.portal.Desktop is not on the session bus")))
         << err.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("SlideshowBackgroundTask: Failed"))) << err.toStdString();

@@ -1,14 +1,14 @@
 #include <QDir>
 #include <QFileInfo>
-#include <mutex>
 #include <gtest/gtest.h>
+#include <mutex>
 
 #include "SyncTestSupport.h"
 #include "platform/Notifications/FreedesktopNotifier.h"
 #include "platform/Notifications/ToastNotifier.h"
 #include "platform/WaitFor.h"
-#include "tests/platform/NotificationTestSupport.h"
 #include "platform/Wallpaper/GSettingsBackend.h"
+#include "tests/platform/NotificationTestSupport.h"
 #include "tests/support/GnomeDesktop.h"
 #include "tests/support/NetworkManagerMock.h"
 
