@@ -289,7 +289,7 @@ TEST_F(TaskProcessTest, WithoutThePlasmaShellThePortalGetsThePicture) {
     ASSERT_EQ(calls.size(), 1);
     const QJsonObject call = calls[0].toObject();
     EXPECT_TRUE(call[QStringLiteral("file")].toString().startsWith(Platform::Paths::LocalFolder() +
-                                                                    QStringLiteral("/Wallpaper/")))
+                                                                   QStringLiteral("/Wallpaper/")))
         << call[QStringLiteral("file")].toString().toStdString();
     EXPECT_EQ(call[QStringLiteral("options")].toObject()[QStringLiteral("set-on")].toString(),
               QStringLiteral("background"));
