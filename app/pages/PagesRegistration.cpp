@@ -12,6 +12,8 @@ QUrl Page(const char* file) {
 
 void RegisterPages() {
     PageRegistry::Register(PageTypes::NetworkPage, Page("network/NetworkPage.qml"));
+    PageRegistry::Register(PageTypes::BackgroundPage, Page("target/BackgroundPage.qml"));
+    PageRegistry::Register(PageTypes::LockscreenPage, Page("target/LockscreenPage.qml"));
 }
 
 } // namespace Quorvel::BrightmereApp::Pages

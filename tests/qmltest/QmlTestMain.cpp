@@ -5,6 +5,8 @@
 
 #include "app/pages/PagesRegistration.h"
 #include "app/theme/WindowLook.h"
+#include "data/Startup.h"
+#include "imaging/Startup.h"
 #include "tests/support/TempHome.h"
 
 Q_IMPORT_QML_PLUGIN(Brightmere_TestingPlugin)
@@ -18,6 +20,9 @@ public Q_SLOTS:
     void applicationAvailable() {
         home_ = std::make_unique<Brightmere::Test::TempHome>();
         Quorvel::BrightmereApp::Themes::PrepareWindowLook();
+        // The pages read and write real settings and pictures, as in the program.
+        Quorvel::BrightmereApp::Data::Startup::Initialize();
+        Quorvel::BrightmereApp::Imaging::Startup::Initialize();
         Quorvel::BrightmereApp::Pages::RegisterPages();
     }
     void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(QStringLiteral("qrc:/qt/qml")); }

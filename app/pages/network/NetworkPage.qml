@@ -18,73 +18,89 @@ PageBase {
         viewModel.Dispose()
     }
 
-    ScrollView {
-        id: scroll
+    InnerPageControl {
         anchors.fill: parent
-        contentWidth: availableWidth
+        rightPaneItems: page.viewModel.rightPaneItems
 
         ColumnLayout {
-            width: scroll.availableWidth
+            width: parent.width
             spacing: 12
 
             Label {
-                Layout.fillWidth: true
-                Layout.margins: 24
-                Layout.bottomMargin: 0
                 text: Strings.get("NetworkPage/Title")
                 font.pixelSize: 26
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
 
-            Frame {
-                id: banner
+            InfoBar {
                 objectName: "networkBanner"
                 Layout.fillWidth: true
-                Layout.leftMargin: 24
-                Layout.rightMargin: 24
                 visible: page.viewModel.hasBanner
-                Accessible.role: Accessible.AlertMessage
-                Accessible.name: page.viewModel.bannerTitle
-                RowLayout {
-                    anchors.fill: parent
-                    Label {
-                        Layout.fillWidth: true
-                        text: page.viewModel.bannerTitle
-                        wrapMode: Text.Wrap
+                severity: InfoBar.Warning
+                title: page.viewModel.bannerTitle
+                onClosed: page.viewModel.CloseBannerAction()
+            }
+
+            SettingsGroup {
+                Layout.fillWidth: true
+                header: Strings.get("NetworkPage_Downloads")
+
+                SettingControl {
+                    objectName: "meteredRow"
+                    Layout.fillWidth: true
+                    header: Strings.get("NetworkPage_Metered/Header")
+                    description: Strings.get("NetworkPage_Metered/Description")
+                    headerIcon: "network-cellular-signal-good-symbolic"
+                    Switch {
+                        objectName: "switch"
+                        checked: page.viewModel.doNotUseMeteredConnection
+                        onToggled: {
+                            if (!page.isClosing) page.viewModel.doNotUseMeteredConnection = checked
+                            // Shows what the view model kept, also when it refused the change.
+                            checked = Qt.binding(() => page.viewModel.doNotUseMeteredConnection)
+                        }
                     }
-                    ToolButton {
-                        icon.name: "window-close-symbolic"
-                        Accessible.name: Strings.get("InfoBar_Close")
-                        onClicked: page.viewModel.CloseBannerAction()
+                }
+
+                SettingControl {
+                    objectName: "cellularRow"
+                    Layout.fillWidth: true
+                    // Bound once: a modem added later shows when the page opens again.
+                    Component.onCompleted: visible = page.viewModel.hasCellularConnectivity
+                    header: Strings.get("NetworkPage_Cellular/Header")
+                    description: Strings.get("NetworkPage_Cellular/Description")
+                    headerIcon: "network-cellular-symbolic"
+                    Switch {
+                        objectName: "switch"
+                        checked: page.viewModel.doNotUseCellularConnection
+                        onToggled: {
+                            if (!page.isClosing) page.viewModel.doNotUseCellularConnection = checked
+                            checked = Qt.binding(() => page.viewModel.doNotUseCellularConnection)
+                        }
                     }
                 }
             }
 
-            NetworkSwitchRow {
-                objectName: "meteredRow"
-                header: Strings.get("NetworkPage_Metered/Header")
-                description: Strings.get("NetworkPage_Metered/Description")
-                checked: page.viewModel.doNotUseMeteredConnection
-                onToggled: value => { if (!page.isClosing) page.viewModel.doNotUseMeteredConnection = value }
-            }
+            SettingsGroup {
+                Layout.fillWidth: true
+                header: Strings.get("TargetPage_MoreGroup")
 
-            NetworkSwitchRow {
-                objectName: "cellularRow"
-                // Bound once: a modem added later shows when the page opens again.
-                Component.onCompleted: visible = page.viewModel.hasCellularConnectivity
-                header: Strings.get("NetworkPage_Cellular/Header")
-                description: Strings.get("NetworkPage_Cellular/Description")
-                checked: page.viewModel.doNotUseCellularConnection
-                onToggled: value => { if (!page.isClosing) page.viewModel.doNotUseCellularConnection = value }
-            }
-
-            NetworkSwitchRow {
-                objectName: "roamingRow"
-                header: Strings.get("NetworkPage_Roaming/Header")
-                description: Strings.get("NetworkPage_Roaming/Description")
-                checked: page.viewModel.isRoamingEnabled
-                onToggled: value => { if (!page.isClosing) page.viewModel.isRoamingEnabled = value }
+                SettingControl {
+                    objectName: "roamingRow"
+                    Layout.fillWidth: true
+                    header: Strings.get("NetworkPage_Roaming/Header")
+                    description: Strings.get("NetworkPage_Roaming/Description")
+                    headerIcon: "emblem-synchronizing-symbolic"
+                    Switch {
+                        objectName: "switch"
+                        checked: page.viewModel.isRoamingEnabled
+                        onToggled: {
+                            if (!page.isClosing) page.viewModel.isRoamingEnabled = checked
+                            checked = Qt.binding(() => page.viewModel.isRoamingEnabled)
+                        }
+                    }
+                }
             }
         }
     }

@@ -10,6 +10,8 @@
 #include "core/Rounding.h"
 #include "core/Threading/FireAndForget.h"
 #include "data/Settings.h"
+#include "imaging/helpers/PersonalizationHelper.h"
+#include "platform/Threading/RunBlocking.h"
 #include "data/Settings/SettingsEvents.h"
 #include "platform/Clock.h"
 #include "platform/EnumName.h"
@@ -107,6 +109,20 @@ TargetViewModel::TargetViewModel(PersonalizationTarget target, QObject* parent)
         [this](const Data::Pictures::PicturePreviewChangingEventArgs&) { OnPicturePreviewChanging(); });
 
     StartAlbumInitialization();
+    Core::Threading::FireAndForget(ProbeDesktopAsync(), ExceptionCode::PZH001, QStringLiteral("TargetViewModel.Probe"));
+}
+
+QCoro::Task<> TargetViewModel::ProbeDesktopAsync() {
+    // The desktop's services are asked off the GUI thread.
+    const auto target = target_;
+    QPointer<TargetViewModel> self(this);
+    auto probe = Platform::Threading::RunBlocking([target] {
+        return Imaging::Helpers::PersonalizationHelper::IsShownByDesktop(target)
+                   ? QString()
+                   : Imaging::Helpers::PersonalizationHelper::WhyUnsupported(target);
+    });
+    const QString reason = co_await probe;
+    if (self) self->SetProperty(self->targetNotShownReason_, reason, "targetNotShownReason");
 }
 
 TargetViewModel::~TargetViewModel() {

@@ -86,6 +86,7 @@ class TargetViewModel : public BaseNetworkViewModel {
                    isHighContrastEnabledChanged)
     Q_PROPERTY(bool hasSystemPreview READ HasSystemPreview NOTIFY hasSystemPreviewChanged)
     Q_PROPERTY(QString actionFailure READ ActionFailure NOTIFY actionFailureChanged)
+    Q_PROPERTY(QString targetNotShownReason READ TargetNotShownReason NOTIFY targetNotShownReasonChanged)
     Q_PROPERTY(Quorvel::BrightmereApp::Models::SourceItemList* albumSources READ AlbumSources NOTIFY albumSourcesChanged)
     Q_PROPERTY(QObject* pauseButtonCommand READ PauseButtonCommand CONSTANT)
     Q_PROPERTY(QObject* openSubPageCommand READ OpenSubPageCommand CONSTANT)
@@ -213,6 +214,9 @@ public:
     QString ActionFailure() const { return actionFailure_; }
     Q_INVOKABLE void ClearActionFailure() { SetProperty(actionFailure_, QString(), "actionFailure"); }
 
+    // Why this desktop shows no picture of its own on the target; empty where it does.
+    QString TargetNotShownReason() const { return targetNotShownReason_; }
+
     // The online source of the stored option: none for the user's own
     // pictures and the system's (the lock screen names Local for those).
     std::optional<Data::Pictures::PictureType> GetCurrentPictureType() const;
@@ -295,6 +299,7 @@ Q_SIGNALS:
     void hasSystemPreviewChanged();
     void actionFailureChanged();
     void albumSourcesChanged();
+    void targetNotShownReasonChanged();
 
 protected:
     explicit TargetViewModel(PersonalizationTarget target, QObject* parent = nullptr);
@@ -341,6 +346,7 @@ private:
     void EndUpdating();
     bool IsPaused() const { return isPauseFeatureAvailable_ && !isPauseActionAvailable_; }
     void ShowApplyOutcome(bool applied);
+    QCoro::Task<> ProbeDesktopAsync();
     void FollowAlbumItem(Models::SourceItem* item);
     void AlbumSources_CollectionChanged();
     void WriteAlbumMap();
@@ -392,6 +398,7 @@ private:
     bool hasSystemPreview_ = false;
 
     QString actionFailure_;
+    QString targetNotShownReason_;
     Models::SourceItemList* albumSources_ = nullptr;
     std::vector<QPointer<Models::SourceItem>> albumKnown_; // the items followed, in album order
     bool albumValidating_ = false; // collection changes of validation are stored at its end
