@@ -1,0 +1,61 @@
+#include "app/Program.h"
+
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QQuickStyle>
+
+#include "BuildConfig.h"
+#include "app/App.h"
+#include "app/services/ApplicationBus.h"
+#include "app/services/NavigationService.h"
+#include "app/services/QmlAppWindow.h"
+
+Q_LOGGING_CATEGORY(lcProgram, "brightmere.app.program", QtInfoMsg)
+
+namespace Quorvel::BrightmereApp {
+
+using Services::ActivationArguments;
+using Services::ApplicationBus;
+
+int Program::Main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Brightmere"));
+    QGuiApplication::setApplicationVersion(QString::fromLatin1(BuildConfig::AppVersion));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.quorvel.Brightmere"));
+    QQuickStyle::setStyle(QStringLiteral("Fusion"));
+
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    const ActivationArguments activation = ActivationArguments::FromCommandLine(arguments);
+
+    ApplicationBus bus;
+    switch (bus.ClaimName()) {
+    case ApplicationBus::Claim::Taken:
+        // Started by the session bus while another already serves: nothing to hand over.
+        if (activation.PrelaunchActivated) return 0;
+        if (bus.HandOver(activation)) return 0;
+        qCCritical(lcProgram) << "Brightmere is already running but did not take the request.";
+        return 1;
+    case ApplicationBus::Claim::NoBus:
+        qCWarning(lcProgram) << "no session bus: this window cannot be reached by a second start";
+        break;
+    case ApplicationBus::Claim::Owned: break;
+    }
+
+    Services::QmlAppWindow window;
+    App application(window);
+    bus.SetHandlers(
+        [&application](const ActivationArguments& a) {
+            if (a.ActivationKind == ActivationArguments::Kind::Launch) application.OnLaunched(a);
+            else application.OnActivated(a);
+        },
+        [] {
+            auto* navigation = App::NavigationService();
+            return navigation ? navigation->Routes() : QStringList();
+        });
+    if (activation.ActivationKind == ActivationArguments::Kind::Launch) application.OnLaunched(activation);
+    else application.OnActivated(activation);
+    return QGuiApplication::exec();
+}
+
+} // namespace Quorvel::BrightmereApp
