@@ -1,6 +1,5 @@
 #include "app/services/NavigationService.h"
 
-#include <QCoroSignal>
 #include <QLoggingCategory>
 #include <QMetaProperty>
 #include <QUrlQuery>
@@ -88,6 +87,8 @@ NavigationHooks& NavigationService::Hooks() {
 NavigationService::NavigationService(IRootFrame* rootFrame, QString launchArgument, QObject* parent)
     : QObject(parent), rootFrame_(rootFrame), launchArgument_(std::move(launchArgument)),
       delay_(std::make_shared<Platform::TimerDelay>()) {
+    connect(this, &NavigationService::ReadinessChanged, this, &NavigationService::ResumeWaiters,
+            Qt::QueuedConnection);
     WatchRootFrame();
 }
 
@@ -117,8 +118,13 @@ void NavigationService::SetIsDataReady(bool ready) {
 
 bool NavigationService::IsReady() const { return rootFrame_ && rootFrame_->IsInitialized() && isDataReady_; }
 
-QCoro::Task<> NavigationService::EnsureIsReadyAsync() {
-    while (!IsReady()) co_await qCoro(this, &NavigationService::ReadinessChanged);
+QCoro::Task<> NavigationService::EnsureIsReadyAsync() { co_await ReadinessWait{this}; }
+
+void NavigationService::ResumeWaiters() {
+    if (!IsReady()) return;
+    std::vector<std::coroutine_handle<>> ready;
+    ready.swap(waiters_);
+    for (auto handle : ready) handle.resume();
 }
 
 void NavigationService::Record(const QString& route) {

@@ -6,8 +6,10 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariant>
+#include <coroutine>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/shell/IRootFrame.h"
 #include "data/Pictures/IPicture.h"
@@ -125,6 +127,16 @@ private:
     void NavigateNow(const PageType& pageType, const QVariant& parameter, NavigationLevel level);
     void Record(const QString& route);
     void WatchRootFrame();
+    // Resumes, in the order they began, the waits for readiness once ready;
+    // called queued, so that nothing navigates inside the frame's own signal.
+    void ResumeWaiters();
+
+    struct ReadinessWait {
+        NavigationService* service;
+        bool await_ready() const { return service->IsReady(); }
+        void await_suspend(std::coroutine_handle<> handle) { service->waiters_.push_back(handle); }
+        void await_resume() const {}
+    };
 
     IRootFrame* rootFrame_;
     QString launchArgument_;
@@ -135,6 +147,7 @@ private:
     bool isDataReady_ = false;
     std::shared_ptr<Platform::IDelay> delay_;
     QStringList routes_;
+    std::vector<std::coroutine_handle<>> waiters_;
 };
 
 } // namespace Quorvel::BrightmereApp::Services

@@ -7,6 +7,7 @@
 #include "core/Helpers/UIHelper.h"
 #include "data/Settings.h"
 #include "tests/app/ShellFakes.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/AppDataHome.h"
 #include "tests/support/GatedDelay.h"
 #include "tests/support/WaitUntil.h"
@@ -52,10 +53,18 @@ protected:
         AppDataHomeTest::TearDown();
     }
 
+    // Each real step, recorded as it runs.
     AppStartupSteps Recorded() {
-        auto step = [this](const char* name) { return [this, name] { log_ << QLatin1String(name); }; };
-        return {step("InitializePrivacy"), step("ApplyPrivacyMode"), step("InitializeTelemetry"),
-                step("DataStartup"),       step("ImagingStartup"),   step("TasksStartup")};
+        const AppStartupSteps real = AppStartupSteps::Real();
+        auto step = [this](const char* name, std::function<void()> work) {
+            return [this, name, work] {
+                log_ << QLatin1String(name);
+                work();
+            };
+        };
+        return {step("InitializePrivacy", real.InitializePrivacy), step("ApplyPrivacyMode", real.ApplyPrivacyMode),
+                step("InitializeTelemetry", real.InitializeTelemetry), step("DataStartup", real.DataStartup),
+                step("ImagingStartup", real.ImagingStartup),         step("TasksStartup", real.TasksStartup)};
     }
     App& Start() {
         window_.emplace(log_);
@@ -84,6 +93,7 @@ TEST_F(AppStartupTest, TheConstructorRunsItsStepsInOrderAndInstallsTheWindowsCal
 
 TEST_F(AppStartupTest, TheFirstActivationMakesTheFrameAndStartsTheMigrationWhichComesBeforeAnySettingIsRead) {
     App& app = Start();
+    RaisedEvents events;
     log_.clear();
     app.OnLaunched(ActivationArguments::Launch(QStringLiteral("m_bing")));
     EXPECT_EQ(log_, (QStringList{"CreateRootFrame", "ThemeService", "Migrate", "Activate"}));
@@ -96,8 +106,10 @@ TEST_F(AppStartupTest, TheFirstActivationMakesTheFrameAndStartsTheMigrationWhich
     EXPECT_TRUE(window_->frame.Calls().isEmpty());
 
     migration_->Open();
-    ASSERT_TRUE(WaitUntil([&] { return log_.contains(QStringLiteral("InitializeAllTasks")); }));
+    ASSERT_TRUE(WaitUntil([&] { return log_.contains(QStringLiteral("InitializeAllTasks")); }))
+        << log_.join(u',').toStdString() << " " << events.Names().join(u',').toStdString();
     EXPECT_EQ(log_.mid(3), (QStringList{"Activate", "Migrated", "DisplaySize", "InitializeAllTasks"}));
+    ASSERT_TRUE(WaitUntil([&] { return window_->frame.Calls().size() == 2; }));
     EXPECT_EQ(window_->frame.Calls(), (QStringList{"DismissSplashScreen", "TrySelectPage m_bing"}));
 }
 

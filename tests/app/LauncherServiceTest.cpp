@@ -8,6 +8,7 @@
 #include "imaging/helpers/PictureProviderSettingsHelper.h"
 #include "imaging/providers/WinSpotlightPictureProvider.h"
 #include "tests/app/ShellFakes.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/AppDataHome.h"
 #include "tests/support/GatedDelay.h"
 #include "tests/support/WaitUntil.h"
@@ -154,6 +155,7 @@ TEST_F(LauncherServiceTest, AfterTheMigrationTheSplashGoesAndTheSizesDecideThePo
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         log_.clear();
+        Settings::GeneralSettingsContainer()->SetHasDynamicDisplayManagement(false);
         Settings::GeneralSettingsContainer()->SetDisplaySize(c.stored);
         StoreSizesFor(c.sizesStored);
         FakeRootFrame frame;
@@ -222,7 +224,9 @@ TEST_F(LauncherServiceTest, ADataChangeIsARoamingSyncOrABackgroundMarkerThatIsCl
         QCoro::waitFor(LauncherService::RoamingDataChangedAsync(&general, nullptr));
         EXPECT_EQ(log_, c.expected);
         const bool blank = !c.marker || c.marker->trimmed().isEmpty();
-        if (!blank) EXPECT_FALSE(general->DataFromBackground().has_value());
+        if (!blank) {
+            EXPECT_FALSE(general->DataFromBackground().has_value());
+        }
     }
     // Without sender and argument: nothing at all.
     log_.clear();

@@ -6,6 +6,7 @@
 
 #include "app/services/NavigationService.h"
 #include "tests/app/ShellFakes.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/AppDataHome.h"
 #include "tests/support/GatedDelay.h"
 #include "tests/support/WaitUntil.h"
@@ -96,6 +97,7 @@ TEST_F(NavigationServiceTest, NavigationWaitsUntilTheFrameIsInitializedAndTheDat
         if (c.frameFirst) service.SetIsDataReady(true);
         else frame.SetInitialized();
         // The waits end on the signal, in the order they began.
+        ASSERT_TRUE(WaitUntil([&] { return frame.Calls().size() == 2; }));
         EXPECT_EQ(frame.Calls(), (QStringList{"Navigate NetworkPage 1", "TrySelectPage m_bing"}));
     }
 }
@@ -273,6 +275,7 @@ TEST_F(NavigationServiceTest, ATileIdSelectsItsPageUntrimmedAndABlankOneNothing)
     Service().TrySelectPage(QString());
     Service().TrySelectPage(QStringLiteral(" m_lockscreen"));
     Ready();
+    ASSERT_TRUE(WaitUntil([&] { return !frame_.Calls().isEmpty(); }));
     EXPECT_EQ(frame_.Calls(), QStringList{"TrySelectPage  m_lockscreen"});
 }
 
@@ -307,6 +310,7 @@ TEST_F(NavigationServiceTest, RefreshesAndReloadReachTheFrameOnceReady) {
     Service().Reload(PageTypes::AboutPage);
     EXPECT_TRUE(frame_.Calls().isEmpty());
     Ready();
+    ASSERT_TRUE(WaitUntil([&] { return frame_.Calls().size() == 3; }));
     EXPECT_EQ(frame_.Calls(), (QStringList{"RefreshMenu", "RefreshCurrentView", "Reload AboutPage"}));
 }
 

@@ -5,6 +5,7 @@
 #include "data/Settings.h"
 #include "platform/System/ApiInformation.h"
 #include "tests/app/ShellFakes.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/AppDataHome.h"
 
 namespace {

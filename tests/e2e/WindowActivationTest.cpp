@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -91,7 +92,7 @@ protected:
             QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionUnixProcessID"))
                                                                       << kWindow);
         const uint pid = reply.arguments().value(0).toUInt();
-        if (pid > 0) QProcess::execute(QStringLiteral("kill"), {QString::number(pid)});
+        if (pid > 0) ::kill(pid_t(pid), SIGTERM);
         WaitUntil([] { return !WindowRuns(); });
     }
 

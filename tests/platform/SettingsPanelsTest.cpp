@@ -32,7 +32,7 @@ protected:
     void Program(const QString& name) {
         QFile script(bin_ + u'/' + name);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1/started.tmp' && mv '%1/started.tmp' '%1/started'\n")
+        script.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1/started.tmp' && /bin/mv '%1/started.tmp' '%1/started'\n")
                          .arg(Home().Root())
                          .toUtf8());
         script.close();
