@@ -49,6 +49,25 @@ QStringList WindowRoutes() {
 
 bool WindowRuns() { return QDBusConnection::sessionBus().interface()->isServiceRegistered(kWindow).value(); }
 
+// The process that owns the window's name, 0 for none.
+uint WindowPid() {
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"),
+                                       QStringLiteral("GetConnectionUnixProcessID"))
+        << kWindow);
+    return reply.arguments().value(0).toUInt();
+}
+
+// How the running window was started: its arguments after the program.
+QStringList WindowArguments() {
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(WindowPid()));
+    if (!cmdline.open(QIODevice::ReadOnly)) return {};
+    QStringList arguments = QString::fromLocal8Bit(cmdline.readAll()).split(QChar(0), Qt::SkipEmptyParts);
+    if (!arguments.isEmpty()) arguments.removeFirst();
+    return arguments;
+}
+
 class WindowActivationTest : public AppDataHomeTest {
 protected:
     void SetUp() override {
@@ -87,12 +106,7 @@ protected:
             first_->waitForFinished(5000);
         }
         if (!bus_ || !WindowRuns()) return;
-        const QDBusMessage reply = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionUnixProcessID"))
-                                                                      << kWindow);
-        const uint pid = reply.arguments().value(0).toUInt();
-        if (pid > 0) ::kill(pid_t(pid), SIGTERM);
+        if (const uint pid = WindowPid(); pid > 0) ::kill(pid_t(pid), SIGTERM);
         WaitUntil([] { return !WindowRuns(); });
     }
 
@@ -111,12 +125,13 @@ protected:
         notifications_->InvokeAction(notifications_->NotifyCalls().back().id, QStringLiteral("default"));
     }
 
-    void ExpectClosedWindowStartsOnTheDailySourceRoute() {
+    void ExpectClosedWindowStartsOnTheDailySourceRoute(const QStringList& startedWith) {
         ASSERT_FALSE(WindowRuns());
         ChooseDailyPictureNotification();
         ASSERT_TRUE(PrivateBus::WaitForName(kWindow, kStartMs)) << "the window never started";
         ASSERT_TRUE(WaitUntil([] { return WindowRoutes().contains(QStringLiteral("toast daily-bing")); }, kStartMs))
             << WindowRoutes().join(u',').toStdString();
+        EXPECT_EQ(WindowArguments(), startedWith);
     }
 
     std::optional<PrivateBus> bus_;
@@ -130,6 +145,7 @@ TEST_F(WindowActivationTest, ASecondStartHandsItsRequestToTheRunningWindowAndEnd
     first_.emplace();
     first_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     first_->start(QStringLiteral(WINDOW_PROGRAM), {});
+    ASSERT_TRUE(first_->waitForStarted(kStartMs));
     ASSERT_TRUE(PrivateBus::WaitForName(kWindow, kStartMs)) << "the first window never owned its name";
 
     struct Case {
@@ -161,12 +177,13 @@ TEST_F(WindowActivationTest, ASecondStartHandsItsRequestToTheRunningWindowAndEnd
 
 TEST_F(WindowActivationTest, ANotificationsForegroundActionStartsTheClosedWindowThroughTheBus) {
     StartSession(true);
-    ExpectClosedWindowStartsOnTheDailySourceRoute();
+    // Started hidden by the bus, then shown by the action it was started for.
+    ExpectClosedWindowStartsOnTheDailySourceRoute({"--gapplication-service"});
 }
 
 TEST_F(WindowActivationTest, WhereTheWindowIsNotActivatableTheHostStartsItsProgram) {
     StartSession(false);
-    ExpectClosedWindowStartsOnTheDailySourceRoute();
+    ExpectClosedWindowStartsOnTheDailySourceRoute({"--toast-activation", "daily-bing"});
 }
 
 } // namespace
