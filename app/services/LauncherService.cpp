@@ -38,10 +38,18 @@ IRootFrame* RootFrame() {
     return navigation ? navigation->RootFrame() : nullptr;
 }
 
-// Kept for the life of the process.
-Platform::Event<>::Subscription& DataChangedSubscription() {
+// Made once and kept for the life of the process (made again only for
+// application data opened anew, as tests do).
+void ListenToDataChanges() {
     static Platform::Event<>::Subscription subscription;
-    return subscription;
+    static Platform::AppData::ApplicationData* listened = nullptr;
+    auto& data = Platform::AppData::ApplicationData::Current();
+    if (listened == &data && subscription.Active()) return;
+    listened = &data;
+    subscription = data.DataChanged().Subscribe([] {
+        FireAndForget(LauncherService::RoamingDataChangedAsync(&Platform::AppData::ApplicationData::Current(), nullptr),
+                      ExceptionCode::BBT008, QStringLiteral("LauncherService.RoamingDataChangedAsync"));
+    });
 }
 } // namespace
 
@@ -116,11 +124,7 @@ QCoro::Task<> LauncherService::DataMigrationComplete(QCoro::Task<> migration) {
     const DisplayResolution resolution = UpdateDisplayResolutionIfRequired();
     if (IRootFrame* frame = RootFrame()) frame->DismissSplashScreen();
     if (navigation) navigation->SetIsDataReady(true);
-    if (!DataChangedSubscription().Active())
-        DataChangedSubscription() = Platform::AppData::ApplicationData::Current().DataChanged().Subscribe([] {
-            FireAndForget(RoamingDataChangedAsync(&Platform::AppData::ApplicationData::Current(), nullptr),
-                          ExceptionCode::BBT008, QStringLiteral("LauncherService.RoamingDataChangedAsync"));
-        });
+    ListenToDataChanges();
     const bool changed = resolution.Changed || NeedsNewPictureSizes(resolution.Size);
     FireAndForget(PostInitializeSteps(changed ? resolution.Size : QSizeF(0, 0)), ExceptionCode::PBT001,
                   QStringLiteral("LauncherService.PostInitializeSteps"));

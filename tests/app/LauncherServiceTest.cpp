@@ -169,6 +169,17 @@ TEST_F(LauncherServiceTest, AfterTheMigrationTheSplashGoesAndTheSizesDecideThePo
     }
 }
 
+TEST_F(LauncherServiceTest, AfterTheMigrationADataChangeOfAnotherProcessReachesTheWindow) {
+    QCoro::waitFor(LauncherService::DataMigrationComplete(Migration(false)));
+    ASSERT_TRUE(WaitUntil([&] { return log_.contains(QStringLiteral("InitializeAllTasks 0")); }));
+    log_.clear();
+    Settings::GeneralSettingsContainer()->SetDataFromBackground(QStringLiteral("RefreshPreview"));
+    Platform::AppData::ApplicationData::Current().SignalDataChanged();
+    ASSERT_TRUE(WaitUntil([&] { return !log_.isEmpty(); }));
+    EXPECT_EQ(log_.first(), QStringLiteral("PreviewChanging 1"));
+    EXPECT_FALSE(Settings::GeneralSettingsContainer()->DataFromBackground().has_value());
+}
+
 TEST_F(LauncherServiceTest, AFailedMigrationDismissesTheSplashAndSaysSoButStartsNothingThatNeedsTheData) {
     Settings::GeneralSettingsContainer()->SetDisplaySize(QSizeF(1280, 720));
     QCoro::waitFor(LauncherService::DataMigrationComplete(Migration(true)));
