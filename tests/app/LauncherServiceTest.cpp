@@ -170,6 +170,7 @@ TEST_F(LauncherServiceTest, AfterTheMigrationTheSplashGoesAndTheSizesDecideThePo
 }
 
 TEST_F(LauncherServiceTest, AfterTheMigrationADataChangeOfAnotherProcessReachesTheWindow) {
+    StoreSizesFor(uiDisplay_);
     QCoro::waitFor(LauncherService::DataMigrationComplete(Migration(false)));
     ASSERT_TRUE(WaitUntil([&] { return log_.contains(QStringLiteral("InitializeAllTasks 0")); }));
     log_.clear();
