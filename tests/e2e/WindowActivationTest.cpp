@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+#include "data/Settings.h"
+#include "platform/AppData/ApplicationData.h"
 #include "platform/Notifications/TaskHostNotifier.h"
 #include "platform/Tasks/TaskHostProtocol.h"
 #include "tests/platform/NotificationTestSupport.h"
@@ -172,6 +174,28 @@ TEST_F(WindowActivationTest, ASecondStartHandsItsRequestToTheRunningWindowAndEnd
         const QStringList routes = WindowRoutes().mid(before);
         EXPECT_EQ(routes, c.route.isEmpty() ? QStringList() : QStringList{c.route});
     }
+    EXPECT_EQ(first_->state(), QProcess::Running);
+}
+
+TEST_F(WindowActivationTest, ADataChangeOfAnotherProcessReachesTheRunningWindow) {
+    StartSession(false);
+    first_.emplace();
+    first_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    first_->start(QStringLiteral(WINDOW_PROGRAM), {});
+    ASSERT_TRUE(first_->waitForStarted(kStartMs));
+    ASSERT_TRUE(PrivateBus::WaitForName(kWindow, kStartMs));
+    // A background run of this device leaves its marker and tells every
+    // process; the window listens once its start-up is through, and takes
+    // the marker away.
+    auto* general = Data::Settings::GeneralSettingsContainer();
+    general->SetDataFromBackground(QStringLiteral("RefreshPreview"));
+    auto& data = Platform::AppData::ApplicationData::Current();
+    bool taken = false;
+    for (int i = 0; i < 60 && !taken; ++i) {
+        data.SignalDataChanged();
+        taken = WaitUntil([&] { return !general->DataFromBackground().has_value(); }, 1000);
+    }
+    EXPECT_TRUE(taken) << "the window never answered the data change";
     EXPECT_EQ(first_->state(), QProcess::Running);
 }
 
