@@ -118,7 +118,10 @@ void NavigationService::SetIsDataReady(bool ready) {
 
 bool NavigationService::IsReady() const { return rootFrame_ && rootFrame_->IsInitialized() && isDataReady_; }
 
-QCoro::Task<> NavigationService::EnsureIsReadyAsync() { co_await ReadinessWait{this}; }
+QCoro::Task<> NavigationService::EnsureIsReadyAsync() {
+    ReadinessWait ready{this};
+    co_await ready;
+}
 
 void NavigationService::ResumeWaiters() {
     if (!IsReady()) return;
