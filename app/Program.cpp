@@ -29,13 +29,20 @@ int Program::Main(int argc, char** argv) {
     const ActivationArguments activation = ActivationArguments::FromCommandLine(arguments);
 
     ApplicationBus bus;
-    switch (bus.ClaimName()) {
-    case ApplicationBus::Claim::Taken:
+    ApplicationBus::Claim claim = bus.ClaimName();
+    if (claim == ApplicationBus::Claim::Taken) {
         // Started by the session bus while another already serves: nothing to hand over.
         if (activation.PrelaunchActivated) return 0;
         if (bus.HandOver(activation)) return 0;
-        qCCritical(lcProgram) << "Brightmere is already running but did not take the request.";
-        return 1;
+        // The other one may have been on its way out: this one serves then.
+        claim = bus.ClaimName();
+        if (claim == ApplicationBus::Claim::Taken) {
+            qCCritical(lcProgram) << "Brightmere is already running but did not take the request.";
+            return 1;
+        }
+    }
+    switch (claim) {
+    case ApplicationBus::Claim::Taken: break;
     case ApplicationBus::Claim::NoBus:
         qCWarning(lcProgram) << "no session bus: this window cannot be reached by a second start";
         break;
