@@ -106,8 +106,9 @@ void NavigationService::WatchRootFrame() {
         if (!property.hasNotifySignal()) break;
         const QMetaMethod emitReadiness = metaObject()->method(metaObject()->indexOfSignal("ReadinessChanged()"));
         connect(frame, property.notifySignal(), this, emitReadiness);
-        break;
+        return;
     }
+    qCWarning(lcRoutes) << "the root frame tells nobody when it is initialized: routes wait for ever";
 }
 
 void NavigationService::SetIsDataReady(bool ready) {
