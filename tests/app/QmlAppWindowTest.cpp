@@ -14,7 +14,15 @@ using namespace Brightmere::Test;
 using Quorvel::BrightmereApp::Services::IAppWindow;
 using Quorvel::BrightmereApp::Services::QmlAppWindow;
 
-class QmlAppWindowTest : public AppDataHomeTest {};
+class QmlAppWindowTest : public AppDataHomeTest {
+protected:
+    // The window made and shown.
+    static void Show(QmlAppWindow& window) {
+        window.CreateRootFrame();
+        window.Activate();
+        ASSERT_TRUE(WaitUntil([&] { return window.Window()->isVisible(); }));
+    }
+};
 
 TEST_F(QmlAppWindowTest, TheWindowIsMadeHiddenAndShownByActivation) {
     QmlAppWindow window;
@@ -35,9 +43,7 @@ TEST_F(QmlAppWindowTest, TheWindowIsMadeHiddenAndShownByActivation) {
 TEST_F(QmlAppWindowTest, HidingTheWindowIsOneSuspension) {
     QmlAppWindow window;
     QSignalSpy suspending(&window, &IAppWindow::Suspending);
-    window.CreateRootFrame();
-    window.Activate();
-    ASSERT_TRUE(WaitUntil([&] { return window.Window()->isVisible(); }));
+    Show(window);
     EXPECT_EQ(suspending.count(), 0);
     window.Window()->hide();
     ASSERT_TRUE(WaitUntil([&] { return suspending.count() == 1; }));
@@ -49,9 +55,7 @@ TEST_F(QmlAppWindowTest, HidingTheWindowIsOneSuspension) {
 TEST_F(QmlAppWindowTest, TheBackKeysAndTheMouseBackButtonAreTheSystemsBackRequest) {
     QmlAppWindow window;
     QSignalSpy back(&window, &IAppWindow::BackRequested);
-    window.CreateRootFrame();
-    window.Activate();
-    ASSERT_TRUE(WaitUntil([&] { return window.Window()->isVisible(); }));
+    Show(window);
     QTest::keyClick(window.Window(), Qt::Key_Escape);
     QTest::keyClick(window.Window(), Qt::Key_Left, Qt::AltModifier);
     QTest::mouseClick(window.Window(), Qt::BackButton, Qt::NoModifier, QPoint(20, 20));

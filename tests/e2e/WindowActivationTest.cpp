@@ -101,6 +101,15 @@ protected:
         ASSERT_TRUE(host_->Serving());
     }
 
+    // The window, started as a user would, once it owns its name.
+    void StartWindow() {
+        first_.emplace();
+        first_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        first_->start(QStringLiteral(WINDOW_PROGRAM), {});
+        ASSERT_TRUE(first_->waitForStarted(kStartMs));
+        ASSERT_TRUE(PrivateBus::WaitForName(kWindow, kStartMs)) << "the window never owned its name";
+    }
+
     // Ends the window however it was started.
     void EndWindow() {
         if (first_ && first_->state() != QProcess::NotRunning) {
@@ -144,11 +153,7 @@ protected:
 
 TEST_F(WindowActivationTest, ASecondStartHandsItsRequestToTheRunningWindowAndEnds) {
     StartSession(false);
-    first_.emplace();
-    first_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    first_->start(QStringLiteral(WINDOW_PROGRAM), {});
-    ASSERT_TRUE(first_->waitForStarted(kStartMs));
-    ASSERT_TRUE(PrivateBus::WaitForName(kWindow, kStartMs)) << "the first window never owned its name";
+    StartWindow();
 
     struct Case {
         QStringList arguments;
@@ -179,11 +184,7 @@ TEST_F(WindowActivationTest, ASecondStartHandsItsRequestToTheRunningWindowAndEnd
 
 TEST_F(WindowActivationTest, ADataChangeOfAnotherProcessReachesTheRunningWindow) {
     StartSession(false);
-    first_.emplace();
-    first_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    first_->start(QStringLiteral(WINDOW_PROGRAM), {});
-    ASSERT_TRUE(first_->waitForStarted(kStartMs));
-    ASSERT_TRUE(PrivateBus::WaitForName(kWindow, kStartMs));
+    StartWindow();
     // A background run of this device leaves its marker and tells every
     // process; the window listens once its start-up is through, and takes
     // the marker away.
