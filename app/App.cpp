@@ -1,14 +1,133 @@
 #include "app/App.h"
 
+#include <QLoggingCategory>
 #include <atomic>
+
+#include "app/services/AppWindow.h"
+#include "app/services/LauncherService.h"
+#include "app/services/NavigationService.h"
+#include "core/Device/Device.h"
+#include "core/Helpers/UIHelper.h"
+#include "core/Threading/FireAndForget.h"
+#include "data/Settings.h"
+#include "data/Startup.h"
+#include "imaging/Startup.h"
+#include "platform/Store/StoreRequestHelper.h"
+#include "tasks/Startup.h"
+
+Q_LOGGING_CATEGORY(lcApp, "brightmere.app", QtInfoMsg)
 
 namespace Quorvel::BrightmereApp {
 
+using Services::ActivationArguments;
+
 namespace {
 std::atomic<Services::NavigationService*> navigation{nullptr};
+std::atomic<App*> current{nullptr};
+} // namespace
+
+AppStartupSteps AppStartupSteps::Real() {
+    AppStartupSteps s;
+    s.InitializePrivacy = [] { Data::Settings::GeneralSettingsContainer()->InitializePrivacy(); };
+    s.ApplyPrivacyMode = [] {
+        Core::Telemetry::SetPrivacyMode(Data::Settings::GeneralSettingsContainer()->PrivacyMode());
+    };
+    s.InitializeTelemetry = [] { Core::Telemetry::Initialize(Core::Enums::TelemetrySource::Application, QString()); };
+    s.DataStartup = [] { Data::Startup::Initialize(); };
+    s.ImagingStartup = [] { Imaging::Startup::Initialize(); };
+    s.TasksStartup = [] { Tasks::Startup::Initialize(); };
+    return s;
 }
 
+AppHooks& App::Hooks() {
+    static AppHooks hooks = [] {
+        AppHooks h;
+        // Until the window's message dialogs take it: the message goes to the log.
+        h.InstallShowMessageAction = [] {
+            Core::Helpers::UIHelper::SetShowMessageAction(
+                [](const QString& title, const QString& message) -> QCoro::Task<> {
+                    qCWarning(lcApp).noquote() << title << "-" << message;
+                    co_return;
+                });
+        };
+        return h;
+    }();
+    return hooks;
+}
+
+App::App(Services::IAppWindow& window, AppStartupSteps steps, QObject* parent) : QObject(parent), window_(window) {
+    current = this;
+    // Once for the life of the process.
+    connect(&window_, &Services::IAppWindow::Suspending, this, &App::OnSuspending);
+    steps.InitializePrivacy();
+    steps.ApplyPrivacyMode();
+    // Every report that passes the privacy gate, by name, to the Store's
+    // engagement logger where the device has one.
+    storeLogger_ = Core::Telemetry::CustomEventLogged().Subscribe([](const Core::TelemetryEventArgs& e) {
+        if (auto logger = Platform::Store::StoreServicesCustomEventLogger::GetDefault()) logger->Log(e.Name);
+    });
+    steps.InitializeTelemetry();
+    Hooks().InstallShowMessageAction();
+    Core::Device::DisplaySizeFromUIAction = [w = &window_] { return w->ScreenPixelSize(); };
+    steps.DataStartup();
+    steps.ImagingStartup();
+    steps.TasksStartup();
+}
+
+App::~App() {
+    if (navigation.load() == navigation_.get()) navigation = nullptr;
+    if (current.load() == this) current = nullptr;
+}
+
+App* App::Current() { return current.load(); }
 Services::NavigationService* App::NavigationService() { return navigation.load(); }
 void App::SetNavigationService(Services::NavigationService* service) { navigation.store(service); }
+
+void App::OnLaunched(const ActivationArguments& args) { EnsureFrameCreatedAndActivate(args.PrelaunchActivated, args); }
+
+void App::OnActivated(const ActivationArguments& args) { EnsureFrameCreatedAndActivate(false, args); }
+
+void App::EnsureFrameCreatedAndActivate(bool prelaunch, const ActivationArguments& args) {
+    Core::Telemetry::SetIsPreLaunched(prelaunch);
+    if (!frameCreated_) {
+        frameCreated_ = true;
+        rootFrame_ = window_.CreateRootFrame();
+        connect(&window_, &Services::IAppWindow::NavigationFailed, this, &App::OnNavigationFailed);
+        connect(&window_, &Services::IAppWindow::BackRequested, this, [this] {
+            if (!navigation_) return;
+            auto request = std::make_shared<Services::BackRequestedEventArgs>();
+            Core::Threading::FireAndForget(navigation_->App_BackRequested(*request), Core::Enums::ExceptionCode::TIH005,
+                                           QStringLiteral("App.BackRequested"), {}, request);
+        });
+        connect(&window_, &Services::IAppWindow::VisibilityChanged, this, [this](bool visible) {
+            if (navigation_) navigation_->App_VisibilityChanged(visible);
+        });
+        if (Hooks().CreateThemeService) Hooks().CreateThemeService(rootFrame_);
+        const QString launchArgument =
+            args.ActivationKind == ActivationArguments::Kind::Launch ? args.Arguments : QString();
+        navigation_ = std::make_unique<Services::NavigationService>(rootFrame_, launchArgument);
+        SetNavigationService(navigation_.get());
+        Services::LauncherService::InitializeApp();
+    }
+    if (prelaunch) return;
+    switch (args.ActivationKind) {
+    case ActivationArguments::Kind::Toast: navigation_->ExecuteToastAction(args.ToastArgument); break;
+    case ActivationArguments::Kind::Protocol: navigation_->ExecuteProtocolAction(args.Uri); break;
+    case ActivationArguments::Kind::Launch: break;
+    }
+    window_.Activate();
+    if (args.ActivationKind == ActivationArguments::Kind::Launch && !args.Arguments.isNull())
+        navigation_->TrySelectPage(args.Arguments);
+}
+
+void App::OnSuspending() {
+    if (navigation_ && navigation_->RootFrame()) navigation_->RootFrame()->SendTelemetryDataOfCurrentView();
+}
+
+void App::OnNavigationFailed(const QString& pageType) {
+    // Reported instead of ending the process: the shell stays where it was.
+    Core::Telemetry::TrackException(Platform::Exception(QStringLiteral("Failed to load Page ") + pageType),
+                                    Core::Enums::ExceptionCode::TIH005, QStringLiteral("App.OnNavigationFailed"));
+}
 
 } // namespace Quorvel::BrightmereApp

@@ -1,6 +1,6 @@
 #include "app/shell/ShellStandIns.h"
 
-#include <QHash>
+#include "app/theme/Glyphs.h"
 
 namespace Quorvel::BrightmereApp::Shell::StandIns {
 
@@ -9,18 +9,6 @@ std::function<void()> ShowTroubleshootingDialog;
 
 bool HighContrast() { return IsHighContrast && IsHighContrast(); }
 
-QString IconNameOfGlyph(const QString& glyph) {
-    static const QHash<QString, QString> names{
-        {QStringLiteral("\uEB9F"), QStringLiteral("preferences-desktop-wallpaper-symbolic")},
-        {QStringLiteral("\uEE3F"), QStringLiteral("system-lock-screen-symbolic")},
-        {QStringLiteral("\uE74C"), QStringLiteral("image-x-generic-symbolic")},
-        {QStringLiteral("\uE12B"), QStringLiteral("network-wireless-symbolic")},
-        {QStringLiteral("\uE946"), QStringLiteral("help-about-symbolic")},
-        {QStringLiteral("\uE209"), QStringLiteral("emblem-favorite-symbolic")},
-        {QStringLiteral("\uE895"), QStringLiteral("software-update-available-symbolic")},
-        {QStringLiteral("\uE7BA"), QStringLiteral("dialog-warning-symbolic")},
-    };
-    return names.value(glyph);
-}
+QString IconNameOfGlyph(const QString& glyph) { return Themes::Glyphs::IconName(glyph); }
 
 } // namespace Quorvel::BrightmereApp::Shell::StandIns

@@ -7,8 +7,7 @@ namespace Quorvel::BrightmereApp::Shell::StandIns {
 // What the shell needs from parts of the window that are not built yet. Each
 // is connected once at start-up; until then it answers as a plain window does.
 
-// The themed icon name of a glyph of the menu (the window's glyph table
-// replaces this short list).
+// The themed icon name of a glyph of the menu, from the window's glyph table.
 QString IconNameOfGlyph(const QString& glyph);
 
 // Whether the theme service reports high contrast; unset: no.

@@ -1,24 +1,14 @@
-#include <QGuiApplication>
-#include <QQmlApplicationEngine>
+// brightmere [TILEID | brightmere:LINK | --toast-activation ARGUMENT | --gapplication-service]
+// The settings window; a second start hands its request to the running one.
 #include <QtQml/qqmlextensionplugin.h>
 
-#include "app/helpers/UIHelper.h"
+#include "app/Program.h"
 #include "app/pages/PagesRegistration.h"
-#include "app/theme/WindowLook.h"
 
 Q_IMPORT_QML_PLUGIN(BrightmerePlugin)
 Q_IMPORT_QML_PLUGIN(Brightmere_PagesPlugin)
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Brightmere"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("com.quorvel.Brightmere"));
-    Quorvel::BrightmereApp::Themes::PrepareWindowLook();
-    Quorvel::BrightmereApp::Helpers::UIHelper::InstallCoreMessageAction();
     Quorvel::BrightmereApp::Pages::RegisterPages();
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Brightmere/shell/Main.qml")));
-    if (engine.rootObjects().isEmpty()) return 1;
-    return app.exec();
+    return Quorvel::BrightmereApp::Program::Main(argc, argv);
 }

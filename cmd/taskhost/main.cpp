@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     const QCommandLineOption task(QStringLiteral("task-program"), QStringLiteral("The task process to start."),
                                   QStringLiteral("path"));
     const QCommandLineOption window(QStringLiteral("app-program"),
-                                    QStringLiteral("The window, started for a notification's action."),
+                                    QStringLiteral("The window, started for a notification's action where the bus cannot activate it."),
                                     QStringLiteral("path"));
     parser.addOption(task);
     parser.addOption(window);

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QMetaEnum>
+#include <QDBusPendingCallWatcher>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QUuid>
@@ -317,18 +318,39 @@ void TaskHost::ActivateWindow(const QString& argument) {
     QDBusConnectionInterface* bus = session_.interface();
     const bool reachable =
         bus->isServiceRegistered(app).value() || bus->activatableServiceNames().value().contains(app);
-    if (reachable) {
-        QDBusMessage call = QDBusMessage::createMethodCall(app, QLatin1String(TaskHostProtocol::AppPath),
-                                                           QStringLiteral("org.freedesktop.Application"),
-                                                           QStringLiteral("ActivateAction"));
-        call << QLatin1String(TaskHostProtocol::ToastActivationAction)
-             << QVariant::fromValue(QVariantList{QVariant::fromValue(QDBusVariant(argument))}) << QVariantMap{};
-        session_.asyncCall(call);
+    if (!reachable) {
+        StartWindowProgram(argument);
         return;
     }
-    if (options_.AppProgram.isEmpty() ||
-        !QProcess::startDetached(options_.AppProgram,
-                                 {QLatin1String(TaskHostProtocol::ToastActivationOption), argument}))
+    // The bus starts the window when it is closed.
+    QDBusMessage call = QDBusMessage::createMethodCall(app, QLatin1String(TaskHostProtocol::AppPath),
+                                                       QStringLiteral("org.freedesktop.Application"),
+                                                       QStringLiteral("ActivateAction"));
+    call << QLatin1String(TaskHostProtocol::ToastActivationAction)
+         << QVariant::fromValue(QVariantList{QVariant::fromValue(QDBusVariant(argument))}) << QVariantMap{};
+    auto* watcher = new QDBusPendingCallWatcher(session_.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, argument](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        const QDBusError error = w->error();
+        if (!error.isValid()) return;
+        // The bus could not start it: the program itself then.
+        if (error.type() == QDBusError::ServiceUnknown ||
+            error.name().startsWith(QLatin1String("org.freedesktop.DBus.Error.Spawn."))) {
+            StartWindowProgram(argument);
+            return;
+        }
+        qCWarning(lcTaskHost) << "the window did not take" << argument << ":" << error.message();
+    });
+}
+
+void TaskHost::StartWindowProgram(const QString& argument) {
+    // In the session's environment of now: its display came after this host started.
+    QProcess window;
+    window.setProgram(options_.AppProgram);
+    window.setArguments({QLatin1String(TaskHostProtocol::ToastActivationOption), argument});
+    window.setProcessEnvironment(SessionEnvironment());
+    window.setStandardInputFile(QProcess::nullDevice());
+    if (options_.AppProgram.isEmpty() || !window.startDetached())
         qCWarning(lcTaskHost) << "the window cannot be started for" << argument;
 }
 

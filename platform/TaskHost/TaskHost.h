@@ -72,7 +72,10 @@ private:
     bool StartRun(const QString& key, Tasks::TaskRunArguments run);
     void OnRunFinished(TaskRun* run, TaskRun::Outcome outcome);
     void StartBuiltIns();
+    // A notification's foreground action: ActivateAction on the window's
+    // name, which the bus activates; the program itself where it cannot.
     void ActivateWindow(const QString& argument);
+    void StartWindowProgram(const QString& argument);
     void ArmTimer();
     QDateTime RunDeadline(const TaskRun& run) const;
     QProcessEnvironment SessionEnvironment() const;

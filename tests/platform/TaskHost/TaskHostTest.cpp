@@ -371,6 +371,40 @@ TEST_F(TaskHostTest, AForegroundActionActivatesTheWindowWithItsArgument) {
     EXPECT_TRUE(FakeTaskEvents(kToast).empty());
 }
 
+TEST_F(TaskHostTest, AWindowTheBusCannotStartIsStartedByItsProgram) {
+    // The window's name is activatable, but what the bus would run is not there.
+    const QString services = Home().MakeDir(QStringLiteral("data/dbus-1/services"));
+    QFile service(services + QStringLiteral("/com.quorvel.Brightmere.service"));
+    ASSERT_TRUE(service.open(QIODevice::WriteOnly));
+    service.write("[D-BUS Service]\nName=com.quorvel.Brightmere\nExec=/nonexistent/brightmere --gapplication-service\n");
+    service.close();
+    QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+        "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ReloadConfig"));
+    ASSERT_TRUE(WaitUntil([] {
+        return QDBusConnection::sessionBus().interface()->activatableServiceNames().value().contains(
+            TaskHostProtocol::AppService);
+    }));
+    // The program the host starts instead writes down how it was started.
+    const QString started = Home().Root() + "/window-started";
+    const QString program = Home().Root() + "/brightmere";
+    QFile script(program);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1.tmp' && /bin/mv '%1.tmp' '%1'\n").arg(started).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    options_.AppProgram = program;
+
+    NotificationServerMock server(Bus(), "body actions");
+    StartHost();
+    Notifications::TaskHostNotifier().Show({"Daily picture", "", {}, "daily-bing", {}, "daily-bing", {}});
+    MockCall("org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.DBus.Mock",
+             "EmitSignal", {"org.freedesktop.Notifications", "ActionInvoked", "us", QVariantList{1u, "default"}});
+    QFile record(started);
+    ASSERT_TRUE(WaitUntil([&] { return record.exists(); }));
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    EXPECT_EQ(record.readAll().trimmed(), "--toast-activation daily-bing");
+}
+
 TEST_F(TaskHostTest, AFailingHangingOrCrashingTaskIsEndedAndTheHostKeepsServing) {
     struct Case {
         QString name, mode;

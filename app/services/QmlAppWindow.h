@@ -1,0 +1,35 @@
+#pragma once
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+#include "app/services/AppWindow.h"
+
+namespace Quorvel::BrightmereApp::Services {
+
+// The window of the QML module: Main.qml, made hidden and shown on activation.
+class QmlAppWindow : public IAppWindow {
+    Q_OBJECT
+public:
+    explicit QmlAppWindow(QObject* parent = nullptr);
+    ~QmlAppWindow() override;
+
+    IRootFrame* CreateRootFrame() override;
+    void Activate() override;
+    QSizeF ScreenPixelSize() const override;
+    QQuickWindow* Window() const { return window_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OnVisibility(QWindow::Visibility visibility);
+    void Suspend();
+
+    QQmlApplicationEngine engine_;
+    QPointer<QQuickWindow> window_;
+    bool visible_ = false;
+    bool suspended_ = true; // nothing to suspend before the first show
+};
+
+} // namespace Quorvel::BrightmereApp::Services

@@ -1,0 +1,214 @@
+// The window's one instance per session and the roads into it, with real
+// processes on a private session bus: a second `brightmere` hands its
+// request to the first and ends; a notification's foreground action, taken
+// by the real task host, starts the closed window on the source's route,
+// through the bus's activation of the window's name or, where the name is
+// not activatable, by starting the program.
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <optional>
+
+#include "data/Settings.h"
+#include "platform/AppData/ApplicationData.h"
+#include "platform/Notifications/TaskHostNotifier.h"
+#include "platform/Tasks/TaskHostProtocol.h"
+#include "tests/platform/NotificationTestSupport.h"
+#include "tests/support/AppDataHome.h"
+#include "tests/support/PrivateBus.h"
+#include "tests/support/WaitUntil.h"
+#include "tests/tasks/TaskHostProcess.h"
+
+namespace {
+
+using namespace Brightmere::Test;
+using namespace Quorvel::BrightmereApp;
+using Platform::Tasks::TaskHostProtocol;
+
+// A window on a loaded machine: the QML, the migration of a new profile.
+constexpr int kStartMs = 90000;
+
+const QString kWindow = QLatin1String(TaskHostProtocol::AppService);
+
+QDBusMessage WindowCall(const QString& interface, const QString& method) {
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kWindow, QLatin1String(TaskHostProtocol::AppPath), interface, method);
+    call.setAutoStartService(false); // asking must not start it
+    return call;
+}
+
+// The routes the running window took; empty while none runs.
+QStringList WindowRoutes() {
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(
+        WindowCall(QStringLiteral("com.quorvel.Brightmere.Window"), QStringLiteral("Routes")), QDBus::Block, 5000);
+    return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toStringList() : QStringList();
+}
+
+bool WindowRuns() { return QDBusConnection::sessionBus().interface()->isServiceRegistered(kWindow).value(); }
+
+// The process that owns the window's name, 0 for none.
+uint WindowPid() {
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"),
+                                       QStringLiteral("GetConnectionUnixProcessID"))
+        << kWindow);
+    return reply.arguments().value(0).toUInt();
+}
+
+// How the running window was started: its arguments after the program.
+QStringList WindowArguments() {
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(WindowPid()));
+    if (!cmdline.open(QIODevice::ReadOnly)) return {};
+    QStringList arguments = QString::fromLocal8Bit(cmdline.readAll()).split(QChar(0), Qt::SkipEmptyParts);
+    if (!arguments.isEmpty()) arguments.removeFirst();
+    return arguments;
+}
+
+class WindowActivationTest : public AppDataHomeTest {
+protected:
+    void SetUp() override {
+        AppDataHomeTest::SetUp();
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    void TearDown() override {
+        EndWindow();
+        host_.reset();
+        notifications_.reset();
+        bus_.reset();
+        AppDataHomeTest::TearDown();
+    }
+
+    // The session: its bus (where the window's name is activatable when asked),
+    // a notification server and the task host.
+    void StartSession(bool activatable) {
+        if (activatable) {
+            const QString services = Home().MakeDir(QStringLiteral("data/dbus-1/services"));
+            QFile file(services + QStringLiteral("/com.quorvel.Brightmere.service"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2 --gapplication-service\n")
+                           .arg(kWindow, QStringLiteral(WINDOW_PROGRAM))
+                           .toUtf8());
+        }
+        bus_.emplace();
+        notifications_.emplace(*bus_, QStringLiteral("body actions"));
+        host_.emplace(QStringLiteral("/bin/true"));
+        ASSERT_TRUE(host_->Serving());
+    }
+
+    // The window, started as a user would, once it owns its name.
+    void StartWindow() {
+        first_.emplace();
+        first_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        first_->start(QStringLiteral(WINDOW_PROGRAM), {});
+        ASSERT_TRUE(first_->waitForStarted(kStartMs));
+        ASSERT_TRUE(PrivateBus::WaitForName(kWindow, kStartMs)) << "the window never owned its name";
+    }
+
+    // Ends the window however it was started.
+    void EndWindow() {
+        if (first_ && first_->state() != QProcess::NotRunning) {
+            first_->kill();
+            first_->waitForFinished(5000);
+        }
+        if (!bus_ || !WindowRuns()) return;
+        if (const uint pid = WindowPid(); pid > 0) ::kill(pid_t(pid), SIGTERM);
+        WaitUntil([] { return !WindowRuns(); });
+    }
+
+    // The foreground action of a shown daily-picture notification.
+    void ChooseDailyPictureNotification() {
+        using Platform::Notifications::ToastActivationType;
+        Platform::Notifications::TaskHostNotifier().Show({QStringLiteral("Daily picture"),
+                                                          QString(),
+                                                          {},
+                                                          QStringLiteral("daily-bing"),
+                                                          {{QStringLiteral("m_bing"), QStringLiteral("Open"),
+                                                            ToastActivationType::Foreground}},
+                                                          QStringLiteral("daily-bing"),
+                                                          {}});
+        ASSERT_TRUE(WaitUntil([&] { return !notifications_->NotifyCalls().empty(); }));
+        notifications_->InvokeAction(notifications_->NotifyCalls().back().id, QStringLiteral("default"));
+    }
+
+    void ExpectClosedWindowStartsOnTheDailySourceRoute(const QStringList& startedWith) {
+        ASSERT_FALSE(WindowRuns());
+        ChooseDailyPictureNotification();
+        ASSERT_TRUE(PrivateBus::WaitForName(kWindow, kStartMs)) << "the window never started";
+        ASSERT_TRUE(WaitUntil([] { return WindowRoutes().contains(QStringLiteral("toast daily-bing")); }, kStartMs))
+            << WindowRoutes().join(u',').toStdString();
+        EXPECT_EQ(WindowArguments(), startedWith);
+    }
+
+    std::optional<PrivateBus> bus_;
+    std::optional<NotificationServerMock> notifications_;
+    std::optional<TaskHostProcess> host_;
+    std::optional<QProcess> first_;
+};
+
+TEST_F(WindowActivationTest, ASecondStartHandsItsRequestToTheRunningWindowAndEnds) {
+    StartSession(false);
+    StartWindow();
+
+    struct Case {
+        QStringList arguments;
+        QString route; // empty: none, the window is only raised
+    };
+    const std::vector<Case> cases{
+        {{"m_bing"}, "tile m_bing"},
+        {{"brightmere://support?id=6f9619ff-8b86-d011-b42d-00c04fc964ff&key=0c5c8f6e2a1b4c3d9e8f7a6b5c4d3e2f"},
+         "protocol SUPPORT"},
+        {{"--toast-activation", "app-issues"}, "toast app-issues"},
+        {{}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const qsizetype before = WindowRoutes().size();
+        QProcess second;
+        second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        second.start(QStringLiteral(WINDOW_PROGRAM), c.arguments);
+        ASSERT_TRUE(second.waitForFinished(kStartMs));
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0);
+        // The route was taken when the running window answered the hand-over.
+        const QStringList routes = WindowRoutes().mid(before);
+        EXPECT_EQ(routes, c.route.isEmpty() ? QStringList() : QStringList{c.route});
+    }
+    EXPECT_EQ(first_->state(), QProcess::Running);
+}
+
+TEST_F(WindowActivationTest, ADataChangeOfAnotherProcessReachesTheRunningWindow) {
+    StartSession(false);
+    StartWindow();
+    // A background run of this device leaves its marker and tells every
+    // process; the window listens once its start-up is through, and takes
+    // the marker away.
+    auto* general = Data::Settings::GeneralSettingsContainer();
+    general->SetDataFromBackground(QStringLiteral("RefreshPreview"));
+    auto& data = Platform::AppData::ApplicationData::Current();
+    bool taken = false;
+    for (int i = 0; i < 60 && !taken; ++i) {
+        data.SignalDataChanged();
+        taken = WaitUntil([&] { return !general->DataFromBackground().has_value(); }, 1000);
+    }
+    EXPECT_TRUE(taken) << "the window never answered the data change";
+    EXPECT_EQ(first_->state(), QProcess::Running);
+}
+
+TEST_F(WindowActivationTest, ANotificationsForegroundActionStartsTheClosedWindowThroughTheBus) {
+    StartSession(true);
+    // Started hidden by the bus, then shown by the action it was started for.
+    ExpectClosedWindowStartsOnTheDailySourceRoute({"--gapplication-service"});
+}
+
+TEST_F(WindowActivationTest, WhereTheWindowIsNotActivatableTheHostStartsItsProgram) {
+    StartSession(false);
+    ExpectClosedWindowStartsOnTheDailySourceRoute({"--toast-activation", "daily-bing"});
+}
+
+} // namespace
