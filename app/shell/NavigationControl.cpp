@@ -1,5 +1,8 @@
 #include "app/shell/NavigationControl.h"
 
+#include <QPointer>
+#include <memory>
+
 #include "app/App.h"
 #include "app/services/NavigationService.h"
 #include "app/shell/AppUpdateStateFeed.h"
@@ -318,9 +321,26 @@ void NavigationControl::windowActivated(bool active) {
 void NavigationControl::userControlLoading() {
     if (Shell::StandIns::HighContrast()) RefreshHighContrastTheme(true);
     auto* navigation = Navigation();
+    // Pages read the settings: the first one opens once the data is migrated.
+    if (navigation && !navigation->IsDataReady()) {
+        QPointer<NavigationControl> self(this);
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = connect(navigation, &Services::NavigationService::ReadinessChanged, this,
+                              [self, navigation, connection] {
+                                  if (!self || !navigation->IsDataReady()) return;
+                                  QObject::disconnect(*connection);
+                                  self->SelectFirstPage();
+                              });
+    } else {
+        SelectFirstPage();
+    }
+    ApplyWindowState(windowState_);
+}
+
+void NavigationControl::SelectFirstPage() {
+    auto* navigation = Navigation();
     if (viewModel_ && !viewModel_->SelectedSettingsItem())
         viewModel_->SelectPage(navigation ? navigation->LaunchArgument() : QString());
-    ApplyWindowState(windowState_);
     if (navigation) navigation->SetLaunchArgument(QString());
 }
 

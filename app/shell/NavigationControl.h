@@ -115,6 +115,8 @@ Q_SIGNALS:
     void loaded();
 
 private:
+    // The page of the launch argument, or the stored one.
+    void SelectFirstPage();
     bool BackNavigationEnabled() const;
     void CloseOverlayPage();
     void OverlayFrame_Navigated();
