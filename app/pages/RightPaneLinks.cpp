@@ -2,6 +2,7 @@
 
 #include <QUrl>
 
+#include "BuildConfig.h"
 #include "app/shell/RightPaneItem.h"
 #include "core/Application.h"
 #include "core/Resources/LocalizedStrings.h"
@@ -11,8 +12,9 @@ namespace Quorvel::BrightmereApp::Pages {
 using Core::Resources::LocalizedStrings;
 
 QList<QObject*> RightPaneLinks::FrequentlyAskedQuestions(const QString& icon, QObject* owner) {
-    const QString address = LocalizedStrings::Get(QStringLiteral("FrequentlyAskedQuestionsHyperlink_NavigateUri"),
-                                                  {Core::Application::ShortStoreVersion()});
+    // The address is the maker's, named when building ("{0}": the short version).
+    const QString address = LocalizedStrings::Format(QString::fromUtf8(BuildConfig::HelpPage),
+                                                     {Core::Application::ShortStoreVersion()});
     // No address is known for this build: no link rather than a dead one.
     if (address.isEmpty()) return {};
     auto* item = new Models::RightPaneItem(owner);

@@ -86,7 +86,10 @@ bool QmlAppWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::BackButton) {
-        Q_EMIT BackRequested();
+        // The shell takes it where it can, so a gesture goes back once.
+        event->setAccepted(false);
+        static_cast<QObject*>(window_.data())->event(event);
+        if (!event->isAccepted()) Q_EMIT BackRequested();
         return true;
     }
     return false;

@@ -285,7 +285,9 @@ void NavigationControl::UpdateAppBadge() {
         audience = rest.isEmpty() ? QStringLiteral("STABLE") : QStringLiteral("PREVIEW");
     }
     if (audience.compare(QStringLiteral("STABLE"), Qt::CaseInsensitive) == 0) return;
-    QString text = LocalizedStrings::Get(QStringLiteral("Audience_") + audience);
+    // string keys: Audience_PREVIEW
+    const QString key = QStringLiteral("Audience_") + audience;
+    QString text = LocalizedStrings::Get(key);
     if (text.isEmpty()) text = TitleCase(audience);
     if (text != badgeText_) {
         badgeText_ = text;
@@ -361,6 +363,7 @@ void NavigationControl::userControlUnloaded() {
 }
 
 void NavigationControl::requestBack() {
+    Q_EMIT backGestured();
     if (auto* navigation = Navigation()) navigation->GoBack();
     else GoBack();
 }

@@ -97,6 +97,8 @@ public:
     Q_INVOKABLE void unpinMenuItem(QObject* item);
 
 Q_SIGNALS:
+    // A back key or the mouse's back button asked the shell to go back.
+    void backGestured();
     void viewModelChanged();
     void windowStateChanged();
     void titleBarStateChanged();

@@ -365,6 +365,9 @@ TEST_F(NavigationControlTest, LoadingOpensThePageOfTheLaunchArgumentOnce) {
     App::SetNavigationService(&navigation);
     Control().userControlLoading();
     Control().userControlLoaded();
+    // Pages read the settings: nothing opens before the data is migrated.
+    EXPECT_TRUE(Control().ContentFrame()->CurrentPageType().isEmpty());
+    navigation.SetIsDataReady(true);
     EXPECT_EQ(Control().ContentFrame()->CurrentPageType(), Types::AboutPage);
     EXPECT_TRUE(navigation.LaunchArgument().isNull());
     EXPECT_TRUE(Control().IsNavigationViewVisible());

@@ -148,6 +148,7 @@ TEST_F(NavigationViewModelTest, TrySelectPageOfTheSelectedEntryShowsItsPageAgain
     RootFrame frame;
     frame.SetNavigation(&control);
     Services::NavigationService navigation(&frame, QString());
+    navigation.SetIsDataReady(true);
     App::SetNavigationService(&navigation);
     auto& menu = *control.ViewModel();
 

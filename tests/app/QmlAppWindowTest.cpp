@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/services/QmlAppWindow.h"
+#include "app/shell/NavigationControl.h"
 #include "tests/support/AppDataHome.h"
 #include "tests/support/WaitUntil.h"
 
@@ -56,14 +57,20 @@ TEST_F(QmlAppWindowTest, TheBackKeysAndTheMouseBackButtonAreTheSystemsBackReques
     QmlAppWindow window;
     QSignalSpy back(&window, &IAppWindow::BackRequested);
     Show(window);
+    // The shell takes the gestures it can; what it leaves is the window's request.
+    auto* shell = window.Window()->findChild<Quorvel::BrightmereApp::Controls::NavigationControl*>();
+    ASSERT_NE(shell, nullptr);
+    QSignalSpy shellBack(shell, &Quorvel::BrightmereApp::Controls::NavigationControl::backGestured);
+    const auto gestures = [&] { return back.count() + shellBack.count(); };
     QTest::keyClick(window.Window(), Qt::Key_Escape);
     QTest::keyClick(window.Window(), Qt::Key_Left, Qt::AltModifier);
     QTest::mouseClick(window.Window(), Qt::BackButton, Qt::NoModifier, QPoint(20, 20));
-    EXPECT_EQ(back.count(), 3);
+    // Each gesture goes back once, never twice.
+    EXPECT_EQ(gestures(), 3);
     // Other keys stay the window's.
     QTest::keyClick(window.Window(), Qt::Key_Left);
     QTest::keyClick(window.Window(), Qt::Key_Escape, Qt::ControlModifier);
-    EXPECT_EQ(back.count(), 3);
+    EXPECT_EQ(gestures(), 3);
 }
 
 } // namespace

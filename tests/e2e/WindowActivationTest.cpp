@@ -177,7 +177,13 @@ TEST_F(WindowActivationTest, ASecondStartHandsItsRequestToTheRunningWindowAndEnd
         EXPECT_EQ(second.exitCode(), 0);
         // The route was taken when the running window answered the hand-over.
         const QStringList routes = WindowRoutes().mid(before);
-        EXPECT_EQ(routes, c.route.isEmpty() ? QStringList() : QStringList{c.route});
+        if (c.route.isEmpty()) {
+            EXPECT_TRUE(routes.isEmpty()) << routes.join(u',').toStdString();
+        } else {
+            // The route first, then the navigations it made.
+            ASSERT_FALSE(routes.isEmpty());
+            EXPECT_EQ(routes.first(), c.route) << routes.join(u',').toStdString();
+        }
     }
     EXPECT_EQ(first_->state(), QProcess::Running);
 }

@@ -10,7 +10,8 @@ import Brightmere.Pages
 PageBase {
     id: page
 
-    required property TargetViewModel viewModel
+    // The target's view model (BackgroundViewModel or LockscreenViewModel).
+    required property QtObject viewModel
     readonly property bool isLockscreen: viewModel.target === 2
     // Wide while the settings keep at least 320 px beside the preview.
     readonly property bool widePreview: inner.width - previewBox.width >= 320
@@ -31,16 +32,6 @@ PageBase {
     readonly property var pauseFromNow: [1, 2, 3, 4, 5, 100, 101, 102, 200, 201, 202]
     readonly property var pauseMore: [300, 301, 302, 303, 304, 400, 401, 402, 500, 501, 502, 999]
     readonly property var pauseChoices: viewModel.isPauseActionAvailable ? pauseFromNow : pauseMore
-    readonly property var pauseNames: ({
-        1: "TwoDays", 2: "ThreeDays", 3: "FourDays", 4: "FiveDays", 5: "SixDays",
-        100: "OneWeek", 101: "TwoWeeks", 102: "ThreeWeeks", 200: "OneMonth", 201: "TwoMonths", 202: "ThreeMonths",
-        300: "MoreTwoDays", 301: "MoreThreeDays", 302: "MoreFourDays", 303: "MoreFiveDays", 304: "MoreSixDays",
-        400: "MoreOneWeek", 401: "MoreTwoWeeks", 402: "MoreThreeWeeks",
-        500: "MoreOneMonth", 501: "MoreTwoMonths", 502: "MoreThreeMonths", 999: "Resume" })
-    function pauseText(option) {
-        return option === 999 ? Strings.get("PauseResume/Text") : Strings.get("PauseFor" + pauseNames[option] + "/Text")
-    }
-
     InnerPageControl {
         id: inner
         anchors.fill: parent
@@ -357,7 +348,7 @@ PageBase {
                         SplitButton {
                             objectName: "pauseButton"
                             text: page.viewModel.pauseButtonContent
-                            model: page.pauseChoices.map(option => page.pauseText(option))
+                            model: page.pauseChoices.map(option => page.viewModel.PauseOptionText(option))
                             onClicked: page.viewModel.pauseButtonCommand.execute(page.viewModel.pauseButtonParameter)
                             onItemTriggered: (index, item) => page.viewModel.pauseButtonCommand.execute(page.pauseChoices[index])
                         }

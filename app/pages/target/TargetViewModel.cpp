@@ -521,14 +521,23 @@ void TargetViewModel::RefreshPauseButtonAction() {
     RefreshPauseButtonAction(paused ? PauseDelayOption::Resume : PauseDelayOption::OneWeek);
 }
 
+// string keys: PauseForTwoDays/Text, PauseForThreeDays/Text, PauseForFourDays/Text, PauseForFiveDays/Text
+// string keys: PauseForSixDays/Text, PauseForOneWeek/Text, PauseForTwoWeeks/Text, PauseForThreeWeeks/Text
+// string keys: PauseForOneMonth/Text, PauseForTwoMonths/Text, PauseForThreeMonths/Text
+// string keys: PauseForMoreTwoDays/Text, PauseForMoreThreeDays/Text, PauseForMoreFourDays/Text
+// string keys: PauseForMoreFiveDays/Text, PauseForMoreSixDays/Text, PauseForMoreOneWeek/Text
+// string keys: PauseForMoreTwoWeeks/Text, PauseForMoreThreeWeeks/Text, PauseForMoreOneMonth/Text
+// string keys: PauseForMoreTwoMonths/Text, PauseForMoreThreeMonths/Text
+QString TargetViewModel::PauseOptionText(int option) {
+    const auto value = static_cast<PauseDelayOption>(option);
+    if (value == PauseDelayOption::Resume) return Text("PauseResume/Text");
+    const QString key = QStringLiteral("PauseFor%1/Text").arg(Platform::EnumName(value));
+    return LocalizedStrings::Get(key);
+}
+
 void TargetViewModel::RefreshPauseButtonAction(PauseDelayOption option) {
     if (option == PauseDelayOption::None) option = PauseDelayOption::OneWeek;
-    QString content;
-    if (option == PauseDelayOption::Resume)
-        content = Text("PauseResume/Text");
-    else
-        content = LocalizedStrings::Get(QStringLiteral("PauseFor%1/Text").arg(Platform::EnumName(option)));
-    SetProperty(pauseButtonContent_, content, "pauseButtonContent");
+    SetProperty(pauseButtonContent_, PauseOptionText(static_cast<int>(option)), "pauseButtonContent");
     SetProperty(pauseButtonParameter_, option, "pauseButtonParameter");
     SetProperty(isPauseActionAvailable_, option != PauseDelayOption::Resume, "isPauseActionAvailable");
 }

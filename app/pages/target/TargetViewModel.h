@@ -210,6 +210,8 @@ public:
     // Recomputes the pause button from the stored pause, or for one option.
     void RefreshPauseButtonAction();
     void RefreshPauseButtonAction(PauseDelayOption option);
+    // The text of a pause option ("Pause for 2 weeks", "Resume changes").
+    Q_INVOKABLE static QString PauseOptionText(int option);
     // Why the last apply did not take effect; empty after one that did.
     QString ActionFailure() const { return actionFailure_; }
     Q_INVOKABLE void ClearActionFailure() { SetProperty(actionFailure_, QString(), "actionFailure"); }
