@@ -1,5 +1,5 @@
 import QtQuick
-import QtQml
+import QtQml.Models
 import QtQuick.Controls
 import QtQuick.Layouts
 import Brightmere
