@@ -25,7 +25,7 @@ void Collect(QObject* root, const char* className, std::vector<QObject*>& out) {
 
 class FolderDialogPickerTest : public Brightmere::Test::TempHomeTest {};
 
-TEST_F(FolderDialogPickerTest, ShowsAFolderDialogOverTheWindowAndACancelGivesNothing) {
+TEST_F(FolderDialogPickerTest, ShowsAFolderDialogOverTheWindowWhoseAnswerIsTheFolderOrNothing) {
     QQuickStyle::setStyle(QStringLiteral("Fusion"));
     QQmlEngine engine;
     QQmlComponent component(&engine);
@@ -60,6 +60,24 @@ TEST_F(FolderDialogPickerTest, ShowsAFolderDialogOverTheWindowAndACancelGivesNot
     ASSERT_TRUE(QMetaObject::invokeMethod(impl, "reject"));
     ASSERT_TRUE(Brightmere::Test::WaitUntil([&] { return done; }));
     EXPECT_EQ(chosen, nullptr);
+
+    // Accepted, the folder the dialog has selected comes back.
+    const QString album = Home().MakeDir(QStringLiteral("home/Pictures/Album"));
+    done = false;
+    auto again = pick();
+    QObject* shown = nullptr;
+    ASSERT_TRUE(Brightmere::Test::WaitUntil([&] {
+        dialogs.clear();
+        Collect(window.get(), "QQuickFolderDialogImpl", dialogs);
+        for (auto* d : dialogs)
+            if (d->property("opened").toBool()) shown = d;
+        return shown != nullptr;
+    }, 5000));
+    shown->setProperty("selectedFolder", QUrl::fromLocalFile(album));
+    ASSERT_TRUE(QMetaObject::invokeMethod(shown, "accept"));
+    ASSERT_TRUE(Brightmere::Test::WaitUntil([&] { return done; }));
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->Path(), album);
 }
 
 } // namespace
