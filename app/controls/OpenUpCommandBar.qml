@@ -35,6 +35,7 @@ ToolBar {
             objectName: "PART_MoreButton"
             visible: root.secondaryCommands.length > 0
             icon.name: "view-more-symbolic"
+            icon.color: root.palette.buttonText
             Accessible.name: Strings.get("OpenUpCommandBar_More")
             ToolTip.visible: hovered
             ToolTip.text: Accessible.name

@@ -79,5 +79,9 @@ TestCase {
         verify(!findChild(row, "OpenButton").enabled)
         verify(findChild(row, "ChooseButton").enabled)
         compare(findChild(row, "ChooseButton").Accessible.name, "Choose a folder")
+        const list = createTemporaryObject(listComponent, testCase)
+        row.folder = list.add("$v1-/nowhere/daily", "/nowhere/daily", true)
+        compare(row.header, "/nowhere/daily")
+        verify(findChild(row, "OpenButton").enabled)
     }
 }

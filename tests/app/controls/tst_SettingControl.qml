@@ -53,6 +53,11 @@ TestCase {
         verify(!part(row, "PART_HeaderPresenter").visible)
         row.headerIcon = ""
         verify(!part(row, "PART_HeaderIconPresenterHolder").visible)
+        // Texts set again after both were empty show again.
+        row.header = "Back"
+        verify(part(row, "PART_HeaderPresenter").visible)
+        row.description = "Again"
+        verify(part(row, "PART_DescriptionPresenter").visible)
     }
 
     function test_actionIconNeedsBothFlags_data() {
