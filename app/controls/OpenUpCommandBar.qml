@@ -27,6 +27,7 @@ ToolBar {
                 required property Action modelData
                 action: modelData
                 display: AbstractButton.TextBesideIcon
+                icon.color: root.palette.buttonText
                 Accessible.name: modelData.text
             }
         }
