@@ -53,6 +53,7 @@ Control {
                         objectName: "RemoveButton"
                         visible: row.item.isRemovable
                         icon.name: "list-remove-symbolic"
+                        icon.color: row.palette.buttonText
                         Accessible.name: Strings.format("AlbumControl_RemoveFolder", [row.item.displayName])
                         ToolTip.visible: hovered
                         ToolTip.text: Strings.get("AlbumControl_Remove")

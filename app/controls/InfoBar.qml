@@ -86,6 +86,7 @@ Control {
             Layout.alignment: Qt.AlignTop
             visible: root.isClosable
             icon.name: "window-close-symbolic"
+            icon.color: root.palette.windowText
             Accessible.name: Strings.get("InfoBar_Close")
             ToolTip.visible: hovered
             ToolTip.text: Accessible.name

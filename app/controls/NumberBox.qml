@@ -73,32 +73,23 @@ Control {
             Keys.onUpPressed: root.step(1)
             Keys.onDownPressed: root.step(-1)
         }
-        ColumnLayout {
-            spacing: 0
-            ToolButton {
-                objectName: "UpButton"
-                padding: 0
-                implicitWidth: 20
-                icon.width: 12
-                icon.height: 12
-                icon.name: "pan-up-symbolic"
-                implicitHeight: field.implicitHeight / 2
-                focusPolicy: Qt.NoFocus
-                Accessible.name: Strings.get("NumberBox_Increase")
-                onClicked: root.step(1)
-            }
-            ToolButton {
-                objectName: "DownButton"
-                padding: 0
-                implicitWidth: 20
-                icon.width: 12
-                icon.height: 12
-                icon.name: "pan-down-symbolic"
-                implicitHeight: field.implicitHeight / 2
-                focusPolicy: Qt.NoFocus
-                Accessible.name: Strings.get("NumberBox_Decrease")
-                onClicked: root.step(-1)
-            }
+        ToolButton {
+            objectName: "DownButton"
+            icon.name: "list-remove-symbolic"
+            icon.color: root.palette.buttonText
+            focusPolicy: Qt.NoFocus
+            enabled: root.value > root.from
+            Accessible.name: Strings.get("NumberBox_Decrease")
+            onClicked: root.step(-1)
+        }
+        ToolButton {
+            objectName: "UpButton"
+            icon.name: "list-add-symbolic"
+            icon.color: root.palette.buttonText
+            focusPolicy: Qt.NoFocus
+            enabled: root.value < root.to
+            Accessible.name: Strings.get("NumberBox_Increase")
+            onClicked: root.step(1)
         }
     }
 }

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQml
+import QtQml.Models
 import QtQuick.Controls
 import QtQuick.Layouts
 import Brightmere
@@ -27,6 +27,7 @@ ToolBar {
                 required property Action modelData
                 action: modelData
                 display: AbstractButton.TextBesideIcon
+                icon.color: root.palette.buttonText
                 Accessible.name: modelData.text
             }
         }
@@ -35,6 +36,7 @@ ToolBar {
             objectName: "PART_MoreButton"
             visible: root.secondaryCommands.length > 0
             icon.name: "view-more-symbolic"
+            icon.color: root.palette.buttonText
             Accessible.name: Strings.get("OpenUpCommandBar_More")
             ToolTip.visible: hovered
             ToolTip.text: Accessible.name

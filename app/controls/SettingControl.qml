@@ -132,7 +132,7 @@ Control {
         ColumnLayout {
             id: texts
             spacing: 2
-            visible: headerLabel.visible || descriptionLabel.visible
+            visible: root.header.length > 0 || root.description.length > 0
             Layout.row: 0
             Layout.column: root.contentAlignment === ControlEnums.Left ? 2 : 1
             Layout.fillWidth: true

@@ -37,6 +37,35 @@ SourceItem* SourceItemList::add(const QString& token, const QString& path, bool 
     return item;
 }
 
+Core::Storage::FolderMap SourceItemList::ToFolderMap() const {
+    Core::Storage::FolderMap map;
+    for (const auto* item : items_) {
+        const QString& key = item->directoryToken();
+        if (key.startsWith(Core::Storage::PathKeyPrefix))
+            map.set(key, item->directoryPath());
+        else
+            map.set(key, std::nullopt);
+    }
+    return map;
+}
+
+QStringList SourceItemList::DisabledFolders() const {
+    QStringList disabled;
+    for (const auto* item : items_) {
+        if (item->isEnabled()) continue;
+        const QString& key = item->directoryToken();
+        if (key.isEmpty())
+            disabled << item->directoryPath();
+        else if (key == Core::Storage::DefaultFolderKey)
+            disabled << key;
+        else if (key.startsWith(Core::Storage::PathKeyPrefix))
+            disabled << item->directoryPath();
+        else
+            disabled << key;
+    }
+    return disabled;
+}
+
 bool SourceItemList::Remove(SourceItem* item) {
     const int index = indexOf(item);
     if (index < 0) return false;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/controls/SourceItem.h"
+#include "core/Storage/FolderMap.h"
 
 namespace Quorvel::BrightmereApp::Models {
 
@@ -34,6 +35,12 @@ public:
     // samples; the pages fill the list from their view models).
     Q_INVOKABLE Quorvel::BrightmereApp::Models::SourceItem* add(const QString& token, const QString& path,
                                                               bool isEnabled);
+
+    // What a target's settings keep of the album, so that it reads back the
+    // same: each folder's key with its path for a "$v1-" key (a token keeps
+    // no path), and the identifiers of the folders switched off.
+    Core::Storage::FolderMap ToFolderMap() const;
+    QStringList DisabledFolders() const;
     // Removes and deletes the item (later); false when the list does not hold it.
     bool Remove(SourceItem* item);
     void Clear();

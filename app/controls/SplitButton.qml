@@ -1,5 +1,5 @@
 import QtQuick
-import QtQml
+import QtQml.Models
 import QtQuick.Controls
 import QtQuick.Layouts
 import Brightmere
@@ -40,6 +40,7 @@ Control {
             id: secondary
             objectName: "MenuButton"
             icon.name: "pan-down-symbolic"
+            icon.color: root.palette.buttonText
             implicitWidth: implicitHeight
             Accessible.name: Strings.format("SplitButton_More", [primary.text])
             Accessible.role: Accessible.ButtonMenu

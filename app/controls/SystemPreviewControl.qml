@@ -97,7 +97,7 @@ Control {
             cache: false
             fillMode: Image.PreserveAspectCrop
             sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
-            onStatusChanged: if (root.waitingForDecode && this === root.stagingImage && status !== Image.Loading) root.startFade(this)
+            onStatusChanged: if (root.waitingForDecode && imageA === root.stagingImage && status !== Image.Loading) root.startFade(imageA)
         }
         Image {
             id: imageB
@@ -109,7 +109,7 @@ Control {
             fillMode: Image.PreserveAspectCrop
             opacity: 0
             sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
-            onStatusChanged: if (root.waitingForDecode && this === root.stagingImage && status !== Image.Loading) root.startFade(this)
+            onStatusChanged: if (root.waitingForDecode && imageB === root.stagingImage && status !== Image.Loading) root.startFade(imageB)
         }
 
         Loader {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/controls/SourceItem.h"
+#include "app/controls/SourceItemList.h"
 #include "platform/Storage/KnownFolders.h"
 #include "platform/WaitFor.h"
 #include "tests/app/controls/ControlsTestSupport.h"
@@ -122,6 +123,24 @@ TEST_F(SourceItemTest, OpeningAMissingFolderTellsTheUserWithoutEmptyQuotes) {
         EXPECT_EQ(messages[0].title, QStringLiteral("Something went wrong. Please try again."));
         EXPECT_EQ(messages[0].message, c.expected);
     }
+}
+
+TEST_F(SourceItemTest, AnAlbumIsStoredSoThatItReadsBackTheSame) {
+    Models::SourceItemList list;
+    auto folder = Folder(QStringLiteral("home/Pictures/Holidays"));
+    list.Append(new SourceItem(QStringLiteral("$v1-a"), folder, false));
+    list.Append(new SourceItem(QStringLiteral("{TOKEN-B}"), Folder(QStringLiteral("home/b")), false));
+    list.Append(new SourceItem(QStringLiteral("{TOKEN-C}"), Folder(QStringLiteral("home/c")), true));
+    list.Append(new SourceItem(QStringLiteral("$v1-default"), Folder(QStringLiteral("home/Pictures")), false));
+    list.Append(new SourceItem(QString(), Folder(QStringLiteral("home/untokened")), false));
+
+    const auto map = list.ToFolderMap();
+    ASSERT_EQ(map.size(), 5u);
+    EXPECT_EQ(map.at(QStringLiteral("$v1-a")), std::optional<QString>(folder->Path()));
+    EXPECT_EQ(map.at(QStringLiteral("{TOKEN-B}")), std::optional<QString>());
+    EXPECT_EQ(map.at(QStringLiteral("$v1-default")), std::optional<QString>(pictures));
+    EXPECT_EQ(list.DisabledFolders(), (QStringList{folder->Path(), QStringLiteral("{TOKEN-B}"),
+                                                   QStringLiteral("$v1-default"), Home().Root() + "/home/untokened"}));
 }
 
 TEST_F(SourceItemTest, OpeningAFolderHandsItToTheFileManager) {

@@ -36,6 +36,19 @@ TestCase {
         }
     }
     Component {
+        id: pageComponent
+        Column {
+            property alias first: first
+            property alias toggle: toggle
+            property alias last: last
+            width: 500
+            SettingControl { id: first; width: 500; header: "Opens a page"; isClickEnabled: true }
+            SettingControl { width: 500; header: "Has a switch"; Switch { id: toggle } }
+            SettingControl { width: 500; header: "Only says something" }
+            SettingControl { id: last; width: 500; header: "Opens another page"; isClickEnabled: true }
+        }
+    }
+    Component {
         id: spyComponent
         SignalSpy { signalName: "clicked" }
     }
@@ -53,6 +66,11 @@ TestCase {
         verify(!part(row, "PART_HeaderPresenter").visible)
         row.headerIcon = ""
         verify(!part(row, "PART_HeaderIconPresenterHolder").visible)
+        // Texts set again after both were empty show again.
+        row.header = "Back"
+        verify(part(row, "PART_HeaderPresenter").visible)
+        row.description = "Again"
+        verify(part(row, "PART_DescriptionPresenter").visible)
     }
 
     function test_actionIconNeedsBothFlags_data() {
@@ -132,6 +150,21 @@ TestCase {
         keyRelease(Qt.Key_Space)
         compare(spy.count, 0)
         compare(row.visualState, "Normal")
+    }
+
+    function test_tabGoesThroughWhatAPersonCanUse() {
+        const page = createTemporaryObject(pageComponent, testCase)
+        page.first.forceActiveFocus()
+        verify(page.first.activeFocus)
+        keyClick(Qt.Key_Tab)
+        verify(page.toggle.activeFocus)
+        compare(page.toggle.Accessible.name, "Has a switch")
+        keyClick(Qt.Key_Space)
+        verify(page.toggle.checked)
+        keyClick(Qt.Key_Tab)
+        verify(page.last.activeFocus)
+        keyClick(Qt.Key_Backtab)
+        verify(page.toggle.activeFocus)
     }
 
     function test_theHeaderNamesTheRowAndAContentWithoutName() {

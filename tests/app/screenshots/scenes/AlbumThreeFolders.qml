@@ -9,6 +9,7 @@ Pane {
     padding: 24
 
     SourceItemList { id: folders }
+    SourceItemList { id: autoSave }
 
     Component.onCompleted: {
         folders.add("$v1-/home/u/Pictures", "/home/u/Pictures", true)
@@ -27,6 +28,16 @@ Pane {
             AlbumControl {
                 Layout.fillWidth: true
                 sources: folders
+            }
+        }
+
+        SettingsGroup {
+            Layout.fillWidth: true
+            header: "Where daily pictures are saved"
+            ChooseFolderControl {
+                id: chooser
+                Layout.fillWidth: true
+                Component.onCompleted: folder = autoSave.add("$v1-/home/u/Pictures/Daily", "/home/u/Pictures/Daily", true)
             }
         }
     }

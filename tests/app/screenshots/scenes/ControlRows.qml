@@ -9,8 +9,24 @@ Pane {
     anchors.fill: parent
     padding: 24
 
+    OpenUpCommandBar {
+        id: bar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        primaryCommands: [
+            Action { text: "Next picture"; icon.name: "media-skip-forward-symbolic" },
+            Action { text: "Open the picture"; icon.name: "image-x-generic-symbolic" }
+        ]
+        secondaryCommands: [ Action { text: "Copy" }, Action { text: "Share" } ]
+    }
+
     ScrollView {
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: bar.top
+        anchors.bottomMargin: 8
         contentWidth: availableWidth
 
         ColumnLayout {
@@ -53,6 +69,13 @@ Pane {
                     header: "Text size"
                     description: "Of the title written on the picture"
                     NumberBox { value: 14; from: 8; to: 72 }
+                }
+                SettingControl {
+                    Layout.fillWidth: true
+                    header: "Caption"
+                    description: "Written under the title"
+                    contentAlignment: ControlEnums.Vertical
+                    TextField { width: 360; text: "Lake at dusk" }
                 }
                 SettingControl {
                     Layout.fillWidth: true
