@@ -49,20 +49,18 @@ Core::Storage::FolderMap SourceItemList::ToFolderMap() const {
     return map;
 }
 
+QString SourceItemList::DisabledName(const SourceItem& item) {
+    const QString& key = item.directoryToken();
+    if (key.isEmpty()) return item.directoryPath();
+    if (key == Core::Storage::DefaultFolderKey) return key;
+    if (key.startsWith(Core::Storage::PathKeyPrefix)) return item.directoryPath();
+    return key;
+}
+
 QStringList SourceItemList::DisabledFolders() const {
     QStringList disabled;
-    for (const auto* item : items_) {
-        if (item->isEnabled()) continue;
-        const QString& key = item->directoryToken();
-        if (key.isEmpty())
-            disabled << item->directoryPath();
-        else if (key == Core::Storage::DefaultFolderKey)
-            disabled << key;
-        else if (key.startsWith(Core::Storage::PathKeyPrefix))
-            disabled << item->directoryPath();
-        else
-            disabled << key;
-    }
+    for (const auto* item : items_)
+        if (!item->isEnabled()) disabled << DisabledName(*item);
     return disabled;
 }
 

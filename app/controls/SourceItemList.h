@@ -41,6 +41,8 @@ public:
     // no path), and the identifiers of the folders switched off.
     Core::Storage::FolderMap ToFolderMap() const;
     QStringList DisabledFolders() const;
+    // How the list of switched-off folders names a folder.
+    static QString DisabledName(const SourceItem& item);
     // Removes and deletes the item (later); false when the list does not hold it.
     bool Remove(SourceItem* item);
     void Clear();

@@ -10,19 +10,7 @@
 namespace Quorvel::BrightmereApp::ViewModels {
 
 using Core::Storage::DefaultFolderKey;
-using Core::Storage::PathKeyPrefix;
 using Models::SourceItem;
-
-namespace {
-
-// How the disabled list names a folder: by its path for a path entry (but the
-// Pictures folder's own key), by its token otherwise.
-QString DisabledName(const QString& token, const QString& path) {
-    if (token.isEmpty() || (token.startsWith(PathKeyPrefix) && token != DefaultFolderKey)) return path;
-    return token;
-}
-
-} // namespace
 
 void TargetViewModel::FollowAlbumItem(SourceItem* item) {
     if (!item) return;
@@ -85,9 +73,10 @@ QCoro::Task<> TargetViewModel::ValidateAlbum() {
     }
     if (!changed) co_return;
     WriteAlbumMap();
-    // Keep only the switched-off entries that still name a folder of the album.
+    // Keep only the switched-off entries that still name a folder of the album
+    // (named as the disabled list names them).
     QStringList names;
-    for (auto* item : albumSources_->Items()) names << DisabledName(item->directoryToken(), item->directoryPath());
+    for (auto* item : albumSources_->Items()) names << Models::SourceItemList::DisabledName(*item);
     QStringList kept;
     for (const QString& disabled : container_->SlideshowDisabledDirectories())
         if (names.contains(disabled)) kept << disabled;
@@ -113,21 +102,10 @@ void TargetViewModel::AlbumSources_CollectionChanged() {
     WriteAlbumMap();
 }
 
-void TargetViewModel::WriteAlbumMap() {
-    Core::Storage::FolderMap map;
-    for (auto* item : albumSources_->Items()) {
-        const QString token = item->directoryToken();
-        map.append(token, token.startsWith(PathKeyPrefix) ? std::optional(item->directoryPath()) : std::nullopt);
-    }
-    container_->SetSlideshowDirectories(map);
-}
+void TargetViewModel::WriteAlbumMap() { container_->SetSlideshowDirectories(albumSources_->ToFolderMap()); }
 
 void TargetViewModel::WriteDisabledList() {
-    if (!albumSources_) return;
-    QStringList disabled;
-    for (auto* item : albumSources_->Items())
-        if (!item->isEnabled()) disabled << DisabledName(item->directoryToken(), item->directoryPath());
-    container_->SetSlideshowDisabledDirectories(disabled);
+    if (albumSources_) container_->SetSlideshowDisabledDirectories(albumSources_->DisabledFolders());
 }
 
 } // namespace Quorvel::BrightmereApp::ViewModels

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -332,6 +333,68 @@ TEST_F(TargetViewModelTest, FillColourAndFitDecideTheFillAndRebuildTheFiles) {
     EXPECT_EQ(vm.started, QStringList{QStringLiteral("cache refresh with overlay")});
     vm.SetFillColor(colour);
     EXPECT_EQ(vm.started.size(), 1);
+}
+
+// The album of a slideshow: three stored folders, one of them gone.
+TEST_F(TargetViewModelTest, TheAlbumDropsGoneFoldersAndFallsBackToThePicturesFolder) {
+    auto* settings = Container(PersonalizationTarget::Background);
+    const QString harbour = Home().MakeDir(QStringLiteral("home/Pictures/harbour"));
+    const QString hills = Home().MakeDir(QStringLiteral("home/Pictures/hills"));
+    const QString gone = Home().Root() + QStringLiteral("/home/Pictures/gone");
+    Core::Storage::FolderMap map;
+    map.append(QStringLiteral("$v1-harbour"), harbour);
+    map.append(QStringLiteral("$v1-gone"), gone);
+    map.append(QStringLiteral("$v1-hills"), hills);
+    settings->SetSlideshowDirectories(map);
+    // Switched off: hills (kept, it exists) and the gone folder (dropped with it).
+    settings->SetSlideshowDisabledDirectories(QStringList{hills, gone});
+    settings->SetSelectedOption(PictureSourceOption::Slideshow);
+
+    TargetViewModel* vm = new RecordingViewModel(PersonalizationTarget::Background);
+    Platform::WaitFor(vm->InitializeAlbumSources());
+    ASSERT_NE(vm->AlbumSources(), nullptr);
+    ASSERT_EQ(vm->AlbumSources()->count(), 2);
+    EXPECT_EQ(vm->AlbumSources()->at(0)->directoryPath(), harbour);
+    EXPECT_FALSE(vm->AlbumSources()->at(1)->isEnabled());
+    QStringList keys;
+    for (const auto& [key, path] : settings->SlideshowDirectories()) keys << key;
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("$v1-harbour"), QStringLiteral("$v1-hills")}));
+    EXPECT_EQ(settings->SlideshowDisabledDirectories(), QStringList{hills});
+
+    // Switching a folder on is stored at once.
+    vm->AlbumSources()->at(1)->setIsEnabled(true);
+    EXPECT_TRUE(settings->SlideshowDisabledDirectories().isEmpty());
+    delete vm;
+
+    // Every folder gone: the Pictures folder stands in, followed like the others.
+    QDir(harbour).removeRecursively();
+    QDir(hills).removeRecursively();
+    RecordingViewModel again(PersonalizationTarget::Background);
+    Platform::WaitFor(again.InitializeAlbumSources());
+    ASSERT_EQ(again.AlbumSources()->count(), 1);
+    EXPECT_EQ(again.AlbumSources()->at(0)->directoryToken(), QStringLiteral("$v1-default"));
+    keys.clear();
+    for (const auto& [key, path] : settings->SlideshowDirectories()) keys << key;
+    EXPECT_EQ(keys, QStringList{QStringLiteral("$v1-default")});
+    again.AlbumSources()->at(0)->setIsEnabled(false);
+    EXPECT_EQ(settings->SlideshowDisabledDirectories(), QStringList{QStringLiteral("$v1-default")});
+}
+
+TEST_F(TargetViewModelTest, AFolderRemovedInTheAlbumLeavesTheStoredMap) {
+    auto* settings = Container(PersonalizationTarget::Lockscreen);
+    const QString harbour = Home().MakeDir(QStringLiteral("home/Pictures/harbour"));
+    const QString hills = Home().MakeDir(QStringLiteral("home/Pictures/hills"));
+    Core::Storage::FolderMap map;
+    map.append(QStringLiteral("$v1-harbour"), harbour);
+    map.append(QStringLiteral("$v1-hills"), hills);
+    settings->SetSlideshowDirectories(map);
+    settings->SetSelectedOption(PictureSourceOption::Slideshow);
+    RecordingViewModel vm(PersonalizationTarget::Lockscreen);
+    Platform::WaitFor(vm.InitializeAlbumSources());
+    ASSERT_EQ(vm.AlbumSources()->count(), 2);
+    vm.AlbumSources()->Remove(vm.AlbumSources()->at(0));
+    ASSERT_EQ(settings->SlideshowDirectories().size(), 1u);
+    EXPECT_EQ(settings->SlideshowDirectories().begin()->first, QStringLiteral("$v1-hills"));
 }
 
 } // namespace
