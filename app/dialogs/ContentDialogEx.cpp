@@ -21,6 +21,7 @@ QCoro::Task<ContentDialogResult> ContentDialogEx::EnqueueAndShowIfAsync(std::sha
     auto* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread())
         throw Platform::NotSupportedException(QStringLiteral("Can only show dialog from the UI thread."));
+    if (!dialog) throw Platform::ArgumentNullException(QStringLiteral("dialog"));
     auto hold = co_await Gate().LockAsync();
     if (condition && !condition()) co_return ContentDialogResult::None;
     g_current = dialog.get();

@@ -118,6 +118,9 @@ Dialog {
         visible: text.length > 0
         activeFocusOnTab: true
         Layout.minimumWidth: 96
+        // The default button stands out: Enter presses it.
+        palette.button: highlighted ? Qt.darker(WindowTheme.highlight, 1.35) : WindowTheme.button
+        palette.buttonText: highlighted ? WindowTheme.highlightedText : WindowTheme.buttonText
         Accessible.role: Accessible.Button
         Accessible.name: text
     }

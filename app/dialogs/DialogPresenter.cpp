@@ -1,17 +1,10 @@
 #include "app/dialogs/DialogPresenter.h"
 
-#include <QJSEngine>
 
 namespace Quorvel::BrightmereApp::Dialogs {
 
 DialogPresenter* DialogPresenter::Instance() {
     static DialogPresenter* instance = new DialogPresenter(); // lives as long as the process
-    return instance;
-}
-
-DialogPresenter* DialogPresenter::create(QQmlEngine*, QJSEngine*) {
-    auto* instance = Instance();
-    QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
     return instance;
 }
 

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+#include "app/helpers/ProcessSingleton.h"
+
 #include "app/dialogs/ContentDialog.h"
 
 class QQmlEngine;
@@ -19,7 +21,7 @@ class DialogPresenter : public QObject {
     Q_PROPERTY(Quorvel::BrightmereApp::Dialogs::ContentDialog* current READ current NOTIFY currentChanged)
 public:
     static DialogPresenter* Instance();
-    static DialogPresenter* create(QQmlEngine*, QJSEngine*);
+    static DialogPresenter* create(QQmlEngine*, QJSEngine*) { return Helpers::ForQml(Instance()); }
 
     ContentDialog* current() const { return current_; }
     bool HasHost() const { return hosts_ > 0; }

@@ -9,8 +9,10 @@
 namespace Quorvel::BrightmereApp::Selectors {
 
 // One look for an option in the closed box, another in the open list: the
-// option's delegate asks selectTemplate(itself) which component to load.
-//     ComboBox { delegate: ItemDelegate { contentItem: Loader { sourceComponent: selector.selectTemplate(this) } } }
+// option's loader asks selectTemplate(itself) which component to load, once
+// it has a parent (the binding follows `parent`):
+//     contentItem: Loader { sourceComponent: parent ? selector.selectTemplate(this) : null }
+// in the box's contentItem and in its delegate (an ItemDelegate) alike.
 class ComboBoxItemTemplateSelector : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -1,6 +1,5 @@
 #include "app/theme/WindowTheme.h"
 
-#include <QJSEngine>
 
 #include "app/theme/SystemAppearance.h"
 
@@ -35,12 +34,6 @@ const WindowTheme::Colors kDarkHigh{C("#000000"), C("#ffffff"), C("#000000"), C(
 
 WindowTheme* WindowTheme::Instance() {
     static WindowTheme* instance = new WindowTheme(); // lives as long as the process
-    return instance;
-}
-
-WindowTheme* WindowTheme::create(QQmlEngine*, QJSEngine*) {
-    auto* instance = Instance();
-    QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
     return instance;
 }
 

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include "app/helpers/ProcessSingleton.h"
+
 #include "app/shell/ElementTheme.h"
 
 class QQmlEngine;
@@ -54,7 +56,7 @@ public:
     };
 
     static WindowTheme* Instance();
-    static WindowTheme* create(QQmlEngine*, QJSEngine*);
+    static WindowTheme* create(QQmlEngine*, QJSEngine*) { return Helpers::ForQml(Instance()); }
 
     // The colours of a look (for the tests and the screenshots).
     static const Colors& ColorsFor(bool dark, bool highContrast);

@@ -86,4 +86,28 @@ TestCase {
         tryVerify(() => probe.finished, 5000)
         compare(probe.result, ContentDialogTypes.Secondary)
     }
+
+    function findByText(item, text) {
+        if (item.text === text && item.visible)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findByText(item.children[i], text)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function test_extraContentShowsBelowTheMessage() {
+        probe.showWithHyperlink("What's new", "Version 2 is out.", "Read the changes", "https://example.invalid/changes")
+        tryVerify(() => host.opened, 5000)
+        const link = findByText(host.contentItem, "Read the changes")
+        verify(link !== null, "the hyperlink is drawn")
+        compare(link.Accessible.role, Accessible.Link)
+        const message = findByText(host.contentItem, "Version 2 is out.")
+        verify(message !== null)
+        verify(link.mapToItem(null, 0, 0).y > message.mapToItem(null, 0, 0).y, "below the message")
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => probe.finished, 5000)
+    }
 }

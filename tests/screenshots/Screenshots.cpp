@@ -1,7 +1,7 @@
 // Renders the window's scenes to PNG files to look at: every scene light and
 // dark, wide (1100 x 720) and narrow (600 x 720).
 //
-// The scene contract: a scene is a file scenes/<Name>.qml whose root is an
+// The scene contract: a scene is a file tests/app/screenshots/scenes/<Name>.qml whose root is an
 // Item that fills its parent. The tool puts it in the program's own window
 // (ProgramWindow: Fusion style, the program's palette, the dialog host), so a
 // scene shows what the window shows. A scene may import Brightmere,

@@ -36,6 +36,15 @@ void MessageDialogProbe::showMessage(const QString& title, const QString& messag
     [[maybe_unused]] auto run = Await(this, std::move(shown));
 }
 
+void MessageDialogProbe::showWithHyperlink(const QString& title, const QString& message, const QString& linkText,
+                                           const QUrl& link) {
+    finished_ = false;
+    auto shown = Helpers::UIHelper::ShowMessageAsync(title, message,
+                                                     Dialogs::MessageExtraContent::Hyperlink(linkText, link));
+    WatchCurrentDialog();
+    [[maybe_unused]] auto run = Await(this, std::move(shown));
+}
+
 void MessageDialogProbe::WatchCurrentDialog() {
     auto* dialog = Dialogs::ContentDialogEx::CurrentDialog();
     if (!dialog) return;

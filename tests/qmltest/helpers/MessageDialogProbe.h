@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include "app/dialogs/ContentDialog.h"
@@ -23,6 +24,9 @@ public:
                           const QString& secondary, const QString& close, int defaultButton);
     // Message only, one "Close" button.
     Q_INVOKABLE void showMessage(const QString& title, const QString& message);
+    // One "Close" button and a hyperlink below the message.
+    Q_INVOKABLE void showWithHyperlink(const QString& title, const QString& message, const QString& linkText,
+                                       const QUrl& link);
 
     void Finish(int result, QString failure);
 

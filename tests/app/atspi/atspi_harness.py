@@ -1,0 +1,116 @@
+"""A desktop session of its own for AT-SPI checks of the window.
+
+Starts Xvfb, a private session bus, the AT-SPI bus launcher on it and then a
+program with accessibility on; finds the program's accessible application and
+walks its tree. Later checks import this module and pass their own table of
+expected (description, name, role) rows to check_expectations().
+
+    with Session() as session:
+        app = session.launch([program])
+        faults = check_expectations(app, EXPECTED)
+
+Roles are pyatspi's role names ("frame", "heading", "push button", …).
+"""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+ATSPI_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+
+
+def _read_line_from(fd):
+    data = b""
+    while not data.endswith(b"\n"):
+        chunk = os.read(fd, 256)
+        if not chunk:
+            break
+        data += chunk
+    os.close(fd)
+    return data.decode().strip()
+
+
+class Session:
+    def __init__(self):
+        self.processes = []
+        self.home = tempfile.mkdtemp(prefix="brightmere-atspi-")
+        self.env = dict(os.environ)
+
+    def __enter__(self):
+        # The display.
+        r, w = os.pipe()
+        self._start(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+                    pass_fds=(w,))
+        os.close(w)
+        self.env["DISPLAY"] = ":" + _read_line_from(r)
+        # The session bus.
+        r, w = os.pipe()
+        self._start(["dbus-daemon", "--session", "--nofork", f"--print-address={w}"], pass_fds=(w,))
+        os.close(w)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = _read_line_from(r)
+        for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"):
+            path = os.path.join(self.home, name.lower())
+            os.makedirs(path, mode=0o700, exist_ok=True)
+            self.env[name] = path
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.env["HOME"] = self.home
+        # The accessibility bus, announced on the session bus.
+        self._start([ATSPI_LAUNCHER, "--launch-immediately"])
+        # pyatspi reads where the buses are from the environment of this process.
+        os.environ.update({k: self.env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "HOME")})
+        return self
+
+    def __exit__(self, *exc):
+        for p in reversed(self.processes):
+            p.terminate()
+            try:
+                p.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                p.kill()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    def _start(self, argv, **kwargs):
+        p = subprocess.Popen(argv, env=self.env, stdout=subprocess.DEVNULL, **kwargs)
+        self.processes.append(p)
+        return p
+
+    def launch(self, argv, app_name="Brightmere", timeout=30):
+        """Starts the program with Qt's accessibility on; gives its accessible application."""
+        env = dict(self.env, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        self.env, saved = env, self.env
+        program = self._start(argv)
+        self.env = saved
+        import pyatspi  # after the buses are known
+
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if program.poll() is not None:
+                raise RuntimeError(f"{argv[0]} ended with status {program.returncode}")
+            desktop = pyatspi.Registry.getDesktop(0)
+            for i in range(desktop.childCount):
+                app = desktop.getChildAtIndex(i)
+                if app is not None and app.name == app_name and app.childCount > 0:
+                    return app
+            time.sleep(0.2)
+        raise RuntimeError(f"no accessible application named {app_name} appeared")
+
+
+def walk(accessible, depth=0, limit=40):
+    """Every accessible under `accessible` (itself included), depth first."""
+    if accessible is None or depth > limit:
+        return
+    yield accessible
+    for i in range(accessible.childCount):
+        yield from walk(accessible.getChildAtIndex(i), depth + 1, limit)
+
+
+def check_expectations(app, expected, timeout=20):
+    """The rows of `expected` not found in the application's tree (empty: all found)."""
+    deadline = time.monotonic() + timeout
+    while True:
+        found = {(a.name, a.getRoleName()) for a in walk(app)}
+        missing = [row for row in expected if (row[1], row[2]) not in found]
+        if not missing or time.monotonic() > deadline:
+            return missing, found
+        time.sleep(0.3)
