@@ -39,6 +39,8 @@ Item {
     Shortcut {
         sequences: ["Esc", "Alt+Left", "Back"]
         context: Qt.WindowShortcut
+        // An open dialog takes Esc itself.
+        enabled: !DialogPresenter.current
         onActivated: core.requestBack()
     }
     MouseArea {

@@ -29,7 +29,14 @@ FolderMap ReadFolderMap(const std::optional<QString>& pathsText, const std::opti
     FolderMap map;
     if (pathsText && !pathsText->isEmpty()) {
         const QStringList paths = pathsText->split(Separator, Qt::KeepEmptyParts);
-        for (qsizetype i = 0; i < paths.size(); ++i) map.insert(PathKeyPrefix + QString::number(i + 1), paths[i]);
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            // The Pictures folder is written as a blank path (" "): it reads back under
+            // its own key, so the list of switched-off folders, which names it by that
+            // key, still finds it.
+            const bool pictures = !paths[i].isEmpty() && paths[i].trimmed().isEmpty();
+            const QString key = pictures ? DefaultFolderKey : PathKeyPrefix + QString::number(i + 1);
+            map.insert(key, paths[i]);
+        }
     }
     if (tokensText && !tokensText->trimmed().isEmpty()) {
         // A token repeated in the text (never written so) keeps its first place.

@@ -150,16 +150,20 @@ TEST_F(NavigationViewModelTest, TrySelectPageOfTheSelectedEntryShowsItsPageAgain
     Services::NavigationService navigation(&frame, QString());
     navigation.SetIsDataReady(true);
     App::SetNavigationService(&navigation);
+    // The shell has loaded: the frame is ready for the navigation service.
+    control.userControlLoading();
+    control.userControlLoaded();
     auto& menu = *control.ViewModel();
 
+    const auto* first = menu.SelectedSettingsItem();
     menu.TrySelectPage(QStringLiteral("m_nothing"));
-    EXPECT_EQ(menu.SelectedSettingsItem(), nullptr);
+    EXPECT_EQ(menu.SelectedSettingsItem(), first);
     menu.TrySelectPage(QStringLiteral("m_network"));
     EXPECT_EQ(control.ContentFrame()->CurrentPageType(), PageTypes::NetworkPage);
     QSignalSpy updated(pages.Top(), &PageBase::viewUpdateRequested);
     QSignalSpy selection(&menu, &NavigationViewModel::selectedSettingsItemChanged);
     menu.TrySelectPage(QStringLiteral("m_network"));
-    EXPECT_EQ(updated.count(), 1);
+    EXPECT_TRUE(Brightmere::Test::WaitUntil([&] { return updated.count() == 1; }));
     EXPECT_EQ(selection.count(), 0);
     App::SetNavigationService(nullptr);
 }

@@ -40,7 +40,9 @@ TEST(FolderMapEncodingTest, StoredTextsReadBackAsEntries) {
         {"A;B", "T", Map({{"$v1-1", "A"}, {"$v1-2", "B"}, {"T", None}})},
         {"A;", None, Map({{"$v1-1", "A"}, {"$v1-2", ""}})},
         {";", None, Map({{"$v1-1", ""}, {"$v1-2", ""}})},
-        {" ", None, Map({{"$v1-1", " "}})},
+        // The Pictures folder's blank path keeps its own key.
+        {" ", None, Map({{"$v1-default", " "}})},
+        {"A; ", None, Map({{"$v1-1", "A"}, {"$v1-default", " "}})},
         {None, "   ", {}},
         {None, "T1;T2", Map({{"T1", None}, {"T2", None}})},
         {None, "T;", Map({{"T", None}, {"", None}})},

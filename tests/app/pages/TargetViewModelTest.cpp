@@ -356,9 +356,9 @@ TEST_F(TargetViewModelTest, TheAlbumDropsGoneFoldersAndFallsBackToThePicturesFol
     ASSERT_EQ(vm->AlbumSources()->count(), 2);
     EXPECT_EQ(vm->AlbumSources()->at(0)->directoryPath(), harbour);
     EXPECT_FALSE(vm->AlbumSources()->at(1)->isEnabled());
-    QStringList keys;
-    for (const auto& [key, path] : settings->SlideshowDirectories()) keys << key;
-    EXPECT_EQ(keys, (QStringList{QStringLiteral("$v1-harbour"), QStringLiteral("$v1-hills")}));
+    QStringList paths;
+    for (const auto& [key, path] : settings->SlideshowDirectories()) paths << path.value_or(QString());
+    EXPECT_EQ(paths, (QStringList{harbour, hills}));
     EXPECT_EQ(settings->SlideshowDisabledDirectories(), QStringList{hills});
 
     // Switching a folder on is stored at once.
@@ -373,11 +373,16 @@ TEST_F(TargetViewModelTest, TheAlbumDropsGoneFoldersAndFallsBackToThePicturesFol
     Platform::WaitFor(again.InitializeAlbumSources());
     ASSERT_EQ(again.AlbumSources()->count(), 1);
     EXPECT_EQ(again.AlbumSources()->at(0)->directoryToken(), QStringLiteral("$v1-default"));
-    keys.clear();
+    QStringList keys;
     for (const auto& [key, path] : settings->SlideshowDirectories()) keys << key;
     EXPECT_EQ(keys, QStringList{QStringLiteral("$v1-default")});
     again.AlbumSources()->at(0)->setIsEnabled(false);
     EXPECT_EQ(settings->SlideshowDisabledDirectories(), QStringList{QStringLiteral("$v1-default")});
+    // And it stays off when the page opens again.
+    RecordingViewModel third(PersonalizationTarget::Background);
+    Platform::WaitFor(third.InitializeAlbumSources());
+    ASSERT_EQ(third.AlbumSources()->count(), 1);
+    EXPECT_FALSE(third.AlbumSources()->at(0)->isEnabled());
 }
 
 TEST_F(TargetViewModelTest, AFolderRemovedInTheAlbumLeavesTheStoredMap) {
@@ -394,7 +399,7 @@ TEST_F(TargetViewModelTest, AFolderRemovedInTheAlbumLeavesTheStoredMap) {
     ASSERT_EQ(vm.AlbumSources()->count(), 2);
     vm.AlbumSources()->Remove(vm.AlbumSources()->at(0));
     ASSERT_EQ(settings->SlideshowDirectories().size(), 1u);
-    EXPECT_EQ(settings->SlideshowDirectories().begin()->first, QStringLiteral("$v1-hills"));
+    EXPECT_EQ(settings->SlideshowDirectories().begin()->second, hills);
 }
 
 } // namespace
