@@ -56,8 +56,9 @@ DesktopNotification TaskHostNotifier::FromMap(const QVariantMap& map) {
                                 QStringLiteral("Actions"));
     const QStringList actions = list.toStringList();
     if (actions.size() > 3 * TaskHostProtocol::MaxActions)
-        throw ArgumentException(QStringLiteral("A notification has %1 actions at the most.").arg(TaskHostProtocol::MaxActions),
-                                QStringLiteral("Actions"));
+        throw ArgumentException(
+            QStringLiteral("A notification has %1 actions at the most.").arg(TaskHostProtocol::MaxActions),
+            QStringLiteral("Actions"));
     for (qsizetype i = 0; i + 2 < actions.size(); i += 3) {
         TaskHostProtocol::CheckLength(actions[i], TaskHostProtocol::MaxArgumentLength, QStringLiteral("action key"));
         TaskHostProtocol::CheckLength(actions[i + 1], TaskHostProtocol::MaxLabelLength, QStringLiteral("action label"));

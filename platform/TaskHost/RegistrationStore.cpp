@@ -79,7 +79,8 @@ void RegistrationStore::Load() {
     QStringList dropped;
     BackgroundWorkAllowed = Flag(root, QStringLiteral("BackgroundWorkAllowed"), true, dropped);
     FirstRunDone = Flag(root, QStringLiteral("FirstRunDone"), false, dropped);
-    if (const QJsonValue v = root.value(QStringLiteral("LastSeenVersion")); v.isString()) LastSeenVersion = v.toString();
+    if (const QJsonValue v = root.value(QStringLiteral("LastSeenVersion")); v.isString())
+        LastSeenVersion = v.toString();
     else if (!v.isUndefined()) dropped << QStringLiteral("LastSeenVersion is not a text");
     const QJsonValue list = root.value(QStringLiteral("Registrations"));
     if (!list.isArray() && !list.isUndefined()) dropped << QStringLiteral("Registrations is not a list");
@@ -99,7 +100,8 @@ void RegistrationStore::Load() {
     }
     if (dropped.isEmpty()) return;
     const QString aside = KeepAside(false);
-    for (const QString& what : dropped) qCWarning(lcTaskHostStore).noquote() << "Left out of the registrations:" << what;
+    for (const QString& what : dropped)
+        qCWarning(lcTaskHostStore).noquote() << "Left out of the registrations:" << what;
     qCWarning(lcTaskHostStore) << "The registrations as they were are kept as" << aside;
     // Written back without what was left out, so it is said once.
     try {

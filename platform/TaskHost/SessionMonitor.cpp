@@ -39,7 +39,8 @@ void SessionMonitor::Start() {
     // counts only from the current owner of the service's name (the bus and
     // Qt follow the owner), as logind's and NetworkManager's do.
     if (session_.isConnected()) {
-        for (const QString& name : {QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("org.gnome.ScreenSaver")})
+        for (const QString& name :
+             {QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("org.gnome.ScreenSaver")})
             session_.connect(name, QLatin1Char('/') + QString(name).replace(QLatin1Char('.'), QLatin1Char('/')), name,
                              QStringLiteral("ActiveChanged"), this, SLOT(OnScreenSaverActiveChanged(bool)));
     }

@@ -81,10 +81,10 @@ bool TaskHost::Start() {
     if (!session_.registerService(service)) {
         session_.unregisterObject(QLatin1String(TaskHostProtocol::Path));
         const auto owner = session_.interface()->servicePid(service);
-        qCCritical(lcTaskHost).noquote()
-            << service << "is served by another task host"
-            << (owner.isValid() ? QStringLiteral("(pid %1)").arg(owner.value()) : QString())
-            << "- this one exits and leaves it alone";
+        qCCritical(lcTaskHost).noquote() << service << "is served by another task host"
+                                         << (owner.isValid() ? QStringLiteral("(pid %1)").arg(owner.value())
+                                                             : QString())
+                                         << "- this one exits and leaves it alone";
         return false;
     }
     started_ = true;

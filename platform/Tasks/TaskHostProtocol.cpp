@@ -49,18 +49,16 @@ QVariantMap TaskHostProtocol::TriggerToMap(const BackgroundTrigger& trigger) {
 
 void TaskHostProtocol::CheckLength(const QString& value, qsizetype limit, const QString& what) {
     if (value.size() <= limit) return;
-    throw ArgumentException(QStringLiteral("The %1 is longer than %2 characters: %3")
-                                .arg(what)
-                                .arg(limit)
-                                .arg(Quoted(value)),
-                            what);
+    throw ArgumentException(
+        QStringLiteral("The %1 is longer than %2 characters: %3").arg(what, QString::number(limit), Quoted(value)),
+        what);
 }
 
 QString TaskHostProtocol::Quoted(const QString& text) {
     if (text.size() <= kQuotedLength) return QLatin1Char('\'') + text + QLatin1Char('\'');
     qsizetype cut = kQuotedLength;
     if (text[cut - 1].isHighSurrogate()) --cut; // never half a character
-    return QStringLiteral("'%1…' (%2 characters)").arg(text.left(cut)).arg(text.size());
+    return QStringLiteral("'%1…' (%2 characters)").arg(text.left(cut), QString::number(text.size()));
 }
 
 BackgroundTrigger TaskHostProtocol::TriggerFromMap(const QVariantMap& map) {
@@ -90,7 +88,8 @@ std::vector<SystemCondition> TaskHostProtocol::ConditionsFromNames(const QString
     for (const QString& n : names) {
         const auto type = EnumFromName<SystemConditionType>(n);
         if (!type || *type == SystemConditionType::Invalid)
-            throw ArgumentException(QStringLiteral("Unknown condition %1.").arg(Quoted(n)), QStringLiteral("conditions"));
+            throw ArgumentException(QStringLiteral("Unknown condition %1.").arg(Quoted(n)),
+                                    QStringLiteral("conditions"));
         out.push_back({*type});
     }
     return out;

@@ -32,11 +32,11 @@ public:
 
     // The most the host takes from a caller; a larger request is refused
     // whole, so what it keeps and writes down stays small.
-    static constexpr qsizetype MaxNameLength = 256;      // names, ids, entry points, trigger and condition names
+    static constexpr qsizetype MaxNameLength = 256; // names, ids, entry points, trigger and condition names
     static constexpr qsizetype MaxConditions = 8;
     static constexpr qsizetype MaxRegistrations = 128;
-    static constexpr qsizetype MaxArgumentLength = 512;  // a notification's launch argument and action keys
-    static constexpr qsizetype MaxLabelLength = 256;     // an action's label, a notification's tag and group
+    static constexpr qsizetype MaxArgumentLength = 512; // a notification's launch argument and action keys
+    static constexpr qsizetype MaxLabelLength = 256;    // an action's label, a notification's tag and group
     static constexpr qsizetype MaxSummaryLength = 1024;
     static constexpr qsizetype MaxBodyLength = 8192;
     static constexpr qsizetype MaxPathLength = 4096;

@@ -83,20 +83,27 @@ TEST_F(TaskHostProcessTest, ASecondHostLeavesTheFirstOnesTaskLedgerAndRegistrati
     EXPECT_NE(second.Process().exitCode(), 0);
     const QStringList said =
         QString::fromUtf8(second.Process().readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(said.size(), 1) << said.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(said.first().contains(QLatin1String(TaskHostProtocol::Service))) << said.first().toStdString();
-    EXPECT_TRUE(said.first().contains(QString::number(first.Process().processId()))) << said.first().toStdString();
+    EXPECT_EQ(said.size(), 1) << said.join(QLatin1Char('\n')).toStdString();
+    const QString line = said.value(0);
+    EXPECT_TRUE(line.contains(QLatin1String(TaskHostProtocol::Service))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QString::number(first.Process().processId()))) << line.toStdString();
 
     EXPECT_TRUE(ProcessAlive(task));
     EXPECT_EQ(Contents(RunLedger::DefaultPath()), ledger);
     EXPECT_EQ(Contents(RegistrationStore::DefaultPath()), store);
     EXPECT_EQ(BackgroundTaskRegistration::AllTasks().size(), 1u);
-    // The first host still owns its run: it ends it as ever.
+    // The first host still owns its run: released, the run ends well (a
+    // killed one would have failed) and the first run counts as made.
     QFile release(FakeTaskFolder() + QLatin1Char('/') + firstRun + QStringLiteral(".release"));
     ASSERT_TRUE(release.open(QIODevice::WriteOnly));
     release.close();
-    EXPECT_TRUE(WaitUntil([&] { return !ProcessAlive(task); }));
-    EXPECT_TRUE(WaitUntil([&] { return !Contents(RunLedger::DefaultPath()).contains(QByteArray::number(task)); }));
+    EXPECT_TRUE(WaitUntil([&] {
+        return QJsonDocument::fromJson(Contents(RegistrationStore::DefaultPath()))
+            .object()
+            .value("FirstRunDone")
+            .toBool();
+    }));
+    EXPECT_FALSE(Contents(RunLedger::DefaultPath()).contains(QByteArray::number(task)));
 }
 
 // A call with a 70 MB text (60 MB inside a list, whose size D-Bus bounds at
@@ -153,9 +160,9 @@ TEST_F(TaskHostProcessTest, AnOversizedCallIsRefusedWithoutItsWholeTextAndTheHos
         SCOPED_TRACE(what);
         QProcess caller;
         caller.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        caller.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QLatin1String(kHugeCaller),
-                                                          QLatin1String(what), QLatin1String(P::Service),
-                                                          QLatin1String(P::Path), QLatin1String(P::Interface)});
+        caller.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"), QLatin1String(kHugeCaller), QLatin1String(what), QLatin1String(P::Service),
+                      QLatin1String(P::Path), QLatin1String(P::Interface)});
         ASSERT_TRUE(caller.waitForFinished(180000));
         const QList<QByteArray> said = caller.readAllStandardOutput().trimmed().split('\n');
         if (QByteArray(what) == "signal passed on") {
@@ -178,8 +185,8 @@ TEST_F(TaskHostProcessTest, AnOversizedCallIsRefusedWithoutItsWholeTextAndTheHos
     };
     auto notification = [](const QString& key, const QVariant& value) {
         QVariantMap n{{QStringLiteral("Summary"), QStringLiteral("Update")},
-                      {QStringLiteral("Actions"), QStringList{QStringLiteral("later"), QStringLiteral("Later"),
-                                                              QStringLiteral("background")}}};
+                      {QStringLiteral("Actions"),
+                       QStringList{QStringLiteral("later"), QStringLiteral("Later"), QStringLiteral("background")}}};
         n.insert(key, value);
         return QVariantList{n};
     };
@@ -191,7 +198,8 @@ TEST_F(TaskHostProcessTest, AnOversizedCallIsRefusedWithoutItsWholeTextAndTheHos
     const std::vector<Case> cases{
         {"a name", "Register", registration(over(P::MaxNameLength), entryPoint, {})},
         {"an entry point", "Register", registration(slideshow, over(P::MaxNameLength), {})},
-        {"conditions", "Register", registration(slideshow, entryPoint, QStringList(P::MaxConditions + 1, "UserPresent"))},
+        {"conditions", "Register",
+         registration(slideshow, entryPoint, QStringList(P::MaxConditions + 1, "UserPresent"))},
         {"a name to remove", "Unregister", {over(P::MaxNameLength), false}},
         {"a summary", "ShowNotification", notification("Summary", over(P::MaxSummaryLength))},
         {"a body", "ShowNotification", notification("Body", over(P::MaxBodyLength))},
@@ -242,11 +250,11 @@ TEST_F(TaskHostProcessTest, AStoredIntervalOfZeroDoesNotMakeTheHostSpin) {
     HostProcess host;
     ASSERT_TRUE(host.Serving());
     const auto all = BackgroundTaskRegistration::AllTasks();
-    ASSERT_EQ(all.size(), 1u);
-    EXPECT_EQ(all[0].TaskId, "hourly");
+    EXPECT_EQ(all.size(), 1u);
+    EXPECT_EQ(all.back().TaskId, "hourly");
     // The hourly one was missed: it runs once at start.
-    ASSERT_TRUE(WaitUntil([] { return FakeTaskEvents("SlideshowBackgroundTask", "start").size() == 1; }));
-    ASSERT_TRUE(WaitUntil([] {
+    EXPECT_TRUE(WaitUntil([] { return FakeTaskEvents("SlideshowBackgroundTask", "start").size() == 1; }));
+    EXPECT_TRUE(WaitUntil([] {
         const QDBusMessage status = RawCall("Status", {});
         return QJsonDocument::fromJson(status.arguments().value(0).toString().toUtf8())
             .object()
@@ -254,7 +262,7 @@ TEST_F(TaskHostProcessTest, AStoredIntervalOfZeroDoesNotMakeTheHostSpin) {
             .toArray()
             .isEmpty();
     }));
-    struct stat before{};
+    struct stat before {};
     ASSERT_EQ(::stat(path.toLocal8Bit().constData(), &before), 0);
     const double cpu = CpuSeconds(host.Process().processId());
     ASSERT_GE(cpu, 0);
@@ -263,7 +271,7 @@ TEST_F(TaskHostProcessTest, AStoredIntervalOfZeroDoesNotMakeTheHostSpin) {
     // spinning on a past time burns whole seconds of it.
     QThread::sleep(10);
     EXPECT_LT(CpuSeconds(host.Process().processId()) - cpu, 0.5);
-    struct stat after{};
+    struct stat after {};
     ASSERT_EQ(::stat(path.toLocal8Bit().constData(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino); // not rewritten
     EXPECT_EQ(FakeTaskEvents("SlideshowBackgroundTask", "start").size(), 1u);

@@ -445,13 +445,16 @@ TEST_F(TaskHostTest, SessionSignalsCountOnlyFromTheServiceTheyClaim) {
         forge(logind.SessionPath(), "org.freedesktop.DBus.Properties", "PropertiesChanged",
               {"org.freedesktop.login1.Session", QVariantMap{{"LockedHint", locked}}, QStringList{}});
     };
+    // A firing starts its run before the host answers the next call.
+    auto runs = [&] { return Host().Finished(present).size() + std::size_t(Host().Running()); };
     activeChanged(true); // would hold "user present" off
     EXPECT_TRUE(Host().Status().value("UserPresent").toBool());
     activeChanged(false); // would fire it
+    EXPECT_EQ(runs(), 0u);
     lockedHint(true);
     EXPECT_TRUE(Host().Status().value("UserPresent").toBool());
     lockedHint(false);
-    EXPECT_TRUE(FakeTaskEvents(present).empty());
+    EXPECT_EQ(runs(), 0u);
     QDBusConnection::disconnectFromBus("forger");
 
     // The screen saver itself is heard.
@@ -561,6 +564,32 @@ TEST_F(TaskHostTest, ANotificationTheServerRefusesFailsTheCallerClearly) {
     StartHost();
     EXPECT_THROW(Notifications::TaskHostNotifier().Show({"Update", "", {}, "app-updates", {}, "app-updates", {}}),
                  IOException);
+}
+
+TEST_F(TaskHostTest, NotificationsAsLargeAsTheyMayBeKeepTheHostsStateSmall) {
+    NotificationServerMock server(Bus(), "body actions");
+    StartHost();
+    using Notifications::ToastActivationType;
+    const QString argument(TaskHostProtocol::MaxArgumentLength, QLatin1Char('a'));
+    for (int i = 0; i < 70; ++i) {
+        Notifications::DesktopNotification n{QString(TaskHostProtocol::MaxSummaryLength, 's'),
+                                             QString(TaskHostProtocol::MaxBodyLength, 'b'),
+                                             {},
+                                             argument,
+                                             {},
+                                             QString::number(i),
+                                             {}};
+        for (int a = 0; a < TaskHostProtocol::MaxActions; ++a)
+            n.Actions.push_back({QString::number(a) + argument.mid(1), QString(TaskHostProtocol::MaxLabelLength, 'l'),
+                                 ToastActivationType::Background});
+        Notifications::TaskHostNotifier().Show(n);
+    }
+    EXPECT_EQ(server.NotifyCalls().size(), 70u);
+    // The newest 64, their actions only: some hundreds of kilobytes at the most.
+    const QFileInfo state(TaskHost::NotificationRouter::DefaultStatePath());
+    ASSERT_TRUE(state.exists());
+    EXPECT_LT(state.size(), 256 * 1024);
+    EXPECT_GT(state.size(), 64 * 6 * TaskHostProtocol::MaxArgumentLength);
 }
 
 TEST_F(TaskHostTest, AForegroundActionActivatesTheWindowWithItsArgument) {
