@@ -68,10 +68,14 @@ HostRegistration HostRegistration::FromJson(const QJsonObject& o) {
     map.insert(QStringLiteral("Trigger"), trigger);
     try {
         r.Registration = BackgroundTaskRegistration::FromMap(map);
-        // What the host would refuse to register it does not take from its file either.
-        TaskHostProtocol::ValidateRegistration(r.Registration.Name, r.Registration.TaskEntryPoint,
-                                               r.Registration.Trigger, r.Registration.Conditions);
+        // A trigger the host would refuse to register it does not take from its
+        // file either. The entry point may be a retired task's: a migration
+        // step removes those through the host, so they are kept until then.
+        TaskHostProtocol::ValidateTrigger(r.Registration.Trigger, r.Registration.Conditions);
         TaskHostProtocol::CheckLength(r.Registration.TaskId, TaskHostProtocol::MaxNameLength, QStringLiteral("id"));
+        TaskHostProtocol::CheckLength(r.Registration.Name, TaskHostProtocol::MaxNameLength, QStringLiteral("name"));
+        TaskHostProtocol::CheckLength(r.Registration.TaskEntryPoint, TaskHostProtocol::MaxNameLength,
+                                      QStringLiteral("entryPoint"));
     } catch (const Exception& e) {
         throw FormatException(QStringLiteral("A stored registration cannot be read: %1").arg(e.Message()));
     }

@@ -108,6 +108,11 @@ void TaskHostProtocol::ValidateRegistration(const QString& name, const QString& 
         throw ArgumentException(
             QStringLiteral("%1 is not a registration name of %2.").arg(Quoted(name), Quoted(entryPoint)),
             QStringLiteral("name"));
+    ValidateTrigger(trigger, conditions);
+}
+
+void TaskHostProtocol::ValidateTrigger(const BackgroundTrigger& trigger,
+                                       const std::vector<SystemCondition>& conditions) {
     if (const auto* t = std::get_if<TimeTrigger>(&trigger); t && t->FreshnessTime < MinimumFreshnessMinutes)
         throw ArgumentException(QStringLiteral("A time trigger fires every 15 minutes at the most."),
                                 QStringLiteral("trigger"));

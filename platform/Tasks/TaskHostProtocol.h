@@ -63,6 +63,8 @@ public:
     // a name or entry point over its bound.
     static void ValidateRegistration(const QString& name, const QString& entryPoint, const BackgroundTrigger& trigger,
                                      const std::vector<SystemCondition>& conditions);
+    // The trigger's and conditions' part of those checks.
+    static void ValidateTrigger(const BackgroundTrigger& trigger, const std::vector<SystemCondition>& conditions);
 };
 
 // How one run is described to the task process:

@@ -205,8 +205,7 @@ TEST_F(TaskHostTest, OneBadStoredRegistrationIsLeftOutOnItsOwnAndTheRestAndTheFl
         {"interval under 15 minutes", withTrigger("FreshnessTime", 5)},
         {"negative interval", withTrigger("FreshnessTime", -15)},
         {"interval that is no number", withTrigger("FreshnessTime", "15")},
-        {"entry point not the program's", with("TaskEntryPoint", "Quorvel.BrightmereApp.Tasks.Miner")},
-        {"name not of its entry point", with("Name", kSync)},
+        {"name over its bound", with("Name", QString(TaskHostProtocol::MaxNameLength + 1, 'n'))},
         {"the id of another", QJsonValue(model)},
         {"no object", QJsonValue(42)},
     };
