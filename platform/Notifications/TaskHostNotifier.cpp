@@ -1,7 +1,9 @@
 #include "platform/Notifications/TaskHostNotifier.h"
 
+#include "platform/Exception.h"
 #include "platform/Notifications/FreedesktopNotifier.h"
 #include "platform/Tasks/TaskHostConnection.h"
+#include "platform/Tasks/TaskHostProtocol.h"
 
 namespace Quorvel::BrightmereApp::Platform::Notifications {
 
@@ -30,16 +32,39 @@ QVariantMap TaskHostNotifier::ToMap(const DesktopNotification& n) {
 }
 
 DesktopNotification TaskHostNotifier::FromMap(const QVariantMap& map) {
+    using Tasks::TaskHostProtocol;
+    auto text = [&](const char* key, qsizetype limit) {
+        const QString name = QLatin1String(key);
+        const QVariant v = map.value(name);
+        if (!v.isValid()) return QString();
+        if (v.metaType().id() != QMetaType::QString)
+            throw ArgumentException(QStringLiteral("The notification's %1 is not a text.").arg(name), name);
+        QString value = v.toString();
+        TaskHostProtocol::CheckLength(value, limit, QStringLiteral("notification's ") + name);
+        return value;
+    };
     DesktopNotification n;
-    n.Summary = map.value(QStringLiteral("Summary")).toString();
-    n.Body = map.value(QStringLiteral("Body")).toString();
-    n.ImagePath = map.value(QStringLiteral("ImagePath")).toString();
-    n.DefaultAction = map.value(QStringLiteral("DefaultAction")).toString();
-    n.Tag = map.value(QStringLiteral("Tag")).toString();
-    n.Group = map.value(QStringLiteral("Group")).toString();
-    const QStringList actions = map.value(QStringLiteral("Actions")).toStringList();
-    for (qsizetype i = 0; i + 2 < actions.size(); i += 3)
+    n.Summary = text("Summary", TaskHostProtocol::MaxSummaryLength);
+    n.Body = text("Body", TaskHostProtocol::MaxBodyLength);
+    n.ImagePath = text("ImagePath", TaskHostProtocol::MaxPathLength);
+    n.DefaultAction = text("DefaultAction", TaskHostProtocol::MaxArgumentLength);
+    n.Tag = text("Tag", TaskHostProtocol::MaxLabelLength);
+    n.Group = text("Group", TaskHostProtocol::MaxLabelLength);
+    const QVariant list = map.value(QStringLiteral("Actions"));
+    if (list.isValid() && list.metaType().id() != QMetaType::QStringList)
+        throw ArgumentException(QStringLiteral("The notification's actions are not a list of texts."),
+                                QStringLiteral("Actions"));
+    const QStringList actions = list.toStringList();
+    if (actions.size() > 3 * TaskHostProtocol::MaxActions)
+        throw ArgumentException(
+            QStringLiteral("A notification has %1 actions at the most.").arg(TaskHostProtocol::MaxActions),
+            QStringLiteral("Actions"));
+    for (qsizetype i = 0; i + 2 < actions.size(); i += 3) {
+        TaskHostProtocol::CheckLength(actions[i], TaskHostProtocol::MaxArgumentLength, QStringLiteral("action key"));
+        TaskHostProtocol::CheckLength(actions[i + 1], TaskHostProtocol::MaxLabelLength, QStringLiteral("action label"));
+        TaskHostProtocol::CheckLength(actions[i + 2], TaskHostProtocol::MaxLabelLength, QStringLiteral("activation"));
         n.Actions.push_back({actions[i], actions[i + 1], ActivationFromName(actions[i + 2])});
+    }
     return n;
 }
 

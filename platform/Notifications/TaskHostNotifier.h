@@ -19,6 +19,8 @@ public:
 
     // The notification as the host receives it (a{sv}).
     static QVariantMap ToMap(const DesktopNotification& notification);
+    // Throws ArgumentException for a text of the wrong type or over its
+    // bound (TaskHostProtocol), or too many actions.
     static DesktopNotification FromMap(const QVariantMap& map);
     // "background" or "foreground"; anything else reads as foreground.
     static QString ActivationName(ToastActivationType type);

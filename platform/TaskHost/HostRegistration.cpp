@@ -1,6 +1,8 @@
 #include "platform/TaskHost/HostRegistration.h"
 
 #include <QJsonArray>
+#include <cmath>
+#include <limits>
 
 #include "platform/Exception.h"
 #include "platform/Tasks/TaskHostProtocol.h"
@@ -24,8 +26,12 @@ TriggerDetails DetailsFromJson(const QJsonObject& o) {
         if (!type) throw FormatException(QStringLiteral("A latched firing of an unknown system trigger."));
         return SystemTriggerDetails{*type};
     }
-    if (o.contains(QStringLiteral("argument")))
-        return ToastNotificationActionTriggerDetail{o.value(QStringLiteral("argument")).toString()};
+    if (o.contains(QStringLiteral("argument"))) {
+        const QString argument = o.value(QStringLiteral("argument")).toString();
+        if (argument.size() > TaskHostProtocol::MaxArgumentLength)
+            throw FormatException(QStringLiteral("A latched firing with an argument over its bound."));
+        return ToastNotificationActionTriggerDetail{argument};
+    }
     return std::monostate{};
 }
 
@@ -51,12 +57,25 @@ HostRegistration HostRegistration::FromJson(const QJsonObject& o) {
     QVariantMap map = o.toVariantMap();
     // JSON numbers come back as doubles; the trigger wants its own types.
     QVariantMap trigger = o.value(QStringLiteral("Trigger")).toObject().toVariantMap();
-    if (trigger.contains(QStringLiteral("FreshnessTime")))
-        trigger.insert(QStringLiteral("FreshnessTime"),
-                       quint32(trigger.value(QStringLiteral("FreshnessTime")).toDouble()));
+    if (const QJsonValue v = o.value(QStringLiteral("Trigger")).toObject().value(QStringLiteral("FreshnessTime"));
+        !v.isUndefined()) {
+        const double minutes = v.toDouble(-1);
+        if (!v.isDouble() || minutes < 0 || minutes > double(std::numeric_limits<quint32>::max()) ||
+            minutes != std::floor(minutes))
+            throw FormatException(QStringLiteral("A stored registration with a bad interval."));
+        trigger.insert(QStringLiteral("FreshnessTime"), quint32(minutes));
+    }
     map.insert(QStringLiteral("Trigger"), trigger);
     try {
         r.Registration = BackgroundTaskRegistration::FromMap(map);
+        // A trigger the host would refuse to register it does not take from its
+        // file either. The entry point may be a retired task's: a migration
+        // step removes those through the host, so they are kept until then.
+        TaskHostProtocol::ValidateTrigger(r.Registration.Trigger, r.Registration.Conditions);
+        TaskHostProtocol::CheckLength(r.Registration.TaskId, TaskHostProtocol::MaxNameLength, QStringLiteral("id"));
+        TaskHostProtocol::CheckLength(r.Registration.Name, TaskHostProtocol::MaxNameLength, QStringLiteral("name"));
+        TaskHostProtocol::CheckLength(r.Registration.TaskEntryPoint, TaskHostProtocol::MaxNameLength,
+                                      QStringLiteral("entryPoint"));
     } catch (const Exception& e) {
         throw FormatException(QStringLiteral("A stored registration cannot be read: %1").arg(e.Message()));
     }

@@ -15,6 +15,7 @@
 #include "platform/Notifications/TaskHostNotifier.h"
 #include "platform/Paths.h"
 #include "platform/TaskHost/StateFile.h"
+#include "platform/Tasks/TaskHostProtocol.h"
 
 Q_LOGGING_CATEGORY(lcTaskHostNotifications, "brightmere.platform.taskhost.notifications")
 
@@ -26,6 +27,7 @@ namespace {
 const QString kServer = QStringLiteral("org.freedesktop.Notifications");
 const QString kServerPath = QStringLiteral("/org/freedesktop/Notifications");
 constexpr std::size_t kKept = 64; // the newest notifications whose actions are known
+constexpr qint64 kLargestState = 4 * 1024 * 1024;
 const QString kDefaultKey = QStringLiteral("default");
 } // namespace
 
@@ -89,14 +91,25 @@ void NotificationRouter::OnNotificationClosed(uint id, uint) {
 void NotificationRouter::Load() {
     QFile file(statePath_);
     if (!file.open(QIODevice::ReadOnly)) return;
+    // What Show keeps stays far below this; a larger file is not this host's.
+    if (file.size() > kLargestState) {
+        qCWarning(lcTaskHostNotifications) << "the shown notifications are not read:" << file.size() << "bytes";
+        return;
+    }
+    using Tasks::TaskHostProtocol;
     for (const QJsonValue& v : QJsonDocument::fromJson(file.readAll()).array()) {
         const QJsonObject o = v.toObject();
         Shown entry{o.value(QStringLiteral("default")).toString(), {}};
         const QJsonObject actions = o.value(QStringLiteral("actions")).toObject();
+        if (entry.DefaultAction.size() > TaskHostProtocol::MaxArgumentLength ||
+            actions.size() > TaskHostProtocol::MaxActions)
+            continue;
         for (auto a = actions.begin(); a != actions.end(); ++a)
-            entry.Actions[a.key()] = Notifications::TaskHostNotifier::ActivationFromName(a.value().toString());
+            if (a.key().size() <= TaskHostProtocol::MaxArgumentLength)
+                entry.Actions[a.key()] = Notifications::TaskHostNotifier::ActivationFromName(a.value().toString());
         shown_[uint(o.value(QStringLiteral("id")).toInteger())] = entry;
     }
+    while (shown_.size() > kKept) shown_.erase(shown_.begin());
 }
 
 void NotificationRouter::Save() const {

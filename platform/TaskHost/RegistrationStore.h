@@ -9,8 +9,10 @@ namespace Quorvel::BrightmereApp::Platform::TaskHost {
 // The host's lasting state, one JSON file in the local folder written whole
 // and atomically at every change: the registrations, whether the user
 // allows background work, the program version seen last and whether the
-// profile's first run was made. A file that cannot be read is set aside
-// (kept beside it) and the host starts empty.
+// profile's first run was made. A file that cannot be read at all is set
+// aside (kept beside it) and the host starts empty; an entry or flag that
+// cannot be read is left out on its own, logged, and the file as it was is
+// kept beside it.
 class RegistrationStore {
 public:
     explicit RegistrationStore(QString path);
@@ -27,6 +29,8 @@ public:
     const QString& Path() const { return path_; }
 
 private:
+    // A copy of the file (or the file itself, moved) beside it; its path.
+    QString KeepAside(bool move) const;
     QString path_;
     std::vector<HostRegistration> registrations_;
 };

@@ -34,13 +34,15 @@ void SessionMonitor::Start() {
             ReadSession();
         }
     }
-    // Screen lockers that speak the freedesktop or GNOME screen-saver interface.
+    // Screen lockers that speak the freedesktop or GNOME screen-saver
+    // interface. Anyone may send a signal with their path and interface: it
+    // counts only from the current owner of the service's name (the bus and
+    // Qt follow the owner), as logind's and NetworkManager's do.
     if (session_.isConnected()) {
-        session_.connect(QString(), QStringLiteral("/org/freedesktop/ScreenSaver"),
-                         QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("ActiveChanged"), this,
-                         SLOT(OnScreenSaverActiveChanged(bool)));
-        session_.connect(QString(), QStringLiteral("/org/gnome/ScreenSaver"), QStringLiteral("org.gnome.ScreenSaver"),
-                         QStringLiteral("ActiveChanged"), this, SLOT(OnScreenSaverActiveChanged(bool)));
+        for (const QString& name :
+             {QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("org.gnome.ScreenSaver")})
+            session_.connect(name, QLatin1Char('/') + QString(name).replace(QLatin1Char('.'), QLatin1Char('/')), name,
+                             QStringLiteral("ActiveChanged"), this, SLOT(OnScreenSaverActiveChanged(bool)));
     }
     qCInfo(lcTaskHostSession) << "session" << (sessionPath_.isEmpty() ? QStringLiteral("(no logind)") : sessionPath_)
                               << "connected" << active_ << "locked" << locked_;

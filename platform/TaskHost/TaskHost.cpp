@@ -14,6 +14,7 @@
 #include <QProcessEnvironment>
 #include <QUuid>
 #include <algorithm>
+#include <dbus/dbus.h>
 
 #include "platform/AppData/DataChangedRelay.h"
 #include "platform/Clock.h"
@@ -32,6 +33,18 @@ using AppData::DataChangedRelay;
 
 namespace {
 constexpr qint64 kLongestTimerMs = 6LL * 3600 * 1000; // re-armed after that, so a clock change is seen
+constexpr qint64 kPastAgainMs = 60 * 1000;
+
+// libdbus stops reading a connection while the messages it received and
+// that are not yet freed pass its limit (63 MiB), and starts again from the
+// thread that frees them. Qt frees a call on the host's thread, where that
+// restart fails: after one call that large the host would hear nothing more.
+// A limit of several of the largest messages the bus carries keeps it
+// reading; what is too large is refused by the method itself.
+void KeepReading(const QDBusConnection& bus) {
+    if (auto* connection = static_cast<DBusConnection*>(bus.internalPointer()))
+        dbus_connection_set_max_received_size(connection, 8L * DBUS_MAXIMUM_MESSAGE_LENGTH);
+}
 } // namespace
 
 TaskHost::TaskHost(TaskHostOptions options, QDBusConnection session, QDBusConnection system, QObject* parent)
@@ -56,19 +69,29 @@ bool TaskHost::Start() {
         return false;
     }
     qDBusRegisterMetaType<QList<QVariantMap>>();
-    store_.Load();
-    if (const int ended = ledger_.EndLeftovers())
-        qCWarning(lcTaskHost) << ended << "task processes of an earlier host ended";
+    KeepReading(session_);
+    KeepReading(system_);
+    // Calls wait in the event queue until this start is done.
     if (!session_.registerObject(QLatin1String(TaskHostProtocol::Path), this, QDBusConnection::ExportScriptableSlots)) {
         qCCritical(lcTaskHost) << "cannot serve" << TaskHostProtocol::Path;
         return false;
     }
-    if (!session_.registerService(QLatin1String(TaskHostProtocol::Service))) {
-        qCCritical(lcTaskHost) << TaskHostProtocol::Service << "is taken: another task host runs";
+    // The registrations, the ledger and the children are the name owner's:
+    // a second host touches none of them.
+    const QString service = QLatin1String(TaskHostProtocol::Service);
+    if (!session_.registerService(service)) {
         session_.unregisterObject(QLatin1String(TaskHostProtocol::Path));
+        const auto owner = session_.interface()->servicePid(service);
+        qCCritical(lcTaskHost).noquote() << service << "is served by another task host"
+                                         << (owner.isValid() ? QStringLiteral("(pid %1)").arg(owner.value())
+                                                             : QString())
+                                         << "- this one exits and leaves it alone";
         return false;
     }
     started_ = true;
+    store_.Load();
+    if (const int ended = ledger_.EndLeftovers())
+        qCWarning(lcTaskHost) << ended << "task processes of an earlier host ended";
     session_.connect(QString(), QLatin1String(DataChangedRelay::kPath), QLatin1String(DataChangedRelay::kInterface),
                      QLatin1String(DataChangedRelay::kSignal), this, SLOT(OnDataChanged(QString, QString)));
 
@@ -147,6 +170,7 @@ void TaskHost::Reschedule() {
     if (changed) Persist();
     for (const auto& run : runs_)
         if (RunDeadline(*run) <= now) run->Cancel(BackgroundTaskCancellationReason::ExecutionTimeExceeded);
+    lookedAt_ = now;
     ArmTimer();
 }
 
@@ -168,7 +192,13 @@ void TaskHost::ArmTimer() {
         dueTimer_.stop();
         return;
     }
-    const qint64 ms = std::clamp<qint64>(Clock::Now().msecsTo(*next), 0, kLongestTimerMs);
+    qint64 ms = std::clamp<qint64>(Clock::Now().msecsTo(*next), 0, kLongestTimerMs);
+    // A time that was already due when the host last looked, and still is,
+    // is not a reason to look again at once: the host would spin.
+    if (ms == 0 && lookedAt_ && *next <= *lookedAt_) {
+        qCWarning(lcTaskHost) << "the time" << next->toString(Qt::ISODate) << "stays due; looked at again later";
+        ms = kPastAgainMs;
+    }
     dueTimer_.start(int(ms));
 }
 
@@ -374,6 +404,10 @@ QString TaskHost::Register(const QString& name, const QString& entryPoint, const
         r.Registration.Trigger = TaskHostProtocol::TriggerFromMap(trigger);
         r.Registration.Conditions = TaskHostProtocol::ConditionsFromNames(conditions);
         TaskHostProtocol::ValidateRegistration(name, entryPoint, r.Registration.Trigger, r.Registration.Conditions);
+        if (qsizetype(store_.Registrations().size()) >= TaskHostProtocol::MaxRegistrations)
+            throw ArgumentException(
+                QStringLiteral("The program has %1 registrations at the most.").arg(TaskHostProtocol::MaxRegistrations),
+                QStringLiteral("name"));
     } catch (const ArgumentException& e) {
         Refuse(TaskHostProtocol::InvalidArgumentError, e.Message());
         return {};
@@ -397,6 +431,12 @@ QString TaskHost::Register(const QString& name, const QString& entryPoint, const
 }
 
 uint TaskHost::Unregister(const QString& nameOrId, bool cancelTask) {
+    try {
+        TaskHostProtocol::CheckLength(nameOrId, TaskHostProtocol::MaxNameLength, QStringLiteral("nameOrId"));
+    } catch (const ArgumentException& e) {
+        Refuse(TaskHostProtocol::InvalidArgumentError, e.Message());
+        return 0;
+    }
     std::vector<QString> removed;
     auto& list = store_.Registrations();
     for (auto it = list.begin(); it != list.end();) {
@@ -440,8 +480,15 @@ void TaskHost::SetBackgroundWorkAllowed(bool allowed) {
 }
 
 uint TaskHost::ShowNotification(const QVariantMap& notification) {
+    Notifications::DesktopNotification shown;
     try {
-        return notifications_.Show(Notifications::TaskHostNotifier::FromMap(notification));
+        shown = Notifications::TaskHostNotifier::FromMap(notification);
+    } catch (const ArgumentException& e) {
+        Refuse(TaskHostProtocol::InvalidArgumentError, e.Message());
+        return 0;
+    }
+    try {
+        return notifications_.Show(shown);
     } catch (const Exception& e) {
         Refuse(TaskHostProtocol::FailedError, e.Message());
         return 0;
@@ -477,6 +524,13 @@ QString TaskHost::Status() {
 
 void TaskHost::OnDataChanged(const QString& origin, const QString& id) {
     if (message().service() == session_.baseService()) return; // our own copy
+    // An origin and an id are short names; anything larger is no process's
+    // signal, and sent on whole it would clog the host's connection.
+    if (origin.size() > TaskHostProtocol::MaxNameLength || id.size() > TaskHostProtocol::MaxNameLength) {
+        qCWarning(lcTaskHost) << "ignored a settings-changed signal of" << origin.size() + id.size()
+                              << "characters from" << message().service();
+        return;
+    }
     // Passed on with the sender's origin and id: a process that heard the
     // first one delivers it once.
     QDBusMessage signal =

@@ -9,6 +9,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "platform/TaskHost/ConnectivityMonitor.h"
 #include "platform/TaskHost/NotificationRouter.h"
@@ -95,6 +96,7 @@ private:
     QTimer dueTimer_;
     std::deque<std::pair<QString, Tasks::TaskRunArguments>> waiting_; // chosen actions behind a run
     std::map<QString, QString> lastOutcome_;                          // registration name -> how its last run ended
+    std::optional<QDateTime> lookedAt_;                               // when Reschedule last fired what was due
     bool stopping_ = false;
     bool started_ = false;
 };

@@ -14,6 +14,8 @@ const QString kTime = QStringLiteral("Time");
 const QString kSystem = QStringLiteral("System");
 const QString kToast = QStringLiteral("ToastNotificationAction");
 
+constexpr qsizetype kQuotedLength = 64;
+
 template <typename T>
 T Required(const QVariantMap& map, const QString& key, QMetaType::Type type) {
     const QVariant v = map.value(key);
@@ -45,6 +47,20 @@ QVariantMap TaskHostProtocol::TriggerToMap(const BackgroundTrigger& trigger) {
     return {{kKind, kToast}};
 }
 
+void TaskHostProtocol::CheckLength(const QString& value, qsizetype limit, const QString& what) {
+    if (value.size() <= limit) return;
+    throw ArgumentException(
+        QStringLiteral("The %1 is longer than %2 characters: %3").arg(what, QString::number(limit), Quoted(value)),
+        what);
+}
+
+QString TaskHostProtocol::Quoted(const QString& text) {
+    if (text.size() <= kQuotedLength) return QLatin1Char('\'') + text + QLatin1Char('\'');
+    qsizetype cut = kQuotedLength;
+    if (text[cut - 1].isHighSurrogate()) --cut; // never half a character
+    return QStringLiteral("'%1…' (%2 characters)").arg(text.left(cut), QString::number(text.size()));
+}
+
 BackgroundTrigger TaskHostProtocol::TriggerFromMap(const QVariantMap& map) {
     const QString kind = Required<QString>(map, kKind, QMetaType::QString);
     if (kind == kTime) return TimeTrigger{Required<quint32>(map, kFreshness, QMetaType::UInt), OptionalOneShot(map)};
@@ -55,7 +71,7 @@ BackgroundTrigger TaskHostProtocol::TriggerFromMap(const QVariantMap& map) {
         return SystemTrigger{*type, OptionalOneShot(map)};
     }
     if (kind == kToast) return ToastNotificationActionTrigger{};
-    throw ArgumentException(QStringLiteral("Unknown trigger kind '%1'.").arg(kind), QStringLiteral("trigger"));
+    throw ArgumentException(QStringLiteral("Unknown trigger kind %1.").arg(Quoted(kind)), QStringLiteral("trigger"));
 }
 
 QStringList TaskHostProtocol::ConditionsToNames(const std::vector<SystemCondition>& conditions) {
@@ -65,11 +81,15 @@ QStringList TaskHostProtocol::ConditionsToNames(const std::vector<SystemConditio
 }
 
 std::vector<SystemCondition> TaskHostProtocol::ConditionsFromNames(const QStringList& names) {
+    if (names.size() > MaxConditions)
+        throw ArgumentException(QStringLiteral("More than %1 conditions.").arg(MaxConditions),
+                                QStringLiteral("conditions"));
     std::vector<SystemCondition> out;
     for (const QString& n : names) {
         const auto type = EnumFromName<SystemConditionType>(n);
         if (!type || *type == SystemConditionType::Invalid)
-            throw ArgumentException(QStringLiteral("Unknown condition '%1'.").arg(n), QStringLiteral("conditions"));
+            throw ArgumentException(QStringLiteral("Unknown condition %1.").arg(Quoted(n)),
+                                    QStringLiteral("conditions"));
         out.push_back({*type});
     }
     return out;
@@ -78,13 +98,21 @@ std::vector<SystemCondition> TaskHostProtocol::ConditionsFromNames(const QString
 void TaskHostProtocol::ValidateRegistration(const QString& name, const QString& entryPoint,
                                             const BackgroundTrigger& trigger,
                                             const std::vector<SystemCondition>& conditions) {
+    CheckLength(name, MaxNameLength, QStringLiteral("name"));
+    CheckLength(entryPoint, MaxNameLength, QStringLiteral("entryPoint"));
     if (!TaskEntryPoints::IsKnown(entryPoint))
-        throw ArgumentException(QStringLiteral("'%1' is not an entry point of the program.").arg(entryPoint),
+        throw ArgumentException(QStringLiteral("%1 is not an entry point of the program.").arg(Quoted(entryPoint)),
                                 QStringLiteral("entryPoint"));
     const QString cls = TaskEntryPoints::ClassOfRegistration(name);
     if (cls.isEmpty() || TaskEntryPoints::EntryPointOf(cls) != entryPoint)
-        throw ArgumentException(QStringLiteral("'%1' is not a registration name of %2.").arg(name, entryPoint),
-                                QStringLiteral("name"));
+        throw ArgumentException(
+            QStringLiteral("%1 is not a registration name of %2.").arg(Quoted(name), Quoted(entryPoint)),
+            QStringLiteral("name"));
+    ValidateTrigger(trigger, conditions);
+}
+
+void TaskHostProtocol::ValidateTrigger(const BackgroundTrigger& trigger,
+                                       const std::vector<SystemCondition>& conditions) {
     if (const auto* t = std::get_if<TimeTrigger>(&trigger); t && t->FreshnessTime < MinimumFreshnessMinutes)
         throw ArgumentException(QStringLiteral("A time trigger fires every 15 minutes at the most."),
                                 QStringLiteral("trigger"));

@@ -34,6 +34,22 @@ TEST(TaskRunArgumentsTest, EveryKindOfRunCrossesTheCommandLineIntact) {
                                                   "--trigger", "system:UserPresent"}));
 }
 
+TEST(TaskHostProtocolTest, ATextOverItsBoundIsRefusedQuotingOnlyItsStart) {
+    // A character of two halves where the quote is cut, and what looks like a placeholder.
+    const QString text = QString(63, 'a') + QString::fromUtf8("\xF0\x9F\x98\x80") + "%2%1" + QString(1000, 'b');
+    EXPECT_NO_THROW(TaskHostProtocol::CheckLength(text, text.size(), "name"));
+    try {
+        TaskHostProtocol::CheckLength(text, 256, "name");
+        ADD_FAILURE() << "not refused";
+    } catch (const ArgumentException& e) {
+        EXPECT_EQ(e.ParamName(), "name");
+        EXPECT_LT(e.Message().size(), 200) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains("longer than 256 characters")) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains("(1069 characters)")) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().isValidUtf16());
+    }
+}
+
 TEST(TaskRunArgumentsTest, AMalformedCommandLineIsRefused) {
     const std::vector<QStringList> bad{
         {},

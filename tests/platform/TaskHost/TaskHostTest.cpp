@@ -121,6 +121,159 @@ TEST_F(TaskHostTest, AnUnreadableStoreIsSetAsideAndTheHostStartsEmpty) {
     EXPECT_EQ(kept.readAll(), "{\"Registrations\": [{\"Name\": 3}");
 }
 
+namespace {
+// The warnings of one logging category, from any thread.
+class WarningLog {
+public:
+    explicit WarningLog(const char* category) {
+        category_ = category;
+        lines_.clear();
+        previous_ = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (type != QtWarningMsg || !context.category || category_ != context.category) return;
+            std::lock_guard lock(mutex_);
+            lines_ << text;
+        });
+    }
+    ~WarningLog() { qInstallMessageHandler(previous_); }
+    QStringList Lines() const {
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
+
+private:
+    QtMessageHandler previous_;
+    static inline QByteArray category_;
+    static inline std::mutex mutex_;
+    static inline QStringList lines_;
+};
+
+QJsonObject ReadJson(const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+void WriteJson(const QString& path, const QJsonDocument& doc) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(doc.toJson());
+}
+
+QStringList StoredAside() {
+    const QFileInfo store(TaskHost::RegistrationStore::DefaultPath());
+    return QDir(store.absolutePath()).entryList({store.fileName() + ".unreadable-*"});
+}
+} // namespace
+
+TEST_F(TaskHostTest, OneBadStoredRegistrationIsLeftOutOnItsOwnAndTheRestAndTheFlagsStay) {
+    // Two good registrations as the host wrote them, with the user's switch
+    // off and the first run made.
+    StartHost();
+    const auto slideshow = Register(kSlideshow, TimeTrigger{30, false});
+    const auto check = Register(kCheck, TimeTrigger{60, false}, {{SystemConditionType::InternetAvailable}});
+    ASSERT_NE(RawCall("SetBackgroundWorkAllowed", {false}).type(), QDBusMessage::ErrorMessage);
+    StopHost();
+    const QString path = TaskHost::RegistrationStore::DefaultPath();
+    const QJsonObject good = ReadJson(path);
+    ASSERT_EQ(good.value("Registrations").toArray().size(), 2);
+    ASSERT_FALSE(good.value("BackgroundWorkAllowed").toBool(true));
+    ASSERT_TRUE(good.value("FirstRunDone").toBool());
+
+    const QJsonObject model = good.value("Registrations").toArray()[0].toObject();
+    auto with = [&](const QString& key, const QJsonValue& value) {
+        QJsonObject o = model;
+        o.insert(key, value);
+        o.insert("TaskId", "bad-entry");
+        return QJsonValue(o);
+    };
+    auto withTrigger = [&](const QString& key, const QJsonValue& value) {
+        QJsonObject trigger = model.value("Trigger").toObject();
+        trigger.insert(key, value);
+        return with("Trigger", trigger);
+    };
+    struct Case {
+        const char* why;
+        QJsonValue entry;
+    };
+    const std::vector<Case> cases{
+        {"unknown trigger kind", withTrigger("Kind", "Geofence")},
+        {"bad time", with("Registered", "last tuesday")},
+        {"bad last firing", with("LastFired", 17)},
+        {"unknown condition", with("Conditions", QJsonArray{"Charging"})},
+        {"interval of 0", withTrigger("FreshnessTime", 0)},
+        {"interval under 15 minutes", withTrigger("FreshnessTime", 5)},
+        {"negative interval", withTrigger("FreshnessTime", -15)},
+        {"interval that is no number", withTrigger("FreshnessTime", "15")},
+        {"name over its bound", with("Name", QString(TaskHostProtocol::MaxNameLength + 1, 'n'))},
+        {"the id of another", QJsonValue(model)},
+        {"no object", QJsonValue(42)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        for (const QString& aside : StoredAside()) QFile::remove(QFileInfo(path).absolutePath() + "/" + aside);
+        QJsonObject root = good;
+        QJsonArray list = root.value("Registrations").toArray();
+        list.insert(1, c.entry);
+        root.insert("Registrations", list);
+        WriteJson(path, QJsonDocument(root));
+
+        WarningLog log("brightmere.platform.taskhost.store");
+        StartHost();
+        const auto all = BackgroundTaskRegistration::AllTasks();
+        ASSERT_EQ(all.size(), 2u);
+        ExpectSame(all[0], slideshow);
+        ExpectSame(all[1], check);
+        EXPECT_EQ(WaitFor(BackgroundExecutionManager::RequestAccessAsync()), BackgroundAccessStatus::DeniedByUser);
+        EXPECT_EQ(Host().Running(), 0);
+        // Said on its own, the file as it was kept, and written back without it.
+        const QStringList warnings = log.Lines();
+        EXPECT_EQ(warnings.filter("registration 1:").size(), 1) << warnings.join("\n").toStdString();
+        ASSERT_EQ(StoredAside().size(), 1);
+        EXPECT_EQ(ReadJson(QFileInfo(path).absolutePath() + "/" + StoredAside().first()), root);
+        EXPECT_EQ(ReadJson(path), good);
+        StopHost();
+    }
+    EXPECT_EQ(FakeTaskEvents().size(), 1u); // the first run, before the switch was off
+}
+
+TEST_F(TaskHostTest, AStoreOfTheWrongShapeIsSaidSoNotReadAsEmptyInSilence) {
+    StartHost();
+    const auto slideshow = Register(kSlideshow, TimeTrigger{30, false});
+    StopHost();
+    const QString path = TaskHost::RegistrationStore::DefaultPath();
+    const QJsonObject good = ReadJson(path);
+
+    // A top level that is no object: nothing in it can be taken, the file is set aside.
+    WriteJson(path, QJsonDocument(QJsonArray{good}));
+    {
+        WarningLog log("brightmere.platform.taskhost.store");
+        StartHost();
+        EXPECT_TRUE(BackgroundTaskRegistration::AllTasks().empty());
+        ASSERT_EQ(log.Lines().size(), 1);
+        EXPECT_TRUE(log.Lines().first().contains("top level is not an object")) << log.Lines().first().toStdString();
+        EXPECT_EQ(StoredAside().size(), 1);
+        StopHost();
+    }
+    for (const QString& aside : StoredAside()) QFile::remove(QFileInfo(path).absolutePath() + "/" + aside);
+
+    // Registrations that are no list, and a flag that is no flag: said, and the rest kept.
+    QJsonObject root = good;
+    root.insert("Registrations", QJsonObject{{"0", good.value("Registrations").toArray()[0]}});
+    root.insert("BackgroundWorkAllowed", false);
+    root.insert("FirstRunDone", "yes");
+    WriteJson(path, QJsonDocument(root));
+    WarningLog log("brightmere.platform.taskhost.store");
+    StartHost();
+    EXPECT_TRUE(BackgroundTaskRegistration::AllTasks().empty());
+    EXPECT_EQ(WaitFor(BackgroundExecutionManager::RequestAccessAsync()), BackgroundAccessStatus::DeniedByUser);
+    const QStringList warnings = log.Lines();
+    EXPECT_EQ(warnings.filter("Registrations is not a list").size(), 1) << warnings.join("\n").toStdString();
+    EXPECT_EQ(warnings.filter("FirstRunDone is not true or false").size(), 1) << warnings.join("\n").toStdString();
+    ASSERT_EQ(StoredAside().size(), 1);
+    EXPECT_EQ(ReadJson(QFileInfo(path).absolutePath() + "/" + StoredAside().first()), root);
+}
+
 TEST_F(TaskHostTest, APeriodicTriggerFiresOnTimeAndAMissedOneFiresOnce) {
     StartHost();
     Register(kSlideshow, TimeTrigger{15, false});
@@ -148,6 +301,23 @@ TEST_F(TaskHostTest, APeriodicTriggerFiresOnTimeAndAMissedOneFiresOnce) {
     EXPECT_EQ(runs(), 1u);
     Advance(1min);
     ASSERT_TRUE(WaitForStarts(kSlideshow, 4));
+}
+
+TEST_F(TaskHostTest, AMissedTimeCountsOnFromItsLateFiringNotFromTheTimeItWasDue) {
+    StartHost();
+    Register(kSlideshow, TimeTrigger{15, false});
+    // Down for a time that is no whole number of intervals: due at 12:00,
+    // fired at 12:07, next at 12:22 (not 12:15).
+    StopHost();
+    clock_->Advance(3h + 7min);
+    StartHost();
+    ASSERT_TRUE(WaitForStarts(kSlideshow, 1));
+    ASSERT_TRUE(WaitUntil([&] { return Host().Running() == 0; }));
+    Advance(14min);
+    EXPECT_EQ(FakeTaskEvents(kSlideshow, "start").size(), 1u);
+    EXPECT_EQ(Host().Running(), 0);
+    Advance(1min);
+    ASSERT_TRUE(WaitForStarts(kSlideshow, 2));
 }
 
 TEST_F(TaskHostTest, AOneShotTimeTriggerFiresOnceOnly) {
@@ -240,6 +410,62 @@ TEST_F(TaskHostTest, UnlockAndSessionActivationFireTheirTriggersAndReleaseTheirC
     logind.SetActive(true);
     ASSERT_TRUE(WaitForStarts(kSlideshow + "_SessionConnected", 1));
     EXPECT_EQ(TriggerOf(FakeTaskEvents(kSlideshow + "_SessionConnected").front()), "system:SessionConnected");
+}
+
+TEST_F(TaskHostTest, SessionSignalsCountOnlyFromTheServiceTheyClaim) {
+    LogindMock logind(Bus());
+    const QString saver = "org.freedesktop.ScreenSaver";
+    Bus().StartService("/usr/bin/python3", {"-m", "dbusmock", saver, "/org/freedesktop/ScreenSaver", saver}, saver);
+    StartHost();
+    const QString present = kSlideshow + "_UserPresent";
+    Register(present, SystemTrigger{SystemTriggerType::UserPresent, false});
+    const QString host = QDBusConnection::sessionBus().interface()->serviceOwner(TaskHostProtocol::Service).value();
+
+    // Another process on the bus sends what the screen saver and logind
+    // would, to everyone and to the host alone.
+    QDBusConnection forger = QDBusConnection::connectToBus(Bus().Address(), "forger");
+    auto forge = [&](const QString& path, const QString& interface, const QString& name, const QVariantList& args) {
+        for (const bool targeted : {false, true}) {
+            QDBusMessage m = targeted ? QDBusMessage::createTargetedSignal(host, path, interface, name)
+                                      : QDBusMessage::createSignal(path, interface, name);
+            m.setArguments(args);
+            ASSERT_TRUE(forger.send(m));
+        }
+        // The bus has passed them on once it answers; the host has taken them once it answers.
+        forger.call(QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                   "org.freedesktop.DBus", "GetId"));
+        RawCall("Status", {});
+    };
+    auto activeChanged = [&](bool active) {
+        forge("/org/freedesktop/ScreenSaver", saver, "ActiveChanged", {active});
+        forge("/org/gnome/ScreenSaver", "org.gnome.ScreenSaver", "ActiveChanged", {active});
+    };
+    auto lockedHint = [&](bool locked) {
+        forge(logind.SessionPath(), "org.freedesktop.DBus.Properties", "PropertiesChanged",
+              {"org.freedesktop.login1.Session", QVariantMap{{"LockedHint", locked}}, QStringList{}});
+    };
+    // A firing starts its run before the host answers the next call.
+    auto runs = [&] { return Host().Finished(present).size() + std::size_t(Host().Running()); };
+    activeChanged(true); // would hold "user present" off
+    EXPECT_TRUE(Host().Status().value("UserPresent").toBool());
+    activeChanged(false); // would fire it
+    EXPECT_EQ(runs(), 0u);
+    lockedHint(true);
+    EXPECT_TRUE(Host().Status().value("UserPresent").toBool());
+    lockedHint(false);
+    EXPECT_EQ(runs(), 0u);
+    QDBusConnection::disconnectFromBus("forger");
+
+    // The screen saver itself is heard.
+    auto emitActive = [&](bool active) {
+        MockCall(saver, "/org/freedesktop/ScreenSaver", "org.freedesktop.DBus.Mock", "EmitSignal",
+                 {saver, "ActiveChanged", "b", QVariantList{active}});
+    };
+    emitActive(true);
+    EXPECT_TRUE(WaitUntil([&] { return !Host().Status().value("UserPresent").toBool(); }));
+    emitActive(false);
+    ASSERT_TRUE(WaitForStarts(present, 1));
+    EXPECT_EQ(TriggerOf(FakeTaskEvents(present).front()), "system:UserPresent");
 }
 
 TEST_F(TaskHostTest, ATimeMissedWhileAsleepFiresOnResume) {
@@ -337,6 +563,32 @@ TEST_F(TaskHostTest, ANotificationTheServerRefusesFailsTheCallerClearly) {
     StartHost();
     EXPECT_THROW(Notifications::TaskHostNotifier().Show({"Update", "", {}, "app-updates", {}, "app-updates", {}}),
                  IOException);
+}
+
+TEST_F(TaskHostTest, NotificationsAsLargeAsTheyMayBeKeepTheHostsStateSmall) {
+    NotificationServerMock server(Bus(), "body actions");
+    StartHost();
+    using Notifications::ToastActivationType;
+    const QString argument(TaskHostProtocol::MaxArgumentLength, QLatin1Char('a'));
+    for (int i = 0; i < 70; ++i) {
+        Notifications::DesktopNotification n{QString(TaskHostProtocol::MaxSummaryLength, 's'),
+                                             QString(TaskHostProtocol::MaxBodyLength, 'b'),
+                                             {},
+                                             argument,
+                                             {},
+                                             QString::number(i),
+                                             {}};
+        for (int a = 0; a < TaskHostProtocol::MaxActions; ++a)
+            n.Actions.push_back({QString::number(a) + argument.mid(1), QString(TaskHostProtocol::MaxLabelLength, 'l'),
+                                 ToastActivationType::Background});
+        Notifications::TaskHostNotifier().Show(n);
+    }
+    EXPECT_EQ(server.NotifyCalls().size(), 70u);
+    // The newest 64, their actions only: some hundreds of kilobytes at the most.
+    const QFileInfo state(TaskHost::NotificationRouter::DefaultStatePath());
+    ASSERT_TRUE(state.exists());
+    EXPECT_LT(state.size(), 256 * 1024);
+    EXPECT_GT(state.size(), 64 * 6 * TaskHostProtocol::MaxArgumentLength);
 }
 
 TEST_F(TaskHostTest, AForegroundActionActivatesTheWindowWithItsArgument) {

@@ -267,6 +267,7 @@ public:
         MockCall(kService, session_, QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("UpdateProperties"),
                  {QStringLiteral("org.freedesktop.login1.Session"), QVariantMap{{QStringLiteral("Active"), active}}});
     }
+    const QString& SessionPath() const { return session_; }
     void Resume() {
         MockCall(kService, QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.DBus.Mock"),
                  QStringLiteral("EmitSignal"),
