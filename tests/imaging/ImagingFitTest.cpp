@@ -668,6 +668,20 @@ QByteArray GifClaiming(int width, int height) {
     return gif;
 }
 
+// The headers of a 24-bit BMP of width x height, its rows to follow.
+QByteArray BmpHeader(int width, int height) {
+    const int row = (width * 3 + 3) / 4 * 4;
+    QByteArray bmp("BM");
+    PutLittle(bmp, quint32(54 + row * height), 4);
+    PutLittle(bmp, 0, 4);
+    PutLittle(bmp, 54, 4);
+    for (quint32 v : {40u, quint32(width), quint32(height)}) PutLittle(bmp, v, 4);
+    PutLittle(bmp, 1, 2);
+    PutLittle(bmp, 24, 2);
+    for (quint32 v : {0u, quint32(row * height), 2835u, 2835u, 0u, 0u}) PutLittle(bmp, v, 4);
+    return bmp;
+}
+
 // A one-strip grey TIFF whose strip of a few PackBits bytes claims width x height pixels.
 QByteArray TiffClaiming(quint32 width, quint32 height) {
     const QByteArray strip("\x81\x00\x81\x00\x81\x00\x81\x00", 8);
@@ -754,14 +768,7 @@ TEST_F(ImagingFitFileTest, ALargeBitmapUnderTheLimitIsFitted) {
     {
         // 24-bit rows, bottom row first: the lower half blue, the upper half red.
         const int row = width * 3;
-        QByteArray bmp("BM");
-        PutLittle(bmp, quint32(54 + row * height), 4);
-        PutLittle(bmp, 0, 4);
-        PutLittle(bmp, 54, 4);
-        for (quint32 v : {40u, quint32(width), quint32(height)}) PutLittle(bmp, v, 4);
-        PutLittle(bmp, 1, 2);
-        PutLittle(bmp, 24, 2);
-        for (quint32 v : {0u, quint32(row * height), 2835u, 2835u, 0u, 0u}) PutLittle(bmp, v, 4);
+        QByteArray bmp = BmpHeader(width, height);
         QByteArray blue, red;
         for (int x = 0; x < width; ++x) {
             blue += QByteArray("\xFF\x00\x00", 3); // blue, green, red
@@ -793,16 +800,8 @@ qint64 PeakBytes() {
 
 // A 24-bit BMP of width x height whose rows stop after `rows` of them.
 QByteArray BmpWithRows(int width, int height, int rows) {
-    const int row = (width * 3 + 3) / 4 * 4;
-    QByteArray bmp("BM");
-    PutLittle(bmp, quint32(54 + row * height), 4);
-    PutLittle(bmp, 0, 4);
-    PutLittle(bmp, 54, 4);
-    for (quint32 v : {40u, quint32(width), quint32(height)}) PutLittle(bmp, v, 4);
-    PutLittle(bmp, 1, 2);
-    PutLittle(bmp, 24, 2);
-    for (quint32 v : {0u, quint32(row * height), 2835u, 2835u, 0u, 0u}) PutLittle(bmp, v, 4);
-    bmp += QByteArray(qsizetype(row) * rows, '\x7F');
+    QByteArray bmp = BmpHeader(width, height);
+    bmp += QByteArray(qsizetype((width * 3 + 3) / 4 * 4) * rows, '\x7F');
     return bmp;
 }
 
