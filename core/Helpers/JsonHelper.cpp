@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/JsonParse.h"
+
 namespace Quorvel::BrightmereApp::Core::Helpers {
 
 namespace {
@@ -14,9 +16,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 } // namespace
 
 std::optional<nlohmann::ordered_json> JsonHelper::Parse(const QByteArray& utf8) {
-    nlohmann::ordered_json value = nlohmann::ordered_json::parse(utf8.begin(), utf8.end(), nullptr, false);
-    if (value.is_discarded()) return std::nullopt;
-    return value;
+    return Platform::TryParseJson<nlohmann::ordered_json>(Platform::JsonText(utf8));
 }
 
 const nlohmann::ordered_json* JsonHelper::Member(const nlohmann::ordered_json& object, std::string_view name) {

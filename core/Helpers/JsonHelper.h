@@ -12,7 +12,8 @@ namespace Quorvel::BrightmereApp::Core::Helpers {
 // nothing here throws.
 class JsonHelper {
 public:
-    // The parsed text, or none when it is not JSON.
+    // The parsed text, or none when it is not JSON or goes beyond the limits
+    // of text from outside (Platform::JsonLimits).
     static std::optional<nlohmann::ordered_json> Parse(const QByteArray& utf8);
     static std::optional<nlohmann::ordered_json> Parse(const QString& text) { return Parse(text.toUtf8()); }
 

@@ -30,8 +30,13 @@ Platform::AppData::SettingsContainer SettingsContainerBase::GetApplicationDataCo
 
 bool SettingsContainerBase::IsRoamingEnabled() {
     if (auto v = ReadPresent(Target::Roaming, kRoamingState)) return v->toBool();
-    SetIsRoamingEnabled(true);
+    if (StoresDefaults()) SetIsRoamingEnabled(true);
     return true;
+}
+
+bool SettingsContainerBase::StoresDefaults() {
+    return !ApplicationData::Current().RoamingSettings().IsReadOnly() &&
+           !ApplicationData::Current().LocalSettings().IsReadOnly();
 }
 
 void SettingsContainerBase::SetIsRoamingEnabled(bool value) {

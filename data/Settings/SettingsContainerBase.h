@@ -82,7 +82,8 @@ public:
     // other target fails with ArgumentOutOfRangeException naming "target".
     Platform::AppData::SettingsContainer GetApplicationDataContainer(Target target) const;
 
-    // The roaming choice; a missing one is stored as true.
+    // The roaming choice; a missing one is true, and stored where settings
+    // can be written.
     bool IsRoamingEnabled();
     // Stores the choice only; it moves no value.
     void SetIsRoamingEnabled(bool value);
@@ -106,6 +107,9 @@ protected:
 
     // A present value that is not none.
     std::optional<Platform::SettingsValue> ReadPresent(Target target, const QString& key) const;
+    // False when the settings cannot be written (their folder is read-only):
+    // getters then give their defaults without storing them.
+    static bool StoresDefaults();
 
     // Getter of a roaming-capable key: a missing or none value gets the
     // default written back into the part in use, marks the container changed
@@ -115,6 +119,7 @@ protected:
         // One look at the roaming choice: the default goes back where it was missed.
         const Target target = RoamingTarget();
         if (auto v = ReadPresent(target, key)) return SettingsEncoding<T>::Unbox(*v);
+        if (!StoresDefaults()) return fallback;
         SetValue(target, key, SettingsEncoding<T>::Box(fallback), true);
         hasChanged_ = true;
         if (afterWriteBack) afterWriteBack();
@@ -127,7 +132,7 @@ protected:
     template <typename T, typename Read, typename Write>
     T GetRoamingCapableText(const QString& key, const T& fallback, Read read, Write setter) {
         if (auto stored = ReadPresent(RoamingTarget(), key)) return read(Encodings::StoredText(*stored));
-        setter(fallback);
+        if (StoresDefaults()) setter(fallback);
         return fallback;
     }
 
@@ -135,7 +140,7 @@ protected:
     template <typename T>
     T GetLocalStoringDefault(const QString& key, const T& fallback, const std::function<void(const T&)>& setter) {
         if (auto v = ReadPresent(Target::Local, key)) return SettingsEncoding<T>::Unbox(*v);
-        setter(fallback);
+        if (StoresDefaults()) setter(fallback);
         return fallback;
     }
 

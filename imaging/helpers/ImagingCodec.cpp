@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "platform/Exception.h"
 
@@ -85,14 +86,136 @@ bool PngIsComplete(const unsigned char* data, size_t size) {
     return false;
 }
 
+std::uint32_t LittleEndian(const unsigned char* p, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+// How many pixels the LZW data of one GIF frame gives, counted without
+// keeping them (only the length of each table entry matters). Stops at
+// `wanted`; less means the data ends, or breaks, before the frame's pixels do.
+std::uint64_t GifPixelsIn(const unsigned char* data, size_t size, size_t& i, std::uint64_t wanted) {
+    if (i >= size) return 0;
+    const int minimum = data[i++];
+    if (minimum < 2 || minimum > 8) return 0;
+    const std::uint32_t clear = 1u << minimum, end = clear + 1;
+    std::vector<std::uint32_t> length(4096, 1);
+    std::uint32_t next = end + 1, previous = 0;
+    int codeSize = minimum + 1;
+    bool first = true;
+    std::uint64_t pixels = 0;
+    std::uint32_t bits = 0;
+    int held = 0;
+    while (i < size) {
+        const size_t count = data[i++];
+        if (count == 0) return pixels; // the frame's data ends
+        if (i + count > size) return pixels;
+        for (size_t k = 0; k < count; ++k) {
+            bits |= std::uint32_t(data[i + k]) << held;
+            held += 8;
+            while (held >= codeSize) {
+                const std::uint32_t code = bits & ((1u << codeSize) - 1);
+                bits >>= codeSize;
+                held -= codeSize;
+                if (code == clear) {
+                    next = end + 1;
+                    codeSize = minimum + 1;
+                    first = true;
+                    continue;
+                }
+                if (code == end) return pixels;
+                if (first) {
+                    if (code >= clear) return pixels; // no string to start from
+                    pixels += 1;
+                    first = false;
+                } else {
+                    if (code > next) return pixels; // no such entry yet
+                    const std::uint32_t got = code < clear ? 1 : code == next ? length[previous] + 1 : length[code];
+                    pixels += got;
+                    if (next < 4096) {
+                        length[next] = length[previous] + 1;
+                        if (++next == (1u << codeSize) && codeSize < 12) ++codeSize;
+                    }
+                }
+                previous = code;
+                if (pixels >= wanted) return pixels;
+            }
+        }
+        i += count;
+    }
+    return pixels;
+}
+
+// Walks a GIF to its first frame and counts the pixels its data gives: a GIF
+// whose data ends before its pixels do is otherwise shown, the rest made up.
+bool GifIsComplete(const unsigned char* data, size_t size) {
+    if (size < 13) return false;
+    size_t i = 13;
+    if (data[10] & 0x80) i += 3u << ((data[10] & 7) + 1); // the global colour table
+    while (i < size) {
+        const unsigned char kind = data[i++];
+        if (kind == 0x21) { // an extension: its label, then sub-blocks
+            if (++i > size) return false;
+            while (i < size && data[i] != 0) i += size_t(data[i]) + 1;
+            if (i >= size) return false;
+            ++i;
+        } else if (kind == 0x2C) { // the first frame
+            if (i + 9 > size) return false;
+            const std::uint64_t pixels = std::uint64_t(LittleEndian(data + i + 4, 2)) * LittleEndian(data + i + 6, 2);
+            const unsigned char flags = data[i + 8];
+            i += 9;
+            if (flags & 0x80) i += 3u << ((flags & 7) + 1);
+            return GifPixelsIn(data, size, i, pixels) >= pixels;
+        } else {
+            return false; // the end, or something no GIF holds, before any frame
+        }
+    }
+    return false;
+}
+
+// An uncompressed BMP holds every row it claims; Qt's reader would make up
+// the missing ones. Compressed rows are the reader's own to check.
+bool BmpIsComplete(const unsigned char* data, size_t size) {
+    if (size < 18) return false;
+    const std::uint32_t offset = LittleEndian(data + 10, 4), header = LittleEndian(data + 14, 4);
+    if (header < 40) return true; // the old OS/2 header: left to the reader
+    if (size < 34) return false;
+    const std::int32_t height = std::int32_t(LittleEndian(data + 22, 4));
+    const std::uint64_t width = LittleEndian(data + 18, 4), bitsPerPixel = LittleEndian(data + 28, 2);
+    const std::uint32_t compression = LittleEndian(data + 30, 4);
+    if (compression != 0 && compression != 3) return true;
+    const std::uint64_t row = (width * bitsPerPixel + 31) / 32 * 4;
+    const std::uint64_t rows = std::uint64_t(height < 0 ? -std::int64_t(height) : height);
+    return std::uint64_t(offset) + row * rows <= size;
+}
+
 void RequireComplete(PictureCodec codec, const unsigned char* data, size_t size) {
-    if (codec == PictureCodec::Png && !PngIsComplete(data, size))
-        throw FormatException(QStringLiteral("The %1 picture is cut short.").arg(CodecName(codec)));
+    const bool whole = codec == PictureCodec::Png   ? PngIsComplete(data, size)
+                       : codec == PictureCodec::Gif ? GifIsComplete(data, size)
+                       : codec == PictureCodec::Bmp ? BmpIsComplete(data, size)
+                                                    : true;
+    if (!whole) throw FormatException(QStringLiteral("The %1 picture is cut short.").arg(CodecName(codec)));
+}
+
+// The bytes a fit may hold at its peak for each pixel of a picture whose
+// decoded pixels take `pixelBytes`: a JPEG is shrunk while it is decoded, so
+// only the pixel limit bounds it; any other format is decoded whole and held
+// once more while it is scaled or turned, a GIF beside the decoder's own
+// four-byte frame, a BMP beside Qt's 32-bit bitmap.
+std::uint64_t PeakBytesPerPixel(PictureCodec codec, std::uint64_t pixelBytes) {
+    switch (codec) {
+    case PictureCodec::Gif: return 4 + pixelBytes;
+    case PictureCodec::Bmp: return 4 + 2 * pixelBytes;
+    case PictureCodec::Png:
+    case PictureCodec::Tiff: return 2 * pixelBytes;
+    default: return 0;
+    }
 }
 
 // Refused before anything is decoded: a few bytes may claim more pixels than
 // the machine has memory for.
-void RequireDecodable(PictureCodec codec, std::uint64_t width, std::uint64_t height) {
+void RequireDecodable(PictureCodec codec, std::uint64_t width, std::uint64_t height, std::uint64_t pixelBytes) {
     if (width * height > MaxPicturePixels)
         throw NotSupportedException(
             QStringLiteral("The %1 picture is too large: %2 x %3 pixels is more than the limit of %4 pixels.")
@@ -100,6 +223,13 @@ void RequireDecodable(PictureCodec codec, std::uint64_t width, std::uint64_t hei
                 .arg(width)
                 .arg(height)
                 .arg(MaxPicturePixels));
+    if (width * height * PeakBytesPerPixel(codec, pixelBytes) > MaxDecodeBytes)
+        throw NotSupportedException(
+            QStringLiteral("The %1 picture is too large: %2 x %3 pixels cannot be decoded within %4 MiB.")
+                .arg(CodecName(codec))
+                .arg(width)
+                .arg(height)
+                .arg(MaxDecodeBytes >> 20));
 }
 
 } // namespace
@@ -198,7 +328,7 @@ void EncodedPicture::ReadHeader() {
     codec_ = DetectCodec(head);
     if (codec_ == PictureCodec::JpegXr)
         throw NotSupportedException(QStringLiteral("JPEG XR pictures cannot be decoded on this system."));
-    if (codec_ == PictureCodec::Png) {
+    const auto checkWhole = [this] {
         const auto check = [this](const QByteArray& bytes) {
             RequireComplete(codec_, reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()));
         };
@@ -212,7 +342,8 @@ void EncodedPicture::ReadHeader() {
         } else {
             check(std::get<QByteArray>(origin_));
         }
-    }
+    };
+    if (codec_ == PictureCodec::Png) checkWhole();
     if (codec_ == PictureCodec::Bmp) {
         QByteArray bytes;
         if (const auto* path = std::get_if<QString>(&origin_)) {
@@ -231,13 +362,17 @@ void EncodedPicture::ReadHeader() {
         width_ = size.width();
         height_ = size.height();
         orientation_ = 0;
-        RequireDecodable(codec_, std::uint64_t(width_), std::uint64_t(height_));
+        RequireDecodable(codec_, std::uint64_t(width_), std::uint64_t(height_),
+                         reader.imageFormat() == QImage::Format_ARGB32 ? 4 : 3);
+        RequireComplete(codec_, reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()));
         return;
     }
     const VImage header = Decode(1); // the header only: pixels are decoded when read
     width_ = header.width();
     height_ = header.height();
-    RequireDecodable(codec_, std::uint64_t(width_), std::uint64_t(height_));
+    RequireDecodable(codec_, std::uint64_t(width_), std::uint64_t(height_),
+                     std::uint64_t(header.bands()) * vips_format_sizeof(header.format()));
+    if (codec_ == PictureCodec::Gif) checkWhole(); // once its size is known to be decodable
     orientation_ = header.get_typeof(VIPS_META_ORIENTATION) ? std::uint32_t(header.get_int(VIPS_META_ORIENTATION)) : 0;
 }
 

@@ -24,6 +24,10 @@ void EnsureImagingLibrary();
 // before it calls a picture a decompression bomb); a larger one is refused
 // from its header with NotSupportedException, before any decoding.
 inline constexpr std::uint64_t MaxPicturePixels = 178956970;
+// What the pixels of a picture may take while it is fitted. A JPEG is shrunk
+// while it is decoded and stays within it under the pixel limit; a picture of
+// another format is refused from its header when it would take more.
+inline constexpr std::uint64_t MaxDecodeBytes = std::uint64_t(384) << 20;
 
 // Tells the format from the first bytes of a picture. A format we know but do
 // not take (ICO, WebP, HEIF) fails with NotSupportedException "Unknown Codec

@@ -242,15 +242,16 @@ protected:
     using DownloadCheck = std::function<void(const QString& path, int width, int height)>;
 
     // A temporary file in a picture folder, removed when the holder lets it
-    // go unless it was moved to its final name.
+    // go unless it was moved to its final name, and when the process ends
+    // first (a run cancelled in the middle of the download).
     class TemporaryDownload {
     public:
-        explicit TemporaryDownload(QString path) : path_(std::move(path)) {}
+        explicit TemporaryDownload(QString path);
         ~TemporaryDownload();
         TemporaryDownload(const TemporaryDownload&) = delete;
         TemporaryDownload& operator=(const TemporaryDownload&) = delete;
         const QString& Path() const { return path_; }
-        void Release() { path_.clear(); }
+        void Release();
 
     private:
         QString path_;

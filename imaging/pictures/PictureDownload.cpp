@@ -55,8 +55,19 @@ PictureSize DecodeWhole(const QString& path, const QUrl& uri) {
 
 } // namespace
 
+PictureBase::TemporaryDownload::TemporaryDownload(QString path) : path_(std::move(path)) {
+    Platform::Storage::RemoveAtExit(path_);
+}
+
 PictureBase::TemporaryDownload::~TemporaryDownload() {
-    if (!path_.isEmpty()) QFile::remove(path_);
+    if (path_.isEmpty()) return;
+    QFile::remove(path_);
+    Platform::Storage::LetGoAtExit(path_);
+}
+
+void PictureBase::TemporaryDownload::Release() {
+    Platform::Storage::LetGoAtExit(path_);
+    path_.clear();
 }
 
 QCoro::Task<std::shared_ptr<PictureBase::TemporaryDownload>>

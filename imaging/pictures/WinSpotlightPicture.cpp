@@ -16,6 +16,7 @@
 #include "imaging/providers/WinSpotlightPictureProvider.h"
 #include "platform/Clock.h"
 #include "platform/Exception.h"
+#include "platform/JsonParse.h"
 
 namespace Quorvel::BrightmereApp::Imaging::Pictures {
 
@@ -34,15 +35,15 @@ namespace {
 
 // The placement as JSON: some answers escape it once more than JSON does.
 Answer::Json ParsePlacement(const QString& text) {
-    Answer::Json placement = Answer::Json::parse(text.toStdString(), nullptr, false);
-    if (placement.is_discarded()) {
+    std::optional<Answer::Json> placement = Platform::TryParseJson<Answer::Json>(Platform::JsonText(text.toUtf8()));
+    if (!placement) {
         QString unescaped = text;
         unescaped.remove(u'\\');
-        placement = Answer::Json::parse(unescaped.toStdString(), nullptr, false);
+        placement = Platform::TryParseJson<Answer::Json>(Platform::JsonText(unescaped.toUtf8()));
     }
-    if (placement.is_discarded() || !placement.is_object())
+    if (!placement || !placement->is_object())
         throw Platform::FormatException(QStringLiteral("The placement item holds no JSON object."));
-    return placement;
+    return std::move(*placement);
 }
 
 QUrl AssetAddress(const QString& text) {

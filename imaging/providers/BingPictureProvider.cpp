@@ -15,6 +15,7 @@
 #include "imaging/providers/PictureFolder.h"
 #include "platform/EnumName.h"
 #include "platform/Exception.h"
+#include "platform/JsonParse.h"
 #include "platform/Locale.h"
 
 #include <algorithm>
@@ -191,7 +192,8 @@ QCoro::Task<std::shared_ptr<IPicture>> BingPictureProvider::GetPictureAsync(Pict
         try {
             auto request = Core::Helpers::HttpHelper::GetJsonStringAsync(address, attempts, constraint);
             answerText = co_await std::move(request);
-            const auto answer = nlohmann::ordered_json::parse(answerText.toStdString());
+            const QByteArray answerBytes = answerText.toUtf8();
+            const auto answer = Platform::ParseJson<nlohmann::ordered_json>(Platform::JsonText(answerBytes));
             if (!answer.is_object())
                 throw Platform::FormatException(QStringLiteral("The archive answer is no JSON object."));
             const auto& marketObject = answer.at("market");

@@ -19,6 +19,7 @@
 #include "platform/EnumName.h"
 #include "platform/Exception.h"
 #include "platform/Http/HttpStatusCode.h"
+#include "platform/JsonParse.h"
 #include "platform/Locale.h"
 
 namespace Quorvel::BrightmereApp::Imaging::Providers {
@@ -309,7 +310,8 @@ QCoro::Task<> WinSpotlightPictureProvider::FetchAsync(Fetch& fetch) {
             culture = FallbackCulture;
             continue;
         }
-        const auto answer = nlohmann::ordered_json::parse(fetch.answer.toStdString());
+        const QByteArray answerBytes = fetch.answer.toUtf8();
+        const auto answer = Platform::ParseJson<nlohmann::ordered_json>(Platform::JsonText(answerBytes));
         const auto received = Parse(answer, fetch.optimalSize);
         bool found = false;
         for (const auto& picture : received) {

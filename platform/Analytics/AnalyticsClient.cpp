@@ -12,6 +12,7 @@
 #include "platform/Analytics/DeviceInformation.h"
 #include "platform/Analytics/IngestionAdapter.h"
 #include "platform/Clock.h"
+#include "platform/JsonParse.h"
 #include "platform/Paths.h"
 #include "platform/Storage/NamedLock.h"
 #include "platform/internal/Logging.h"
@@ -82,8 +83,8 @@ QCoro::Task<> UploadRound() {
             std::vector<std::int64_t> ids;
             for (const auto& e : entries) {
                 ids.push_back(e.id);
-                Json log = Json::parse(e.body.constData(), e.body.constData() + e.body.size(), nullptr, false);
-                if (log.is_object()) logs.push_back(std::move(log));
+                std::optional<Json> log = TryParseJson<Json>(JsonText(e.body));
+                if (log && log->is_object()) logs.push_back(std::move(*log));
                 else qCWarning(Logging::Analytics, "Dropping an unreadable queued record");
             }
             if (!logs.empty()) co_await s.adapter.SendAsync(url, "POST", headers, LogContainer::Serialize(logs));

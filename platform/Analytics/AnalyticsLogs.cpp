@@ -1,5 +1,7 @@
 #include "platform/Analytics/AnalyticsLogs.h"
 
+#include <algorithm>
+
 namespace Quorvel::BrightmereApp::Platform::Analytics {
 
 namespace {
@@ -9,13 +11,23 @@ void Require(bool ok, const char* what) {
     if (!ok) throw LogValidationException(QStringLiteral("Log record is not valid: %1").arg(QString::fromUtf8(what)));
 }
 
+// Texts a record carries may come from outside (a service's whole answer):
+// each is cut to a bounded length, and the marker says that it was.
+QString Bounded(const QString& text, qsizetype max) {
+    if (text.size() <= max) return text;
+    const QString marker = kCutMarker.toString();
+    qsizetype keep = std::max<qsizetype>(0, max - marker.size());
+    if (keep > 0 && text.at(keep - 1).isHighSurrogate()) --keep; // no half character
+    return text.left(keep) + marker;
+}
+
 // Guards against a chain of inner failures that never ends.
 constexpr int kMaxInnerDepth = 16;
 
 ErrorRecord Build(const Exception& exception, int depth) {
     ErrorRecord record;
     record.Type = exception.TypeName();
-    record.Message = exception.Message();
+    record.Message = Bounded(exception.Message(), kMaxTextLength);
     if (depth < kMaxInnerDepth)
         if (auto inner = ToException(exception.InnerException()))
             record.InnerExceptions.push_back(Build(*inner, depth + 1));
@@ -88,7 +100,7 @@ Json LogRecord::ToJson() const {
     // The format has text values only: a value that is none is left out.
     Json props = Json::object();
     for (const auto& [key, value] : Properties)
-        if (!value.isNull()) props[Utf8(key)] = Utf8(value);
+        if (!value.isNull()) props[Utf8(Bounded(key, kMaxKeyLength))] = Utf8(Bounded(value, kMaxTextLength));
     if (!props.empty()) j["properties"] = std::move(props);
     WriteTail(j);
     return j;

@@ -18,6 +18,12 @@ namespace Quorvel::BrightmereApp::Platform::Analytics {
 using PropertyMap = OrderedMap<QString, QString>;
 using Json = nlohmann::ordered_json;
 
+// The longest property value and failure message a record carries, and the
+// longest property name; a longer one is cut and ends with the marker.
+inline constexpr qsizetype kMaxTextLength = 8192;
+inline constexpr qsizetype kMaxKeyLength = 256;
+inline constexpr QStringView kCutMarker = u"…[cut]";
+
 // A record that does not pass its own check.
 BRIGHTMERE_EXCEPTION(LogValidationException, Exception)
 

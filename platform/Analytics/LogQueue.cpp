@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "platform/internal/Logging.h"
 
@@ -57,7 +58,12 @@ void LogQueue::Open() {
     }
 }
 
-void LogQueue::Enqueue(Service service, const QByteArray& body) {
+bool LogQueue::Enqueue(Service service, const QByteArray& body) {
+    if (body.size() > std::min(limits_.maxRecordBytes, limits_.maxBytes)) {
+        qCWarning(Logging::Analytics, "A record of %lld bytes is larger than a record may be and was not queued",
+                  static_cast<long long>(body.size()));
+        return false;
+    }
     std::lock_guard lock(mutex_);
     Sqlite::Transaction tx(*db_);
     db_->Prepare("INSERT INTO logs(service, body) VALUES(?1, ?2)")
@@ -66,6 +72,7 @@ void LogQueue::Enqueue(Service service, const QByteArray& body) {
         .Run();
     Trim();
     tx.Commit();
+    return true;
 }
 
 void LogQueue::Trim() {

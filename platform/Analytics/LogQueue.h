@@ -17,12 +17,14 @@ enum class Service : int { Analytics = 1, Crashes = 2 };
 // The client's local log queue: one SQLite file shared by every process of the
 // program. A record is committed before Enqueue returns, so a crash or a kill
 // loses nothing queued; the queue is bounded and drops its oldest records
-// first. Safe to use from several threads.
+// first, but never for one record larger than a record may be: that one is
+// refused and the older ones stay. Safe to use from several threads.
 class LogQueue {
 public:
     struct Limits {
         int maxRecords = 500;
         std::int64_t maxBytes = 10 * 1024 * 1024;
+        std::int64_t maxRecordBytes = 1024 * 1024;
     };
     struct Entry {
         std::int64_t id = 0;
@@ -36,7 +38,8 @@ public:
     LogQueue(const QString& path, Limits limits);
     ~LogQueue();
 
-    void Enqueue(Service service, const QByteArray& body);
+    // False when the record is larger than a record may be and was not kept.
+    bool Enqueue(Service service, const QByteArray& body);
     // The oldest records of the given services, at most `max`.
     std::vector<Entry> Oldest(const std::vector<Service>& services, int max);
     void Remove(const std::vector<std::int64_t>& ids);

@@ -385,12 +385,29 @@ void SettingsStore::CreateContainer(const QString& container) {
     CheckContainer(container);
     std::lock_guard lock(mutex_);
     if (known_.count(container)) return;
+    {
+        // Opening a container reads first: one that exists costs no write, and
+        // a read-only store is read without one (a missing container reads as
+        // empty; writing to it fails as any write does).
+        auto& s = *c_->hasContainer;
+        Use u(s);
+        s.Bind(1, container);
+        if (s.Step() || readOnly_) {
+            if (!readOnly_) known_.insert(container);
+            return;
+        }
+    }
     Write([&] {
         auto& s = *c_->addContainer;
         Use u(s);
         s.Bind(1, container).Run();
     });
     known_.insert(container);
+}
+
+bool SettingsStore::IsReadOnly() {
+    std::lock_guard lock(mutex_);
+    return readOnly_;
 }
 
 bool SettingsStore::HasContainer(const QString& container) {

@@ -50,6 +50,8 @@ public:
     SettingsStore& operator=(const SettingsStore&) = delete;
 
     const QString& Path() const { return path_; }
+    // True when the store's folder cannot be written and every write fails.
+    bool IsReadOnly();
 
     // None when the key is missing; a present value may itself be none.
     std::optional<SettingsValue> Lookup(const QString& container, const QString& key);
@@ -60,7 +62,8 @@ public:
     // The values of a container in the order their keys were added.
     CompositeValue Values(const QString& container);
 
-    // Creates the container when it is missing.
+    // Creates the container when it is missing; a read-only store is left
+    // as it is.
     void CreateContainer(const QString& container);
     bool HasContainer(const QString& container);
     QStringList ContainerNames();

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Exception.h"
+#include "platform/JsonParse.h"
 
 namespace Quorvel::BrightmereApp::Platform::AppData {
 
@@ -149,9 +150,9 @@ QString Dump(const json& j) { return QString::fromStdString(j.dump()); }
 
 json Parse(const QString& text) {
     try {
-        return json::parse(text.toStdString());
-    } catch (const json::exception& e) {
-        throw Broken{QString::fromUtf8(e.what())};
+        return ParseJson<json>(JsonText(text.toUtf8()));
+    } catch (const FormatException& e) {
+        throw Broken{e.Message()};
     }
 }
 

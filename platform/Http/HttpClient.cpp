@@ -83,9 +83,11 @@ qint32 CodeOf(QNetworkReply::NetworkError error) {
     }
 }
 
-// Qt reports HTTP error statuses as reply errors too; with an answer in hand
-// those are answers, not failures.
-bool IsAnswerStatusError(QNetworkReply::NetworkError error) {
+// Qt reports HTTP error statuses as reply errors too; with an error status in
+// hand those are answers, not failures. The same errors on any other status
+// are the body's own (one that failed to decompress), and fail the transfer.
+bool IsAnswerStatusError(QNetworkReply::NetworkError error, int status) {
+    if (status < 400) return false;
     int e = static_cast<int>(error);
     return (e >= 201 && e <= 299) || (e >= 401 && e <= 499) || error == QNetworkReply::ProxyAuthenticationRequiredError;
 }
@@ -201,6 +203,16 @@ private:
             std::lock_guard lock(g_cookieMutex);
             Jar().setCookiesFromUrl(cookies.value<QList<QNetworkCookie>>(), message_.RequestUri);
         }
+        // Bodies are asked for as they are: one encoded all the same would have
+        // to be decoded without any sign of a cut, and past the size cap.
+        const QByteArray encoding = message_.Header("Content-Encoding").trimmed();
+        if (!encoding.isEmpty() && encoding.compare("identity", Qt::CaseInsensitive) != 0) {
+            Fail(std::make_exception_ptr(HttpTransportException(
+                QStringLiteral("The answer came encoded as \"%1\", which was not asked for")
+                    .arg(QString::fromLatin1(encoding.left(64))),
+                ErrorCodes::Failed)));
+            return;
+        }
         QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > limits_.MaxContentBytes) FailTooLarge();
         else if (length.isValid() && length.toLongLong() > 0) body_.reserve(length.toLongLong());
@@ -260,7 +272,7 @@ private:
         TakeBody();
         finished_ = true;
         if (!error_ && reply_ && reply_->error() != QNetworkReply::NoError &&
-            !(headers_ && IsAnswerStatusError(reply_->error())))
+            !(headers_ && IsAnswerStatusError(reply_->error(), int(message_.StatusCode))))
             error_ = std::make_exception_ptr(HttpTransportException(reply_->errorString(), CodeOf(reply_->error())));
         if (error_) body_.clear();
         Notify();
@@ -328,6 +340,9 @@ QCoro::Task<HttpResponse> HttpClient::SendAsync(HttpRequestMessage request, Http
         target.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
         target.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
         target.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+        // Qt would otherwise ask for gzip and hand back whatever part of a cut
+        // stream it could decode as the whole body.
+        target.setRawHeader("Accept-Encoding", "identity");
         for (const auto& [name, value] : request.Headers) target.setRawHeader(name, value);
         QList<QNetworkCookie> cookies = CookiesFor(request.RequestUri);
         if (!cookies.isEmpty()) {

@@ -105,6 +105,8 @@ private:
     std::shared_ptr<detail::Exchange> exchange_;
 };
 
+// Bodies are asked for unencoded ("Accept-Encoding: identity"); an answer
+// encoded all the same fails with HttpTransportException.
 // One network access manager per thread that uses it, all sharing one cookie
 // jar. Cookies are matched against the address the caller gave, before the host
 // map applies, so a mapped test server sees the cookies of the real host.

@@ -6,7 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +24,39 @@ namespace {
 const QLatin1String kTemporaryPrefix(".brightmere-");
 const QLatin1String kTemporarySuffix(".tmp");
 constexpr int kTemporaryDigits = 8;
+
+// Kept for the whole process: the exit handler runs after static objects may
+// have gone.
+struct Owned {
+    std::mutex mutex;
+    std::set<std::string> paths;
+};
+Owned& OwnedFiles() {
+    static auto* owned = new Owned();
+    return *owned;
+}
+
+void RemoveOwnedFiles() {
+    Owned& owned = OwnedFiles();
+    std::lock_guard lock(owned.mutex);
+    for (const std::string& path : owned.paths) ::unlink(path.c_str());
+    owned.paths.clear();
+}
 } // namespace
+
+void RemoveAtExit(const QString& path) {
+    static std::once_flag once;
+    std::call_once(once, [] { std::atexit(RemoveOwnedFiles); });
+    Owned& owned = OwnedFiles();
+    std::lock_guard lock(owned.mutex);
+    owned.paths.insert(QFile::encodeName(path).toStdString());
+}
+
+void LetGoAtExit(const QString& path) {
+    Owned& owned = OwnedFiles();
+    std::lock_guard lock(owned.mutex);
+    owned.paths.erase(QFile::encodeName(path).toStdString());
+}
 
 bool IsTemporaryFileName(const QString& name) {
     if (name.size() != kTemporaryPrefix.size() + kTemporaryDigits + kTemporarySuffix.size() ||

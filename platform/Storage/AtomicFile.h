@@ -23,6 +23,12 @@ struct TemporaryFile {
 };
 TemporaryFile CreateTemporaryFileIn(const QString& folder);
 
+// A temporary file this process owns until it lets it go: one still owned is
+// removed when the process ends on its own (as a cancelled run does, in the
+// middle of a download), so only a killed process leaves one for the sweep.
+void RemoveAtExit(const QString& path);
+void LetGoAtExit(const QString& path);
+
 // Whether `name` is one of the temporary files CreateTemporaryFileIn makes.
 bool IsTemporaryFileName(const QString& name);
 

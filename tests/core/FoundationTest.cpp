@@ -17,6 +17,7 @@
 #include "core/Telemetry.h"
 #include "core/Threading/FireAndForget.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/WaitUntil.h"
 
 using namespace Quorvel::BrightmereApp;
 using namespace Quorvel::BrightmereApp::Core;
@@ -210,8 +211,7 @@ TEST(FireAndForgetTest, FailureIsReportedAndDoneRunsEitherWay) {
         ExceptionCode::SBT001, "scope", [&] { ++done; }, std::move(guard));
     Threading::FireAndForget([]() -> QCoro::Task<> { co_return; }(), ExceptionCode::SBT002, {}, [&] { ++done; });
     EXPECT_FALSE(watch.expired()); // still running: the owner is held
-    Platform::WaitFor(Platform::Delay::Wait(std::chrono::milliseconds(100)));
-    EXPECT_EQ(done, 2);
+    ASSERT_TRUE(Brightmere::Test::WaitUntil([&] { return done == 2 && watch.expired(); }));
     EXPECT_TRUE(watch.expired());
     EXPECT_EQ(events, (std::vector<QString>{"Exception_SBT001"}));
 }

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -11,6 +12,10 @@
 #include "platform/WaitFor.h"
 #include "tests/core/StorageTestSupport.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/TestChild.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Quorvel::BrightmereApp;
 using Brightmere::Test::WriteFile;
@@ -23,6 +28,7 @@ namespace S = Platform::Storage;
 namespace {
 
 const QStringList kPictureTypes{".jpg", ".jpeg", ".png"};
+constexpr uid_t kNobody = 65534;
 
 // The id the storage layer gives the file at a path.
 QString IdOf(const QString& path) { return S::StorageFile(path).FolderRelativeId(); }
@@ -278,18 +284,43 @@ TEST_F(StorageProviderTest, CloudFilterKeepsOrdinaryFiles) {
     EXPECT_EQ(Rel(Next(provider, MapOf({a}), {}, {}), a), "x.jpg");
 }
 
+// The body of the test below, in a process of its own: root reads any
+// folder, so as root it acts as nobody.
+TEST(StorageProviderChild, DISABLED_FoldersThatCannotBeReadCountAsEmpty) {
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::setgid(kNobody), 0);
+        ASSERT_EQ(::setuid(kNobody), 0);
+    }
+    const QString locked = qEnvironmentVariable("BRIGHTMERE_TEST_LOCKED");
+    const QString open = qEnvironmentVariable("BRIGHTMERE_TEST_OPEN");
+    ASSERT_TRUE(QDir(locked).entryList(QDir::Files).isEmpty()) << "the folder can be read";
+    FolderMap both, map;
+    for (const QString& folder : {locked, open}) both.insert("$v1-" + folder, folder);
+    map.insert("$v1-" + locked, locked);
+    WindowsStorageProvider provider(true);
+    const IFilePtr next = Platform::WaitFor(provider.GetNextFileByOrderAsync(&both, {}, {}, kPictureTypes));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(QDir(open).relativeFilePath(next->Path()), "o.jpg");
+    EXPECT_FALSE(Platform::WaitFor(provider.GetNextRandomFileAsync(&map, {}, kPictureTypes)));
+    EXPECT_TRUE(map.empty());
+}
+
 TEST_F(StorageProviderTest, FoldersThatCannotBeReadCountAsEmpty) {
     const QString locked = Folder("pics/locked", {"l.jpg"});
     const QString open = Folder("pics/open", {"o.jpg"});
-    QFile::setPermissions(locked, QFileDevice::Permissions());
-    if (!QDir(locked).entryList(QDir::Files).isEmpty()) {
-        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        GTEST_SKIP() << "running with rights that read any folder";
+    // Everything but the locked folder is open to the child's user.
+    for (const QString& way : {Home().Root(), QFileInfo(open).absolutePath(), open})
+        ASSERT_EQ(::chmod(QFile::encodeName(way).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(open + "/o.jpg").constData(), 0644), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
+    bool passed = false;
+    {
+        Brightmere::Test::TestChild child(QStringLiteral("StorageProviderChild.DISABLED_FoldersThatCannotBeReadCountAsEmpty"),
+                                          {{QStringLiteral("BRIGHTMERE_TEST_LOCKED"), locked},
+                                           {QStringLiteral("BRIGHTMERE_TEST_OPEN"), open}});
+        passed = child.Passed();
+        if (!passed) ADD_FAILURE() << child.Output().toStdString();
     }
-    WindowsStorageProvider provider(true);
-    EXPECT_EQ(Rel(Next(provider, MapOf({locked, open}), {}, {}), open), "o.jpg");
-    FolderMap map = MapOf({locked});
-    EXPECT_FALSE(Random(provider, &map, {}));
-    EXPECT_TRUE(map.empty());
-    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ::chmod(QFile::encodeName(locked).constData(), 0700);
+    EXPECT_TRUE(passed);
 }

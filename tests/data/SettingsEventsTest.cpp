@@ -80,7 +80,7 @@ TEST(SettingsEventsTest, AHandlerMayDropItsOwnSubscription) {
 TEST(SettingsEventsTest, ASubscriberThatWentAwayIsNeverCalledAgain) {
     // A page drops its subscription on the UI thread while a worker raises.
     std::atomic<bool> entered{false}, release{false}, stop{false}, resetReturned{false};
-    std::atomic<int> callsAfterReset{0};
+    std::atomic<int> callsAfterReset{0}, raisesAfterReset{0};
     auto owner = std::make_unique<int>(0);
     int* state = owner.get();
     auto subscription = std::make_unique<SettingsEvent<const PicturePreviewChangingEventArgs&>::Subscription>(
@@ -91,19 +91,26 @@ TEST(SettingsEventsTest, ASubscriberThatWentAwayIsNeverCalledAgain) {
             while (!release) std::this_thread::yield();
         }));
     std::thread raiser([&] {
-        while (!stop) SettingsEvents::ThrowPicturePreviewChangedEvent(false);
+        while (!stop) {
+            const bool after = resetReturned;
+            SettingsEvents::ThrowPicturePreviewChangedEvent(false);
+            if (after) ++raisesAfterReset;
+        }
     });
     while (!entered) std::this_thread::yield();
+    auto& event = SettingsEvents::PicturePreviewChanging();
+    const std::size_t subscribers = event.SubscriberCount();
     std::thread dropper([&] {
         subscription->Reset();
         resetReturned = true;
         owner.reset();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The dropper has marked the subscription gone, and only then waits.
+    while (event.SubscriberCount() == subscribers) std::this_thread::yield();
     EXPECT_FALSE(resetReturned); // it waits for the call in progress
     release = true;
     dropper.join();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the raiser keeps raising meanwhile
+    while (raisesAfterReset < 1000) std::this_thread::yield(); // the raiser keeps raising meanwhile
     stop = true;
     raiser.join();
     EXPECT_EQ(callsAfterReset, 0);

@@ -9,6 +9,7 @@
 #include "data/Startup.h"
 #include "imaging/pictures/BingPicture.h"
 #include "imaging/providers/BingPictureProvider.h"
+#include "platform/Analytics/AnalyticsLogs.h"
 #include "platform/WaitFor.h"
 #include "tests/support/LocaleChild.h"
 #include "tests/support/NetworkManagerMock.h"
@@ -137,12 +138,17 @@ TEST_F(BingPictureProviderTest, AnswersThatMisbehaveAreReportedAndStoreNothing) 
     wrongMember["images"][0]["title"] = 42;
     Json notAnArray = Answer();
     notAnArray["images"] = "none";
+    // 1.2 MB nested 200 000 deep: a sync once ended in a crash on it.
+    const QByteArray nested = "{\"market\":{\"mkt\":\"en-US\"},\"images\":" + QByteArray(200000, '[') +
+                              QByteArray(200000, ']') + "}";
     const Case cases[] = {
         {"empty images", QByteArray::fromStdString(empty.dump()), "application/json"},
         {"missing images", QByteArray::fromStdString(missing.dump()), "application/json"},
         {"member of the wrong type", QByteArray::fromStdString(wrongMember.dump()), "application/json"},
         {"images no array", QByteArray::fromStdString(notAnArray.dump()), "application/json"},
         {"HTML error page", "<html><body>Service unavailable</body></html>", "text/html"},
+        {"nested 200 000 deep", nested, "application/json"},
+        {"nested 200 000 deep and never closed", QByteArray(1200000, '['), "application/json"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,6 +164,38 @@ TEST_F(BingPictureProviderTest, AnswersThatMisbehaveAreReportedAndStoreNothing) 
             << reports.back().toStdString();
     }
     EXPECT_TRUE(ArchiveRequests().empty());
+    const auto sent = SentReports();
+    ASSERT_EQ(sent.size(), Reports().size());
+    ASSERT_GE(sent.size(), 2u);
+    for (std::size_t i = sent.size() - 2; i < sent.size(); ++i) { // the two nested answers
+        EXPECT_EQ(sent[i].at("Code"), "BPR001");
+        EXPECT_NE(sent[i].at("exception.message").find("nested deeper"), std::string::npos)
+            << sent[i].at("exception.message");
+    }
+}
+
+// A failing answer goes into its report, cut: whole, one of 12 MiB once
+// filled the report queue past its bound, and the queue then dropped every
+// older report with it.
+TEST_F(BingPictureProviderTest, AnOversizedFailingAnswerIsReportedCutAndTheOlderReportsStay) {
+    server_.Route("POST", "/logs", FixtureResponse::Status(500)); // everything stays queued
+    const QByteArray small = "<html><body>Service unavailable</body></html>";
+    const QByteArray large = "<html>" + QByteArray(12 << 20, 'x') + "</html>";
+    for (const QByteArray& body : {small, small, large}) {
+        server_.Route("GET", "/HPImageArchive.aspx", FixtureResponse::Json(body)); // said to be JSON
+        BingPictureProvider provider;
+        EXPECT_EQ(Get(provider, PictureProviderDirection::Current), nullptr);
+    }
+    ASSERT_EQ(Reports().size(), 3u);
+    server_.Route("POST", "/logs", FixtureResponse::Json("{}", 200));
+    const auto sent = SentReports();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].at("JSON"), small.toStdString());
+    EXPECT_EQ(sent[1].at("JSON"), small.toStdString());
+    const QString cut = QString::fromStdString(sent[2].at("JSON"));
+    EXPECT_LE(cut.size(), Platform::Analytics::kMaxTextLength);
+    EXPECT_TRUE(cut.startsWith(QLatin1String("<html>xxxx")));
+    EXPECT_TRUE(cut.endsWith(Platform::Analytics::kCutMarker));
 }
 
 // Run by the test below in a child whose user-interface language is French,

@@ -1,12 +1,16 @@
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 
 #include "imaging/helpers/ImagingHelper.h"
 #include "platform/WaitFor.h"
 #include "tests/imaging/ImagingTestPictures.h"
+#include "tests/support/TestChild.h"
 
 using namespace Quorvel::BrightmereApp;
 using namespace Brightmere::Test;
@@ -664,6 +668,20 @@ QByteArray GifClaiming(int width, int height) {
     return gif;
 }
 
+// The headers of a 24-bit BMP of width x height, its rows to follow.
+QByteArray BmpHeader(int width, int height) {
+    const int row = (width * 3 + 3) / 4 * 4;
+    QByteArray bmp("BM");
+    PutLittle(bmp, quint32(54 + row * height), 4);
+    PutLittle(bmp, 0, 4);
+    PutLittle(bmp, 54, 4);
+    for (quint32 v : {40u, quint32(width), quint32(height)}) PutLittle(bmp, v, 4);
+    PutLittle(bmp, 1, 2);
+    PutLittle(bmp, 24, 2);
+    for (quint32 v : {0u, quint32(row * height), 2835u, 2835u, 0u, 0u}) PutLittle(bmp, v, 4);
+    return bmp;
+}
+
 // A one-strip grey TIFF whose strip of a few PackBits bytes claims width x height pixels.
 QByteArray TiffClaiming(quint32 width, quint32 height) {
     const QByteArray strip("\x81\x00\x81\x00\x81\x00\x81\x00", 8);
@@ -742,21 +760,15 @@ TEST_F(ImagingFitFileTest, PicturesClaimingTooManyPixelsAreRefusedBeforeDecoding
 }
 
 // A large picture under the limit is fitted; BMP is no longer refused by the
-// bitmap reader's own smaller memory limit.
+// bitmap reader's own smaller memory limit, only by the memory a fit may take
+// (36 million pixels are under it).
 TEST_F(ImagingFitFileTest, ALargeBitmapUnderTheLimitIsFitted) {
-    const int width = 8000, height = 8000;
+    const int width = 6000, height = 6000;
     const QString source = PathOf(QStringLiteral("large.bmp"));
     {
         // 24-bit rows, bottom row first: the lower half blue, the upper half red.
         const int row = width * 3;
-        QByteArray bmp("BM");
-        PutLittle(bmp, quint32(54 + row * height), 4);
-        PutLittle(bmp, 0, 4);
-        PutLittle(bmp, 54, 4);
-        for (quint32 v : {40u, quint32(width), quint32(height)}) PutLittle(bmp, v, 4);
-        PutLittle(bmp, 1, 2);
-        PutLittle(bmp, 24, 2);
-        for (quint32 v : {0u, quint32(row * height), 2835u, 2835u, 0u, 0u}) PutLittle(bmp, v, 4);
+        QByteArray bmp = BmpHeader(width, height);
         QByteArray blue, red;
         for (int x = 0; x < width; ++x) {
             blue += QByteArray("\xFF\x00\x00", 3); // blue, green, red
@@ -773,6 +785,118 @@ TEST_F(ImagingFitFileTest, ALargeBitmapUnderTheLimitIsFitted) {
     EXPECT_EQ(out.height(), 108);
     EXPECT_TRUE(Near(Pixel(out, 96, 10), {255, 0, 0}, 8)) << ToString(Pixel(out, 96, 10));
     EXPECT_TRUE(Near(Pixel(out, 96, 100), {0, 0, 255}, 8)) << ToString(Pixel(out, 96, 100));
+}
+
+namespace {
+
+// The most this process has held at once, in bytes.
+qint64 PeakBytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    return -1;
+}
+
+// A 24-bit BMP of width x height whose rows stop after `rows` of them.
+QByteArray BmpWithRows(int width, int height, int rows) {
+    QByteArray bmp = BmpHeader(width, height);
+    bmp += QByteArray(qsizetype((width * 3 + 3) / 4 * 4) * rows, '\x7F');
+    return bmp;
+}
+
+} // namespace
+
+// One fit to a 1920 x 1080 desktop in a process of its own, which tells
+// whether it fitted and the most memory it held.
+TEST(ImagingFitPeakChild, DISABLED_FitsOnePicture) {
+    const bool fitted = Fit(qEnvironmentVariable("BRIGHTMERE_TEST_SOURCE"),
+                            qEnvironmentVariable("BRIGHTMERE_TEST_DESTINATION"),
+                            Options(QSizeF(1920, 1080), PictureFitOption::Fill));
+    std::printf("fitted %d peak %lld\n", fitted ? 1 : 0, static_cast<long long>(PeakBytes()));
+    std::fflush(stdout);
+}
+
+// Whatever a picture claims, a fit stays within 512 MiB: a JPEG is shrunk as
+// it is decoded, a picture of any other format is refused from its header
+// when it cannot be, and one whose data ends before its pixels do is refused.
+// A 35-byte GIF claiming 13 370 x 13 370 once became the desktop at 1.28 GiB.
+TEST_F(ImagingFitFileTest, AFitStaysWithinItsMemoryWhateverThePictureClaims) {
+    const QString jpeg = PathOf(QStringLiteral("large.jpg"));
+    vips::VImage::black(13370, 13370, vips::VImage::option()->set("bands", 3))
+        .linear(1.0, 120.0)
+        .cast(VIPS_FORMAT_UCHAR)
+        .jpegsave(QFile::encodeName(jpeg).constData());
+    struct Case {
+        const char* what;
+        QString source;
+        bool fitted;
+    };
+    const QString gif = PathOf(QStringLiteral("claiming.gif"));
+    WriteBytes(gif, GifClaiming(13370, 13370));
+    ASSERT_EQ(ReadBytes(gif).size(), 35);
+    const QString bmp = PathOf(QStringLiteral("large.bmp"));
+    WriteBytes(bmp, BmpWithRows(6000, 6000, 6000));
+    const Case cases[] = {
+        {"a 35-byte GIF claiming 13 370 x 13 370", gif, false},
+        {"a JPEG of 13 370 x 13 370", jpeg, true},
+        {"a BMP of 6000 x 6000", bmp, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString destination = PathOf(QStringLiteral("fitted"));
+        QFile::remove(destination);
+        TestChild child(QStringLiteral("ImagingFitPeakChild.DISABLED_FitsOnePicture"),
+                        {{QStringLiteral("BRIGHTMERE_TEST_SOURCE"), c.source},
+                         {QStringLiteral("BRIGHTMERE_TEST_DESTINATION"), destination}});
+        std::optional<QByteArray> line;
+        for (line = child.NextLine(); line && !line->startsWith("fitted "); line = child.NextLine()) {}
+        ASSERT_TRUE(line) << child.Output().toStdString();
+        const QList<QByteArray> words = line->split(' ');
+        ASSERT_EQ(words.size(), 4);
+        EXPECT_EQ(words[1] == "1", c.fitted);
+        const qint64 peak = words[3].toLongLong();
+        std::printf("%s: peak %lld MiB\n", c.what, static_cast<long long>(peak >> 20));
+        EXPECT_GT(peak, 0);
+        EXPECT_LT(peak, qint64(512) << 20);
+        EXPECT_TRUE(child.Passed());
+        EXPECT_EQ(QFileInfo::exists(destination), c.fitted);
+    }
+}
+
+// Refused before anything is decoded, with the reason in the report: a
+// picture that would take more memory than a fit may, and one whose data
+// ends before its pixels do.
+TEST_F(ImagingFitFileTest, PicturesCutShortOrTooLargeToDecodeAreRefused) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"GIF too large to decode", GifClaiming(8000, 8000), "cannot be decoded within 384 MiB"},
+        {"BMP too large to decode", BmpWithRows(8000, 8000, 0), "cannot be decoded within 384 MiB"},
+        {"GIF whose data ends at once", GifClaiming(2000, 2000), "cut short"},
+        {"BMP missing rows", BmpWithRows(300, 200, 150), "cut short"},
+        {"BMP missing every row", BmpWithRows(300, 200, 0), "cut short"},
+    };
+    const QString destination = PathOf(QStringLiteral("fitted.jpg"));
+    const QByteArray previous("the picture shown so far");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString source = PathOf(QStringLiteral("refused"));
+        WriteBytes(source, c.bytes);
+        WriteBytes(destination, previous);
+        EXPECT_FALSE(Fit(source, destination, Options(QSizeF(192, 108), PictureFitOption::Fill)));
+        EXPECT_EQ(ReadBytes(destination), previous);
+        const auto sent = SentReports();
+        ASSERT_FALSE(sent.empty());
+        EXPECT_NE(sent.back().at("exception.message").find(c.reason), std::string::npos)
+            << sent.back().at("exception.message");
+    }
+    // Whole ones of the same kinds still fit.
+    WriteBytes(PathOf(QStringLiteral("whole.bmp")), BmpWithRows(300, 200, 200));
+    EXPECT_TRUE(Fit(PathOf(QStringLiteral("whole.bmp")), destination, Options(QSizeF(192, 108), PictureFitOption::Fill)));
 }
 
 TEST_F(ImagingFitFileTest, AFailureReportNamesTheFilesSizeBoundsAndFit) {

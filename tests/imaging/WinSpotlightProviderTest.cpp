@@ -333,6 +333,24 @@ TEST_F(SpotlightRoadTest, ABrokenItemFailsTheRequestWithItsFourProperties) {
     EXPECT_EQ(report.at("JSON"), answer);
 }
 
+// Answers nested 200 000 deep, whole or in the item each answer carries as
+// text, are broken answers: reported, nothing taken, the process goes on.
+TEST_F(SpotlightRoadTest, DeeplyNestedAnswersAreFailuresLikeAnyBrokenAnswer) {
+    const QByteArray deep = QByteArray(200000, '[') + QByteArray(200000, ']');
+    const QByteArray cases[] = {
+        R"({"batchrsp":{"ver":"1.0","items":)" + deep + "}}",
+        R"({"batchrsp":{"ver":"1.0","items":[{"item":")" + deep + R"("}]}})",
+    };
+    for (const QByteArray& answer : cases) {
+        Serve({FixtureResponse::Json(answer)});
+        const auto before = Reports().size();
+        CountingProvider provider;
+        EXPECT_FALSE(Get(provider, PictureProviderDirection::Current));
+        EXPECT_FALSE(Current());
+        EXPECT_GT(Reports().size(), before);
+    }
+}
+
 TEST_F(SpotlightRoadTest, DemandSourceErrorAsksOnceMoreInEnglish) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const QByteArray error =

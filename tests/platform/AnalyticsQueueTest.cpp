@@ -56,6 +56,20 @@ TEST_F(AnalyticsQueueTest, BoundDropsTheOldestRecordsFirst) {
     }
 }
 
+// One oversized record (a failure report holding a whole answer) once emptied
+// the queue of every older report and then went itself.
+TEST_F(AnalyticsQueueTest, ARecordLargerThanARecordMayBeIsRefusedAndTheOlderOnesStay) {
+    LogQueue queue(QueueFile(), {100, 1000, 300});
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(queue.Enqueue(Service::Crashes, Body(i, 200)));
+    EXPECT_FALSE(queue.Enqueue(Service::Crashes, Body(3, 301)));
+    EXPECT_FALSE(queue.Enqueue(Service::Crashes, Body(4, 64 << 20)));
+    EXPECT_EQ(Bodies(queue.Oldest(both, 100)), (std::vector<QByteArray>{Body(0), Body(1), Body(2)}));
+    // Records within the bound still make room by dropping the oldest.
+    EXPECT_TRUE(queue.Enqueue(Service::Crashes, Body(5, 300)));
+    EXPECT_TRUE(queue.Enqueue(Service::Crashes, Body(6, 300)));
+    EXPECT_EQ(Bodies(queue.Oldest(both, 100)), (std::vector<QByteArray>{Body(1), Body(2), Body(5), Body(6)}));
+}
+
 TEST_F(AnalyticsQueueTest, RecordsAndInstallIdOutliveTheConnection) {
     QUuid id;
     {

@@ -81,6 +81,17 @@ TEST(AppDataPeer, DISABLED_Run) {
         EXPECT_FALSE(local.PollOutsideChange());
         EXPECT_EQ(local.Lookup("C", "k")->toInt32(), 7);
         EXPECT_EQ(reports, 0);
+        // Opening a container, present or not, is a read.
+        auto& data = ApplicationData::Current();
+        EXPECT_EQ(data.LocalContainer("C").Lookup("k")->toInt32(), 7);
+        EXPECT_EQ(data.LocalContainer("Never").Values().size(), 0u);
+        EXPECT_EQ(data.RoamingContainer("C").Values().size(), 0u);
+        try {
+            data.LocalContainer("Never").Set("k", 8);
+            ADD_FAILURE() << "a write went through";
+        } catch (const IOException& e) {
+            EXPECT_TRUE(e.Message().contains("cannot be written: its folder is read-only")) << qPrintable(e.Message());
+        }
         return;
     }
     auto& data = ApplicationData::Current();

@@ -51,6 +51,29 @@ std::pair<QString, qint32> FailureOf(F&& call) {
     return {QString(), 0};
 }
 
+std::uint32_t Crc32(const QByteArray& data) {
+    std::uint32_t crc = 0xffffffffu;
+    for (char c : data) {
+        crc ^= std::uint8_t(c);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void AppendLittleEndian(QByteArray& out, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) out.append(char((value >> (8 * i)) & 0xff));
+}
+
+// The gzip form of `data`, as a server sends it with "Content-Encoding: gzip".
+QByteArray Gzip(const QByteArray& data) {
+    const QByteArray zlib = qCompress(data, 9).mid(4); // without Qt's length prefix
+    QByteArray out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+    out += zlib.mid(2, zlib.size() - 6); // the raw deflate stream between zlib's header and check
+    AppendLittleEndian(out, Crc32(data));
+    AppendLittleEndian(out, std::uint32_t(data.size()));
+    return out;
+}
+
 } // namespace
 
 TEST_F(HttpClientTest, GivesStatusHeadersAndBodyInBothCompletionModes) {
@@ -342,6 +365,42 @@ TEST_F(HttpClientTest, BrokenConnectionsAreTransportFailures) {
     refused.RequestUri = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort));
     EXPECT_EQ(FailureOf([&] { Send(refused); }),
               std::make_pair(QStringLiteral("HttpTransportException"), ErrorCodes::CannotConnect));
+}
+
+// Bodies are asked for as they are. A gzip body cut short once came back as
+// a complete answer (what of it could be decoded), and one that could not be
+// decoded at all too: an encoded body is a failure, like a broken transfer.
+TEST_F(HttpClientTest, EncodedBodiesAreNotAskedForAndFailWhenSentAnyway) {
+    QByteArray text;
+    for (int i = 0; i < 2000; ++i) text += QByteArray::number(i * 7919) + ',';
+    const QByteArray packed = Gzip(text);
+    server_.Route("GET", "/plain", FixtureResponse::Json(text));
+    EXPECT_EQ(WaitFor(Send(Get("/plain")).ReadContentAsync()), text);
+    ASSERT_EQ(server_.RequestsTo("/plain").size(), 1u);
+    EXPECT_EQ(server_.RequestsTo("/plain")[0].Header("Accept-Encoding"), "identity");
+    struct Case {
+        const char* name;
+        QByteArray body;
+        QByteArray encoding;
+        int status;
+    };
+    const Case cases[] = {
+        {"gzip cut short", packed.left(packed.size() / 2), "gzip", 200},
+        {"gzip cut short on a status with a body of its own", packed.left(packed.size() / 2), "gzip", 203},
+        {"no gzip at all", QByteArray(600, 'x'), "gzip", 200},
+        {"whole gzip", packed, "gzip", 200},
+        {"deflate", packed.mid(10, packed.size() - 18), "deflate", 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureResponse response = FixtureResponse::Bytes(c.body, "application/json", c.status);
+        response.headers.append(qMakePair(QByteArray("Content-Encoding"), c.encoding));
+        server_.Route("GET", "/packed", response);
+        EXPECT_EQ(FailureOf([&] { Send(Get("/packed")); }).first, "HttpTransportException");
+        HttpResponse headers = Send(Get("/packed"), HttpCompletionOption::ResponseHeadersRead);
+        EXPECT_EQ(headers.Message().Status(), c.status);
+        EXPECT_EQ(FailureOf([&] { WaitFor(headers.ReadContentAsync()); }).first, "HttpTransportException");
+    }
 }
 
 TEST_F(HttpClientTest, WorksFromSeveralThreadsAtOnce) {
