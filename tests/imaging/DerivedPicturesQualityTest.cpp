@@ -79,21 +79,28 @@ protected:
     }
     QString InBing(const QString& name) const { return QDir(bing_).filePath(name); }
 
-    // A photo-like picture file with fine grain, written anew: a new file
-    // that nothing was made from yet.
+    // A photo-like picture file with fine grain, written anew each time (a
+    // new file that nothing was made from yet) with the same content.
     void PlacePictureFile() {
-        const VImage grain = VImage::gaussnoise(3000, 2000, VImage::option()->set("sigma", 6.0)) - 128;
-        const VImage photo = (Gradient(3000, 2000) + grain)
-                                 .cast(VIPS_FORMAT_UCHAR)
-                                 .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+        if (photo_.isEmpty()) {
+            const VImage grain = VImage::gaussnoise(3000, 2000, VImage::option()->set("sigma", 6.0)) - 128;
+            const VImage photo = (Gradient(3000, 2000) + grain)
+                                     .cast(VIPS_FORMAT_UCHAR)
+                                     .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+            const QString path = QDir(Folder()).filePath(QStringLiteral("photo.jpg"));
+            Write(photo, path, Format::Jpeg);
+            photo_ = ReadBytes(path);
+        }
         QFile::remove(InBing(picture_->FileName()));
-        Write(photo, InBing(picture_->FileName()), Format::Jpeg);
+        WriteBytes(InBing(picture_->FileName()), photo_);
     }
     void ForgetFiles() {
         for (const QString& name : QDir(bing_).entryList(QDir::Files))
             if (name != picture_->FileName()) QFile::remove(InBing(name));
     }
-    void Refresh() { ASSERT_TRUE(Platform::WaitFor(picture_->UpdateCacheIfNeededAsync(false, false, true))); }
+    void Refresh() {
+        ASSERT_TRUE(Platform::WaitFor(picture_->UpdateCacheIfNeededAsync(false, false, true)));
+    }
 
     // The preview as each was made before: the fitted file decoded and
     // encoded again, as a thumbnail at the display size.
@@ -110,6 +117,7 @@ protected:
 
     std::shared_ptr<BingPicture> picture_;
     QString bing_;
+    QByteArray photo_;
 };
 
 } // namespace
@@ -162,14 +170,10 @@ TEST_F(DerivedPicturesQualityTest, FilesSharedBetweenTargetsLookAsThoseMadeEachO
     ASSERT_EQ(plainPreview.width(), ownPlainPreview.width());
     ASSERT_EQ(plainPreview.height(), ownPlainPreview.height());
     EXPECT_GE(Psnr(plainPreview, ownPlainPreview), 40.0);
-}
 
-TEST_F(DerivedPicturesQualityTest, ANewPictureFileUnderTheSameNameIsFittedAgain) {
-    PlacePictureFile();
-    for (auto target : {PersonalizationTarget::Background, PersonalizationTarget::Lockscreen})
-        ShowOn(target, PictureSourceOption::Bing, picture_);
-    Refresh();
-    // The service sent another picture under the same name.
+    // The service sends another picture under the same name: nothing made
+    // from the one before stands for it.
+    ShowOn(PersonalizationTarget::Lockscreen, PictureSourceOption::Bing, picture_);
     QFile::remove(InBing(picture_->FileName()));
     Write(Solid(3000, 2000, {0, 0, 200}), InBing(picture_->FileName()), Format::Jpeg);
     Refresh();
