@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -71,10 +72,15 @@ void BM_SlideshowStepProcess(benchmark::State& state) {
 
     std::string program = TASK_PROGRAM;
     std::string entry = "Quorvel.BrightmereApp.Tasks.SlideshowBackgroundTask";
+    std::string registrationOption = "--registration", registration = "SlideshowBackgroundTask_UserPresent";
     std::string triggerOption = "--trigger", trigger = "system:UserPresent";
-    char* argv[] = {program.data(), entry.data(), triggerOption.data(), trigger.data(), nullptr};
+    char* argv[] = {program.data(),      entry.data(),         registrationOption.data(), registration.data(),
+                    triggerOption.data(), trigger.data(),       nullptr};
+    // Each run hands a fitted picture to GNOME's settings.
+    const QString keyfile = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/glib-2.0/settings/keyfile");
     double wall = 0;
     for (auto _ : state) {
+        const QDateTime before = QFileInfo(keyfile).lastModified();
         const auto start = std::chrono::steady_clock::now();
         const pid_t child = ::fork();
         if (child == 0) {
@@ -88,7 +94,12 @@ void BM_SlideshowStepProcess(benchmark::State& state) {
             state.SkipWithError("the step failed");
             break;
         }
+        if (QFileInfo(keyfile).lastModified() == before) {
+            state.SkipWithError("no picture reached the desktop's settings");
+            break;
+        }
     }
+
     state.counters["wall_s"] = wall / double(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 BENCHMARK(BM_SlideshowStepProcess)->Unit(benchmark::kMillisecond)->UseRealTime();

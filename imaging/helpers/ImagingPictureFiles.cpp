@@ -99,27 +99,42 @@ public:
     }
 
     // Whether the file is one this process made and nobody changed since.
-    bool IsOurs(const QString& path) {
-        std::lock_guard lock(mutex_);
-        const auto it = outputs_.find(path);
-        return it != outputs_.end() && StampOf(path) == it->second;
-    }
+    bool IsOurs(const QString& path) { return Holds(outputs_, path); }
+    // Whether the file was decoded whole and nobody changed it since.
+    bool IsWhole(const QString& path) { return Holds(whole_, path); }
+    void RecordWhole(const QString& path) { Keep(whole_, path, StampOf(path)); }
 
     void Record(const QByteArray& recipe, const QString& path) {
         const FileStamp stamp = StampOf(path);
         if (stamp.IsEmpty()) return;
-        std::lock_guard lock(mutex_);
-        // A long-running process keeps only the recent ones.
-        if (byRecipe_.size() >= 64) byRecipe_.clear();
-        if (outputs_.size() >= 64) outputs_.clear();
-        byRecipe_[recipe] = {path, stamp};
-        outputs_[path] = stamp;
+        {
+            std::lock_guard lock(mutex_);
+            if (byRecipe_.size() >= kKept) byRecipe_.clear();
+            byRecipe_[recipe] = {path, stamp};
+        }
+        Keep(outputs_, path, stamp);
     }
 
 private:
+    // A long-running process keeps only the recent ones.
+    static constexpr std::size_t kKept = 64;
+
+    bool Holds(const std::map<QString, FileStamp>& files, const QString& path) {
+        std::lock_guard lock(mutex_);
+        const auto it = files.find(path);
+        return it != files.end() && StampOf(path) == it->second;
+    }
+    void Keep(std::map<QString, FileStamp>& files, const QString& path, const FileStamp& stamp) {
+        if (stamp.IsEmpty()) return;
+        std::lock_guard lock(mutex_);
+        if (files.size() >= kKept) files.clear();
+        files[path] = stamp;
+    }
+
     std::mutex mutex_;
     std::map<QByteArray, std::pair<QString, FileStamp>> byRecipe_;
     std::map<QString, FileStamp> outputs_;
+    std::map<QString, FileStamp> whole_;
 };
 
 // A thumbnail request that leaves the picture as it is: no scaling, turning,
@@ -180,7 +195,7 @@ bool FitPictureFile(const QString& source, const QString& destination, const Pic
             return true;
         }
 
-        VImage image = ApplyTransform(picture, transform);
+        VImage image = ApplyTransform(picture, transform, made.IsWhole(source));
         bool asJpeg = false; // a padded or captioned picture is a JPEG
         if (NeedsPadding(transform, bounds, options.Size)) {
             try {
@@ -212,6 +227,8 @@ bool FitPictureFile(const QString& source, const QString& destination, const Pic
         return false;
     }
 }
+
+void MarkDecodedWhole(const QString& path) { MadeFiles::Instance().RecordWhole(path); }
 
 bool CreateFittedFile(const QString& folder, const QString& file, const QString& name,
                       const std::optional<PictureOptimizeOptions>& options, bool isThumbnail) {

@@ -51,8 +51,8 @@ QSize DecodeWhole(const QString& path) {
     return QSize(picture.StoredWidth(), picture.StoredHeight());
 }
 
-const PixelWork kWork{&FitPictureFile,  &CreateFittedFile, &ExtendImageSize, &DrawText,
-                      &BitmapToJpeg,    &DecodeToBitmap,   &StoredSize,      &DecodeWhole};
+const PixelWork kWork{&FitPictureFile, &CreateFittedFile, &ExtendImageSize, &DrawText,        &BitmapToJpeg,
+                      &DecodeToBitmap, &StoredSize,       &DecodeWhole,     &MarkDecodedWhole};
 
 } // namespace
 

@@ -133,6 +133,8 @@ QCoro::Task<StorageFilePtr> PictureBase::DownloadPictureFileAsync(StorageFolderP
     co_await std::move(replace);
     temporary->Release();
     ScopedDownloads::Instance().Record(target, uri);
+    // Decoded whole when it was checked: its fits need not do it again.
+    Helpers::Internal::Pixels().MarkDecodedWhole(target);
     auto lookup = StorageHelper::TryGetFileAsync(folder, name);
     StorageFilePtr file = co_await std::move(lookup);
     if (!file) throw Platform::FileNotFoundException(QStringLiteral("'%1' is gone.").arg(target));

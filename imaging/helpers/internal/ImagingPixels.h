@@ -33,6 +33,8 @@ struct PixelWork {
     // The size of a picture file decoded whole (shrunk as far as a JPEG
     // allows): a cut or broken file fails.
     QSize (*DecodeWhole)(const QString& path);
+    // As ImagingPictureFiles.h says.
+    void (*MarkDecodedWhole)(const QString& path);
 };
 
 // The pixel library's entry, by this name.
