@@ -5,7 +5,8 @@
 // in a temporary home). Aim: at most 120 ms.
 // The same step as a whole brightmere-task process, as the host starts it
 // when the user comes back (a slideshow timed on the user's presence); aim:
-// at most 0.16 s of wall time.
+// at most 0.16 s of wall time. BRIGHTMERE_BENCH_TASK_PROGRAM runs another
+// build's program instead.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -31,8 +32,9 @@ namespace {
 
 QString g_folder;
 
-void BM_SlideshowStep(benchmark::State& state) {
-    // Two files, so each step takes the other one.
+// The folder with two files, so each step takes the other one, shown by the
+// desktop background's slideshow with a caption.
+Data::Containers::IBackgroundSettingsContainer* PrepareSlideshow() {
     const QString first = Brightmere::Bench::PhotoLikeJpeg(g_folder, 6000, 4000);
     const QString second = QDir(g_folder).filePath(QStringLiteral("second.jpg"));
     QFile::remove(second);
@@ -45,7 +47,11 @@ void BM_SlideshowStep(benchmark::State& state) {
     background->SetSelectedOption(Data::Pictures::PictureSourceOption::Slideshow);
     background->SetHasOverlayDescription(true);
     Data::Settings::GeneralSettingsContainer()->SetDisplaySize(QSizeF(2560, 1440));
+    return background;
+}
 
+void BM_SlideshowStep(benchmark::State& state) {
+    PrepareSlideshow();
     for (auto _ : state) {
         auto task = std::make_shared<Tasks::Internal::SlideshowBackgroundTask>();
         const bool ok = Platform::WaitFor(task->ExecuteAsync(Data::Enums::PersonalizationTarget::Background, true));
@@ -55,22 +61,14 @@ void BM_SlideshowStep(benchmark::State& state) {
 BENCHMARK(BM_SlideshowStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SlideshowStepProcess(benchmark::State& state) {
-    const QString first = Brightmere::Bench::PhotoLikeJpeg(g_folder, 6000, 4000);
-    const QString second = QDir(g_folder).filePath(QStringLiteral("second.jpg"));
-    QFile::remove(second);
-    QFile::copy(first, second);
-    Core::Storage::FolderMap map;
-    map.insert(QStringLiteral("$v1-") + g_folder, g_folder);
-    auto* background = Data::Settings::BackgroundSettingsContainer();
-    background->SetSlideshowDirectories(map);
-    background->SetSelectedOption(Data::Pictures::PictureSourceOption::Slideshow);
-    background->SetSlideshowTimingOption(Data::Enums::SlideshowTimingOption::UserPresent);
-    background->SetHasOverlayDescription(true);
-    Data::Settings::GeneralSettingsContainer()->SetDisplaySize(QSizeF(2560, 1440));
+    PrepareSlideshow()->SetSlideshowTimingOption(Data::Enums::SlideshowTimingOption::UserPresent);
     // The task process opens the settings itself.
     Platform::AppData::ApplicationData::CloseCurrent();
 
-    std::string program = TASK_PROGRAM;
+    // Another build's program may stand in, to compare the two.
+    std::string program = qEnvironmentVariableIsSet("BRIGHTMERE_BENCH_TASK_PROGRAM")
+                              ? qEnvironmentVariable("BRIGHTMERE_BENCH_TASK_PROGRAM").toStdString()
+                              : std::string(TASK_PROGRAM);
     std::string entry = "Quorvel.BrightmereApp.Tasks.SlideshowBackgroundTask";
     std::string registrationOption = "--registration", registration = "SlideshowBackgroundTask_UserPresent";
     std::string triggerOption = "--trigger", trigger = "system:UserPresent";
