@@ -72,8 +72,8 @@ void BM_SlideshowStepProcess(benchmark::State& state) {
     std::string entry = "Quorvel.BrightmereApp.Tasks.SlideshowBackgroundTask";
     std::string registrationOption = "--registration", registration = "SlideshowBackgroundTask_UserPresent";
     std::string triggerOption = "--trigger", trigger = "system:UserPresent";
-    char* argv[] = {program.data(),      entry.data(),         registrationOption.data(), registration.data(),
-                    triggerOption.data(), trigger.data(),       nullptr};
+    char* argv[] = {program.data(), entry.data(), registrationOption.data(), registration.data(), triggerOption.data(),
+                    trigger.data(), nullptr};
     // Each run hands a fitted picture to GNOME's settings.
     const QString keyfile = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/glib-2.0/settings/keyfile");
     double wall = 0;

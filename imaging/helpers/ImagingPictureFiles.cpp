@@ -141,9 +141,9 @@ private:
 // cropping or bands.
 bool KeepsPicture(const EncodedPicture& picture, const BitmapTransform& transform, const QSizeF& size) {
     const BitmapBounds& b = transform.Bounds;
-    const bool whole = (b.Width == 0 || b.Height == 0) ||
-                       (b.X == 0 && b.Y == 0 && b.Width == std::uint32_t(picture.StoredWidth()) &&
-                        b.Height == std::uint32_t(picture.StoredHeight()));
+    const bool whole =
+        (b.Width == 0 || b.Height == 0) || (b.X == 0 && b.Y == 0 && b.Width == std::uint32_t(picture.StoredWidth()) &&
+                                            b.Height == std::uint32_t(picture.StoredHeight()));
     return transform.ScaledWidth == std::uint32_t(picture.StoredWidth()) &&
            transform.ScaledHeight == std::uint32_t(picture.StoredHeight()) &&
            transform.Rotation == BitmapRotation::None && transform.Flip == BitmapFlip::None && whole &&

@@ -1,9 +1,9 @@
 // The pixel library's entry: the table of its work.
+#include "imaging/helpers/internal/ImagingPixels.h"
 #include "core/Telemetry.h"
 #include "imaging/helpers/ImagingCodec.h"
 #include "imaging/helpers/internal/ImagingPictureFiles.h"
 #include "imaging/helpers/internal/ImagingPipeline.h"
-#include "imaging/helpers/internal/ImagingPixels.h"
 #include "imaging/helpers/internal/ImagingReport.h"
 
 namespace Quorvel::BrightmereApp::Imaging::Helpers::Internal {

@@ -72,8 +72,7 @@ public:
     bool Has(const QString& path, const QUrl& uri) {
         std::lock_guard lock(mutex_);
         const auto it = files_.find(path);
-        return it != files_.end() && it->second.first == uri &&
-               Platform::Storage::StampOf(path) == it->second.second;
+        return it != files_.end() && it->second.first == uri && Platform::Storage::StampOf(path) == it->second.second;
     }
     void Record(const QString& path, const QUrl& uri) {
         const auto stamp = Platform::Storage::StampOf(path);

@@ -100,8 +100,7 @@ void CopyContent(int from, int to, const QString& source, const QString& target)
 // it replaces, and renames it over `path`.
 void Commit(TemporaryFile& temp, const QString& path) {
     struct stat existing {};
-    if (::stat(QFile::encodeName(path).constData(), &existing) == 0)
-        ::fchmod(temp.fd.Get(), existing.st_mode & 07777);
+    if (::stat(QFile::encodeName(path).constData(), &existing) == 0) ::fchmod(temp.fd.Get(), existing.st_mode & 07777);
     if (::fsync(temp.fd.Get()) != 0) ThrowErrno(errno, QStringLiteral("Flushing"), temp.path);
     if (const int error = temp.fd.Close()) ThrowErrno(error, QStringLiteral("Closing"), temp.path);
     if (::rename(QFile::encodeName(temp.path).constData(), QFile::encodeName(path).constData()) != 0)
@@ -138,7 +137,8 @@ QString CopyToTemporaryFileIn(int from, const QString& source, const QString& fo
 void CopyFileAtomically(const QString& source, const QString& destination) {
     FileDescriptor from(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
     if (!from.IsOpen()) ThrowErrno(errno, QStringLiteral("Opening"), source);
-    const QByteArray temp = QFile::encodeName(CopyToTemporaryFileIn(from.Get(), source, QFileInfo(destination).absolutePath()));
+    const QByteArray temp =
+        QFile::encodeName(CopyToTemporaryFileIn(from.Get(), source, QFileInfo(destination).absolutePath()));
     const QByteArray target = QFile::encodeName(destination);
     struct stat existing {};
     if (::stat(target.constData(), &existing) == 0) ::chmod(temp.constData(), existing.st_mode & 07777);

@@ -51,8 +51,7 @@ Box CaptionBox(const VImage& captioned, const VImage& plain) {
     if (mask.max() == 0) return box;
     int top = 0, width = 0, height = 0;
     const int left = mask.find_trim(
-        &top, &width, &height,
-        VImage::option()->set("background", std::vector<double>{0.0})->set("threshold", 0.5));
+        &top, &width, &height, VImage::option()->set("background", std::vector<double>{0.0})->set("threshold", 0.5));
     box.left = left;
     box.top = top;
     box.right = left + width;
@@ -98,9 +97,7 @@ protected:
         for (const QString& name : QDir(bing_).entryList(QDir::Files))
             if (name != picture_->FileName()) QFile::remove(InBing(name));
     }
-    void Refresh() {
-        ASSERT_TRUE(Platform::WaitFor(picture_->UpdateCacheIfNeededAsync(false, false, true)));
-    }
+    void Refresh() { ASSERT_TRUE(Platform::WaitFor(picture_->UpdateCacheIfNeededAsync(false, false, true))); }
 
     // The preview as each was made before: the fitted file decoded and
     // encoded again, as a thumbnail at the display size.
@@ -109,9 +106,8 @@ protected:
         QFile::remove(copy);
         EXPECT_TRUE(QFile::copy(fitted, copy));
         std::optional<Imaging::PictureOptimizeOptions> options(std::in_place, QSizeF(1920, 1080));
-        EXPECT_TRUE(Platform::WaitFor(
-            Imaging::Helpers::ImagingHelper::CreateThumbnailAsync(Folder(), copy, QStringLiteral("own.jpg"), options,
-                                                                  true)));
+        EXPECT_TRUE(Platform::WaitFor(Imaging::Helpers::ImagingHelper::CreateThumbnailAsync(
+            Folder(), copy, QStringLiteral("own.jpg"), options, true)));
         return Read(PathOf(QStringLiteral("own.jpg"))).copy_memory();
     }
 
@@ -177,9 +173,9 @@ TEST_F(DerivedPicturesQualityTest, FilesSharedBetweenTargetsLookAsThoseMadeEachO
     QFile::remove(InBing(picture_->FileName()));
     Write(Solid(3000, 2000, {0, 0, 200}), InBing(picture_->FileName()), Format::Jpeg);
     Refresh();
-    for (const QString& name : {picture_->BackgroundFileName(), picture_->LockscreenFileName(),
-                                picture_->PreviewBackgroundFileName(), picture_->PreviewLockscreenFileName(),
-                                picture_->PreviewFileName()}) {
+    for (const QString& name :
+         {picture_->BackgroundFileName(), picture_->LockscreenFileName(), picture_->PreviewBackgroundFileName(),
+          picture_->PreviewLockscreenFileName(), picture_->PreviewFileName()}) {
         const VImage made = Read(InBing(name));
         EXPECT_TRUE(Near(Pixel(made, made.width() / 4, made.height() / 4), {0, 0, 200}, 12)) << name.toStdString();
     }
