@@ -59,3 +59,20 @@ function(brightmere_runtime target)
     add_dependencies(${target} brightmere-pixels)
   endif()
 endfunction()
+
+# brightmere_qml_includes(TARGET): Qt's type registration of a QML module names
+# each header by its bare file name, so every folder of the module's sources is
+# on its own include path (our own code still includes from the project root).
+function(brightmere_qml_includes target)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+  get_target_property(sources ${target} SOURCES)
+  set(dirs "")
+  foreach(s ${sources})
+    if(s MATCHES "\\.h$")
+      get_filename_component(d ${s} DIRECTORY)
+      list(APPEND dirs ${d})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  target_include_directories(${target} PRIVATE ${dirs})
+endfunction()

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QSysInfo>
+#include <mutex>
 
 #include "BuildConfig.h"
 #include "platform/AppData/ApplicationData.h"
@@ -27,7 +28,20 @@ QString WithoutStable(const QString& flight) {
     return rest;
 }
 
+std::mutex g_programVersionLock;
+QString g_programVersion;
+
 } // namespace
+
+QString Application::ProgramVersion() {
+    std::lock_guard lock(g_programVersionLock);
+    return g_programVersion.isEmpty() ? QString::fromUtf8(BuildConfig::AppVersion) : g_programVersion;
+}
+
+void Application::SetProgramVersion(const QString& version) {
+    std::lock_guard lock(g_programVersionLock);
+    g_programVersion = version;
+}
 
 QString Application::StoreVersion() {
     const QStringList p = VersionParts();

@@ -10,6 +10,11 @@ class Application {
 public:
     // "major.minor.build.revision" and "major.minor.build" of the program's version.
     static QString StoreVersion();
+    // The installed program's version as built ("1.2.3"); what is kept "per
+    // program version" is kept under it. A test may stand in another one
+    // (empty: the built one again).
+    static QString ProgramVersion();
+    static void SetProgramVersion(const QString& version);
     static QString ShortStoreVersion();
     // The processor architecture the program was built for: X86, X64, Arm, Arm64 or Unknown.
     static QString BuildPlatform();

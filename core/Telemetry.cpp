@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 
+#include <QLoggingCategory>
+
 #include "BuildConfig.h"
 #include "core/Extensions.h"
 #include "core/Http/HttpDownloadException.h"
@@ -18,6 +20,10 @@
 #include "platform/Locale.h"
 
 namespace Quorvel::BrightmereApp::Core {
+
+// Every failure a process reports also goes to its own log (standard error
+// for a run by hand), whatever the privacy choice says about sending it.
+Q_LOGGING_CATEGORY(lcReports, "brightmere.core.reports")
 
 using namespace Enums;
 using Platform::Analytics::AnalyticsClient;
@@ -258,6 +264,8 @@ void Telemetry::TrackException(const Platform::Exception& exception, ExceptionCo
 
 void Telemetry::TrackException(const Platform::Exception& exception, ExceptionCode code, const QString& scope,
                                StringProperties* properties) {
+    qCWarning(lcReports).noquote() << Enums::ToString(code) + QLatin1Char(':')
+                                   << exception.TypeName() + QLatin1Char(':') << exception.Message();
     if (!ValidatePrivacyPolicy(true) || !EnsureIntialize()) return;
     StringProperties local;
     StringProperties* props = properties ? properties : &local;

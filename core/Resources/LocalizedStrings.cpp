@@ -16,14 +16,13 @@ const QHash<QString, Table>& Tables() {
     static const QHash<QString, Table> tables = [] {
         QHash<QString, Table> all;
         for (const auto& [map, text] : Generated::StringTables()) {
-            Table table;
+            Table& table = all[QString::fromUtf8(map)];
             auto json = nlohmann::json::parse(text, nullptr, false);
             if (json.is_object())
                 for (auto it = json.begin(); it != json.end(); ++it)
                     if (it.value().is_string())
                         table.insert(QString::fromStdString(it.key()),
                                      QString::fromStdString(it.value().get<std::string>()));
-            all.insert(QString::fromUtf8(map), table);
         }
         return all;
     }();

@@ -6,6 +6,7 @@
 #include "data/Settings/SettingsEncodings.h"
 #include "platform/EnumName.h"
 #include "platform/Exception.h"
+#include "platform/Storage/KnownFolders.h"
 #include "platform/Storage/StorageErrors.h"
 #include "platform/Storage/StorageItems.h"
 
@@ -185,9 +186,10 @@ std::vector<SettingsContainerBase::SettingRow> OnlineSourceSettingsContainer<Int
 template <typename Interface>
 QCoro::Task<std::shared_ptr<StorageFolder>> OnlineSourceSettingsContainer<Interface>::OwnAutosaveDirectoryAsync() {
     const QString name = Core::Resources::LocalizedStrings::Get(traits_.AutoSaveFolderNameResource);
+    // A new account may have no Pictures folder yet: it is made, as the
+    // desktop's own programs do.
     auto library = StorageHelper::TryGetPicturesLibrary();
-    if (!library)
-        throw Platform::Storage::DirectoryNotFoundException(QStringLiteral("The Pictures folder cannot be reached."));
+    if (!library) library = Platform::Storage::KnownFolders::CreatePicturesLibrary();
     auto create =
         StorageHelper::TryCreateFolderAsync(library, name, Platform::Storage::CreationCollisionOption::OpenIfExists);
     auto folder = co_await std::move(create);

@@ -1,10 +1,18 @@
 #include "data/migration/DataMigrationEngine.h"
 
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <algorithm>
+#include <optional>
 
+#include "core/Application.h"
 #include "core/Extensions.h"
 #include "data/migration/DataMigrationStepException.h"
 #include "data/migration/Registry.h"
+#include "platform/Paths.h"
+#include "platform/Storage/AtomicFile.h"
 #include "platform/Storage/NamedLock.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration {
@@ -65,6 +73,51 @@ std::vector<IAppDataMigrationStep*> RunOrder(const std::vector<IAppDataMigration
     return order;
 }
 
+// A conversion that failed for good, kept beside the store (never in it, so
+// the stored data stays exactly as it was).
+struct KeptFailure {
+    QString programVersion;
+    std::uint32_t fromVersion = 0;
+    std::uint32_t desiredVersion = 0;
+    QString failedStep;
+    QString reason;
+};
+
+QString KeptFailurePath() { return Platform::Paths::LocalFolder() + QStringLiteral("/DataMigrationFailure.json"); }
+
+std::optional<KeptFailure> ReadKeptFailure() {
+    QFile file(KeptFailurePath());
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    // A small file of our own; anything else in its place counts as none.
+    const QJsonObject o = QJsonDocument::fromJson(file.read(64 * 1024)).object();
+    if (!o.value(QStringLiteral("ProgramVersion")).isString()) return std::nullopt;
+    KeptFailure kept;
+    kept.programVersion = o.value(QStringLiteral("ProgramVersion")).toString();
+    kept.fromVersion = std::uint32_t(o.value(QStringLiteral("FromVersion")).toInteger());
+    kept.desiredVersion = std::uint32_t(o.value(QStringLiteral("DesiredVersion")).toInteger());
+    kept.failedStep = o.value(QStringLiteral("FailedStep")).toString();
+    kept.reason = o.value(QStringLiteral("Reason")).toString();
+    return kept;
+}
+
+void KeepFailure(const KeptFailure& failure) {
+    const QJsonObject o{{QStringLiteral("ProgramVersion"), failure.programVersion},
+                        {QStringLiteral("FromVersion"), qint64(failure.fromVersion)},
+                        {QStringLiteral("DesiredVersion"), qint64(failure.desiredVersion)},
+                        {QStringLiteral("FailedStep"), failure.failedStep},
+                        {QStringLiteral("Reason"), failure.reason}};
+    try {
+        QDir().mkpath(Platform::Paths::LocalFolder());
+        Platform::Storage::WriteFileAtomically(KeptFailurePath(), QJsonDocument(o).toJson());
+    } catch (const std::exception& e) {
+        // Without it the next run simply tries again.
+        DataMigrationEngine::SafeTrackException(Platform::IOException(QString::fromUtf8(e.what())),
+                                                ExceptionCode::DME004, kRootScope, nullptr);
+    }
+}
+
+void ForgetKeptFailure() { QFile::remove(KeptFailurePath()); }
+
 } // namespace
 
 QCoro::Task<> DataMigrationEngine::MigrateAsync(std::function<void()> callback) {
@@ -73,12 +126,36 @@ QCoro::Task<> DataMigrationEngine::MigrateAsync(std::function<void()> callback) 
 }
 
 QCoro::Task<> DataMigrationEngine::MigrateAsync(std::function<void()> callback, MigrationSource source) {
+    QCoro::Task<> run = MigrateAsync(std::move(callback), std::move(source), EarlierFailure::Retry);
+    co_await run;
+}
+
+QCoro::Task<> DataMigrationEngine::MigrateAsync(EarlierFailure earlierFailure) {
+    QCoro::Task<> run = MigrateAsync({}, &CreateRegistry, earlierFailure);
+    co_await run;
+}
+
+QCoro::Task<> DataMigrationEngine::MigrateAsync(std::function<void()> callback, MigrationSource source,
+                                                EarlierFailure earlierFailure) {
     ApplicationData& data = ApplicationData::Current();
     {
         Platform::Storage::NamedLock lock(QString::fromLatin1(kMigrationLockName), 1);
         QCoro::Task<> locking = lock.AcquireAsync();
         co_await locking;
         const std::uint32_t stored = data.Version();
+        const std::optional<KeptFailure> kept = ReadKeptFailure();
+        if (kept && stored < CurrentDataVersion && earlierFailure == EarlierFailure::FailAtOnce &&
+            kept->programVersion == Core::Application::ProgramVersion() && kept->fromVersion == stored &&
+            kept->desiredVersion == CurrentDataVersion)
+            throw FatalDataMigrationException(
+                stored, CurrentDataVersion, kept->failedStep,
+                QStringLiteral("The conversion of the stored data from version %1 to %2 failed for good at step %3 "
+                               "under program version %4: %5. It is tried again when the window starts or "
+                               "another program version is installed.")
+                    .arg(stored)
+                    .arg(CurrentDataVersion)
+                    .arg(kept->failedStep.isEmpty() ? QStringLiteral("(unknown)") : kept->failedStep,
+                         kept->programVersion, kept->reason));
         if (stored > CurrentDataVersion) {
             // Data of a newer release: the store keeps version 0 afterwards, so
             // the next start converts from scratch instead of clearing again.
@@ -93,9 +170,25 @@ QCoro::Task<> DataMigrationEngine::MigrateAsync(std::function<void()> callback, 
             Platform::AppData::SetVersionHandler handler = [source](const SetVersionRequest& request) {
                 return ConvertAppData(request, source);
             };
-            QCoro::Task<> converting = data.SetVersionAsync(CurrentDataVersion, std::move(handler));
-            co_await converting;
+            std::exception_ptr failure;
+            KeptFailure failed{Core::Application::ProgramVersion(), stored, CurrentDataVersion, QString(), QString()};
+            try {
+                QCoro::Task<> converting = data.SetVersionAsync(CurrentDataVersion, std::move(handler));
+                co_await converting;
+            } catch (const FatalDataMigrationException& e) {
+                failure = std::current_exception();
+                failed.failedStep = e.FailedStep();
+                failed.reason = e.Cause().isEmpty() ? e.Message() : e.Cause();
+            } catch (const std::exception& e) {
+                failure = std::current_exception();
+                failed.reason = QString::fromUtf8(e.what());
+            }
+            if (failure) {
+                KeepFailure(failed);
+                std::rethrow_exception(failure);
+            }
         }
+        if (kept) ForgetKeptFailure();
     }
     if (callback) callback();
 }
@@ -171,6 +264,7 @@ QCoro::Task<bool> DataMigrationEngine::SafeExecuteMigrationStepAsync(std::uint32
     } catch (...) {
         failure = std::current_exception();
     }
+    if (const auto cause = Platform::ToException(failure)) lastCause_ = cause->Message();
     const DataMigrationStepException stepFailure(failure, &step, fromVersion, desiredVersion_, false);
 
     std::exception_ptr recoveryFailure;
@@ -224,7 +318,11 @@ void DataMigrationEngine::ReportDataMigrationStatus(DataMigrationStatus status,
 
 void DataMigrationEngine::ThrowFatalError(const IAppDataMigrationStep* step) const {
     ReportDataMigrationStatus(DataMigrationStatus::Failure, step);
-    throw FatalDataMigrationException(fromVersion_, desiredVersion_);
+    FatalDataMigrationException fatal(fromVersion_, desiredVersion_,
+                                      step ? QStringLiteral("%1 (version %2)").arg(step->Name()).arg(step->AppVersion())
+                                           : QString());
+    fatal.SetCause(lastCause_);
+    throw fatal;
 }
 
 void DataMigrationEngine::SafeTrackException(const Platform::Exception& exception, ExceptionCode code,

@@ -30,6 +30,16 @@ public:
     static QCoro::Task<> MigrateAsync(std::function<void()> callback = {});
     static QCoro::Task<> MigrateAsync(std::function<void()> callback, MigrationSource source);
 
+    // What a run does after an earlier one failed for good (a stored value no
+    // step can convert). The failed step and the versions are kept beside the
+    // store; nothing stored is cleared. A background run of the same program
+    // version from the same data version fails at once with that reason
+    // (FailAtOnce); the window's start and a new program version try again.
+    enum class EarlierFailure { Retry, FailAtOnce };
+    static QCoro::Task<> MigrateAsync(EarlierFailure earlierFailure);
+    static QCoro::Task<> MigrateAsync(std::function<void()> callback, MigrationSource source,
+                                      EarlierFailure earlierFailure);
+
     // The handler of the set-version request: one run of a new engine; after a
     // complete run the data-changed signal is given. A failed run fails the
     // handler, so that the request records no version.
@@ -70,6 +80,7 @@ private:
     MigrationList migrations_;
     std::uint32_t fromVersion_ = 0;
     std::uint32_t desiredVersion_ = 0;
+    QString lastCause_; // the message of the last step failure, for the kept failure
     bool disposed_ = false;
 };
 

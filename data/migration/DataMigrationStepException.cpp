@@ -67,11 +67,18 @@ DataMigrationStepException::DataMigrationStepException(std::exception_ptr inner,
     }
 }
 
-FatalDataMigrationException::FatalDataMigrationException(std::uint32_t fromVersion, std::uint32_t desiredVersion)
+FatalDataMigrationException::FatalDataMigrationException(std::uint32_t fromVersion, std::uint32_t desiredVersion,
+                                                         QString failedStep)
     // The message is spelled as the reports have always carried it.
-    : Exception(QStringLiteral("A fatal error during application data migration has occured! Application can't start "
-                               "(or Background Task can't run) in this state. See previously reported errors.")),
-      fromVersion_(fromVersion), desiredVersion_(desiredVersion) {
+    : FatalDataMigrationException(
+          fromVersion, desiredVersion, std::move(failedStep),
+          QStringLiteral("A fatal error during application data migration has occured! Application can't start "
+                         "(or Background Task can't run) in this state. See previously reported errors.")) {}
+
+FatalDataMigrationException::FatalDataMigrationException(std::uint32_t fromVersion, std::uint32_t desiredVersion,
+                                                         QString failedStep, const QString& message)
+    : Exception(message), fromVersion_(fromVersion), desiredVersion_(desiredVersion),
+      failedStep_(std::move(failedStep)) {
     SetVersions(GetData(), fromVersion_, desiredVersion_);
 }
 

@@ -49,16 +49,25 @@ private:
 // Ends a run whose step failed without a working recovery.
 class FatalDataMigrationException : public Platform::Exception {
 public:
-    FatalDataMigrationException(std::uint32_t fromVersion, std::uint32_t desiredVersion);
+    FatalDataMigrationException(std::uint32_t fromVersion, std::uint32_t desiredVersion, QString failedStep = {});
+    // A run refused because an earlier one failed for good, with the reason.
+    FatalDataMigrationException(std::uint32_t fromVersion, std::uint32_t desiredVersion, QString failedStep,
+                                const QString& message);
 
     std::uint32_t FromVersion() const { return fromVersion_; }
     std::uint32_t DesiredVersion() const { return desiredVersion_; }
+    // The step that failed, when known, and what it failed on.
+    const QString& FailedStep() const { return failedStep_; }
+    const QString& Cause() const { return cause_; }
+    void SetCause(const QString& cause) { cause_ = cause; }
 
     QString TypeName() const override { return QStringLiteral("FatalDataMigrationException"); }
 
 private:
     std::uint32_t fromVersion_;
     std::uint32_t desiredVersion_;
+    QString failedStep_;
+    QString cause_;
 };
 
 } // namespace Quorvel::BrightmereApp::Data::DataMigration

@@ -128,7 +128,8 @@ QCoro::Task<QByteArray> ImagingHelper::CreateThumbnailAsync(QImage image) {
 }
 
 QCoro::Task<std::optional<QImage>> ImagingHelper::LoadImageAsync(QUrl uri, QSizeF size, bool resize,
-                                                                 Core::Enums::NetworkConstraint networkConstraint) {
+                                                                 Core::Enums::NetworkConstraint networkConstraint,
+                                                                 std::shared_ptr<QSize> ownSize) {
     if (!Core::Device::IsNetworkAvailable(networkConstraint)) co_return std::nullopt;
     const bool largeFormat = size == QSizeF(3840, 2160) || size == QSizeF(1920, 1200);
     StringProperties properties;
@@ -145,7 +146,9 @@ QCoro::Task<std::optional<QImage>> ImagingHelper::LoadImageAsync(QUrl uri, QSize
         const int width = int(std::trunc(size.width())), height = int(std::trunc(size.height()));
         std::optional<QSize> first;
         if (resize) first = QSize(int(RoundToUInt32(size.width())), int(RoundToUInt32(size.height())));
-        auto work = [bytes, width, height, first] { return Pixels().DecodeToBitmap(bytes, width, height, first); };
+        auto work = [bytes, width, height, first, ownSize] {
+            return Pixels().DecodeToBitmap(bytes, width, height, first, ownSize.get());
+        };
         auto decoding = RunBlocking(std::move(work));
         co_return co_await decoding;
     } catch (const Core::Exceptions::HttpDownloadException& e) {
@@ -178,7 +181,7 @@ QCoro::Task<QImage> ImagingHelper::DecodeBitmapAsync(QString path, QSize size) {
             throw Platform::IOException(
                 QStringLiteral("The picture '%1' cannot be read: %2").arg(path, file.errorString()));
         const QByteArray bytes = file.readAll();
-        return Pixels().DecodeToBitmap(bytes, size.width(), size.height(), std::nullopt);
+        return Pixels().DecodeToBitmap(bytes, size.width(), size.height(), std::nullopt, nullptr);
     };
     auto task = RunBlocking(std::move(work));
     co_return co_await task;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUrl>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "core/Device/DeviceEnums.h"
@@ -144,9 +145,11 @@ public:
     // a whole number); with `resize`, it is first brought to the rounded size.
     // None without a usable network (nothing is asked) and on any failure
     // (reported, but for a missing large format or a redirect). Call it from
-    // a thread with an event loop.
+    // a thread with an event loop. `ownSize`, when given, receives the
+    // downloaded picture's own size, before any scaling.
     static QCoro::Task<std::optional<QImage>> LoadImageAsync(QUrl uri, QSizeF size, bool resize,
-                                                             Core::Enums::NetworkConstraint networkConstraint);
+                                                             Core::Enums::NetworkConstraint networkConstraint,
+                                                             std::shared_ptr<QSize> ownSize = nullptr);
 
     // The pixel size a picture file declares, read from its header only; an
     // empty file (a write that never finished) declares 0 x 0. A missing file

@@ -154,11 +154,12 @@ QByteArray BitmapToJpeg(const QImage& bitmap, bool thumbnail) {
 
 // Decodes a downloaded picture into a bitmap of the size: blue, green, red
 // and alpha bytes, alpha premultiplied, as shown bitmaps hold them.
-QImage DecodeToBitmap(const QByteArray& bytes, int width, int height, std::optional<QSize> first) {
+QImage DecodeToBitmap(const QByteArray& bytes, int width, int height, std::optional<QSize> first, QSize* ownSize) {
     EnsureImagingLibrary();
     if (width <= 0 || height <= 0)
         throw Platform::ArgumentOutOfRangeException(QStringLiteral("size"), QStringLiteral("The bitmap is empty."));
     const EncodedPicture picture = EncodedPicture::FromBytes(bytes);
+    if (ownSize) *ownSize = QSize(picture.StoredWidth(), picture.StoredHeight());
     const QSize goal = first.value_or(QSize(width, height));
     VImage image = picture.Decode(picture.JpegShrinkFor(std::uint64_t(goal.width()), std::uint64_t(goal.height())));
     if (!picture.CheckedWhole()) image = image.copy_memory();

@@ -7,6 +7,7 @@
 #include "core/Storage/StorageHelper.h"
 #include "core/Telemetry.h"
 #include "data/Settings.h"
+#include "imaging/ImagingLog.h"
 #include "imaging/pictures/PictureLoader.h"
 #include "platform/Clock.h"
 #include "platform/EnumName.h"
@@ -102,12 +103,20 @@ bool PersonalizationHelper::IsSupported(PersonalizationTarget target) {
     return IsTarget(target) && UserProfilePersonalizationSettings::IsSupported(ToWallpaperTarget(target));
 }
 
+bool PersonalizationHelper::IsShownByDesktop(PersonalizationTarget target) {
+    return IsTarget(target) && UserProfilePersonalizationSettings::ShowsTarget(ToWallpaperTarget(target));
+}
+
+QString PersonalizationHelper::WhyUnsupported(PersonalizationTarget target) {
+    if (!IsTarget(target)) return QStringLiteral("%1 is no target").arg(Platform::EnumName(target));
+    return UserProfilePersonalizationSettings::WhyUnsupported(ToWallpaperTarget(target));
+}
+
 QCoro::Task<bool> PersonalizationHelper::UsePictureAsAsync(PersonalizationTarget target,
                                                            std::shared_ptr<IPicture> picture,
                                                            PictureRefreshFlags flags) {
     if (!picture) co_return false;
-    // A target the desktop cannot show gets no record that would claim it does.
-    if (!IsSupported(target)) co_return false;
+    if (!IsTarget(target)) co_return false;
 
     bool result = false;
     std::shared_ptr<Data::Pictures::IPictureProvider> provider;
@@ -134,13 +143,27 @@ QCoro::Task<bool> PersonalizationHelper::UsePictureAsAsync(PersonalizationTarget
             auto set = SetFromFileAsync(target, file);
             result = co_await std::move(set);
             // The record already names the picture: the desktop disagreeing
-            // with it must not pass silently.
+            // with it, or a service it needs being absent, must not pass
+            // silently. A target the desktop does not show at all is no
+            // failure; the background runs leave it out and say so once.
             if (!result && !flags.throwByOverlayChange) {
-                auto properties = PictureProperties(target, *picture, flags, false);
-                Core::Telemetry::TrackException(
-                    Platform::InvalidOperationException(
-                        QStringLiteral("The desktop did not take the file '%1'.").arg(file->Name())),
-                    ExceptionCode::PZH004, &properties);
+                const bool supported = IsSupported(target);
+                if (supported || IsShownByDesktop(target)) {
+                    auto properties = PictureProperties(target, *picture, flags, false);
+                    const QString why =
+                        supported ? QStringLiteral("The desktop did not take the file '%1'.").arg(file->Name())
+                                  : QStringLiteral("The %1 cannot be set: %2.")
+                                        .arg(target == PersonalizationTarget::Lockscreen
+                                                 ? QStringLiteral("lock screen")
+                                                 : QStringLiteral("desktop background"),
+                                             WhyUnsupported(target));
+                    Core::Telemetry::TrackException(Platform::InvalidOperationException(why), ExceptionCode::PZH004,
+                                                    &properties);
+                } else {
+                    qCInfo(lcPersonalization).noquote()
+                        << QStringLiteral("%1 recorded; the %2 is not shown: %3")
+                               .arg(picture->FileName(), Platform::EnumName(target), WhyUnsupported(target));
+                }
             }
         } else if (MissingFileIsAFault(target, *picture)) {
             const QString which = target == PersonalizationTarget::Lockscreen ? QStringLiteral("lockscreen")

@@ -39,6 +39,11 @@ public:
 
     // Whether the session can set that target at all.
     static bool IsSupported(Data::Enums::PersonalizationTarget target);
+    // Whether the desktop shows a picture of its own on that target (GNOME's
+    // lock screen does not): a target it does not show is nothing to do.
+    static bool IsShownByDesktop(Data::Enums::PersonalizationTarget target);
+    // What is missing when the target cannot be set, as one line.
+    static QString WhyUnsupported(Data::Enums::PersonalizationTarget target);
 };
 
 } // namespace Quorvel::BrightmereApp::Imaging::Helpers

@@ -42,11 +42,11 @@ ExceptionCode DecodeFailureCode(PictureType type) {
     return ExceptionCode::LPI001;
 }
 
-// A bitmap the archive sent at a size we asked for: a large format counts
-// only when it really is larger than 1920 on one side.
-bool Usable(const QImage& bitmap, const QSizeF& asked) {
+// A picture the archive sent at a size we asked for: a large format counts
+// only when the picture itself, before any scaling, is larger than 1920 on one side.
+bool Usable(const QSize& own, const QSizeF& asked) {
     if (asked.width() <= 1920 && asked.height() <= 1920) return true;
-    return bitmap.width() > 1920 || bitmap.height() > 1920;
+    return own.width() > 1920 || own.height() > 1920;
 }
 
 } // namespace
@@ -160,9 +160,10 @@ QCoro::Task<QImage> BingPicture::LoadImageAsync(QUrl uri, QSizeF size, NetworkCo
     if (!Core::Device::IsNetworkAvailable(networkConstraint)) co_return QImage();
     QSizeF current = size;
     for (;;) {
-        auto load = ImagingHelper::LoadImageAsync(PictureUri(), current, false, networkConstraint);
+        auto own = std::make_shared<QSize>();
+        auto load = ImagingHelper::LoadImageAsync(PictureUri(), current, false, networkConstraint, own);
         const std::optional<QImage> bitmap = co_await std::move(load);
-        if (bitmap && !bitmap->isNull() && Usable(*bitmap, current)) co_return *bitmap;
+        if (bitmap && !bitmap->isNull() && Usable(*own, current)) co_return *bitmap;
         const auto previous = Providers::PictureProviderBase::GetPreviousFormat(
             Providers::BingPictureProvider::Formats(), current, PictureType::Bing);
         if (!previous) break;

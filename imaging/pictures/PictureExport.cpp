@@ -9,6 +9,7 @@
 #include "core/Storage/StorageHelper.h"
 #include "core/Storage/WindowsStorageProvider.h"
 #include "data/Settings.h"
+#include "imaging/ImagingLog.h"
 #include "imaging/helpers/PictureProviderSettingsHelper.h"
 #include "imaging/pictures/PictureBase.h"
 #include "platform/EnumName.h"
@@ -237,6 +238,12 @@ void PictureBase::ClearExportInSettings() {
 }
 
 void PictureBase::TrackExportStatus(const QString& status) const {
+    // A save that did not happen says so in the log, not only in the reports.
+    if (status == QLatin1String("NoTargetAvailable"))
+        qCWarning(lcPictures).noquote()
+            << QStringLiteral("%1 was not saved: there is no folder to save it into").arg(FileName());
+    else if (status != QLatin1String("Succeed"))
+        qCWarning(lcPictures).noquote() << QStringLiteral("%1 was not saved: %2").arg(FileName(), status);
     Core::StringProperties properties;
     properties.set(QStringLiteral("PictureType"), Platform::EnumName(PictureType()));
     properties.set(QStringLiteral("Status"), status);

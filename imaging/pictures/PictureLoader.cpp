@@ -115,7 +115,10 @@ std::shared_ptr<IPicture> PictureLoader::LoadStoredTypedPicture(const std::optio
                                                                 PictureType type) {
     if (!data) return nullptr;
     if (!HasType(*data)) throw Platform::ArgumentNullException(QStringLiteral("data"));
-    if (PictureBase::StoredPictureType(*data) != type) return nullptr;
+    // Any other stored type, known or not, is simply not the picture asked for.
+    const Platform::SettingsValue& stored = data->find(TypeKey)->second;
+    if (stored.type() != Platform::SettingsValueType::Int32 || stored.toInt32() != static_cast<std::int32_t>(type))
+        return nullptr;
     return LoadPicture(*data);
 }
 

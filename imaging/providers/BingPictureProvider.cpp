@@ -143,11 +143,11 @@ std::vector<BingPicturePtr> BingPictureProvider::Parse(const nlohmann::ordered_j
 }
 
 QCoro::Task<std::shared_ptr<IPicture>> BingPictureProvider::GetCurrentPictureAsync() {
-    return GetPictureAsync(PictureProviderDirection::Current, false, Core::Enums::NetworkConstraint{});
+    return GetPictureAsync(PictureProviderDirection::Current, false, Core::Enums::NetworkConstraint::Default);
 }
 
 QCoro::Task<std::shared_ptr<IPicture>> BingPictureProvider::GetCurrentPictureAsync(bool force) {
-    return GetPictureAsync(PictureProviderDirection::Current, force, Core::Enums::NetworkConstraint{});
+    return GetPictureAsync(PictureProviderDirection::Current, force, Core::Enums::NetworkConstraint::Default);
 }
 
 QCoro::Task<std::shared_ptr<IPicture>> BingPictureProvider::GetPictureAsync(PictureProviderDirection direction,
@@ -168,9 +168,9 @@ QCoro::Task<std::shared_ptr<IPicture>> BingPictureProvider::GetPictureAsync(Pict
     if (current && stored && SameSize(stored->OptimalPictureSize(), optimalSize) && !stored->IsExpired() &&
         stored->Market() == market) {
         if (force) {
+            // A refresh that gives no file keeps the old files: the stored picture still serves.
             auto refresh = Download(stored);
-            if (!(co_await std::move(refresh)))
-                co_return std::shared_ptr<IPicture>(); // a forced refresh without a file failed
+            co_await std::move(refresh);
             settings->SetCurrentImage(stored);
         }
         std::shared_ptr<IPicture> result = stored;
@@ -224,7 +224,7 @@ QCoro::Task<std::shared_ptr<IPicture>> BingPictureProvider::GetPictureAsync(Pict
                 latest->Market() == stored->Market() && latest->ExpireDate() == stored->ExpireDate()) {
                 if (force) {
                     auto refresh = Download(stored);
-                    if (!(co_await std::move(refresh))) co_return std::shared_ptr<IPicture>();
+                    co_await std::move(refresh);
                 }
                 std::shared_ptr<IPicture> result = stored;
                 co_return result;

@@ -94,14 +94,8 @@ SpotlightPictures WinSpotlightPictureProvider::Parse(const nlohmann::ordered_jso
     if (items == batch.end() || !items->is_array()) return pictures;
     for (const auto& item : *items) {
         if (!item.is_object()) continue;
-        // One broken or hostile item costs that item, not the whole answer.
-        try {
-            pictures.push_back(std::make_shared<WinSpotlightPicture>(item, optimalSize));
-        } catch (const std::exception&) {
-            Core::StringProperties properties{{QStringLiteral("JSON"), QString::fromStdString(item.dump())}};
-            Core::Telemetry::TrackException(std::current_exception(), Core::Enums::ExceptionCode::SPR002, QString(),
-                                            &properties);
-        }
+        // A broken or hostile item fails the whole answer.
+        pictures.push_back(std::make_shared<WinSpotlightPicture>(item, optimalSize));
     }
     return pictures;
 }
@@ -139,12 +133,6 @@ const QString FallbackCulture = QStringLiteral("en-US");
 // Minutes from the start to one second after the end.
 double SpanMinutes(const Data::Pictures::IPicture& picture) {
     return double(picture.CreateDate().msecsTo(picture.ExpireDate().addSecs(1))) / 60000.0;
-}
-
-// The service said it has nothing at all: errors and no items.
-bool IsEmptyHanded(const nlohmann::ordered_json& answer) {
-    const auto& batch = answer["batchrsp"];
-    return batch.contains("errors") && !batch.contains("items");
 }
 
 } // namespace
@@ -263,8 +251,8 @@ WinSpotlightPictureProvider::GetPictureAsync(PictureProviderDirection direction,
             co_return result;
         }
 
-        // The same picture is the one with the same identifiers.
-        if (stored && picture->PictureIds() == stored->PictureIds()) {
+        // The same picture: same file (the name carries the size) and same end date.
+        if (stored && picture->FileName() == stored->FileName() && picture->ExpireDate() == stored->ExpireDate()) {
             if (force) {
                 auto refresh =
                     stored->InitializeLocalCacheAsync(Platform::Storage::StorageFolderPtr(), true, false, false);
@@ -323,8 +311,6 @@ QCoro::Task<> WinSpotlightPictureProvider::FetchAsync(Fetch& fetch) {
         }
         const auto answer = nlohmann::ordered_json::parse(fetch.answer.toStdString());
         const auto received = Parse(answer, fetch.optimalSize);
-        if (received.empty() && IsEmptyHanded(answer))
-            throw Platform::InvalidOperationException(QStringLiteral("The service has no picture to give."));
         bool found = false;
         for (const auto& picture : received) {
             ++examined;

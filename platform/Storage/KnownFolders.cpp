@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <cstdlib>
 
+#include "platform/Exception.h"
 #include "platform/Paths.h"
 
 namespace Quorvel::BrightmereApp::Platform::Storage {
@@ -30,6 +31,13 @@ QString KnownFolders::PicturesLibraryPath() {
 }
 
 StorageFolderPtr KnownFolders::PicturesLibrary() { return StorageFolder::GetFolderFromPath(PicturesLibraryPath()); }
+
+StorageFolderPtr KnownFolders::CreatePicturesLibrary() {
+    const QString path = PicturesLibraryPath();
+    if (!QDir().mkpath(path))
+        throw UnauthorizedAccessException(QStringLiteral("The Pictures folder \"%1\" cannot be made.").arg(path));
+    return StorageFolder::GetFolderFromPath(path);
+}
 
 StorageFolderPtr ApplicationFolders::LocalFolder() { return StorageFolder::GetFolderFromPath(Paths::LocalFolder()); }
 

@@ -14,6 +14,9 @@ public:
     // That folder; fails as StorageFolder::GetFolderFromPath does when it is
     // missing or cannot be listed.
     static StorageFolderPtr PicturesLibrary();
+    // The same, made first when it does not exist yet (a new account whose
+    // XDG folders were never created); fails when it cannot be made.
+    static StorageFolderPtr CreatePicturesLibrary();
 };
 
 class ApplicationFolders {

@@ -95,6 +95,11 @@ bool GSettingsBackend::IsSupported(WallpaperTarget target) {
     return usable;
 }
 
+QString GSettingsBackend::WhyUnsupported(WallpaperTarget target) {
+    if (!ShowsTarget(target)) return QStringLiteral("this desktop shows no lock-screen picture of its own");
+    return QStringLiteral("the desktop settings schema %1 is not installed").arg(QLatin1String(KeysOf(family_).schema));
+}
+
 QCoro::Task<bool> GSettingsBackend::Set(WallpaperTarget target, QString file) {
     if (!IsSupported(target)) co_return false;
     const Gio& gio = *LoadGio();

@@ -19,6 +19,8 @@ public:
     QString Name() const override { return QStringLiteral("gsettings"); }
     bool IsSupported(WallpaperTarget target) override;
     QCoro::Task<bool> Set(WallpaperTarget target, QString file) override;
+    bool ShowsTarget(WallpaperTarget target) const override { return target == WallpaperTarget::Background; }
+    QString WhyUnsupported(WallpaperTarget target) override;
 
     Family family() const { return family_; }
 

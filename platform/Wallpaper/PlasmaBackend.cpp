@@ -89,6 +89,10 @@ bool PlasmaBackend::IsSupported(WallpaperTarget target) {
     return ShellOnBus();
 }
 
+QString PlasmaBackend::WhyUnsupported(WallpaperTarget) {
+    return QStringLiteral("the Plasma shell %1 is not on the session bus").arg(QLatin1String(Service));
+}
+
 QCoro::Task<bool> PlasmaBackend::Set(WallpaperTarget target, QString file) {
     if (target == WallpaperTarget::Lockscreen) co_return SetLockscreen(file);
     if (!ShellOnBus()) co_return false;

@@ -16,6 +16,7 @@ public:
     QString Name() const override { return QStringLiteral("plasma"); }
     bool IsSupported(WallpaperTarget target) override;
     QCoro::Task<bool> Set(WallpaperTarget target, QString file) override;
+    QString WhyUnsupported(WallpaperTarget target) override;
 
     // The script that shows the picture on every desktop.
     static QString DesktopScript(const QString& file);

@@ -86,6 +86,12 @@ bool PortalBackend::IsSupported(WallpaperTarget) {
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
+QString PortalBackend::WhyUnsupported(WallpaperTarget) {
+    if (!IsServiceAvailable(QString::fromLatin1(Service)))
+        return QStringLiteral("the desktop portal %1 is not on the session bus").arg(QLatin1String(Service));
+    return QStringLiteral("the desktop portal offers no %1 interface").arg(QLatin1String(Interface));
+}
+
 QCoro::Task<bool> PortalBackend::Set(WallpaperTarget target, QString file) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) co_return false;

@@ -19,6 +19,7 @@ public:
     QString Name() const override { return QStringLiteral("portal"); }
     bool IsSupported(WallpaperTarget target) override;
     QCoro::Task<bool> Set(WallpaperTarget target, QString file) override;
+    QString WhyUnsupported(WallpaperTarget target) override;
 };
 
 } // namespace Quorvel::BrightmereApp::Platform::Wallpaper

@@ -30,6 +30,12 @@ bool UserProfilePersonalizationSettings::IsSupported() { return IsSupported(Wall
 
 bool UserProfilePersonalizationSettings::IsSupported(WallpaperTarget target) { return Backend()->IsSupported(target); }
 
+bool UserProfilePersonalizationSettings::ShowsTarget(WallpaperTarget target) { return Backend()->ShowsTarget(target); }
+
+QString UserProfilePersonalizationSettings::WhyUnsupported(WallpaperTarget target) {
+    return Backend()->WhyUnsupported(target);
+}
+
 UserProfilePersonalizationSettings& UserProfilePersonalizationSettings::Current() {
     static UserProfilePersonalizationSettings current;
     return current;

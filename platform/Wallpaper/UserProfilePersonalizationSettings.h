@@ -17,6 +17,10 @@ public:
     // Whether this session can set that target; the lock screen only where
     // the desktop shows a picture of its own there.
     static bool IsSupported(WallpaperTarget target);
+    // Whether the desktop shows a picture of its own there at all.
+    static bool ShowsTarget(WallpaperTarget target);
+    // What is missing when IsSupported says no, as one line.
+    static QString WhyUnsupported(WallpaperTarget target);
     static UserProfilePersonalizationSettings& Current();
 
     // True only when the desktop took the picture. A file that cannot be

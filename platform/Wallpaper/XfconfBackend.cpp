@@ -45,6 +45,11 @@ bool XfconfBackend::IsSupported(WallpaperTarget target) {
     return target == WallpaperTarget::Background && IsServiceAvailable(QString::fromLatin1(Service));
 }
 
+QString XfconfBackend::WhyUnsupported(WallpaperTarget target) {
+    if (!ShowsTarget(target)) return QStringLiteral("Xfce shows no lock-screen picture of its own");
+    return QStringLiteral("the Xfce settings service %1 is not on the session bus").arg(QLatin1String(Service));
+}
+
 QCoro::Task<bool> XfconfBackend::Set(WallpaperTarget target, QString file) {
     if (target != WallpaperTarget::Background) co_return false;
     QDBusConnection bus = QDBusConnection::sessionBus();

@@ -15,6 +15,8 @@ public:
     QString Name() const override { return QStringLiteral("xfconf"); }
     bool IsSupported(WallpaperTarget target) override;
     QCoro::Task<bool> Set(WallpaperTarget target, QString file) override;
+    bool ShowsTarget(WallpaperTarget target) const override { return target == WallpaperTarget::Background; }
+    QString WhyUnsupported(WallpaperTarget target) override;
 };
 
 } // namespace Quorvel::BrightmereApp::Platform::Wallpaper

@@ -3,12 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QLoggingCategory>
+
+#include "core/Application.h"
 #include "core/Telemetry.h"
 #include "core/Threading/FireAndForget.h"
 #include "data/Settings.h"
 #include "data/migration/DataMigrationEngine.h"
 #include "imaging/helpers/CacheHelper.h"
+#include "imaging/helpers/PersonalizationHelper.h"
+#include "platform/AppData/ApplicationData.h"
 #include "platform/Clock.h"
+#include "platform/EnumName.h"
 #include "platform/Tasks/TaskEntryPoints.h"
 #include "tasks/Helpers/TasksHelper.h"
 #include "tasks/Internal/ProcessStartup.h"
@@ -24,8 +30,14 @@ using Enums::TaskExecutionStatus;
 using Platform::Clock;
 using Platform::Tasks::BackgroundTaskCancellationReason;
 
+// One line per run: its outcome, or why its work was not done.
+Q_LOGGING_CATEGORY(lcRun, "brightmere.tasks.run")
+
 namespace {
 const QString kRunning = QStringLiteral("Running");
+// The local container that remembers, per target, the program version whose
+// runs last said the desktop does not show it.
+const QString kNotShownContainer = QStringLiteral("Wallpaper");
 
 std::uint64_t NextRunId() {
     static std::atomic<std::uint64_t> next{0};
@@ -38,6 +50,38 @@ bool IsSuccess(TaskExecutionStatus status) {
     return status == TaskExecutionStatus::Succeeded || status == TaskExecutionStatus::PartiallySucceeded;
 }
 } // namespace
+
+void BackgroundTaskBase::ReportTargetsNotShown(std::initializer_list<Data::Pictures::PictureSourceOption> served) {
+    using Data::Enums::PersonalizationTarget;
+    for (const PersonalizationTarget target : {PersonalizationTarget::Background, PersonalizationTarget::Lockscreen}) {
+        try {
+            auto* settings = target == PersonalizationTarget::Lockscreen
+                                 ? static_cast<Data::Containers::ITargetSettingsContainer*>(
+                                       Data::Settings::LockscreenSettingsContainer())
+                                 : Data::Settings::BackgroundSettingsContainer();
+            const auto option = settings->SelectedOption();
+            if (std::find(served.begin(), served.end(), option) == served.end()) continue;
+            if (Imaging::Helpers::PersonalizationHelper::IsShownByDesktop(target)) continue;
+            const QString version = Core::Application::ProgramVersion();
+            const auto marks = Platform::AppData::ApplicationData::Current().LocalContainer(kNotShownContainer);
+            const QString key = QStringLiteral("NotShownReported.") + Platform::EnumName(target);
+            if (const auto reported = marks.Lookup(key);
+                reported && reported->type() == Platform::SettingsValueType::String && reported->toString() == version)
+                continue;
+            const QString why = Imaging::Helpers::PersonalizationHelper::WhyUnsupported(target);
+            qCWarning(lcRun).noquote()
+                << QStringLiteral("The %1 is left out of the background runs: %2").arg(Platform::EnumName(target), why);
+            const Core::StringProperties properties{{QStringLiteral("Target"), Platform::EnumName(target)},
+                                                    {QStringLiteral("SelectedOption"), Platform::EnumName(option)},
+                                                    {QStringLiteral("Reason"), why}};
+            Telemetry::TrackEvent(QStringLiteral("TargetNotShown"), &properties);
+            marks.Set(key, Platform::SettingsValue(version));
+        } catch (const std::exception& e) {
+            // Saying so is no part of the run's work.
+            qCWarning(lcRun) << "Cannot tell whether the desktop shows the target:" << e.what();
+        }
+    }
+}
 
 BackgroundTaskBase::BackgroundTaskBase(QString name, std::optional<RecordSlot> slot)
     : name_(std::move(name)), slot_(slot), runId_(NextRunId()) {
@@ -173,6 +217,7 @@ QCoro::Task<> BackgroundTaskBase::RunAsync(std::shared_ptr<Instance> taskInstanc
             }
             updateNextRun = false;
             outcome_ = TaskExecutionStatus::Skipped;
+            qCInfo(lcRun).noquote() << name_ + QStringLiteral(": Skipped, another run of it is under way");
             SendRunEvent(registration, Enums::ToString(TaskExecutionStatus::Skipped), seconds);
         } else {
             std::weak_ptr<BackgroundTaskBase> weak = weak_from_this();
@@ -205,6 +250,10 @@ QCoro::Task<> BackgroundTaskBase::RunAsync(std::shared_ptr<Instance> taskInstanc
             }
             RunningTasks::Remove(name_, runId_);
             outcome_ = status;
+            // A run the rules held back did no work: it must not read as done.
+            if (action == ActionToExecute::DisplayResolutionChange && !notRunReason_.isEmpty())
+                qCInfo(lcRun).noquote() << name_ + QStringLiteral(": not due, ") + notRunReason_;
+            else qCInfo(lcRun).noquote() << name_ + QStringLiteral(": ") + endReason;
             SendRunEvent(registration, endReason, seconds);
         }
     } catch (...) {
@@ -226,6 +275,7 @@ QCoro::Task<> BackgroundTaskBase::RunAsync(std::shared_ptr<Instance> taskInstanc
             handlerFailure = std::current_exception();
         }
         outcome_ = TaskExecutionStatus::Failed;
+        qCInfo(lcRun).noquote() << name_ + QStringLiteral(": Failed");
         SendRunEvent(registration, Enums::ToString(TaskExecutionStatus::Failed), seconds);
     }
     if (updateNextRun) {
@@ -238,6 +288,7 @@ QCoro::Task<> BackgroundTaskBase::RunAsync(std::shared_ptr<Instance> taskInstanc
 }
 
 ActionToExecute BackgroundTaskBase::GetActionAllowedToRun(const QString& registrationName) {
+    notRunReason_.clear();
     if (IsAlwaysRun()) return ActionToExecute::TaskAndDisplayResolutionChange;
     const QDateTime now = Clock::Now();
     if (const auto start = RunningTasks::StartOf(name_); start && RunningTasks::IsRecent(*start, now))
@@ -245,15 +296,23 @@ ActionToExecute BackgroundTaskBase::GetActionAllowedToRun(const QString& registr
     std::lock_guard lock(mutex_);
     const ABackgroundTask& record = TaskSettings();
     const double sinceLastRun = MinutesBetween(record.LastRun, now);
-    if (record.LastRunEndReason == kRunning && sinceLastRun < double(RunningTasks::BlockingMinutes))
+    if (record.LastRunEndReason == kRunning && sinceLastRun < double(RunningTasks::BlockingMinutes)) {
+        notRunReason_ = QStringLiteral("a run that started %1 minutes ago is still recorded as running")
+                            .arg(std::floor(sinceLastRun));
         return ActionToExecute::DisplayResolutionChange;
+    }
     if (!IsSystemStateTriggeredTask() && !record.IsLastRunSucceeded)
         return ActionToExecute::TaskAndDisplayResolutionChange;
     if (IsAlwaysRunWhenUserPresent() &&
         (registrationName.contains(QStringLiteral("UserPresent"), Qt::CaseInsensitive) ||
          registrationName.contains(QStringLiteral("SessionConnected"), Qt::CaseInsensitive)))
         return ActionToExecute::TaskAndDisplayResolutionChange;
-    if (double(MinimalDelayInMinutesBetweenRuns()) > sinceLastRun) return ActionToExecute::DisplayResolutionChange;
+    if (double(MinimalDelayInMinutesBetweenRuns()) > sinceLastRun) {
+        notRunReason_ = QStringLiteral("the last run was %1 minutes ago and runs are at least %2 minutes apart")
+                            .arg(std::floor(sinceLastRun))
+                            .arg(MinimalDelayInMinutesBetweenRuns());
+        return ActionToExecute::DisplayResolutionChange;
+    }
     return ActionToExecute::TaskAndDisplayResolutionChange;
 }
 
@@ -261,7 +320,11 @@ QCoro::Task<TaskExecutionStatus> BackgroundTaskBase::ExecuteTaskAsync(std::share
                                                                       ActionToExecute actionToExecute) {
     try {
         if (IsRequiredDataMigration()) {
-            QCoro::Task<> migration = Data::DataMigration::DataMigrationEngine::MigrateAsync();
+            // After a conversion that failed for good, a background run of
+            // the same program fails at once instead of redoing its steps.
+            using Data::DataMigration::DataMigrationEngine;
+            QCoro::Task<> migration =
+                DataMigrationEngine::MigrateAsync(DataMigrationEngine::EarlierFailure::FailAtOnce);
             co_await migration;
         }
         const Platform::Tasks::TriggerDetails details = taskInstance->Details();

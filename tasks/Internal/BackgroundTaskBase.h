@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/Enums/ExceptionCode.h"
+#include "data/Pictures/PictureEnums.h"
 #include "data/Settings/ITasksSettingsContainer.h"
 #include "platform/SettingsValue.h"
 #include "platform/Tasks/BackgroundTaskInstance.h"
@@ -101,6 +102,10 @@ protected:
     // The display-size check of the scheduled classes: Succeeded, or Failed
     // with the failure reported under the class's code.
     static QCoro::Task<Enums::TaskExecutionStatus> DetectDisplaySizeChangeAsync(Core::Enums::ExceptionCode failureCode);
+    // A target set to one of the class's sources that the desktop does not
+    // show (GNOME's lock screen): the runs leave it out; this says so, once
+    // per target and program version ("TargetNotShown").
+    static void ReportTargetsNotShown(std::initializer_list<Data::Pictures::PictureSourceOption> served);
 
     // Performs the one-time start-up of the process on its first object; a
     // failure there fails the constructor and leaves it to the next object.
@@ -134,6 +139,8 @@ private:
     Platform::Event<Platform::Tasks::BackgroundTaskCancellationReason>::Subscription canceled_;
     std::atomic<bool> systemStateTriggered_{false};
     std::atomic<Enums::TaskExecutionStatus> outcome_{Enums::TaskExecutionStatus::Running};
+    // Why the last decision left the work out, for the run's log line; empty when it ran.
+    QString notRunReason_;
 };
 
 } // namespace Quorvel::BrightmereApp::Tasks::Internal

@@ -128,15 +128,13 @@ QCoro::Task<TaskExecutionStatus>
 PicturesSyncBackgroundTask::ExecuteAsync(const Platform::Tasks::TriggerDetails& triggerDetails) {
     Q_UNUSED(triggerDetails)
     try {
+        ReportTargetsNotShown({PictureSourceOption::Bing, PictureSourceOption::WindowsSpotlight});
         // One source after the other; a failed archive sync does not stop Spotlight's.
         QCoro::Task<SourceSyncResult> bing = ExecutePictureSyncAsync(PictureType::Bing, false);
         const SourceSyncResult r1 = co_await std::move(bing);
         QCoro::Task<SourceSyncResult> spotlight = ExecutePictureSyncAsync(PictureType::WindowsSpotlight, false);
         const SourceSyncResult r2 = co_await std::move(spotlight);
 
-        // Nothing was looked at: the record says so, and the window has
-        // nothing new to show.
-        if (r1.Skipped && r2.Skipped) co_return TaskExecutionStatus::Skipped;
         if (r1.Status == ActionExecutionStatus::Failed || r2.Status == ActionExecutionStatus::Failed)
             co_return TaskExecutionStatus::Failed;
         Data::Settings::GeneralSettingsContainer()->SetDataFromBackground(
@@ -174,7 +172,7 @@ PicturesSyncBackgroundTask::ExecutePictureSyncAsync(PictureType pictureType, boo
     try {
         if (!force && (!GetScheduler(pictureType).IsSyncRequired() ||
                        !Core::Device::IsNetworkAvailable(NetworkConstraint::Default))) {
-            result = SourceSyncResult{ActionExecutionStatus::Succeeded, true};
+            result = SourceSyncResult{ActionExecutionStatus::Succeeded};
         } else {
             provider = Imaging::Pictures::PictureLoader::GetProvider(pictureType);
             QCoro::Task<std::shared_ptr<IPicture>> current = provider->GetCurrentPictureAsync(force);
@@ -267,6 +265,8 @@ QCoro::Task<bool> PicturesSyncBackgroundTask::SyncUserProfileAsync(std::shared_p
         // everything before it succeeded.
         for (const Step& step : steps) {
             if (!ShowsSource(step.settings->SelectedOption(), type)) continue;
+            // A target the desktop does not show is a target without this source.
+            if (!Imaging::Helpers::PersonalizationHelper::IsShownByDesktop(step.target)) continue;
             if (!force && step.delta > 0) continue;
             if (!flag) continue;
 

@@ -46,7 +46,6 @@ public:
     // says that it was skipped.
     struct SourceSyncResult {
         Enums::ActionExecutionStatus Status = Enums::ActionExecutionStatus::Failed;
-        bool Skipped = false;
     };
     QCoro::Task<SourceSyncResult> ExecutePictureSyncAsync(Data::Pictures::PictureType pictureType, bool force);
 

@@ -33,11 +33,8 @@ QCoro::Task<> PreInstalledBackgroundTask::InitializeAllTasksAsyncHelper(bool for
 
 TaskExecutionStatus PreInstalledBackgroundTask::CombineRunStatus(TaskExecutionStatus picturesSync,
                                                                  TaskExecutionStatus slideshow) {
-    const auto done = [](TaskExecutionStatus s) {
-        return s == TaskExecutionStatus::Skipped ? TaskExecutionStatus::Succeeded : s;
-    };
-    const TaskExecutionStatus s1 = done(picturesSync);
-    const TaskExecutionStatus s2 = done(slideshow);
+    const TaskExecutionStatus s1 = picturesSync;
+    const TaskExecutionStatus s2 = slideshow;
     if (s1 == TaskExecutionStatus::Succeeded && s2 == TaskExecutionStatus::Succeeded)
         return TaskExecutionStatus::Succeeded;
     if (s1 == TaskExecutionStatus::Failed || s2 == TaskExecutionStatus::Failed) return TaskExecutionStatus::Failed;

@@ -46,6 +46,7 @@ QCoro::Task<TaskExecutionStatus>
 SlideshowBackgroundTask::ExecuteAsync(const Platform::Tasks::TriggerDetails& triggerDetails) {
     Q_UNUSED(triggerDetails)
     try {
+        ReportTargetsNotShown({Data::Pictures::PictureSourceOption::Slideshow});
         if (!scheduler_->IsSyncRequired()) co_return TaskExecutionStatus::Succeeded;
         // Both targets always take their step, the desktop background first.
         QCoro::Task<bool> background = SyncAsync(PersonalizationTarget::Background, false);

@@ -41,20 +41,20 @@ PictureUpdateScheduler::PictureUpdateScheduler(TaskPictureType pictureType)
 PictureUpdateScheduler::PictureUpdateScheduler(PictureType pictureType)
     : PictureUpdateScheduler(pictureType, Data::Settings::BackgroundSettingsContainer(),
                              Data::Settings::LockscreenSettingsContainer(), Data::Settings::BingSettingsContainer(),
-                             Data::Settings::WinSpotlightSettingsContainer(),
-                             std::make_shared<NativeSchedulerClock>()) {}
+                             Data::Settings::WinSpotlightSettingsContainer(), std::make_shared<NativeSchedulerClock>(),
+                             DesktopTargetShown()) {}
 
 PictureUpdateScheduler::PictureUpdateScheduler(PictureType pictureType,
                                                Data::Containers::IBackgroundSettingsContainer* settingsBackground,
                                                Data::Containers::ILockscreenSettingsContainer* settingsLockscreen,
                                                Data::Containers::IBingSettingsContainer* settingsBing,
                                                Data::Containers::IWinSpotlightSettingsContainer* settingsWinSpotlight,
-                                               std::shared_ptr<ISchedulerClock> clock)
+                                               std::shared_ptr<ISchedulerClock> clock, TargetShownCheck targetShown)
     : pictureType_(pictureType), settingsBackground_(ThrowIfNull(settingsBackground, "settingsBackground")),
       settingsLockscreen_(ThrowIfNull(settingsLockscreen, "settingsLockscreen")),
       settingsBing_(ThrowIfNull(settingsBing, "settingsBing")),
       settingsWinSpotlight_(ThrowIfNull(settingsWinSpotlight, "settingsWinSpotlight")),
-      clock_(ThrowIfNull(std::move(clock), "clock")) {}
+      clock_(ThrowIfNull(std::move(clock), "clock")), targetShown_(std::move(targetShown)) {}
 
 std::unique_ptr<IPictureUpdateSchedulerClass>
 PictureUpdateScheduler::CreatePictureUpdateScheduler(TaskPictureType pictureType) {
@@ -79,10 +79,16 @@ bool PictureUpdateScheduler::IsThisSource(PictureSourceOption option) const {
     }
 }
 
+bool PictureUpdateScheduler::ShowsThisSource(ITargetSettingsContainer& settings,
+                                             Data::Enums::PersonalizationTarget target) const {
+    return IsThisSource(settings.SelectedOption()) && IsShown(targetShown_, target);
+}
+
 PictureUpdateScheduler::ChangeOptions
-PictureUpdateScheduler::ChangeOptionsOf(ITargetSettingsContainer& settings) const {
+PictureUpdateScheduler::ChangeOptionsOf(ITargetSettingsContainer& settings,
+                                        Data::Enums::PersonalizationTarget target) const {
     ChangeOptions options;
-    options.IsEnabled = IsThisSource(settings.SelectedOption());
+    options.IsEnabled = ShowsThisSource(settings, target);
     if (!options.IsEnabled) return options;
     options.Picture = settings.CurrentImage();
     options.TimingOption = settings.ChangeTimeSelectedOption();
@@ -92,11 +98,11 @@ PictureUpdateScheduler::ChangeOptionsOf(ITargetSettingsContainer& settings) cons
 }
 
 PictureUpdateScheduler::ChangeOptions PictureUpdateScheduler::BackgroundChangeOptions() const {
-    return ChangeOptionsOf(*settingsBackground_);
+    return ChangeOptionsOf(*settingsBackground_, Data::Enums::PersonalizationTarget::Background);
 }
 
 PictureUpdateScheduler::ChangeOptions PictureUpdateScheduler::LockscreenChangeOptions() const {
-    return ChangeOptionsOf(*settingsLockscreen_);
+    return ChangeOptionsOf(*settingsLockscreen_, Data::Enums::PersonalizationTarget::Lockscreen);
 }
 
 PictureUpdateScheduler::AlertOptions PictureUpdateScheduler::GetAlertOptions() const {
@@ -137,7 +143,8 @@ bool PictureUpdateScheduler::IsBingPictureNeedUpdate(const IBingPicture* picture
 bool PictureUpdateScheduler::IsSyncRequired() const {
     auto* settings = SourceSettings();
     if (!settings) return false;
-    return IsThisSource(settingsLockscreen_->SelectedOption()) || IsThisSource(settingsBackground_->SelectedOption()) ||
+    return ShowsThisSource(*settingsLockscreen_, Data::Enums::PersonalizationTarget::Lockscreen) ||
+           ShowsThisSource(*settingsBackground_, Data::Enums::PersonalizationTarget::Background) ||
            settings->IsThrowAlertWhenNewImageAvailableEnabled() || settings->IsAppTileUseDailyImage() ||
            settings->IsAutoSaveImage();
 }

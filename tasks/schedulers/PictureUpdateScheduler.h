@@ -10,6 +10,7 @@
 #include "platform/SettingsValue.h"
 #include "tasks/TaskEnums.h"
 #include "tasks/schedulers/ISchedulerClock.h"
+#include "tasks/schedulers/SchedulerArguments.h"
 
 namespace Quorvel::BrightmereApp::Tasks::Schedulers {
 
@@ -43,7 +44,7 @@ public:
                            Data::Containers::ILockscreenSettingsContainer* settingsLockscreen,
                            Data::Containers::IBingSettingsContainer* settingsBing,
                            Data::Containers::IWinSpotlightSettingsContainer* settingsWinSpotlight,
-                           std::shared_ptr<ISchedulerClock> clock);
+                           std::shared_ptr<ISchedulerClock> clock, TargetShownCheck targetShown = {});
 
     // The activation the window uses: the scheduler of a component type.
     static std::unique_ptr<IPictureUpdateSchedulerClass> CreatePictureUpdateScheduler(TaskPictureType pictureType);
@@ -76,7 +77,11 @@ private:
 
     Data::Containers::IOnlineSourceSettingsContainer* SourceSettings() const;
     bool IsThisSource(Data::Pictures::PictureSourceOption option) const;
-    ChangeOptions ChangeOptionsOf(Data::Containers::ITargetSettingsContainer& settings) const;
+    ChangeOptions ChangeOptionsOf(Data::Containers::ITargetSettingsContainer& settings,
+                                  Data::Enums::PersonalizationTarget target) const;
+    // The target shows this source and the desktop shows the target.
+    bool ShowsThisSource(Data::Containers::ITargetSettingsContainer& settings,
+                         Data::Enums::PersonalizationTarget target) const;
     ChangeOptions BackgroundChangeOptions() const;
     ChangeOptions LockscreenChangeOptions() const;
     AlertOptions GetAlertOptions() const;
@@ -92,6 +97,7 @@ private:
     Data::Containers::IBingSettingsContainer* settingsBing_;
     Data::Containers::IWinSpotlightSettingsContainer* settingsWinSpotlight_;
     std::shared_ptr<ISchedulerClock> clock_;
+    TargetShownCheck targetShown_;
 };
 
 } // namespace Quorvel::BrightmereApp::Tasks::Schedulers

@@ -28,15 +28,17 @@ constexpr std::uint64_t MsPerMinute = 60'000;
 SlideshowUpdateScheduler::SlideshowUpdateScheduler()
     : SlideshowUpdateScheduler(Data::Settings::BackgroundSettingsContainer(),
                                Data::Settings::LockscreenSettingsContainer(), std::make_shared<NativeSchedulerClock>(),
-                               std::make_shared<Settings_HandlerNt::SystemInfo>()) {}
+                               std::make_shared<Settings_HandlerNt::SystemInfo>(), DesktopTargetShown()) {}
 
 SlideshowUpdateScheduler::SlideshowUpdateScheduler(Data::Containers::IBackgroundSettingsContainer* settingsBackground,
                                                    Data::Containers::ILockscreenSettingsContainer* settingsLockscreen,
                                                    std::shared_ptr<ISchedulerClock> clock,
-                                                   std::shared_ptr<Settings_HandlerNt::ISystemInfo> systemInfo)
+                                                   std::shared_ptr<Settings_HandlerNt::ISystemInfo> systemInfo,
+                                                   TargetShownCheck targetShown)
     : settingsBackground_(ThrowIfNull(settingsBackground, "settingsBackground")),
       settingsLockscreen_(ThrowIfNull(settingsLockscreen, "settingsLockscreen")),
-      clock_(ThrowIfNull(std::move(clock), "clock")), systemInfo_(ThrowIfNull(std::move(systemInfo), "systemInfo")) {}
+      clock_(ThrowIfNull(std::move(clock), "clock")), systemInfo_(ThrowIfNull(std::move(systemInfo), "systemInfo")),
+      targetShown_(std::move(targetShown)) {}
 
 double SlideshowUpdateScheduler::DeltaOfNextBackgroundChange() const {
     return DeltaOfNextChange(*settingsBackground_, PersonalizationTarget::Background);
@@ -72,7 +74,7 @@ ITargetSettingsContainer* SlideshowUpdateScheduler::SettingsOf(PersonalizationTa
 
 bool SlideshowUpdateScheduler::IsSyncRequired(PersonalizationTarget target) const {
     auto* settings = SettingsOf(target);
-    return settings && settings->SelectedOption() == PictureSourceOption::Slideshow;
+    return settings && settings->SelectedOption() == PictureSourceOption::Slideshow && IsShown(targetShown_, target);
 }
 
 bool SlideshowUpdateScheduler::IsStartupEvent(PersonalizationTarget target) const {
@@ -108,7 +110,7 @@ std::int32_t SlideshowUpdateScheduler::GetTimingInMinutes(PersonalizationTarget 
 
 double SlideshowUpdateScheduler::DeltaOfNextChange(ITargetSettingsContainer& settings,
                                                    PersonalizationTarget target) const {
-    if (settings.SelectedOption() != PictureSourceOption::Slideshow) return Never;
+    if (settings.SelectedOption() != PictureSourceOption::Slideshow || !IsShown(targetShown_, target)) return Never;
     const SlideshowTimingOption timing = settings.SlideshowTimingOption();
     // The user-present trigger changes it, never the time.
     if (timing == SlideshowTimingOption::UserPresent) return Never;

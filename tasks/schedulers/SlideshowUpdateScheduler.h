@@ -6,6 +6,7 @@
 #include "data/Settings/ITargetSettingsContainer.h"
 #include "platform/System/SystemInfo.h"
 #include "tasks/schedulers/ISchedulerClock.h"
+#include "tasks/schedulers/SchedulerArguments.h"
 
 namespace Quorvel::BrightmereApp::Tasks::Schedulers {
 
@@ -30,7 +31,8 @@ public:
     SlideshowUpdateScheduler(Data::Containers::IBackgroundSettingsContainer* settingsBackground,
                              Data::Containers::ILockscreenSettingsContainer* settingsLockscreen,
                              std::shared_ptr<ISchedulerClock> clock,
-                             std::shared_ptr<Settings_HandlerNt::ISystemInfo> systemInfo);
+                             std::shared_ptr<Settings_HandlerNt::ISystemInfo> systemInfo,
+                             TargetShownCheck targetShown = {});
 
     double DeltaOfNextBackgroundChange() const override;
     double DeltaOfNextLockscreenChange() const override;
@@ -62,6 +64,7 @@ private:
     Data::Containers::ILockscreenSettingsContainer* settingsLockscreen_;
     std::shared_ptr<ISchedulerClock> clock_;
     std::shared_ptr<Settings_HandlerNt::ISystemInfo> systemInfo_;
+    TargetShownCheck targetShown_;
 };
 
 } // namespace Quorvel::BrightmereApp::Tasks::Schedulers

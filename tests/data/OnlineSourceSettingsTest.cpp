@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include "core/Storage/StorageHelper.h"
@@ -358,6 +359,16 @@ TEST_F(OnlineSourceSettingsTest, AnUnreachableChoiceIsReplacedOnlyWhenAsked) {
         EXPECT_NE(stored->toString(), text);
     }
     EXPECT_TRUE(events.filter("Exception_BSC").isEmpty()) << events.join(',').toStdString();
+}
+
+TEST_F(OnlineSourceSettingsTest, SavingInANewAccountMakesItsPicturesFolder) {
+    const QString pictures = Home().Home() + "/Pictures";
+    ASSERT_FALSE(QFileInfo::exists(pictures));
+    auto folder = WaitFor(bing.GetAutosaveDirectoryForSavingAsync());
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(folder->Path(), pictures + "/Bing daily pictures");
+    EXPECT_TRUE(QFileInfo(folder->Path()).isDir());
+    EXPECT_TRUE(events.filter("Exception_").isEmpty()) << events.join(',').toStdString();
 }
 
 TEST_F(OnlineSourceSettingsTest, WithoutAPicturesFolderTheFailureIsReportedAndNothingStored) {

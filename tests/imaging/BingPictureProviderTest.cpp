@@ -5,11 +5,14 @@
 #include "core/Device/Device.h"
 #include "core/Telemetry.h"
 #include "data/Settings.h"
+#include "data/Settings/SettingsEvents.h"
+#include "data/Startup.h"
 #include "imaging/pictures/BingPicture.h"
 #include "imaging/providers/BingPictureProvider.h"
 #include "platform/WaitFor.h"
 #include "tests/support/LocaleChild.h"
 #include "tests/support/NetworkManagerMock.h"
+#include "tests/support/WaitUntil.h"
 
 using namespace Quorvel::BrightmereApp;
 using namespace Brightmere::Test;
@@ -51,7 +54,7 @@ protected:
         server_.Route("GET", "/HPImageArchive.aspx", FixtureResponse::Json(QByteArray::fromStdString(answer.dump())));
     }
     static std::shared_ptr<IPicture> Get(BingPictureProvider& p, PictureProviderDirection d, bool force = false) {
-        return Platform::WaitFor(p.GetPictureAsync(d, force, {}));
+        return Platform::WaitFor(p.GetPictureAsync(d, force, Core::Enums::NetworkConstraint::Default));
     }
     int Events(const char* name) {
         std::lock_guard lock(mutex_);
@@ -305,4 +308,91 @@ TEST_F(BingPictureProviderTest, OfflineTheStoredPictureServesEvenExpiredAndOther
     EXPECT_EQ(Get(provider, PictureProviderDirection::Next), nullptr); // day 1: not current
     EXPECT_NE(Get(provider, PictureProviderDirection::Next), nullptr); // day 0: the stored one again
     EXPECT_EQ(server_.RequestsTo("/HPImageArchive.aspx").size(), asked);
+}
+
+// The current picture follows the user's metered and cellular choices: a
+// refused connection asks nothing at all, not the answer and then no picture.
+TEST_F(BingPictureProviderTest, TheCurrentPictureKeepsTheUsersMeteredAndCellularRules) {
+    Data::Startup::Initialize(); // the user's network choices reach the device
+    Serve(Answer());
+    NetworkManagerMock nm(*bus_);
+    auto* network = Data::Settings::NetworkSettingsContainer();
+    struct Case {
+        const char* name;
+        std::function<void()> connect;
+        bool meteredRefused, cellularRefused;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"wired, metered refused", [&] { nm.Wired(); }, true, true, true},
+        {"metered Wi-Fi, metered allowed", [&] { nm.WiFi("Phone", 40, NetworkManagerMock::MeteredYes); }, false, true,
+         true},
+        {"metered Wi-Fi, metered refused", [&] { nm.WiFi("Phone", 40, NetworkManagerMock::MeteredYes); }, true, false,
+         false},
+        {"cellular, cellular refused", [&] { nm.Cellular(NetworkManagerMock::MeteredNo); }, false, true, false},
+        {"cellular, both allowed", [&] { nm.Cellular(NetworkManagerMock::MeteredNo); }, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.connect();
+        ASSERT_TRUE(WaitUntil([] {
+            return Core::Device::NetworkConnectivityLevel() ==
+                   Platform::Network::NetworkConnectivityLevel::InternetAccess;
+        }));
+        network->SetDoNotUseMeteredConnection(c.meteredRefused);
+        network->SetDoNotUseCellularConnection(c.cellularRefused);
+        Data::Settings::BingSettingsContainer()->SetCurrentImage(nullptr);
+        server_.ClearRequests();
+        BingPictureProvider provider;
+        const auto picture = Platform::WaitFor(provider.GetCurrentPictureAsync());
+        EXPECT_EQ(picture != nullptr, c.asks);
+        EXPECT_EQ(server_.RequestsTo("/HPImageArchive.aspx").size(), c.asks ? 1u : 0u);
+        EXPECT_EQ(ArchiveRequests().size(), c.asks ? 1u : 0u);
+        nm.Offline();
+        ASSERT_TRUE(WaitUntil([] {
+            return Core::Device::NetworkConnectivityLevel() == Platform::Network::NetworkConnectivityLevel::None;
+        }));
+    }
+}
+
+// A forced refresh whose download gives no file keeps serving the stored
+// picture, both while it is valid and when the answer names it again.
+TEST_F(BingPictureProviderTest, AForcedRefreshWithoutAFileServesTheStoredPicture) {
+    Serve(Answer());
+    clock_->Set(QDateTime(QDate(2024, 3, 15), QTime(12, 0), Qt::UTC)); // the picture is valid
+    {
+        BingPictureProvider first;
+        ASSERT_NE(Get(first, PictureProviderDirection::Current), nullptr);
+    }
+    const auto stored = Data::Settings::BingSettingsContainer()->CurrentImage();
+    ASSERT_NE(stored, nullptr);
+    Archive(k1080, FixtureResponse::Status(404));
+    for (const QString& name :
+         {QStringLiteral("OHR.Name_EN-US123_1366x768.jpg"), QStringLiteral("OHR.Name_EN-US123_1280x720.jpg")})
+        Archive(name, FixtureResponse::Status(404));
+
+    int assigned = 0;
+    auto changing = Data::SettingsEvents::PictureChanging().Subscribe([&](const auto&) { ++assigned; });
+    {
+        BingPictureProvider valid;
+        const auto served = Get(valid, PictureProviderDirection::Current, true);
+        ASSERT_NE(served, nullptr);
+        EXPECT_EQ(served->FileName(), stored->FileName());
+        EXPECT_EQ(assigned, 1) << "a valid picture is stored again";
+        EXPECT_TRUE(server_.RequestsTo("/HPImageArchive.aspx").size() == 1u) << "no answer asked for";
+    }
+    // Expired: the answer names the same picture with the same end date.
+    clock_->Set(QDateTime(QDate(2024, 3, 16), QTime(8, 0), Qt::UTC));
+    ASSERT_TRUE(stored->IsExpired());
+    {
+        BingPictureProvider again;
+        const auto served = Get(again, PictureProviderDirection::Current, true);
+        ASSERT_NE(served, nullptr);
+        EXPECT_EQ(served->FileName(), stored->FileName());
+        EXPECT_EQ(server_.RequestsTo("/HPImageArchive.aspx").size(), 2u);
+        EXPECT_EQ(assigned, 1) << "the same picture after the answer is not stored again";
+    }
+    ASSERT_NE(Data::Settings::BingSettingsContainer()->CurrentImage(), nullptr);
+    EXPECT_EQ(Data::Settings::BingSettingsContainer()->CurrentImage()->FileName(), stored->FileName());
+    EXPECT_TRUE(QFileInfo::exists(QDir(Folder("Bing")).filePath(stored->FileName()))) << "the old file stays";
 }

@@ -50,6 +50,7 @@ class UsePictureTest : public PersonalizationTest, public ::testing::WithParamIn
 TEST_P(UsePictureTest, RecordDesktopAndCleanUp) {
     const UseCase& c = GetParam();
     desktop->lockscreenSupported = c.lockscreenSupported;
+    desktop->lockscreenShown = c.lockscreenSupported;
     for (auto target : {PersonalizationTarget::Background, PersonalizationTarget::Lockscreen}) {
         ContainerOf(target)->SetCurrentImage(
             Picture(c.type == PictureType::Local ? PictureType::Bing : c.type, QStringLiteral("old.jpg")));
@@ -130,9 +131,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, UsePictureTest,
                                            UseCase{"same file name deletes nothing", PersonalizationTarget::Lockscreen,
                                                    PictureType::Bing, None, true, true, true, true, "old.jpg",
                                                    "oldlocal.jpg", "lockscreen old.l.jpg", "old.jpg 000", false},
-                                           UseCase{"lock screen the desktop cannot show",
+                                           UseCase{"lock screen the desktop cannot show: recorded and fitted",
                                                    PersonalizationTarget::Lockscreen, PictureType::Bing, None, false,
-                                                   false, true, false, "old.jpg", "oldlocal.jpg", "", "", false},
+                                                   false, true, false, "new.jpg", "oldlocal.jpg", "", "new.jpg 000",
+                                                   true},
                                            UseCase{"target None", PersonalizationTarget::None, PictureType::Bing, None,
                                                    false, true, true, false, "old.jpg", "oldlocal.jpg", "", "", false},
                                            UseCase{"offline the replaced picture's files stay",
@@ -349,7 +351,6 @@ TEST_F(PersonalizationTest, WithoutAWayToSetTheDesktopNothingIsTouched) {
     ProviderScript::Get().current[PictureType::Local] = picture;
     Journal::Entries().clear();
     const auto bg = PersonalizationTarget::Background;
-    EXPECT_FALSE(WaitFor(PersonalizationHelper::UsePictureAsAsync(bg, picture, {})));
     EXPECT_FALSE(WaitFor(PersonalizationHelper::UseDailyImageAsAsync(bg, PictureType::Bing, false)));
     EXPECT_FALSE(WaitFor(PersonalizationHelper::UseImageAsAsync(bg)));
     EXPECT_FALSE(WaitFor(PersonalizationHelper::UseImageAsAsync(bg, picture, true)));
@@ -358,6 +359,18 @@ TEST_F(PersonalizationTest, WithoutAWayToSetTheDesktopNothingIsTouched) {
     EXPECT_TRUE(Journal::Entries().isEmpty()) << Journal::Entries().join(u'\n').toStdString();
     EXPECT_TRUE(desktop->calls.empty());
     EXPECT_FALSE(Data::Settings::BackgroundSettingsContainer()->CurrentImage());
+
+    // The full road learns it only from the hand-over: the record is written
+    // and the fitted file brought up to date first; the desktop shows a
+    // background, so its absence is one report with the reason.
+    EXPECT_FALSE(WaitFor(PersonalizationHelper::UsePictureAsAsync(bg, picture, {})));
+    EXPECT_EQ(NameOf(Data::Settings::BackgroundSettingsContainer()->CurrentImage()), QStringLiteral("b.jpg"));
+    EXPECT_EQ(Journal::With(QStringLiteral("update ")).size(), 1);
+    EXPECT_TRUE(desktop->calls.empty());
+    EXPECT_EQ(Reports(), std::vector<QString>{QStringLiteral("Exception_PZH004")});
+    const auto sent = SentReports();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].at("exception.message"), "The desktop background cannot be set: the test desktop is off.");
 }
 
 } // namespace

@@ -98,3 +98,23 @@ TEST_F(PictureBitmapTest, AFileOfNoSizeIsMadeAgainOnce) {
     EXPECT_GT(QFileInfo(file).size(), 0);
     EXPECT_EQ(Count(Reports(), "Exception_BPI001"), 0);
 }
+
+// An expired archive picture without a file comes from the service. A "UHD"
+// address answered with a 1920 x 1080 picture is not taken, even though the
+// bitmap is made at the asked size: the walk asks for the next size and the
+// record names the size it holds.
+TEST_F(PictureBitmapTest, ATooSmallUhdAnswerWalksDownToTheNextSize) {
+    const auto picture = std::make_shared<BingPicture>(Fixture("bing_image.json"), QSizeF(3840, 2160));
+    ASSERT_TRUE(picture->IsExpired());
+    ASSERT_EQ(picture->Format()->Key(), "UHD");
+    Archive(QStringLiteral("OHR.Name_EN-US123_UHD.jpg"), FixtureResponse::Bytes(Jpeg(1920, 1080), "image/jpeg"));
+    Archive(QStringLiteral("OHR.Name_EN-US123_1920x1200.jpg"), FixtureResponse::Bytes(Jpeg(1920, 1200), "image/jpeg"));
+
+    const QImage bitmap = Platform::WaitFor(picture->GetWriteableBitmapAsync(NetworkConstraint::Default));
+    ASSERT_FALSE(bitmap.isNull());
+    EXPECT_EQ(ArchiveRequests(),
+              (std::vector<QString>{"OHR.Name_EN-US123_UHD.jpg", "OHR.Name_EN-US123_1920x1200.jpg"}));
+    EXPECT_EQ(picture->Format()->Key(), "1920x1200");
+    EXPECT_TRUE(picture->FileName().contains(QStringLiteral("_1920x1200."))) << picture->FileName().toStdString();
+    EXPECT_EQ(Count(Reports(), "Exception_BPI008"), 0);
+}

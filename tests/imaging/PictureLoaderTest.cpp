@@ -43,6 +43,8 @@ TEST_F(PictureLoaderTest, TheStoredPictureFactories) {
     noType.remove(QStringLiteral("PictureType"));
     CompositeValue typeSeven = Stored();
     typeSeven.set(QStringLiteral("PictureType"), SettingsValue(std::int32_t(7)));
+    CompositeValue typeText = Stored();
+    typeText.set(QStringLiteral("PictureType"), SettingsValue(QStringLiteral("0")));
     const struct {
         const char* why;
         std::optional<CompositeValue> data;
@@ -55,6 +57,8 @@ TEST_F(PictureLoaderTest, TheStoredPictureFactories) {
         {"no \"PictureType\", typed", noType, PictureType::Bing, Outcome::ArgumentNull},
         {"another type asked for", Stored(), PictureType::WindowsSpotlight, Outcome::Null},
         {"type 7", typeSeven, std::nullopt, Outcome::OutOfRange},
+        {"type 7, typed", typeSeven, PictureType::Bing, Outcome::Null},
+        {"type as text, typed", typeText, PictureType::Bing, Outcome::Null},
         {"an archive record", Stored(), std::nullopt, Outcome::Bing},
         {"an archive record, typed", Stored(), PictureType::Bing, Outcome::Bing},
     };

@@ -165,34 +165,38 @@ TEST(SpotlightPlacement, DrawsEveryPlacementFromManyThreads) {
     EXPECT_EQ(all, std::set<int>(ids.begin(), ids.end()));
 }
 
-TEST_F(SpotlightProviderTest, ParseKeepsGoodItemsAndReportsBadOnes) {
+TEST_F(SpotlightProviderTest, ParseKeepsGoodItemsAndABadOneFailsTheAnswer) {
     const Json good = Fixture("spotlight_item.json");
     Json broken = good;
     broken["item"] = "{\"ad\": {not json";
     struct Case {
         const char* why;
         Json answer;
-        std::size_t pictures;
-        int reports;
+        std::size_t pictures; // none: the answer fails
+        bool fails;
     };
     const Case cases[] = {
-        {"one item", SpotlightAnswer({good}), 1, 0},
-        {"no-ad answer", Json::parse(kNoAd.toStdString()), 0, 0},
-        {"no items", Json::parse(R"({"batchrsp":{"ver":"1.0"}})"), 0, 0},
-        {"element not an object", SpotlightAnswer({Json("text"), Json(3), good}), 1, 0},
-        {"broken item text", SpotlightAnswer({broken, good}), 1, 1},
-        {"asset walks up", SpotlightAnswer({WithAsset("https://h.example/%2E%2E/p.jpg"), good}), 1, 1},
-        {"asset not https", SpotlightAnswer({WithAsset("file:///etc/passwd/x")}), 0, 1},
+        {"one item", SpotlightAnswer({good}), 1, false},
+        {"no-ad answer", Json::parse(kNoAd.toStdString()), 0, false},
+        {"no items", Json::parse(R"({"batchrsp":{"ver":"1.0"}})"), 0, false},
+        {"element not an object", SpotlightAnswer({Json("text"), Json(3), good}), 1, false},
+        {"broken item text", SpotlightAnswer({broken, good}), 0, true},
+        {"asset walks up", SpotlightAnswer({WithAsset("https://h.example/%2E%2E/p.jpg"), good}), 0, true},
+        {"asset not https", SpotlightAnswer({WithAsset("file:///etc/passwd/x")}), 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         const auto before = Count(Reports(), "Exception_SPR002");
-        const auto pictures = WinSpotlightPictureProvider::Parse(c.answer, QSizeF(1920, 1080));
-        EXPECT_EQ(pictures.size(), c.pictures);
-        EXPECT_EQ(Count(Reports(), "Exception_SPR002") - before, c.reports);
-        if (!pictures.empty()) {
-            EXPECT_EQ(pictures.back()->PictureIds(), QStringList({"RE1x2y3", "RE4p5q6"}));
+        if (c.fails) {
+            EXPECT_ANY_THROW(WinSpotlightPictureProvider::Parse(c.answer, QSizeF(1920, 1080)));
+        } else {
+            const auto pictures = WinSpotlightPictureProvider::Parse(c.answer, QSizeF(1920, 1080));
+            EXPECT_EQ(pictures.size(), c.pictures);
+            if (!pictures.empty()) {
+                EXPECT_EQ(pictures.back()->PictureIds(), QStringList({"RE1x2y3", "RE4p5q6"}));
+            }
         }
+        EXPECT_EQ(Count(Reports(), "Exception_SPR002"), before) << "the request reports, not the parsing";
     }
     // Parsing writes nothing anywhere.
     EXPECT_TRUE(FilesIn("WinSpotlight").isEmpty());
@@ -278,7 +282,7 @@ TEST_F(SpotlightRoadTest, EmptyHandedAnswersEndTheRoadWithOneReport) {
         std::size_t requests;
     };
     const Case cases[] = {
-        {"no ad available", kNoAd, 1},
+        {"no ad available", kNoAd, 20},
         {"no items", R"({"batchrsp":{"ver":"1.0"}})", 20},
         {"empty items", R"({"batchrsp":{"ver":"1.0","items":[]}})", 20},
     };
@@ -297,6 +301,38 @@ TEST_F(SpotlightRoadTest, EmptyHandedAnswersEndTheRoadWithOneReport) {
     }
 }
 
+TEST_F(SpotlightRoadTest, ANoAdAnswerIsAnEmptyPassAndTheNextPassTakesThePicture) {
+    const Json a = Item("REaaa");
+    Serve({FixtureResponse::Json(kNoAd), Placement(SpotlightAnswer({a}))});
+    CountingProvider provider;
+    const auto picture = Get(provider, PictureProviderDirection::Current);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(Placements().size(), 2u);
+    ASSERT_TRUE(Current());
+    EXPECT_EQ(Current()->PictureIds(), Ids("REaaa"));
+    EXPECT_EQ(Count(Reports(), "Exception_SPR002"), 0);
+}
+
+TEST_F(SpotlightRoadTest, ABrokenItemFailsTheRequestWithItsFourProperties) {
+    Json broken = Item("REaaa");
+    broken["item"] = "{\"ad\": {not json";
+    const std::string answer = SpotlightAnswer({Item("REbbb"), broken}).dump();
+    Serve({FixtureResponse::Json(QByteArray::fromStdString(answer))});
+    CountingProvider provider;
+    EXPECT_FALSE(Get(provider, PictureProviderDirection::Current, true));
+    EXPECT_FALSE(Current()) << "no picture of the broken answer is taken";
+    EXPECT_EQ(AssetRequests(), 0u);
+    ASSERT_EQ(Placements().size(), 1u);
+    const auto sent = SentReports();
+    ASSERT_EQ(sent.size(), 1u);
+    const auto& report = sent.front();
+    EXPECT_EQ(report.at("Code"), "SPR002");
+    EXPECT_EQ(report.at("Direction"), "Current");
+    EXPECT_EQ(report.at("Force"), "True");
+    EXPECT_EQ(QUrl(QString::fromStdString(report.at("RequestUri"))).path(), QString::fromLatin1(kPlacementPath));
+    EXPECT_EQ(report.at("JSON"), answer);
+}
+
 TEST_F(SpotlightRoadTest, DemandSourceErrorAsksOnceMoreInEnglish) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const QByteArray error =
@@ -306,10 +342,11 @@ TEST_F(SpotlightRoadTest, DemandSourceErrorAsksOnceMoreInEnglish) {
         const char* why;
         std::vector<FixtureResponse> answers;
         bool picture;
+        std::size_t requests; // an error answer in "en-US" is an empty pass like any other
     };
     const Case cases[] = {
-        {"then a picture", {FixtureResponse::Json(error), Placement(SpotlightAnswer({a}))}, true},
-        {"error again", {FixtureResponse::Json(error)}, false},
+        {"then a picture", {FixtureResponse::Json(error), Placement(SpotlightAnswer({a}))}, true, 2},
+        {"error again", {FixtureResponse::Json(error)}, false, 21},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -319,7 +356,7 @@ TEST_F(SpotlightRoadTest, DemandSourceErrorAsksOnceMoreInEnglish) {
         CountingProvider provider;
         EXPECT_EQ(bool(Get(provider, PictureProviderDirection::Current)), c.picture);
         const auto asked = Placements();
-        ASSERT_EQ(asked.size(), 2u);
+        ASSERT_EQ(asked.size(), c.requests);
         const QUrlQuery first(QString::fromUtf8(asked[0].query));
         const QUrlQuery second(QString::fromUtf8(asked[1].query));
         EXPECT_EQ(first.queryItemValue("lc"), WinSpotlightPictureProvider::GetRegionalCultureName());
@@ -357,31 +394,67 @@ TEST_F(SpotlightRoadTest, PreviousOnAFreshInstanceBackDatesWithoutDownloading) {
     EXPECT_TRUE(provider.IsNextPictureAvailable());
 }
 
-TEST_F(SpotlightRoadTest, TheSamePictureIsKnownByItsIdentifiers) {
+TEST_F(SpotlightRoadTest, TheSamePictureIsKnownByItsFileAndEndDate) {
     const Json a = Item("REaaa");
     Serve({Placement(SpotlightAnswer({a}))});
+    const auto forget = [] {
+        Platform::WaitFor([]() -> QCoro::Task<> {
+            auto store = Data::DataContainers::WinSpotlightProviderDataContainer::Create();
+            auto reset = store->ResetAlreadyUsedPicturesAsync();
+            co_await std::move(reset);
+            store->Dispose();
+        }());
+    };
     {
         CountingProvider first;
         ASSERT_TRUE(Get(first, PictureProviderDirection::Current));
     }
     const auto stored = Current();
     ASSERT_TRUE(stored);
-    // Expired: the service is asked again and offers the same picture, whose
-    // dates, counted from now, differ from the stored ones.
+    const std::size_t firstDownloads = AssetRequests();
+
+    // Another optimal size with the same format: same file, same dates.
+    forget();
+    Data::Settings::WinSpotlightSettingsContainer()->SetOptimalPictureSize(QSizeF(1920, 1200));
+    {
+        CountingProvider provider;
+        const auto same = Get(provider, PictureProviderDirection::Current);
+        ASSERT_TRUE(same);
+        ASSERT_EQ(same->FileName(), stored->FileName());
+        EXPECT_EQ(AssetRequests(), firstDownloads) << "the stored picture serves";
+        EXPECT_EQ(provider.cleans, 0);
+    }
+
+    // Expired: the service offers the same picture, with dates counted from
+    // now. The record is not kept with its old dates.
+    forget();
+    Data::Settings::WinSpotlightSettingsContainer()->SetOptimalPictureSize(QSizeF(1920, 1080));
     clock_->Advance(std::chrono::hours(48));
-    Platform::WaitFor([]() -> QCoro::Task<> {
-        auto store = Data::DataContainers::WinSpotlightProviderDataContainer::Create();
-        auto reset = store->ResetAlreadyUsedPicturesAsync();
-        co_await std::move(reset);
-        store->Dispose();
-    }());
-    server_.ClearRequests();
-    CountingProvider provider;
-    const auto again = Get(provider, PictureProviderDirection::Current);
-    ASSERT_TRUE(again);
-    EXPECT_EQ(again->CreateDate(), stored->CreateDate()) << "the stored record is kept";
-    EXPECT_EQ(AssetRequests(), 0u);
-    EXPECT_EQ(provider.cleans, 0);
+    {
+        CountingProvider provider;
+        const auto again = Get(provider, PictureProviderDirection::Current);
+        ASSERT_TRUE(again);
+        EXPECT_GT(again->CreateDate(), stored->CreateDate());
+        ASSERT_TRUE(Current());
+        EXPECT_EQ(Current()->ExpireDate(), again->ExpireDate());
+        EXPECT_GT(AssetRequests(), firstDownloads);
+        EXPECT_EQ(provider.cleans, 1);
+    }
+
+    // A smaller optimal size names another file: downloaded again at that size.
+    forget();
+    Data::Settings::WinSpotlightSettingsContainer()->SetOptimalPictureSize(QSizeF(1280, 720));
+    const std::size_t before = AssetRequests();
+    {
+        CountingProvider provider;
+        const auto resized = Get(provider, PictureProviderDirection::Current);
+        ASSERT_TRUE(resized);
+        EXPECT_NE(resized->FileName(), stored->FileName());
+        EXPECT_TRUE(resized->FileName().contains(QStringLiteral("1280x720"))) << resized->FileName().toStdString();
+        EXPECT_GT(AssetRequests(), before);
+        EXPECT_TRUE(QFile::exists(QDir(Folder("WinSpotlight")).filePath(resized->FileName())));
+        EXPECT_EQ(Current()->FileName(), resized->FileName());
+    }
 }
 
 TEST_F(SpotlightRoadTest, OfflineServesTheStoredPictureForCurrentOnly) {

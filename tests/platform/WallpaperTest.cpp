@@ -451,3 +451,70 @@ TEST_F(XfconfWallpaperTest, NoBackdropOrNoServiceIsAFailure) {
 }
 
 } // namespace
+
+// ---- a desktop without its own wallpaper service ---------------------------
+
+class MissingServiceTest : public Brightmere::Test::AppDataHomeTest {
+protected:
+    PrivateBus bus_;
+};
+
+// Plasma without its shell and Xfce without xfconfd: the portal takes the
+// desktop background where it answers; otherwise one line names both.
+TEST_F(MissingServiceTest, ThePortalStandsInOrOneLineNamesWhatIsMissing) {
+    const struct {
+        const char* desktop;
+        const char* service;
+    } cases[] = {{"KDE", "org.kde.plasmashell"}, {"XFCE", "org.xfce.Xfconf"}};
+    const QString file = MakePicture(WallpaperFiles::Folder(), QStringLiteral("background-1.jpg"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.desktop);
+        const auto backend = ChooseBackend(QString(), QString::fromLatin1(c.desktop));
+        EXPECT_FALSE(backend->IsSupported(WallpaperTarget::Background));
+        EXPECT_EQ(backend->WhyUnsupported(WallpaperTarget::Background),
+                  QStringLiteral("%1 %2 is not on the session bus, and the desktop portal "
+                                 "org.freedesktop.portal.Desktop is not on the session bus")
+                      .arg(QLatin1String(c.desktop) == QLatin1String("KDE")
+                               ? QStringLiteral("the Plasma shell")
+                               : QStringLiteral("the Xfce settings service"),
+                           QLatin1String(c.service)));
+        EXPECT_FALSE(WaitFor(backend->Set(WallpaperTarget::Background, file)));
+    }
+    WallpaperService portal(bus_, QStringLiteral("portal"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.desktop);
+        const auto backend = ChooseBackend(QString(), QString::fromLatin1(c.desktop));
+        ASSERT_TRUE(backend->IsSupported(WallpaperTarget::Background));
+        EXPECT_TRUE(WaitFor(backend->Set(WallpaperTarget::Background, file)));
+    }
+    const QJsonArray calls = portal.Calls();
+    ASSERT_EQ(calls.size(), 2);
+    for (const auto& call : calls) {
+        EXPECT_EQ(call.toObject()[QStringLiteral("file")].toString(), file);
+        EXPECT_EQ(call.toObject()[QStringLiteral("options")].toObject()[QStringLiteral("set-on")].toString(),
+                  QStringLiteral("background"));
+    }
+}
+
+// A desktop's own service, when there, goes first; the lock screens of these
+// desktops never go to the portal.
+TEST_F(MissingServiceTest, TheOwnServiceGoesFirstAndLockScreensStayTheirOwn) {
+    WallpaperService portal(bus_, QStringLiteral("portal"));
+    WallpaperService shell(bus_, QStringLiteral("plasma"));
+    const QString file = MakePicture(WallpaperFiles::Folder(), QStringLiteral("background-1.jpg"));
+    const auto kde = ChooseBackend(QString(), QStringLiteral("KDE"));
+    EXPECT_TRUE(WaitFor(kde->Set(WallpaperTarget::Background, file)));
+    EXPECT_EQ(shell.Calls().size(), 1);
+    EXPECT_TRUE(WaitFor(kde->Set(WallpaperTarget::Lockscreen, file)));
+    EXPECT_TRUE(QFileInfo::exists(PlasmaBackend::LockscreenConfigPath()));
+    const auto xfce = ChooseBackend(QString(), QStringLiteral("XFCE"));
+    EXPECT_FALSE(xfce->ShowsTarget(WallpaperTarget::Lockscreen));
+    EXPECT_FALSE(xfce->IsSupported(WallpaperTarget::Lockscreen));
+    EXPECT_TRUE(portal.Calls().isEmpty());
+    // GNOME's lock screen is a target the desktop does not show at all.
+    const auto gnome = ChooseBackend(QString(), QStringLiteral("GNOME"));
+    EXPECT_FALSE(gnome->ShowsTarget(WallpaperTarget::Lockscreen));
+    EXPECT_TRUE(gnome->ShowsTarget(WallpaperTarget::Background));
+    EXPECT_EQ(gnome->WhyUnsupported(WallpaperTarget::Lockscreen),
+              QStringLiteral("this desktop shows no lock-screen picture of its own"));
+}

@@ -14,6 +14,7 @@ public:
     using WallpaperTarget = Quorvel::BrightmereApp::Platform::Wallpaper::WallpaperTarget;
     bool backgroundSupported = true;
     bool lockscreenSupported = true;
+    bool lockscreenShown = true; // false: a desktop without a lock-screen picture of its own
     bool answer = true;
     struct Call {
         WallpaperTarget target;
@@ -25,6 +26,13 @@ public:
     QString Name() const override { return QStringLiteral("recording"); }
     bool IsSupported(WallpaperTarget target) override {
         return target == WallpaperTarget::Lockscreen ? lockscreenSupported : backgroundSupported;
+    }
+    bool ShowsTarget(WallpaperTarget target) const override {
+        return target == WallpaperTarget::Background || lockscreenShown;
+    }
+    QString WhyUnsupported(WallpaperTarget target) override {
+        return target == WallpaperTarget::Lockscreen && !lockscreenShown ? QStringLiteral("no lock screen here")
+                                                                         : QStringLiteral("the test desktop is off");
     }
     QCoro::Task<bool> Set(WallpaperTarget target, QString file) override {
         QFile f(file);

@@ -116,11 +116,12 @@ TEST(PreInstalledStatusTest, TheTwoTasksGiveOneStatus) {
         {S::PartiallySucceeded, S::Failed, S::Failed},
         {S::Failed, S::Succeeded, S::Failed},
         {S::Succeeded, S::Failed, S::Failed},
-        // Nothing to sync (no network, nothing due) is no failure.
-        {S::Skipped, S::Succeeded, S::Succeeded},
+        // Neither task gives Skipped from its work (a sync with nothing to
+        // do is Succeeded); anything but the three outcomes is not done.
+        {S::Skipped, S::Succeeded, S::Failed},
         {S::Skipped, S::PartiallySucceeded, S::PartiallySucceeded},
         {S::Skipped, S::Failed, S::Failed},
-        {S::Skipped, S::Skipped, S::Succeeded},
+        {S::Skipped, S::Skipped, S::Failed},
         // A step that never ended is not done.
         {S::Cancelled, S::Succeeded, S::Failed},
         {S::Succeeded, S::Running, S::Failed},

@@ -1,7 +1,10 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "core/Application.h"
 #include "data/migration/DataMigrationEngine.h"
+#include "platform/AppData/ApplicationData.h"
+#include "platform/WaitFor.h"
 #include "tasks/ABackgroundTask.h"
 #include "tests/tasks/TaskTestSupport.h"
 
@@ -215,4 +218,45 @@ TEST_F(RunRoadTest, AClassThatNeedsTheMigrationBringsTheDataToTheCurrentVersionB
     ASSERT_TRUE(run.WaitCompleted());
     EXPECT_EQ(task->workCalls, 1);
     EXPECT_EQ(data.Version(), Quorvel::BrightmereApp::Data::DataMigration::DataMigrationEngine::CurrentDataVersion);
+}
+
+// A conversion that fails for good (a picture type stored as text): the first
+// run converts and fails; the next run of the same program version fails at
+// once with the kept reason (BTB001) and runs no step; another version tries again.
+TEST_F(RunRoadTest, AfterAConversionFailedForGoodTheNextRunsFailAtOnce) {
+    using Quorvel::BrightmereApp::Platform::AppData::ApplicationData;
+    using Quorvel::BrightmereApp::Platform::AppData::SetVersionRequest;
+    Quorvel::BrightmereApp::Platform::CompositeValue record;
+    record.set(QStringLiteral("PictureType"), Quorvel::BrightmereApp::Platform::SettingsValue(QStringLiteral("1")));
+    ApplicationData::Current()
+        .LocalContainer(QStringLiteral("LockscreenSettings"))
+        .Set(QStringLiteral("CurrentImage"), Quorvel::BrightmereApp::Platform::SettingsValue(record));
+    Quorvel::BrightmereApp::Platform::WaitFor(
+        ApplicationData::Current().SetVersionAsync(36, [](const SetVersionRequest&) -> QCoro::Task<> { co_return; }));
+    Quorvel::BrightmereApp::Core::Application::SetProgramVersion(QStringLiteral("7.0.0"));
+    const auto runOnce = [&] {
+        auto task = MakeTask({.migration = true});
+        Activation run(kName);
+        task->Run(run.instance);
+        EXPECT_TRUE(run.WaitCompleted());
+        EXPECT_EQ(task->workCalls, 0);
+        return task->Outcome();
+    };
+
+    EXPECT_EQ(runOnce(), TaskExecutionStatus::Failed);
+    const std::size_t stepReports = Errors("DME001").size();
+    EXPECT_EQ(stepReports, 1u);
+    EXPECT_EQ(runOnce(), TaskExecutionStatus::Failed);
+    EXPECT_EQ(Errors("DME001").size(), stepReports) << "no step ran again";
+    const auto failures = Errors("BTB001");
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_NE(failures.back().dump().find("failed for good at step LockscreenMigration (version 38)"),
+              std::string::npos)
+        << failures.back().dump();
+
+    Quorvel::BrightmereApp::Core::Application::SetProgramVersion(QStringLiteral("7.0.1"));
+    EXPECT_EQ(runOnce(), TaskExecutionStatus::Failed);
+    EXPECT_EQ(Errors("DME001").size(), stepReports + 1) << "a new program version tries again";
+    EXPECT_EQ(ApplicationData::Current().Version(), 36u);
+    Quorvel::BrightmereApp::Core::Application::SetProgramVersion(QString());
 }

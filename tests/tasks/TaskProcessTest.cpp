@@ -1,5 +1,7 @@
 // brightmere-task as a process of its own, by hand and started by the host.
 #include <QFile>
+#include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -14,6 +16,7 @@
 #include "tests/support/AppDataHome.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/support/WallpaperServices.h"
 #include "tests/tasks/TaskHostProcess.h"
 
 #include <nlohmann/json.hpp>
@@ -213,4 +216,81 @@ TEST_F(TaskProcessTest, TheHostsFirstRunAndVersionChangeRunTheirTasks) {
     ASSERT_TRUE(WaitUntil([&] { return EndReason(tasks->BackgroundTaskUpdated()) == "Succeeded"; }, 30000))
         << EndReason(tasks->BackgroundTaskUpdated()).toStdString();
     EXPECT_EQ(lastRun(tasks->BackgroundTaskPreInstalled()), firstRun); // not again
+}
+
+// Run by hand, each run says on standard error how it ended; a run the
+// fifteen-minute rule held back says it was not due, never that it succeeded.
+TEST_F(TaskProcessTest, ARunByHandSaysHowItEndedOrThatItWasNotDue) {
+    const QString entry = kPrefix + QStringLiteral("SlideshowBackgroundTask");
+    {
+        TaskProcess task({entry});
+        ASSERT_TRUE(task.Ends());
+        EXPECT_EQ(task.process.exitCode(), 0);
+        const QString err = QString::fromUtf8(task.process.readAllStandardError());
+        EXPECT_TRUE(err.contains(QStringLiteral("SlideshowBackgroundTask: Succeeded"))) << err.toStdString();
+    }
+    TaskProcess again({entry});
+    ASSERT_TRUE(again.Ends());
+    EXPECT_EQ(again.process.exitCode(), 0);
+    const QString err = QString::fromUtf8(again.process.readAllStandardError());
+    EXPECT_TRUE(err.contains(QStringLiteral("SlideshowBackgroundTask: not due, the last run was 0 minutes ago and "
+                                            "runs are at least 15 minutes apart")))
+        << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("Succeeded"))) << err.toStdString();
+}
+
+namespace {
+// A user's slideshow of one folder with one real picture on the desktop
+// background, run by hand on KDE.
+struct KdeSlideshowRun {
+    explicit KdeSlideshowRun(const TempHome& home) {
+        const QString folder = home.MakeDir(QStringLiteral("Holidays"));
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        EXPECT_TRUE(picture.save(folder + QStringLiteral("/beach.jpg"), "JPEG"));
+        auto* background = Data::Settings::BackgroundSettingsContainer();
+        Core::Storage::FolderMap folders;
+        folders.insert(QStringLiteral("$v1-") + folder, folder);
+        background->SetSlideshowDirectories(folders);
+        background->SetSelectedOption(Data::Pictures::PictureSourceOption::Slideshow);
+        Data::Settings::LockscreenSettingsContainer()->SetSelectedOption(Data::Pictures::PictureSourceOption::System);
+        QProcessEnvironment env = TaskEnvironment();
+        env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("KDE"));
+        task.emplace(QStringList{kPrefix + QStringLiteral("SlideshowBackgroundTask")}, env);
+        EXPECT_TRUE(task->Ends());
+        err = QString::fromUtf8(task->process.readAllStandardError());
+    }
+    std::optional<TaskProcess> task;
+    QString err;
+};
+} // namespace
+
+// KDE whose shell is not running and no desktop portal: the slideshow's run
+// fails with one line naming both, and the process exits as failed.
+TEST_F(TaskProcessTest, WithoutTheDesktopsWallpaperServiceTheRunFailsWithOneClearLine) {
+    KdeSlideshowRun run(Home());
+    EXPECT_EQ(run.task->process.exitCode(), 1);
+    const QStringList lines = run.err.split(u'\n').filter(QStringLiteral("cannot be set"));
+    ASSERT_EQ(lines.size(), 1) << run.err.toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("org.kde.plasmashell is not on the session bus")))
+        << run.err.toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("org.freedesktop.portal.Desktop is not on the session bus")))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("SlideshowBackgroundTask: Failed"))) << run.err.toStdString();
+}
+
+// The same KDE with a desktop portal on the bus: the portal gets the picture.
+TEST_F(TaskProcessTest, WithoutThePlasmaShellThePortalGetsThePicture) {
+    WallpaperService portal(*bus_, QStringLiteral("portal"));
+    KdeSlideshowRun run(Home());
+    EXPECT_EQ(run.task->process.exitCode(), 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("SlideshowBackgroundTask: Succeeded"))) << run.err.toStdString();
+    const QJsonArray calls = portal.Calls();
+    ASSERT_EQ(calls.size(), 1);
+    const QJsonObject call = calls[0].toObject();
+    EXPECT_TRUE(call[QStringLiteral("file")].toString().startsWith(Platform::Paths::LocalFolder() +
+                                                                   QStringLiteral("/Wallpaper/")))
+        << call[QStringLiteral("file")].toString().toStdString();
+    EXPECT_EQ(call[QStringLiteral("options")].toObject()[QStringLiteral("set-on")].toString(),
+              QStringLiteral("background"));
 }

@@ -1,3 +1,4 @@
+#include "data/migration/DataMigrationEngine.h"
 #include "data/migration/steps/StepKinds.h"
 #include "data/migration/steps/StepSettings.h"
 
@@ -39,20 +40,30 @@ public:
     QCoro::Task<> MigrateRecoveryAsync() override { co_return; }
 
 private:
-    static QCoro::Task<> Move(Containers::SettingsContainerBase& container, std::vector<const StepKind*> conversions,
-                              std::uint32_t fromVersion) {
+    // A record the conversions fail on is kept as it was stored, and reported;
+    // it never stays behind under the old key.
+    QCoro::Task<> Move(Containers::SettingsContainerBase& container, std::vector<const StepKind*> conversions,
+                       std::uint32_t fromVersion) {
         const QString oldKey = QStringLiteral("CurrentBingImage");
         const SettingsContainer local = container.GetApplicationDataContainer(Target::Local);
         const auto old = PresentValue(local, oldKey);
         if (old) container.SetValue(Target::Local, QStringLiteral("CurrentImage"), *old, true);
         if (local.ContainsKey(oldKey)) local.Remove(oldKey);
         if (!old) co_return;
-        for (const StepKind* kind : conversions) {
-            auto step = kind->Create();
-            if (fromVersion >= std::uint32_t(step->AppVersion())) continue;
-            QCoro::Task<> conversion = step->MigrateAsync(fromVersion);
-            co_await conversion;
+        std::exception_ptr failure;
+        try {
+            for (const StepKind* kind : conversions) {
+                auto step = kind->Create();
+                if (fromVersion >= std::uint32_t(step->AppVersion())) continue;
+                QCoro::Task<> conversion = step->MigrateAsync(fromVersion);
+                co_await conversion;
+            }
+        } catch (...) {
+            failure = std::current_exception();
         }
+        if (!failure) co_return;
+        container.SetValue(Target::Local, QStringLiteral("CurrentImage"), *old, true);
+        DataMigrationEngine::ReportStepGoesOn(failure, *this, fromVersion);
     }
 };
 

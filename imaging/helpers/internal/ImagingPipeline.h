@@ -25,6 +25,8 @@ vips::VImage Pad(vips::VImage image, const BitmapBounds& bounds, const QSizeF& s
 std::optional<vips::VImage> Caption(vips::VImage image, const QSizeF& size, const PictureTextOverlayOptions& overlay,
                                     Core::StringProperties& properties);
 QByteArray BitmapToJpeg(const QImage& bitmap, bool thumbnail);
-QImage DecodeToBitmap(const QByteArray& bytes, int width, int height, std::optional<QSize> first);
+// `ownSize`, when given, receives the picture's own size, read before any scaling.
+QImage DecodeToBitmap(const QByteArray& bytes, int width, int height, std::optional<QSize> first,
+                      QSize* ownSize = nullptr);
 
 } // namespace Quorvel::BrightmereApp::Imaging::Helpers::Internal

@@ -27,7 +27,8 @@ struct PixelWork {
     QByteArray (*DrawText)(const QByteArray& picture, QSizeF size, const PictureTextOverlayOptions& overlay);
     // As the helpers of ImagingPipeline.h.
     QByteArray (*BitmapToJpeg)(const QImage& bitmap, bool thumbnail);
-    QImage (*DecodeToBitmap)(const QByteArray& bytes, int width, int height, std::optional<QSize> first);
+    QImage (*DecodeToBitmap)(const QByteArray& bytes, int width, int height, std::optional<QSize> first,
+                             QSize* ownSize);
     // The size a picture file declares, as stored; fails as EncodedPicture::FromFile.
     QSize (*StoredSize)(const QString& path);
     // The size of a picture file decoded whole (shrunk as far as a JPEG

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/Application.h"
 #include "core/Extensions.h"
 #include "data/migration/DataMigrationStepException.h"
 #include "tests/data/migration/ContainerNames.h"
@@ -175,6 +176,14 @@ TEST_F(OldStoreTest, StaleCopiesSizesLinksRecordsAndMarketsTakeTheirCurrentForm)
                 Spotlight({{"DescriptionLink", "https://a.example/2"},
                            {"NativePictureSize", kPortrait},
                            {"PictureSize", kPortrait}}))}},
+        {"a record the conversions fail on moves as stored; the other target's move goes on",
+         record,
+         36,
+         {},
+         {Local(kBg, "CurrentBingImage", OldRecord{{"PictureType", true}}),
+          Local(kLs, "CurrentBingImage", Bing({{"CopyrightLink", "https://a.example/2"}}))},
+         {Local(kBg, "CurrentImage", OldRecord{{"PictureType", true}}),
+          Local(kLs, "CurrentImage", Bing({{"DescriptionLink", "https://a.example/2"}}))}},
         {"a run from 42 moves the record as it is",
          record,
          42,
@@ -276,4 +285,70 @@ TEST_F(OldStoreTest, FailuresFromVersion40OnAreReportedAndTheRunGoesOn) {
         EXPECT_EQ(reports[0]["properties"]["StepName"], c.step);
         EXPECT_EQ(All("error:DME004").size(), fatal ? 1u : 0u);
     }
+}
+
+// A conversion that fails for good (a picture type stored as text) is kept
+// with its step and versions: a background run of the same program version
+// fails at once with that reason, without running a step again; the window's
+// start and another program version try again. Nothing stored is cleared.
+TEST_F(OldStoreTest, AConversionThatFailedForGoodIsNotRedoneByEveryBackgroundRun) {
+    using Engine = Migration::DataMigrationEngine;
+    const StoredValues before = {Local(kLs, "CurrentImage", OldRecord{{"PictureType", "1"}})};
+    FreshStore();
+    WriteStored(before);
+    StoreVersion(36);
+    const QStringList stored = StoreLines();
+    int runs = 0; // the engines made, one per run of the steps
+    const Engine::MigrationSource counted = [&runs] {
+        ++runs;
+        return Migration::CreateRegistry();
+    };
+    const auto migrate = [&](Engine::EarlierFailure policy) -> std::exception_ptr {
+        try {
+            Platform::WaitFor(Engine::MigrateAsync({}, counted, policy));
+        } catch (...) {
+            return std::current_exception();
+        }
+        return nullptr;
+    };
+    const auto message = [](const std::exception_ptr& failure) {
+        const auto e = Platform::ToException(failure);
+        return e ? e->Message() : QString();
+    };
+
+    Core::Application::SetProgramVersion(QStringLiteral("3.2.1"));
+    const auto first = migrate(Engine::EarlierFailure::FailAtOnce);
+    ASSERT_TRUE(Core::Extensions::IsFailureOf<Migration::FatalDataMigrationException>(first));
+    EXPECT_EQ(runs, 1);
+    const auto firstReports = All("error:DME001").size();
+
+    // The next background run: at once, naming the step, nothing run or reported by a step.
+    const auto second = migrate(Engine::EarlierFailure::FailAtOnce);
+    ASSERT_TRUE(Core::Extensions::IsFailureOf<Migration::FatalDataMigrationException>(second));
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(message(second).contains(QStringLiteral("at step LockscreenMigration (version 38)")))
+        << message(second).toStdString();
+    EXPECT_TRUE(message(second).contains(QStringLiteral("3.2.1")));
+    EXPECT_EQ(All("error:DME001").size(), firstReports);
+    EXPECT_EQ(StoredVersion(), 36u);
+    EXPECT_EQ(StoreLines(), stored) << "nothing stored is cleared";
+
+    // The window's start tries again.
+    EXPECT_TRUE(migrate(Engine::EarlierFailure::Retry));
+    EXPECT_EQ(runs, 2);
+    // So does another program version, in the background too.
+    Core::Application::SetProgramVersion(QStringLiteral("3.2.2"));
+    EXPECT_TRUE(migrate(Engine::EarlierFailure::FailAtOnce));
+    EXPECT_EQ(runs, 3);
+    EXPECT_TRUE(migrate(Engine::EarlierFailure::FailAtOnce));
+    EXPECT_EQ(runs, 3);
+
+    // Once the value is mended the conversion succeeds and the kept failure goes.
+    WriteStored({Local(kLs, "CurrentImage", Spotlight())});
+    EXPECT_FALSE(migrate(Engine::EarlierFailure::Retry));
+    EXPECT_EQ(StoredVersion(), 45u);
+    StoreVersion(36);
+    EXPECT_FALSE(migrate(Engine::EarlierFailure::FailAtOnce)) << "no failure is kept any more";
+    EXPECT_EQ(runs, 5);
+    Core::Application::SetProgramVersion(QString());
 }

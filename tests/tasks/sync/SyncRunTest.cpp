@@ -1,12 +1,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <mutex>
 
 #include "SyncTestSupport.h"
 #include "platform/Notifications/FreedesktopNotifier.h"
 #include "platform/Notifications/ToastNotifier.h"
 #include "platform/WaitFor.h"
+#include "platform/Wallpaper/GSettingsBackend.h"
 #include "tests/platform/NotificationTestSupport.h"
+#include "tests/support/GnomeDesktop.h"
 #include "tests/support/NetworkManagerMock.h"
 
 using namespace Quorvel::BrightmereApp;
@@ -66,16 +69,16 @@ const CombinationCase kCombinations[] = {
      true, 2},
     {"TheArchiveFails", &SyncCombinationTest::ArchiveDown, TaskExecutionStatus::Failed, false, 1},
     {"SpotlightNotInUse", &SyncCombinationTest::ArchiveOnly, TaskExecutionStatus::Succeeded, true, 1},
-    {"NeitherInUse", &SyncCombinationTest::NeitherInUse, TaskExecutionStatus::Skipped, false, 0},
-    {"Offline", &SyncCombinationTest::Offline, TaskExecutionStatus::Skipped, false, 0},
+    {"NeitherInUse", &SyncCombinationTest::NeitherInUse, TaskExecutionStatus::Succeeded, true, 0},
+    {"Offline", &SyncCombinationTest::Offline, TaskExecutionStatus::Succeeded, true, 0},
 };
 
 } // namespace
 
 // A run of the time trigger over both sources: the run's status, whether the
 // window is told to refresh its preview, and what reached the desktop. A run
-// where neither source had anything to do (not in use, or offline) is
-// recorded as skipped and touches neither service.
+// where neither source had anything to do (not in use, or offline) has
+// succeeded, touching neither service.
 TEST_P(SyncCombinationTest, TheRunCombinesBothSources) {
     const CombinationCase& c = GetParam();
     (this->*c.arrange)();
@@ -90,7 +93,7 @@ TEST_P(SyncCombinationTest, TheRunCombinesBothSources) {
     EXPECT_EQ(record->LastRunEndReason, Tasks::Enums::ToString(c.expected));
     EXPECT_EQ(record->IsLastRunSucceeded,
               c.expected == TaskExecutionStatus::Succeeded || c.expected == TaskExecutionStatus::PartiallySucceeded);
-    if (c.expected == TaskExecutionStatus::Skipped) {
+    if (c.expectedHandOvers == 0) {
         EXPECT_EQ(ServiceRequests(), 0u);
     }
     // A failed copy is a result, not a fault of the sync.
@@ -205,4 +208,43 @@ TEST_F(SyncTaskTest, ADueAlertIsShownOnceAndMarkedOnTheStoredPicture) {
     EXPECT_EQ(notifications.NotifyCalls().size(), 1u);
     EXPECT_TRUE(bing->CurrentImage()->HasNotificationHint());
     Platform::Notifications::ToastNotificationManager::SetToastNotifier(nullptr);
+}
+
+// GNOME (its settings in a key file, on the private bus), which shows no
+// lock-screen picture of its own: with both targets on the archive the run
+// sets the desktop and succeeds; the lock screen is left out, as a target
+// without the source, and said once for this program version, not on the
+// next run.
+TEST_F(SyncTaskTest, ALockScreenTheDesktopDoesNotShowIsLeftOutAndSaidOnce) {
+    GnomeDesktop gnome;
+    Platform::Wallpaper::UserProfilePersonalizationSettings::SetBackend(
+        std::make_shared<Platform::Wallpaper::GSettingsBackend>(Platform::Wallpaper::GSettingsBackend::Family::Gnome));
+    Show(PersonalizationTarget::Background, PictureSourceOption::Bing);
+    Show(PersonalizationTarget::Lockscreen, PictureSourceOption::Bing);
+    std::mutex mutex;
+    int notShown = 0;
+    auto events = Core::Telemetry::CustomEventLogged().Subscribe([&](const Core::TelemetryEventArgs& e) {
+        std::lock_guard lock(mutex);
+        if (e.Name == QLatin1String("TargetNotShown")) ++notShown;
+    });
+
+    EXPECT_EQ(RunOnce(), TaskExecutionStatus::Succeeded);
+    const QString shown = GnomeDesktop::ShownBackground();
+    EXPECT_TRUE(QFileInfo::exists(shown)) << shown.toStdString();
+    EXPECT_FALSE(Data::Settings::LockscreenSettingsContainer()->CurrentImage()) << "the lock screen was left out";
+    EXPECT_EQ(Count(Reports(), "Exception_PZH004"), 0);
+    const auto sent = SentEvents("TargetNotShown", 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].at("Target"), "Lockscreen");
+    EXPECT_EQ(sent[0].at("Reason"), "this desktop shows no lock-screen picture of its own");
+
+    // Forced, as the window's "apply now" is: still only the desktop.
+    EXPECT_EQ(Platform::WaitFor(std::make_shared<SyncTask>()->ExecuteAsync(PictureType::Bing)),
+              TaskExecutionStatus::Succeeded);
+    EXPECT_NE(GnomeDesktop::ShownBackground(), shown) << "a forced change hands over a new copy";
+    EXPECT_FALSE(Data::Settings::LockscreenSettingsContainer()->CurrentImage());
+
+    EXPECT_EQ(RunOnce(), TaskExecutionStatus::Succeeded);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(notShown, 1);
 }

@@ -1,0 +1,18 @@
+import QtQuick
+import QtQuick.Controls
+import Brightmere
+
+// The program's one window: the system's title bar, our content inside.
+ApplicationWindow {
+    id: window
+    width: 1100
+    height: 720
+    minimumWidth: 360
+    minimumHeight: 480
+    visible: true
+    title: Strings.get("AppStoreName")
+
+    RootFrame {
+        anchors.fill: parent
+    }
+}
