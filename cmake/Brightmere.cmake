@@ -1,13 +1,17 @@
-# brightmere_library(NAME LINKS dep...): one static library from every source
-# under the calling folder, leaving out subfolders that are libraries of their own.
+# brightmere_library(NAME LINKS dep... [EXCLUDE file...]): one static library
+# from every source under the calling folder, leaving out subfolders that are
+# libraries of their own and the files named (relative to the folder).
 function(brightmere_library name)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINKS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   file(GLOB_RECURSE nested CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
   foreach(n ${nested})
     get_filename_component(dir ${n} DIRECTORY)
     list(FILTER sources EXCLUDE REGEX "^${dir}/")
+  endforeach()
+  foreach(f ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${f})
   endforeach()
   if(NOT sources)
     return() # a layer with no code yet
@@ -44,7 +48,16 @@ function(brightmere_test name)
   endif()
   add_executable(${name} ${sources} $<TARGET_OBJECTS:${main}>)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} testsupport ${main})
+  brightmere_runtime(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+endfunction()
+
+# brightmere_runtime(TARGET): what an executable loads at run time is built
+# with it (the pixel library, once the imaging layer exists).
+function(brightmere_runtime target)
+  if(TARGET brightmere-pixels)
+    add_dependencies(${target} brightmere-pixels)
+  endif()
 endfunction()
 
 # brightmere_qml_includes(TARGET): Qt's type registration of a QML module names

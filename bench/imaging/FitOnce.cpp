@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "imaging/helpers/ImagingHelper.h"
+#include "platform/System/HeapTuning.h"
 #include "platform/WaitFor.h"
 
 using namespace Quorvel::BrightmereApp;
@@ -21,6 +22,8 @@ int Usage() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // As brightmere-task sets its heap up.
+    Platform::System::UseCompactHeap();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 4) return Usage();

@@ -5,7 +5,9 @@
 #   compare-tools.sh FIT_ONCE INPUT WIDTHxHEIGHT [runs]
 #
 # FIT_ONCE is the built imaging_fit_once. Prints, per tool, the median wall
-# time and the largest peak resident memory of the runs (GNU time).
+# time and the largest peak resident memory of the runs (GNU time), then
+# brightmere's time and memory as a multiple of each other tool's (aim
+# against Pillow: at most 0.8x the time and 1.0x the memory).
 set -euo pipefail
 fit_once=$1 input=$2 size=$3 runs=${4:-9}
 
@@ -48,9 +50,16 @@ measure() { # name command...
     local median
     median=$(printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
     printf '%-14s %6.0f ms %6.1f MiB\n' "$name" "$(echo "$median * 1000" | bc)" "$(echo "scale=1; $peak / 1024" | bc)"
+    medians[$name]=$median peaks[$name]=$peak
 }
+declare -A medians peaks
 
 measure brightmere "$fit_once" "$input" "$work/brightmere.jpg" "$size" fill
 measure pillow /usr/bin/python3 "$work/pillow.py" "$input" "$work/pillow.jpg" "$width" "$height"
 measure vipsthumbnail vipsthumbnail "$input" -s "$size" -c -o "$work/vips.jpg[Q=90]"
 measure convert convert "$input" -resize "${size}^" -gravity center -extent "$size" -quality 90 "$work/magick.jpg"
+for peer in pillow vipsthumbnail convert; do
+    printf 'brightmere / %-13s time %4.2fx  memory %4.2fx\n' "$peer" \
+        "$(echo "scale=4; ${medians[brightmere]} / ${medians[$peer]}" | bc)" \
+        "$(echo "scale=4; ${peaks[brightmere]} / ${peaks[$peer]}" | bc)"
+done

@@ -249,7 +249,15 @@ QString CodecName(PictureCodec codec) {
 void EnsureImagingLibrary() {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (VIPS_INIT("brightmere") != 0)
+        // libvips loads every module of its folder at start-up (ImageMagick,
+        // poppler, HEIF, JPEG XL, OpenSlide), though only the loaders below
+        // are ever allowed: a home without modules keeps them out.
+        const QByteArray home = qgetenv("VIPSHOME");
+        qputenv("VIPSHOME", "/dev/null");
+        const int started = VIPS_INIT("brightmere");
+        if (home.isNull()) qunsetenv("VIPSHOME");
+        else qputenv("VIPSHOME", home);
+        if (started != 0)
             throw NotSupportedException(QStringLiteral("The imaging library cannot be started: %1")
                                             .arg(QString::fromUtf8(vips_error_buffer())));
         vips_block_untrusted_set(TRUE);

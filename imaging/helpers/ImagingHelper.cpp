@@ -10,8 +10,7 @@
 #include "core/Http/HttpDownloadException.h"
 #include "core/Http/HttpHelper.h"
 #include "core/Telemetry.h"
-#include "imaging/helpers/internal/ImagingPictureFiles.h"
-#include "imaging/helpers/internal/ImagingPipeline.h"
+#include "imaging/helpers/internal/ImagingPixels.h"
 #include "imaging/helpers/internal/ImagingReport.h"
 #include "platform/BooleanText.h"
 #include "platform/Threading/RunBlocking.h"
@@ -23,7 +22,6 @@ using Core::StringProperties;
 using Core::Telemetry;
 using Core::Enums::ExceptionCode;
 using Platform::Threading::RunBlocking;
-using vips::VImage;
 
 QCoro::Task<bool> ImagingHelper::CopyLocalAndOptimizePictureSizeAsync(QString source, QString destination,
                                                                       QSizeF size) {
@@ -37,7 +35,7 @@ QCoro::Task<bool> ImagingHelper::CopyLocalAndOptimizePictureSizeAsync(QString so
                                                                       bool isThumbnail) {
     if (!options) co_return false;
     auto work = [source, destination, options = *options, isThumbnail] {
-        return FitPictureFile(source, destination, options, isThumbnail);
+        return Pixels().FitPictureFile(source, destination, options, isThumbnail);
     };
     auto task = RunBlocking(std::move(work));
     co_return co_await task;
@@ -64,9 +62,7 @@ QCoro::Task<QByteArray> ImagingHelper::ExtendImageSizeAsync(QByteArray picture, 
                                                             QColor color) {
     auto work = [picture, bounds, size, color] {
         try {
-            EnsureImagingLibrary();
-            const VImage padded = Pad(EncodedPicture::FromBytes(picture).Decode(), bounds, size, color);
-            return EncodePicture(padded, PictureCodec::Jpeg, false, DefaultJpegQuality);
+            return Pixels().ExtendImageSize(picture, bounds, size, color);
         } catch (...) {
             StringProperties properties = PaddingProperties(size, bounds);
             Telemetry::TrackException(std::current_exception(), ExceptionCode::IHP003, QString(), &properties);
@@ -81,12 +77,10 @@ QCoro::Task<QByteArray> ImagingHelper::DrawTextAsync(QByteArray picture, QSizeF 
                                                      std::optional<PictureTextOverlayOptions> options) {
     if (!options || options->TextToIncrust.trimmed().isEmpty()) co_return picture;
     auto work = [picture, size, overlay = *options] {
-        StringProperties properties = CaptionProperties(size);
         try {
-            EnsureImagingLibrary();
-            const auto captioned = Caption(EncodedPicture::FromBytes(picture).Decode(), size, overlay, properties);
-            return captioned ? EncodePicture(*captioned, PictureCodec::Jpeg, false, DefaultJpegQuality) : picture;
+            return Pixels().DrawText(picture, size, overlay);
         } catch (...) {
+            StringProperties properties = CaptionProperties(size);
             Telemetry::TrackException(std::current_exception(), ExceptionCode::IHP004, QString(), &properties);
             return picture;
         }
@@ -104,7 +98,7 @@ QCoro::Task<bool> ImagingHelper::CreateThumbnailAsync(QString folder, QString fi
 QCoro::Task<bool> ImagingHelper::CreateThumbnailAsync(QString folder, QString file, QString name,
                                                       std::optional<PictureOptimizeOptions> options, bool isThumbnail) {
     auto work = [folder, file, name, options, isThumbnail] {
-        return CreateFittedFile(folder, file, name, options, isThumbnail);
+        return Pixels().CreateFittedFile(folder, file, name, options, isThumbnail);
     };
     auto task = RunBlocking(std::move(work));
     co_return co_await task;
@@ -128,7 +122,7 @@ QCoro::Task<bool> ImagingHelper::CreateThumbnailAsync(Platform::Storage::Storage
 
 QCoro::Task<QByteArray> ImagingHelper::CreateThumbnailAsync(QImage image) {
     if (image.isNull()) throw Platform::ArgumentNullException(QStringLiteral("image"));
-    auto work = [image] { return BitmapToJpeg(image, true); };
+    auto work = [image] { return Pixels().BitmapToJpeg(image, true); };
     auto task = RunBlocking(std::move(work));
     co_return co_await task;
 }
@@ -153,7 +147,7 @@ QCoro::Task<std::optional<QImage>> ImagingHelper::LoadImageAsync(QUrl uri, QSize
         std::optional<QSize> first;
         if (resize) first = QSize(int(RoundToUInt32(size.width())), int(RoundToUInt32(size.height())));
         auto work = [bytes, width, height, first, ownSize] {
-            return DecodeToBitmap(bytes, width, height, first, ownSize.get());
+            return Pixels().DecodeToBitmap(bytes, width, height, first, ownSize.get());
         };
         auto decoding = RunBlocking(std::move(work));
         co_return co_await decoding;
@@ -172,9 +166,7 @@ QCoro::Task<QSize> ImagingHelper::GetPixelSizeAsync(QString path) {
         if (!info.isFile())
             throw Platform::FileNotFoundException(QStringLiteral("The picture '%1' does not exist.").arg(path));
         if (info.size() == 0) return QSize(0, 0);
-        EnsureImagingLibrary();
-        const EncodedPicture picture = EncodedPicture::FromFile(path);
-        return QSize(picture.StoredWidth(), picture.StoredHeight());
+        return Pixels().StoredSize(path);
     };
     auto task = RunBlocking(std::move(work));
     co_return co_await task;
@@ -189,7 +181,7 @@ QCoro::Task<QImage> ImagingHelper::DecodeBitmapAsync(QString path, QSize size) {
             throw Platform::IOException(
                 QStringLiteral("The picture '%1' cannot be read: %2").arg(path, file.errorString()));
         const QByteArray bytes = file.readAll();
-        return DecodeToBitmap(bytes, size.width(), size.height(), std::nullopt);
+        return Pixels().DecodeToBitmap(bytes, size.width(), size.height(), std::nullopt, nullptr);
     };
     auto task = RunBlocking(std::move(work));
     co_return co_await task;
@@ -197,7 +189,7 @@ QCoro::Task<QImage> ImagingHelper::DecodeBitmapAsync(QString path, QSize size) {
 
 QCoro::Task<QByteArray> ImagingHelper::GetStreamOfWriteableImageAsync(QImage image) {
     if (image.isNull()) throw Platform::ArgumentNullException(QStringLiteral("image"));
-    auto work = [image] { return BitmapToJpeg(image, false); };
+    auto work = [image] { return Pixels().BitmapToJpeg(image, false); };
     auto task = RunBlocking(std::move(work));
     co_return co_await task;
 }

@@ -4,12 +4,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <map>
+#include <mutex>
 
 #include "core/Telemetry.h"
 #include "imaging/helpers/internal/ImagingPipeline.h"
 #include "imaging/helpers/internal/ImagingReport.h"
 #include "platform/EnumName.h"
 #include "platform/Storage/AtomicFile.h"
+#include "platform/Storage/FileStamp.h"
 #include "platform/Storage/ItemName.h"
 
 namespace Quorvel::BrightmereApp::Imaging::Helpers::Internal {
@@ -38,16 +41,113 @@ bool CanCreateFileIn(const QString& folder) {
 }
 
 bool CopyWhole(const QString& source, const QString& destination) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFile::NoError) return false;
     try {
-        Platform::Storage::WriteFileAtomically(destination, bytes);
+        Platform::Storage::CopyFileAtomically(source, destination);
         return true;
     } catch (const Platform::Exception&) {
         return false;
     }
+}
+
+using Platform::Storage::FileStamp;
+using Platform::Storage::StampOf;
+
+// Everything a fitted file is made of: the source as it is now, the options
+// and the thumbnail flag. Two requests of one recipe give the same bytes.
+QByteArray RecipeOf(const QString& source, const FileStamp& stamp, const PictureOptimizeOptions& options,
+                    bool isThumbnail) {
+    QStringList parts{source,
+                      QString::number(stamp.Device),
+                      QString::number(stamp.Inode),
+                      QString::number(stamp.Size),
+                      QString::number(stamp.ModifiedNs),
+                      QString::number(stamp.ChangedNs),
+                      QString::number(options.Size.width(), 'g', 17),
+                      QString::number(options.Size.height(), 'g', 17),
+                      QString::number(int(options.Fit)),
+                      QString::number(options.FillColor.rgba()),
+                      QString::number(int(isThumbnail))};
+    if (const auto& o = options.TextOverlay)
+        parts << o->TextToIncrust << o->FontFamily << QString::number(o->FontSize, 'g', 9)
+              << QString::number(int(o->FontStyle)) << QString::number(o->FontWeight.Weight)
+              << QString::number(int(o->TextAlignment)) << QString::number(o->TextThickness.Left, 'g', 17)
+              << QString::number(o->TextThickness.Top, 'g', 17) << QString::number(o->TextThickness.Right, 'g', 17)
+              << QString::number(o->TextThickness.Bottom, 'g', 17) << QString::number(o->FontColor.rgba())
+              << QString::number(int(o->HasShadowEffect)) << QString::number(o->ShadowAmount, 'g', 9)
+              << QString::number(o->ShadowColor.rgba());
+    return parts.join(QChar(0)).toUtf8();
+}
+
+// The files this process made, by recipe, as long as each is as it was
+// written: a request for one of them again is the file already there, or a
+// copy of it, instead of another decoding and encoding.
+class MadeFiles {
+public:
+    static MadeFiles& Instance() {
+        static MadeFiles files;
+        return files;
+    }
+
+    // A file still holding the recipe's result; empty when there is none.
+    QString Find(const QByteArray& recipe) {
+        std::lock_guard lock(mutex_);
+        const auto it = byRecipe_.find(recipe);
+        if (it == byRecipe_.end()) return {};
+        if (StampOf(it->second.first) == it->second.second) return it->second.first;
+        byRecipe_.erase(it);
+        return {};
+    }
+
+    // Whether the file is one this process made and nobody changed since.
+    bool IsOurs(const QString& path) { return Holds(outputs_, path); }
+    // Whether the file was decoded whole and nobody changed it since.
+    bool IsWhole(const QString& path) { return Holds(whole_, path); }
+    void RecordWhole(const QString& path) { Keep(whole_, path, StampOf(path)); }
+
+    void Record(const QByteArray& recipe, const QString& path) {
+        const FileStamp stamp = StampOf(path);
+        if (stamp.IsEmpty()) return;
+        {
+            std::lock_guard lock(mutex_);
+            if (byRecipe_.size() >= kKept) byRecipe_.clear();
+            byRecipe_[recipe] = {path, stamp};
+        }
+        Keep(outputs_, path, stamp);
+    }
+
+private:
+    // A long-running process keeps only the recent ones.
+    static constexpr std::size_t kKept = 64;
+
+    bool Holds(const std::map<QString, FileStamp>& files, const QString& path) {
+        std::lock_guard lock(mutex_);
+        const auto it = files.find(path);
+        return it != files.end() && StampOf(path) == it->second;
+    }
+    void Keep(std::map<QString, FileStamp>& files, const QString& path, const FileStamp& stamp) {
+        if (stamp.IsEmpty()) return;
+        std::lock_guard lock(mutex_);
+        if (files.size() >= kKept) files.clear();
+        files[path] = stamp;
+    }
+
+    std::mutex mutex_;
+    std::map<QByteArray, std::pair<QString, FileStamp>> byRecipe_;
+    std::map<QString, FileStamp> outputs_;
+    std::map<QString, FileStamp> whole_;
+};
+
+// A thumbnail request that leaves the picture as it is: no scaling, turning,
+// cropping or bands.
+bool KeepsPicture(const EncodedPicture& picture, const BitmapTransform& transform, const QSizeF& size) {
+    const BitmapBounds& b = transform.Bounds;
+    const bool whole =
+        (b.Width == 0 || b.Height == 0) || (b.X == 0 && b.Y == 0 && b.Width == std::uint32_t(picture.StoredWidth()) &&
+                                            b.Height == std::uint32_t(picture.StoredHeight()));
+    return transform.ScaledWidth == std::uint32_t(picture.StoredWidth()) &&
+           transform.ScaledHeight == std::uint32_t(picture.StoredHeight()) &&
+           transform.Rotation == BitmapRotation::None && transform.Flip == BitmapFlip::None && whole &&
+           !NeedsPadding(transform, transform.Bounds, size);
 }
 
 } // namespace
@@ -69,6 +169,16 @@ bool FitPictureFile(const QString& source, const QString& destination, const Pic
             throw Platform::FileNotFoundException(QStringLiteral("The picture '%1' does not exist.").arg(source));
         if (info.size() == 0) return false;
 
+        // Made before from this very source and these options: the file that
+        // holds it is already the answer.
+        const QByteArray recipe = RecipeOf(source, StampOf(source), options, isThumbnail);
+        MadeFiles& made = MadeFiles::Instance();
+        if (const QString done = made.Find(recipe); !done.isEmpty()) {
+            if (done != destination) Platform::Storage::CopyFileAtomically(done, destination);
+            made.Record(recipe, destination);
+            return true;
+        }
+
         const EncodedPicture picture = EncodedPicture::FromFile(source);
         const ImageProperties imageProperties = PropertiesOf(picture, isThumbnail);
         BitmapTransform transform;
@@ -77,7 +187,15 @@ bool FitPictureFile(const QString& source, const QString& destination, const Pic
         const BitmapBounds bounds = transform.Bounds;
         AddBounds(properties, bounds);
 
-        VImage image = ApplyTransform(picture, transform);
+        // A thumbnail of a file we made, at its own size: encoding its pixels
+        // again would give the same picture, only softer.
+        if (isThumbnail && made.IsOurs(source) && KeepsPicture(picture, transform, options.Size)) {
+            Platform::Storage::CopyFileAtomically(source, destination);
+            made.Record(recipe, destination);
+            return true;
+        }
+
+        VImage image = ApplyTransform(picture, transform, made.IsWhole(source));
         bool asJpeg = false; // a padded or captioned picture is a JPEG
         if (NeedsPadding(transform, bounds, options.Size)) {
             try {
@@ -102,12 +220,15 @@ bool FitPictureFile(const QString& source, const QString& destination, const Pic
         const QByteArray bytes = EncodePicture(image, asJpeg ? PictureCodec::Jpeg : picture.Codec(),
                                                picture.Orientation() != 0, DefaultJpegQuality);
         Platform::Storage::WriteFileAtomically(destination, bytes);
+        made.Record(recipe, destination);
         return true;
     } catch (...) {
         Telemetry::TrackException(std::current_exception(), ExceptionCode::IHP001, QString(), &properties);
         return false;
     }
 }
+
+void MarkDecodedWhole(const QString& path) { MadeFiles::Instance().RecordWhole(path); }
 
 bool CreateFittedFile(const QString& folder, const QString& file, const QString& name,
                       const std::optional<PictureOptimizeOptions>& options, bool isThumbnail) {

@@ -56,7 +56,7 @@ VImage ScaleTo(VImage image, int width, int height) {
 
 // Decodes, scales, turns and crops the picture as the transform says. A JPEG
 // is shrunk while it is decoded as far as the scaled size allows.
-VImage ApplyTransform(const EncodedPicture& picture, const BitmapTransform& t) {
+VImage ApplyTransform(const EncodedPicture& picture, const BitmapTransform& t, bool knownWhole) {
     const std::uint64_t sw = t.ScaledWidth, sh = t.ScaledHeight;
     if (sw == 0 || sh == 0 || sw > std::uint64_t(VIPS_MAX_COORD) || sh > std::uint64_t(VIPS_MAX_COORD))
         throw Platform::ArgumentOutOfRangeException(QStringLiteral("size"),
@@ -65,7 +65,7 @@ VImage ApplyTransform(const EncodedPicture& picture, const BitmapTransform& t) {
     if (std::uint64_t(image.width()) != sw || std::uint64_t(image.height()) != sh) {
         // libvips' resize can lose a decoding failure on the way. A JPEG or PNG
         // was checked whole before; any other picture is held decoded first.
-        if (!picture.CheckedWhole()) image = image.copy_memory();
+        if (!picture.CheckedWhole() && !knownWhole) image = image.copy_memory();
         image = ScaleTo(image, int(sw), int(sh));
     }
     // Turning needs the whole picture: the decoder reads front to back only.

@@ -41,6 +41,17 @@ public:
     // "LocalPic") of the local folder. The name must be a plain file name.
     static QUrl LocalFolderUri(const QString& rootDirectory, const QString& fileName);
 
+    // While one lives (one change of the pictures), a picture file that was
+    // downloaded in it is not downloaded again by a later forced refresh: the
+    // file in place, unchanged since, is the one the service just sent.
+    class DownloadScope {
+    public:
+        DownloadScope();
+        ~DownloadScope();
+        DownloadScope(const DownloadScope&) = delete;
+        DownloadScope& operator=(const DownloadScope&) = delete;
+    };
+
     const QString& Title() const { return title_; }
     virtual QSizeF OptimalPictureSize() const { return optimalPictureSize_; }
     virtual void SetOptimalPictureSize(const QSizeF& size) { optimalPictureSize_ = size; }

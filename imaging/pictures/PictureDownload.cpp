@@ -3,14 +3,17 @@
 #include <QDir>
 #include <QFile>
 #include <filesystem>
+#include <map>
+#include <mutex>
 
 #include "core/Http/HttpDownloadException.h"
 #include "core/Http/HttpHelper.h"
 #include "core/Storage/StorageHelper.h"
-#include "imaging/helpers/ImagingCodec.h"
+#include "imaging/helpers/internal/ImagingPixels.h"
 #include "imaging/pictures/PictureBase.h"
 #include "platform/Exception.h"
 #include "platform/Storage/AtomicFile.h"
+#include "platform/Storage/FileStamp.h"
 #include "platform/Threading/RunBlocking.h"
 
 namespace Quorvel::BrightmereApp::Imaging::Pictures {
@@ -35,11 +38,8 @@ struct PictureSize {
 // fails here and never reaches the picture's name.
 PictureSize DecodeWhole(const QString& path, const QUrl& uri) {
     try {
-        Helpers::EnsureImagingLibrary();
-        const auto picture = Helpers::EncodedPicture::FromFile(path);
-        const int shrink = picture.JpegShrinkFor(1, 1);
-        picture.Decode(shrink).avg();
-        return {picture.StoredWidth(), picture.StoredHeight()};
+        const QSize size = Helpers::Internal::Pixels().DecodeWhole(path);
+        return {size.width(), size.height()};
     } catch (const std::exception& e) {
         HttpDownloadException failure(
             QStringLiteral("The picture downloaded from '%1' cannot be read: %2").arg(uri.toString(), e.what()));
@@ -53,7 +53,43 @@ PictureSize DecodeWhole(const QString& path, const QUrl& uri) {
     }
 }
 
+// The picture files downloaded while a scope lives: where, from which
+// address, and the file as it was left.
+class ScopedDownloads {
+public:
+    static ScopedDownloads& Instance() {
+        static ScopedDownloads downloads;
+        return downloads;
+    }
+    void Open() {
+        std::lock_guard lock(mutex_);
+        ++scopes_;
+    }
+    void Close() {
+        std::lock_guard lock(mutex_);
+        if (--scopes_ == 0) files_.clear();
+    }
+    bool Has(const QString& path, const QUrl& uri) {
+        std::lock_guard lock(mutex_);
+        const auto it = files_.find(path);
+        return it != files_.end() && it->second.first == uri && Platform::Storage::StampOf(path) == it->second.second;
+    }
+    void Record(const QString& path, const QUrl& uri) {
+        const auto stamp = Platform::Storage::StampOf(path);
+        std::lock_guard lock(mutex_);
+        if (scopes_ > 0 && !stamp.IsEmpty()) files_[path] = {uri, stamp};
+    }
+
+private:
+    std::mutex mutex_;
+    int scopes_ = 0;
+    std::map<QString, std::pair<QUrl, Platform::Storage::FileStamp>> files_;
+};
+
 } // namespace
+
+PictureBase::DownloadScope::DownloadScope() { ScopedDownloads::Instance().Open(); }
+PictureBase::DownloadScope::~DownloadScope() { ScopedDownloads::Instance().Close(); }
 
 PictureBase::TemporaryDownload::TemporaryDownload(QString path) : path_(std::move(path)) {
     Platform::Storage::RemoveAtExit(path_);
@@ -90,6 +126,12 @@ QCoro::Task<StorageFilePtr> PictureBase::DownloadPictureFileAsync(StorageFolderP
                                                                   bool bypassException, int maxRetry,
                                                                   DownloadCheck check) {
     ValidateServiceName(name, QStringLiteral("name"));
+    const QString target = QDir(folder->Path()).filePath(name);
+    if (ScopedDownloads::Instance().Has(target, uri)) {
+        auto lookup = StorageHelper::TryGetFileAsync(folder, name);
+        StorageFilePtr file = co_await std::move(lookup);
+        if (file) co_return file;
+    }
     auto download = DownloadTemporaryPictureAsync(folder, uri, bypassException, maxRetry, std::move(check));
     const std::shared_ptr<TemporaryDownload> temporary = co_await std::move(download);
 
@@ -97,10 +139,12 @@ QCoro::Task<StorageFilePtr> PictureBase::DownloadPictureFileAsync(StorageFolderP
     auto metadata = StorageHelper::AddImageMetadataAsync(downloaded, GetExifMetadata());
     co_await std::move(metadata);
 
-    const QString target = QDir(folder->Path()).filePath(name);
     auto replace = ReplaceFileAsync(temporary->Path(), target);
     co_await std::move(replace);
     temporary->Release();
+    ScopedDownloads::Instance().Record(target, uri);
+    // Decoded whole when it was checked: its fits need not do it again.
+    Helpers::Internal::Pixels().MarkDecodedWhole(target);
     auto lookup = StorageHelper::TryGetFileAsync(folder, name);
     StorageFilePtr file = co_await std::move(lookup);
     if (!file) throw Platform::FileNotFoundException(QStringLiteral("'%1' is gone.").arg(target));

@@ -11,8 +11,8 @@
 #include "core/Threading/FireAndForget.h"
 #include "data/Settings.h"
 #include "data/Settings/SettingsEvents.h"
-#include "imaging/helpers/ImagingCodec.h"
 #include "imaging/helpers/ImagingHelper.h"
+#include "imaging/helpers/internal/ImagingPixels.h"
 #include "imaging/pictures/PictureBase.h"
 #include "platform/Exception.h"
 #include "platform/Storage/KnownFolders.h"
@@ -97,8 +97,7 @@ QCoro::Task<bool> IsUsablePictureAsync(StorageFolderPtr folder, QString name) {
     auto probe = Platform::Threading::RunBlocking([path = file->Path()] {
         if (QFileInfo(path).size() <= 0) return false;
         try {
-            Helpers::EnsureImagingLibrary();
-            Helpers::EncodedPicture::FromFile(path);
+            Helpers::Internal::Pixels().StoredSize(path);
             return true;
         } catch (...) {
             return false;

@@ -13,6 +13,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/Storage/SecureRandom.h"
 #include "platform/Storage/StorageErrors.h"
@@ -107,21 +108,80 @@ void WriteAll(int fd, const char* data, qint64 size, const QString& path) {
     }
 }
 
+namespace {
+
+void CopyContent(int from, int to, const QString& source, const QString& target) {
+    // The kernel copies (or shares the blocks) where both file systems allow it.
+    for (;;) {
+        const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
+        if (n == 0) return;
+        if (n > 0) continue;
+        if (errno == EINTR) continue;
+        if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF) break;
+        ThrowErrno(errno, QStringLiteral("Copying"), source);
+    }
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t n = ::read(from, buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ThrowErrno(errno, QStringLiteral("Reading"), source);
+        }
+        if (n == 0) return;
+        WriteAll(to, buffer.data(), n, target);
+    }
+}
+
+// Flushes and closes the temporary file, keeping the permissions of the file
+// it replaces, and renames it over `path`.
+void Commit(TemporaryFile& temp, const QString& path) {
+    struct stat existing {};
+    if (::stat(QFile::encodeName(path).constData(), &existing) == 0) ::fchmod(temp.fd.Get(), existing.st_mode & 07777);
+    if (::fsync(temp.fd.Get()) != 0) ThrowErrno(errno, QStringLiteral("Flushing"), temp.path);
+    if (const int error = temp.fd.Close()) ThrowErrno(error, QStringLiteral("Closing"), temp.path);
+    if (::rename(QFile::encodeName(temp.path).constData(), QFile::encodeName(path).constData()) != 0)
+        ThrowErrno(errno, QStringLiteral("Replacing"), path);
+}
+
+} // namespace
+
 void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
     const QString folder = QFileInfo(path).absolutePath();
     TemporaryFile temp = CreateTemporaryFileIn(folder);
     try {
         WriteAll(temp.fd.Get(), bytes.constData(), bytes.size(), temp.path);
-        struct stat existing {};
-        if (::stat(QFile::encodeName(path).constData(), &existing) == 0)
-            ::fchmod(temp.fd.Get(), existing.st_mode & 07777);
-        if (::fsync(temp.fd.Get()) != 0) ThrowErrno(errno, QStringLiteral("Flushing"), temp.path);
-        if (const int error = temp.fd.Close()) ThrowErrno(error, QStringLiteral("Closing"), temp.path);
-        if (::rename(QFile::encodeName(temp.path).constData(), QFile::encodeName(path).constData()) != 0)
-            ThrowErrno(errno, QStringLiteral("Replacing"), path);
+        Commit(temp, path);
     } catch (...) {
         ::unlink(QFile::encodeName(temp.path).constData());
         throw;
+    }
+}
+
+QString CopyToTemporaryFileIn(int from, const QString& source, const QString& folder) {
+    TemporaryFile temp = CreateTemporaryFileIn(folder);
+    try {
+        CopyContent(from, temp.fd.Get(), source, temp.path);
+        if (::fsync(temp.fd.Get()) != 0) ThrowErrno(errno, QStringLiteral("Flushing"), temp.path);
+        if (const int error = temp.fd.Close()) ThrowErrno(error, QStringLiteral("Closing"), temp.path);
+    } catch (...) {
+        ::unlink(QFile::encodeName(temp.path).constData());
+        throw;
+    }
+    return temp.path;
+}
+
+void CopyFileAtomically(const QString& source, const QString& destination) {
+    FileDescriptor from(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
+    if (!from.IsOpen()) ThrowErrno(errno, QStringLiteral("Opening"), source);
+    const QByteArray temp =
+        QFile::encodeName(CopyToTemporaryFileIn(from.Get(), source, QFileInfo(destination).absolutePath()));
+    const QByteArray target = QFile::encodeName(destination);
+    struct stat existing {};
+    if (::stat(target.constData(), &existing) == 0) ::chmod(temp.constData(), existing.st_mode & 07777);
+    if (::rename(temp.constData(), target.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temp.constData());
+        ThrowErrno(error, QStringLiteral("Replacing"), destination);
     }
 }
 

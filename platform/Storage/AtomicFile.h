@@ -37,6 +37,16 @@ bool IsTemporaryFileName(const QString& name);
 // renaming left behind. Gives how many went.
 int SweepTemporaryFiles(const QString& folder, const QDateTime& olderThan);
 
+// Copies the open file `from` (read from where it stands) into a new temporary
+// file of `folder`, flushed and closed, in the kernel where the file systems
+// allow it: nothing is held in memory whole. Gives the temporary file's path;
+// on failure nothing is left behind. `source` names the file in failures.
+QString CopyToTemporaryFileIn(int from, const QString& source, const QString& folder);
+
+// Replaces (or creates) `destination` with a copy of `source`, as
+// WriteFileAtomically replaces it with bytes.
+void CopyFileAtomically(const QString& source, const QString& destination);
+
 // Writes all of `data` to `fd`, or throws (ThrowErrno) naming `path`.
 void WriteAll(int fd, const char* data, qint64 size, const QString& path);
 

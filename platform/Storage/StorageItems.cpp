@@ -191,19 +191,6 @@ bool MoveNoReplace(const QString& temp, const QString& target) {
 
 void RemoveQuietly(const QString& path) { ::unlink(Native(path).constData()); }
 
-void CopyContent(int from, int to, const QString& source, const QString& target) {
-    std::vector<char> buffer(1 << 20);
-    for (;;) {
-        const ssize_t n = ::read(from, buffer.data(), buffer.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ThrowErrno(errno, QStringLiteral("Reading"), source);
-        }
-        if (n == 0) return;
-        WriteAll(to, buffer.data(), n, target);
-    }
-}
-
 QString CopyFile(const QString& source, const QString& folder, const QString& desiredName, NameCollisionOption option) {
     CheckFolder(folder);
     FileDescriptor from(::open(Native(source).constData(), O_RDONLY | O_CLOEXEC));
@@ -216,16 +203,7 @@ QString CopyFile(const QString& source, const QString& folder, const QString& de
                                         HResults::FileNotFound);
         ThrowErrno(error, QStringLiteral("Opening"), source);
     }
-    TemporaryFile temp;
-    try {
-        temp = CreateTemporaryFileIn(folder);
-        CopyContent(from.Get(), temp.fd.Get(), source, temp.path);
-        if (::fsync(temp.fd.Get()) != 0) ThrowErrno(errno, QStringLiteral("Flushing"), temp.path);
-        if (const int error = temp.fd.Close()) ThrowErrno(error, QStringLiteral("Closing"), temp.path);
-    } catch (...) {
-        if (!temp.path.isEmpty()) RemoveQuietly(temp.path);
-        throw;
-    }
+    const QString temp = CopyToTemporaryFileIn(from.Get(), source, folder);
     from.Close();
     try {
         QString target = Join(folder, desiredName);
@@ -234,23 +212,23 @@ QString CopyFile(const QString& source, const QString& folder, const QString& de
             struct stat existing {};
             if (::stat(Native(target).constData(), &existing) == 0 && S_ISDIR(existing.st_mode))
                 ThrowErrno(EISDIR, QStringLiteral("Replacing"), target);
-            if (::rename(Native(temp.path).constData(), Native(target).constData()) != 0)
+            if (::rename(Native(temp).constData(), Native(target).constData()) != 0)
                 ThrowErrno(errno, QStringLiteral("Replacing"), target);
             return target;
         }
         case NameCollisionOption::FailIfExists:
-            if (!MoveNoReplace(temp.path, target)) ThrowErrno(EEXIST, QStringLiteral("Copying to"), target);
+            if (!MoveNoReplace(temp, target)) ThrowErrno(EEXIST, QStringLiteral("Copying to"), target);
             return target;
         case NameCollisionOption::GenerateUniqueName:
             for (int n = 1; n <= kMaxUniqueNames; ++n) {
                 target = Join(folder, n == 1 ? desiredName : NumberedName(desiredName, n));
-                if (MoveNoReplace(temp.path, target)) return target;
+                if (MoveNoReplace(temp, target)) return target;
             }
             ThrowErrno(EEXIST, QStringLiteral("Copying to"), Join(folder, desiredName));
         }
         throw ArgumentException(QStringLiteral("Unknown collision option."), QStringLiteral("option"));
     } catch (...) {
-        RemoveQuietly(temp.path);
+        RemoveQuietly(temp);
         throw;
     }
 }

@@ -9,6 +9,7 @@
 #include "imaging/helpers/PictureProviderSettingsHelper.h"
 #include "imaging/helpers/TileHelper.h"
 #include "imaging/helpers/ToastHelper.h"
+#include "imaging/pictures/PictureBase.h"
 #include "imaging/pictures/PictureLoader.h"
 #include "platform/Clock.h"
 #include "platform/EnumName.h"
@@ -165,6 +166,9 @@ QCoro::Task<PicturesSyncBackgroundTask::SourceSyncResult>
 PicturesSyncBackgroundTask::ExecutePictureSyncAsync(PictureType pictureType, bool force) {
     SourceSyncResult result;
     std::shared_ptr<IPictureProvider> provider;
+    // The provider's refresh and each target's step refresh the same picture:
+    // it is downloaded once.
+    const Imaging::Pictures::PictureBase::DownloadScope oneDownload;
     try {
         if (!force && (!GetScheduler(pictureType).IsSyncRequired() ||
                        !Core::Device::IsNetworkAvailable(NetworkConstraint::Default))) {

@@ -11,6 +11,9 @@ namespace Quorvel::BrightmereApp::Imaging::Helpers::Internal {
 // report, when anything fails.
 bool FitPictureFile(const QString& source, const QString& destination, const PictureOptimizeOptions& options,
                     bool isThumbnail);
+// Notes that the picture file, as it is now, was decoded whole without fault:
+// its fits need not hold it decoded to see it through.
+void MarkDecodedWhole(const QString& path);
 // `name` in `folder` made from `file`; a plain copy where no file can be made
 // in the folder.
 bool CreateFittedFile(const QString& folder, const QString& file, const QString& name,

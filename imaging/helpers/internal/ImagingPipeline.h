@@ -17,7 +17,9 @@ namespace Quorvel::BrightmereApp::Imaging::Helpers::Internal {
 
 ImageProperties PropertiesOf(const EncodedPicture& picture, bool isThumbnail);
 vips::VImage ScaleTo(vips::VImage image, int width, int height);
-vips::VImage ApplyTransform(const EncodedPicture& picture, const BitmapTransform& t);
+// `knownWhole`: the picture was decoded whole before (a checked download), so
+// a cut or broken one never gets this far.
+vips::VImage ApplyTransform(const EncodedPicture& picture, const BitmapTransform& t, bool knownWhole = false);
 bool NeedsPadding(const BitmapTransform& t, const BitmapBounds& bounds, const QSizeF& size);
 vips::VImage Pad(vips::VImage image, const BitmapBounds& bounds, const QSizeF& size, QColor color);
 std::optional<vips::VImage> Caption(vips::VImage image, const QSizeF& size, const PictureTextOverlayOptions& overlay,
