@@ -117,6 +117,7 @@ Dialog {
     component HostButton: Button {
         property int button: ContentDialogTypes.None
 
+        objectName: "dialogButton_" + button
         visible: text.length > 0
         activeFocusOnTab: true
         Layout.minimumWidth: 96

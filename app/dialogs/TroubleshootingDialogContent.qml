@@ -54,6 +54,11 @@ ColumnLayout {
                 delegate: RowLayout {
                     id: row
                     required property HealthRuleItem modelData
+                    // A link with neither an address nor an action would do nothing.
+                    readonly property bool showLink: row.modelData.hasLink && row.modelData.linkText.length > 0
+                        && (row.modelData.link.toString().length > 0 || row.modelData.linkTag.length > 0)
+                    readonly property bool showLink2: row.modelData.hasLink2 && row.modelData.link2Text.length > 0
+                        && (row.modelData.link2.toString().length > 0 || row.modelData.link2Tag.length > 0)
                     width: rows.width
                     spacing: 12
 
@@ -121,20 +126,16 @@ ColumnLayout {
                         Flow {
                             Layout.fillWidth: true
                             spacing: 12
-                            visible: firstLink.visible || secondLink.visible
+                            visible: row.showLink || row.showLink2
                             LinkButton {
-                                id: firstLink
                                 objectName: "link_" + row.modelData.rule
-                                // A link with neither an address nor an action would do nothing.
-                                visible: row.modelData.hasLink && row.modelData.linkText.length > 0
-                                         && (row.modelData.link.toString().length > 0 || row.modelData.linkTag.length > 0)
+                                visible: row.showLink
                                 text: row.modelData.linkText
                                 onClicked: content.dialog.hyperlinkClicked(row.modelData.link, row.modelData.linkTag)
                             }
                             LinkButton {
-                                id: secondLink
-                                visible: row.modelData.hasLink2 && row.modelData.link2Text.length > 0
-                                         && (row.modelData.link2.toString().length > 0 || row.modelData.link2Tag.length > 0)
+                                objectName: "link2_" + row.modelData.rule
+                                visible: row.showLink2
                                 text: row.modelData.link2Text
                                 onClicked: content.dialog.hyperlinkClicked(row.modelData.link2, row.modelData.link2Tag)
                             }

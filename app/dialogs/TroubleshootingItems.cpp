@@ -52,12 +52,12 @@ QString Brush(HealthState state, bool subItem) {
 // The network itself is usable: an internet profile that reaches somewhere
 // and is neither a limited cellular nor otherwise limited connection.
 bool NetworkIsUsable() {
-    const auto profile = Core::Device::Device::GetInternetConnectionProfile();
+    const auto profile = Core::Device::GetInternetConnectionProfile();
     if (!profile) return false;
-    if (Core::Device::Device::TryGetNetworkConnectivityLevel(&*profile) ==
-        Core::Device::Device::ConnectivityLevel::None)
+    if (Core::Device::TryGetNetworkConnectivityLevel(&*profile) ==
+        Core::Device::ConnectivityLevel::None)
         return false;
-    return !Core::Device::Device::HasLimitedCellularNetwork(*profile) && !Core::Device::Device::HasLimitedNetwork();
+    return !Core::Device::HasLimitedCellularNetwork(*profile) && !Core::Device::HasLimitedNetwork();
 }
 
 } // namespace
@@ -139,7 +139,7 @@ bool HealthRuleItem::SetLink() {
         QUrl link;
         if (tag.isEmpty()) {
             const bool newer = state_ == HealthState::Bad && rule_ == HealthRule::BackgroundTasks &&
-                               Core::Device::Device::Is21H1OrHigher();
+                               Core::Device::Is21H1OrHigher();
             link = CreateUriFromValue(Text((newer ? QStringLiteral("HealthRule_Link11_%1")
                                                   : QStringLiteral("HealthRule_Link_%1"))
                                                .arg(rule)));
@@ -154,7 +154,7 @@ bool HealthRuleItem::SetLink() {
 bool HealthRuleItem::SetLink2() {
     if (state_ == HealthState::Bad &&
         (rule_ == HealthRule::NetworkConnection ||
-         (rule_ == HealthRule::BackgroundTasks && Core::Device::Device::Is21H1OrHigher()))) {
+         (rule_ == HealthRule::BackgroundTasks && Core::Device::Is21H1OrHigher()))) {
         SetLink2Parts(Text(QStringLiteral("FrequentlyAskedQuestionsHyperlink_Title")), QString(),
                       CreateUriFromValue(Text(QStringLiteral("FrequentlyAskedQuestionsHyperlink_NavigateUri"))));
         return true;

@@ -5,6 +5,7 @@
 
 #include "app/pages/PagesRegistration.h"
 #include "app/theme/WindowLook.h"
+#include "tests/qmltest/helpers/TestBus.h"
 #include "tests/support/TempHome.h"
 
 Q_IMPORT_QML_PLUGIN(Brightmere_TestingPlugin)
@@ -16,12 +17,16 @@ class Setup : public QObject {
     Q_OBJECT
 public Q_SLOTS:
     void applicationAvailable() {
+        Brightmere::Testing::TestBus::Start();
         home_ = std::make_unique<Brightmere::Test::TempHome>();
         Quorvel::BrightmereApp::Themes::PrepareWindowLook();
         Quorvel::BrightmereApp::Pages::RegisterPages();
     }
     void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(QStringLiteral("qrc:/qt/qml")); }
-    void cleanupTestCase() { home_.reset(); }
+    void cleanupTestCase() {
+        home_.reset();
+        Brightmere::Testing::TestBus::Stop();
+    }
 
 private:
     std::unique_ptr<Brightmere::Test::TempHome> home_;
