@@ -79,6 +79,8 @@ TestCase {
         services.wired()
         tryVerify(() => services.networkAvailable(), 10000, "the program sees the network")
         const shown = dialog()
+        // Clicked where it is drawn once the footer has settled.
+        waitForRendering(host.footer)
         mouseClick(check)
         compare(dialog(), shown, "Check keeps the dialog open")
         verify(host.visible)
