@@ -113,14 +113,6 @@ ColumnLayout {
             Accessible.name: Strings.get("FeedbackDialog_EmailLabel")
             // Marked once something is typed that is no address.
             readonly property bool invalid: text.length > 0 && !content.model.isAuthorEmailValid
-            background: Rectangle {
-                implicitHeight: 30
-                radius: 2
-                color: content.palette.base
-                border.width: emailBox.invalid || emailBox.activeFocus ? 2 : 1
-                border.color: emailBox.invalid ? Qt.tint(content.palette.windowText, "#c0d0302a")
-                                               : emailBox.activeFocus ? content.palette.highlight : content.palette.mid
-            }
             onTextEdited: {
                 content.dialog.authorEmailTextChanged(text)
                 content.model.authorEmail = text
@@ -134,8 +126,14 @@ ColumnLayout {
         }
         Label { text: Strings.get("FeedbackDialog_MessageLabel") }
         ScrollView {
+            id: messageScroller
             Layout.fillWidth: true
             Layout.preferredHeight: Math.max(96, Math.min(200, content.Window.height - 460))
+            background: Rectangle {
+                color: content.palette.base
+                radius: 2
+                border.color: messageBox.activeFocus ? content.palette.highlight : content.palette.mid
+            }
             TextArea {
                 id: messageBox
                 objectName: "messageBox"
