@@ -191,7 +191,7 @@ ColumnLayout {
         }
         Button {
             objectName: "ticketLink"
-            visible: content.model.ticketUri.toString().length > 0
+            visible: String(content.model.ticketUri).length > 0
             text: Strings.get("FeedbackDialog_TicketLink")
             flat: true
             leftPadding: 0

@@ -56,9 +56,9 @@ ColumnLayout {
                     required property HealthRuleItem modelData
                     // A link with neither an address nor an action would do nothing.
                     readonly property bool showLink: row.modelData.hasLink && row.modelData.linkText.length > 0
-                        && (row.modelData.link.toString().length > 0 || row.modelData.linkTag.length > 0)
+                        && (String(row.modelData.link).length > 0 || row.modelData.linkTag.length > 0)
                     readonly property bool showLink2: row.modelData.hasLink2 && row.modelData.link2Text.length > 0
-                        && (row.modelData.link2.toString().length > 0 || row.modelData.link2Tag.length > 0)
+                        && (String(row.modelData.link2).length > 0 || row.modelData.link2Tag.length > 0)
                     width: rows.width
                     spacing: 12
 
