@@ -5,6 +5,7 @@
 
 #include "BuildConfig.h"
 #include "app/App.h"
+#include "app/services/AppUpdateManagement.h"
 #include "app/services/ApplicationBus.h"
 #include "app/services/NavigationService.h"
 #include "app/services/QmlAppWindow.h"
@@ -32,6 +33,9 @@ int Program::Main(int argc, char** argv) {
         auto* theme = new Infrastructure::ThemeService(rootFrame, qApp);
         Shell::StandIns::IsHighContrast = [theme] { return theme->IsHighContrast(); };
         Services::NavigationService::Hooks().RefreshThemeStyle = [theme] { theme->RefreshThemeStyle(); };
+    };
+    Services::NavigationService::Hooks().CheckUpdatesAvailabilityAsync = [](bool force, bool second) -> QCoro::Task<> {
+        co_await Services::AppUpdateManagement::Current().CheckUpdatesAvailabilityAsync(force, second);
     };
 
     QStringList arguments = QCoreApplication::arguments();

@@ -25,14 +25,14 @@ void ContentDialog::press(int button) {
     if (!open_) return;
     switch (static_cast<ContentDialogButton>(button)) {
     case ContentDialogButton::Primary: {
-        if (primaryButtonText_.isEmpty()) return;
+        if (primaryButtonText_.isEmpty() || !primaryEnabled_) return;
         ContentDialogButtonClickEventArgs args;
         PrimaryButtonClick.Raise(args);
         if (!args.Cancel) TryClose(ContentDialogResult::Primary);
         return;
     }
     case ContentDialogButton::Secondary: {
-        if (secondaryButtonText_.isEmpty()) return;
+        if (secondaryButtonText_.isEmpty() || !secondaryEnabled_) return;
         ContentDialogButtonClickEventArgs args;
         SecondaryButtonClick.Raise(args);
         if (!args.Cancel) TryClose(ContentDialogResult::Secondary);

@@ -36,6 +36,8 @@ class ContentDialog : public BindableBase {
     Q_PROPERTY(int requestedTheme READ requestedThemeValue NOTIFY requestedThemeChanged)
     Q_PROPERTY(QUrl source READ source CONSTANT)
     Q_PROPERTY(QString accessibleName READ accessibleName NOTIFY accessibleNameChanged)
+    Q_PROPERTY(bool isPrimaryButtonEnabled READ IsPrimaryButtonEnabled NOTIFY isPrimaryButtonEnabledChanged)
+    Q_PROPERTY(bool isSecondaryButtonEnabled READ IsSecondaryButtonEnabled NOTIFY isSecondaryButtonEnabledChanged)
 public:
     explicit ContentDialog(QUrl source, QObject* parent = nullptr);
 
@@ -55,6 +57,13 @@ public:
     void SetDefaultButton(ContentDialogButton button) { SetProperty(defaultButton_, button, "defaultButton"); }
     void SetRequestedTheme(Themes::ElementTheme theme) { SetProperty(requestedTheme_, theme, "requestedTheme"); }
     void SetAccessibleName(const QString& name) { SetProperty(accessibleName_, name, "accessibleName"); }
+    // A disabled button is shown greyed and its press does nothing.
+    bool IsPrimaryButtonEnabled() const { return primaryEnabled_; }
+    bool IsSecondaryButtonEnabled() const { return secondaryEnabled_; }
+    void SetIsPrimaryButtonEnabled(bool enabled) { SetProperty(primaryEnabled_, enabled, "isPrimaryButtonEnabled"); }
+    void SetIsSecondaryButtonEnabled(bool enabled) {
+        SetProperty(secondaryEnabled_, enabled, "isSecondaryButtonEnabled");
+    }
 
     // Shown in the window's dialog host until a button or a closing ends it.
     // Fails when no window hosts dialogs or another dialog is open.
@@ -78,6 +87,8 @@ Q_SIGNALS:
     void defaultButtonChanged();
     void requestedThemeChanged();
     void accessibleNameChanged();
+    void isPrimaryButtonEnabledChanged();
+    void isSecondaryButtonEnabledChanged();
     void closed(int result);
 
 private:
@@ -91,6 +102,8 @@ private:
     QString accessibleName_;
     QUrl source_;
     bool open_ = false;
+    bool primaryEnabled_ = true;
+    bool secondaryEnabled_ = true;
 };
 
 } // namespace Quorvel::BrightmereApp::Dialogs

@@ -82,6 +82,7 @@ Dialog {
                 id: primaryButton
                 button: ContentDialogTypes.Primary
                 text: host.dialog ? host.dialog.primaryButtonText : ""
+                enabled: host.dialog ? host.dialog.isPrimaryButtonEnabled : false
                 highlighted: host.isDefault(button)
                 onClicked: host.press(button)
             }
@@ -89,6 +90,7 @@ Dialog {
                 id: secondaryButton
                 button: ContentDialogTypes.Secondary
                 text: host.dialog ? host.dialog.secondaryButtonText : ""
+                enabled: host.dialog ? host.dialog.isSecondaryButtonEnabled : false
                 highlighted: host.isDefault(button)
                 onClicked: host.press(button)
             }
@@ -107,7 +109,7 @@ Dialog {
 
     function focusDefaultButton() {
         for (const b of [primaryButton, secondaryButton, closeButton]) {
-            if (b.visible && b.highlighted)
+            if (b.visible && b.enabled && b.highlighted)
                 b.forceActiveFocus()
         }
     }
@@ -115,6 +117,7 @@ Dialog {
     component HostButton: Button {
         property int button: ContentDialogTypes.None
 
+        objectName: "dialogButton_" + button
         visible: text.length > 0
         activeFocusOnTab: true
         Layout.minimumWidth: 96

@@ -8,7 +8,9 @@ namespace {
 std::atomic<AppUpdateState> current{AppUpdateState::UpToDate};
 }
 
-std::function<void(bool, bool)> AppUpdateStateFeed::CheckUpdatesAvailability;
+std::function<void(bool, bool)> AppUpdateStateFeed::CheckUpdatesAvailability = [](bool force, bool installWithoutAsking) {
+    AppUpdateManagement::Current().CheckUpdatesAvailability(force, installWithoutAsking);
+};
 
 AppUpdateState AppUpdateStateFeed::State() { return current.load(); }
 

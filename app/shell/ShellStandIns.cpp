@@ -2,10 +2,12 @@
 
 #include "app/theme/Glyphs.h"
 
+#include "app/dialogs/TroubleshootingDialog.h"
+
 namespace Quorvel::BrightmereApp::Shell::StandIns {
 
 std::function<bool()> IsHighContrast;
-std::function<void()> ShowTroubleshootingDialog;
+std::function<void()> ShowTroubleshootingDialog = [] { Dialogs::TroubleshootingDialog::Open(); };
 
 bool HighContrast() { return IsHighContrast && IsHighContrast(); }
 

@@ -14,7 +14,7 @@ QString IconNameOfGlyph(const QString& glyph);
 extern std::function<bool()> IsHighContrast;
 bool HighContrast();
 
-// Shows the troubleshooting dialog through the dialog queue; unset: nothing.
+// Shows the troubleshooting dialog through the dialog queue (TroubleshootingDialog::Open); unset: nothing.
 extern std::function<void()> ShowTroubleshootingDialog;
 
 } // namespace Quorvel::BrightmereApp::Shell::StandIns

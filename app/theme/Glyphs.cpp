@@ -12,7 +12,7 @@ struct Entry {
 };
 
 // Sorted by code point.
-constexpr std::array<Entry, 19> kTable{{
+constexpr std::array<Entry, 22> kTable{{
     {0xE0E7, "object-select-symbolic"},                // check mark: a sub-check passed
     {0xE106, "window-close-symbolic"},                 // cross: a sub-check failed
     {0xE10C, "view-more-horizontal-symbolic"},         // ellipsis: a sub-check waits or runs
@@ -32,6 +32,9 @@ constexpr std::array<Entry, 19> kTable{{
     {0xEC61, "emblem-ok-symbolic"},                    // a check passed
     {0xEDAB, "view-refresh-symbolic"},                 // a check runs
     {0xEE3F, "system-lock-screen-symbolic"},           // lock screen
+    {0xF126, "dialog-question-symbolic"},              // a sub-check is unknown or doubtful
+    {0xF136, "dialog-question-symbolic"},              // a check is unknown
+    {0xF736, "dialog-warning-symbolic"},               // a check warns
 }};
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "app/theme/WindowLook.h"
 #include "data/Startup.h"
 #include "imaging/Startup.h"
+#include "tests/qmltest/helpers/TestBus.h"
 #include "tests/support/TempHome.h"
 
 Q_IMPORT_QML_PLUGIN(Brightmere_TestingPlugin)
@@ -18,6 +19,7 @@ class Setup : public QObject {
     Q_OBJECT
 public Q_SLOTS:
     void applicationAvailable() {
+        Brightmere::Testing::TestBus::Start();
         home_ = std::make_unique<Brightmere::Test::TempHome>();
         Quorvel::BrightmereApp::Themes::PrepareWindowLook();
         // The pages read and write real settings and pictures, as in the program.
@@ -26,7 +28,10 @@ public Q_SLOTS:
         Quorvel::BrightmereApp::Pages::RegisterPages();
     }
     void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(QStringLiteral("qrc:/qt/qml")); }
-    void cleanupTestCase() { home_.reset(); }
+    void cleanupTestCase() {
+        home_.reset();
+        Brightmere::Testing::TestBus::Stop();
+    }
 
 private:
     std::unique_ptr<Brightmere::Test::TempHome> home_;

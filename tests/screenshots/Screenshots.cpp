@@ -8,7 +8,9 @@
 // Brightmere.Pages and Brightmere.Screenshots; the last gives
 //     Screenshot.showMessage(title, message, primary, secondary, close)
 // which opens a real message dialog through the dialog queue (empty button
-// texts leave the buttons out as the message overloads do). The settings are
+// texts leave the buttons out as the message overloads do), and
+// Screenshot.showFeedback() and Screenshot.showTroubleshooting(), which open
+// those dialogs (the checks answer a fixed mix of states). The settings are
 // those of a fresh home (a temporary one), so pages show their defaults.
 // The files are <Name>-<light|dark>-<wide|narrow>.png in the output folder.
 //
@@ -25,7 +27,11 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 
+#include "app/dialogs/ContentDialogEx.h"
 #include "app/dialogs/DialogPresenter.h"
+#include "app/dialogs/FeedbackDialog.h"
+#include "app/dialogs/TroubleshootingDialog.h"
+#include "core/Health/HealthEngine.h"
 #include "app/helpers/UIHelper.h"
 #include "app/pages/PagesRegistration.h"
 #include "app/theme/WindowLook.h"
@@ -44,6 +50,31 @@ public:
                                  const QString& secondary, const QString& close) {
         // Once the window around the scene is complete, its dialog host included.
         QTimer::singleShot(0, this, [=, this] { Show(title, message, primary, secondary, close); });
+    }
+
+    Q_INVOKABLE void showFeedback() {
+        QTimer::singleShot(0, this, [this] {
+            auto dialog = std::make_shared<Dialogs::FeedbackDialog>();
+            Core::Threading::FireAndForget(Drop(Dialogs::ContentDialogEx::EnqueueAndShowIfAsync(dialog)),
+                                           Core::Enums::ExceptionCode::ABV001, QStringLiteral("Screenshot"));
+        });
+    }
+    Q_INVOKABLE void showTroubleshooting() {
+        using Core::Health::HealthEngine;
+        using Core::Health::HealthState;
+        using Result = Core::HealthStateCheckResult;
+        HealthEngine::ValidateNetworkConnectionAction = [](bool) -> QCoro::Task<Result> {
+            co_return Result{HealthState::Bad, Core::Health::HealthSubStates{{QStringLiteral("SourceItem_Bing"), HealthState::Good},
+                                                                             {QStringLiteral("SourceItem_WinSpotlight"), HealthState::Bad}}};
+        };
+        HealthEngine::ValidateBackgroundTasksAction = [](bool) -> QCoro::Task<Result> {
+            co_return Result{HealthState::Good, std::nullopt};
+        };
+        HealthEngine::ValidateBatterySaverAction = [] { return Result{HealthState::Bad, std::nullopt}; };
+        HealthEngine::ValidateFileSystemAccessAction = []() -> QCoro::Task<Result> {
+            co_return Result{HealthState::NotApplicable, std::nullopt};
+        };
+        QTimer::singleShot(0, this, [] { Dialogs::TroubleshootingDialog::Open(); });
     }
 
 private:

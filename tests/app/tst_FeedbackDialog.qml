@@ -1,0 +1,113 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Brightmere
+import Brightmere.Testing
+
+// The feedback dialog in a real dialog host, typed into from the keyboard,
+// sending to the support server on a loopback port.
+TestCase {
+    id: testCase
+    name: "FeedbackDialog"
+    width: 900
+    height: 760
+    visible: true
+    when: windowShown
+
+    DialogHost {
+        id: host
+    }
+
+    FeedbackServerProbe {
+        id: server
+    }
+
+    function part(name) {
+        tryVerify(() => findChild(host.contentItem, name) !== null, 5000, name)
+        return findChild(host.contentItem, name)
+    }
+    function sendButton() {
+        return findChild(host.footer, "dialogButton_" + ContentDialogTypes.Primary)
+    }
+    function type(name, text) {
+        const box = part(name)
+        box.forceActiveFocus()
+        keyClick(Qt.Key_A, Qt.ControlModifier)
+        keyClick(Qt.Key_Delete)
+        for (const c of text)
+            keyClick(c)
+        return box
+    }
+    function openForm(withTicket) {
+        server.open(withTicket)
+        tryVerify(() => host.opened && DialogPresenter.current !== null, 5000, "the dialog opens")
+        waitForRendering(host.contentItem)
+    }
+
+    function cleanup() {
+        if (DialogPresenter.current) {
+            tryVerify(() => !DialogPresenter.current.viewModel.isSendingData, 10000)
+            DialogPresenter.current.hide()
+        }
+        tryVerify(() => !host.visible)
+    }
+
+    function test_typingChecksTheFormAndSendShowsTheTicket() {
+        openForm(false)
+        verify(!part("notAvailable").visible)
+        verify(!sendButton().enabled)
+        type("subjectBox", "Pictures")
+        type("emailBox", "ann@")
+        verify(!sendButton().enabled)
+        type("messageBox", "They stopped.")
+        compare(part("counter").text, "13/5000")
+        verify(!sendButton().enabled, "an address ending with @ is no address")
+        type("emailBox", "ann@example.org")
+        tryVerify(() => sendButton().enabled)
+
+        const before = server.writes()
+        mouseClick(sendButton())
+        verify(part("sendingPanel").visible)
+        tryVerify(() => part("sentPanel").visible, 10000, "sent")
+        verify(part("ticketLink").visible)
+        compare(DialogPresenter.current.viewModel.ticketUri, "https://maker.test/t/78")
+        compare(server.writes(), before + 1)
+        // Only closing is left.
+        verify(!sendButton().visible)
+    }
+
+    function test_escapeDoesNotCloseWhileSending() {
+        openForm(false)
+        type("subjectBox", "Pictures")
+        type("emailBox", "ann@example.org")
+        type("messageBox", "They stopped.")
+        tryVerify(() => sendButton().enabled)
+        const dialog = DialogPresenter.current
+        mouseClick(sendButton())
+        verify(dialog.viewModel.isSendingData)
+        keyClick(Qt.Key_Escape)
+        compare(DialogPresenter.current, dialog, "Esc while sending")
+        tryVerify(() => dialog.viewModel.isSended, 10000)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !host.visible, 5000, "closes once sent")
+    }
+
+    function test_aSupportLinkAddsToItsTicketOnlyOnSend() {
+        openForm(true)
+        tryVerify(() => DialogPresenter.current.viewModel.isInitialized, 10000)
+        const line = part("existingTicketLine")
+        verify(line.visible)
+        verify(line.text.indexOf("Pictures stopped") >= 0, line.text)
+        verify(line.text.indexOf("Ann") >= 0, line.text)
+        compare(part("subjectBox").text, "Pictures stopped")
+        verify(!part("subjectBox").enabled)
+        verify(!part("emailBox").visible)
+        const before = server.writes()
+        type("messageBox", "Still stuck.")
+        tryVerify(() => sendButton().enabled)
+        compare(server.writes(), before, "nothing goes out before Send")
+        mouseClick(sendButton())
+        tryVerify(() => DialogPresenter.current.viewModel.isSended, 10000)
+        compare(server.writes(), before + 1)
+    }
+}
