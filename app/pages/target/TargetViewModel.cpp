@@ -230,17 +230,10 @@ void TargetViewModel::ApplyFlagRules(PictureSourceOption option, bool notify) {
     const bool pause = isPictureOptionSelected_ || isSlideshowOptionSelected_;
     const bool details = isPictureOptionSelected_ || isOnePictureOptionSelected_;
     const bool localDetails = isPhotoOptionSelected_ || isSlideshowOptionSelected_;
-    if (!notify) {
-        isDailyWinSpotlightSourceSelected_ = daily;
-        isPauseFeatureAvailable_ = pause;
-        arePictureDetailsAvailable_ = details;
-        areLocalPictureDetailsAvailable_ = localDetails;
-        return;
-    }
-    SetProperty(isDailyWinSpotlightSourceSelected_, daily, "isDailyWinSpotlightSourceSelected");
-    SetProperty(isPauseFeatureAvailable_, pause, "isPauseFeatureAvailable");
-    SetProperty(arePictureDetailsAvailable_, details, "arePictureDetailsAvailable");
-    SetProperty(areLocalPictureDetailsAvailable_, localDetails, "areLocalPictureDetailsAvailable");
+    Assign(isDailyWinSpotlightSourceSelected_, daily, "isDailyWinSpotlightSourceSelected", notify);
+    Assign(isPauseFeatureAvailable_, pause, "isPauseFeatureAvailable", notify);
+    Assign(arePictureDetailsAvailable_, details, "arePictureDetailsAvailable", notify);
+    Assign(areLocalPictureDetailsAvailable_, localDetails, "areLocalPictureDetailsAvailable", notify);
 }
 
 // --- selections ---------------------------------------------------------
@@ -546,17 +539,10 @@ void TargetViewModel::RefreshPauseButtonAction(PauseDelayOption option) {
 
 void TargetViewModel::SetPictureDetails(const QString& copyright, const QUrl& link, const QString& fileName,
                                         const QUrl& path, bool notify) {
-    if (!notify) {
-        dailyCopyright_ = copyright;
-        dailyCopyrightLink_ = link;
-        localFileName_ = fileName;
-        localFilePath_ = path;
-        return;
-    }
-    SetProperty(dailyCopyright_, copyright, "dailyCopyright");
-    SetProperty(dailyCopyrightLink_, link, "dailyCopyrightLink");
-    SetProperty(localFileName_, fileName, "localFileName");
-    SetProperty(localFilePath_, path, "localFilePath");
+    Assign(dailyCopyright_, copyright, "dailyCopyright", notify);
+    Assign(dailyCopyrightLink_, link, "dailyCopyrightLink", notify);
+    Assign(localFileName_, fileName, "localFileName", notify);
+    Assign(localFilePath_, path, "localFilePath", notify);
 }
 
 void TargetViewModel::ShowPicture(const std::shared_ptr<IPicture>& picture, bool local, bool notify) {

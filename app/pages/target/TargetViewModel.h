@@ -317,6 +317,14 @@ protected:
     virtual void StartAlbumInitialization();
 
 private:
+    // Construction fills fields quietly; later changes notify.
+    template <typename T>
+    void Assign(T& field, const T& value, const char* name, bool notify) {
+        if (notify)
+            SetProperty(field, value, name);
+        else
+            field = value;
+    }
     template <typename Item>
     static QList<QObject*> Objects(const QList<Item*>& items) {
         QList<QObject*> out;
