@@ -15,6 +15,13 @@ EXPECTED = [
     ("the window", "Brightmere", "frame"),
     ("the header", "", "tool bar"),
     ("the header's title", "Brightmere", "label"),
+    # The pane's entries, each a list item named by its page.
+    ("the desktop-background entry", "Desktop background", "list item"),
+    ("the lock-screen entry", "Lock screen", "list item"),
+    ("the daily-archive entry", "Bing daily picture", "list item"),
+    ("the Spotlight entry", "Windows Spotlight", "list item"),
+    ("the network entry", "Network", "list item"),
+    ("the about entry", "About", "list item"),
 ]
 
 
