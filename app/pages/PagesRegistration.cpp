@@ -12,6 +12,8 @@ QUrl Page(const char* file) {
 
 void RegisterPages() {
     PageRegistry::Register(PageTypes::NetworkPage, Page("network/NetworkPage.qml"));
+    PageRegistry::Register(PageTypes::PicturePage, Page("picture/PicturePage.qml"));
+    PageRegistry::Register(PageTypes::PictureOverlayPage, Page("overlay/PictureOverlayPage.qml"));
 }
 
 } // namespace Quorvel::BrightmereApp::Pages
