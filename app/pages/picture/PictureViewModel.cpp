@@ -315,6 +315,10 @@ QCoro::Task<> PictureViewModel::UseAsAsync(PersonalizationTarget target) {
         lockscreen ? static_cast<Data::Containers::ITargetSettingsContainer*>(Data::Settings::LockscreenSettingsContainer())
                    : Data::Settings::BackgroundSettingsContainer();
     const auto option = GetPictureSourceFromType(copy->PictureType());
+    // The fitted file is made for the source the target shows: the option
+    // goes first, and back again when the desktop did not take the picture.
+    const auto previous = container->SelectedOption();
+    container->SetSelectedOption(option);
     bool applied = false;
     try {
         auto use = Imaging::Helpers::PersonalizationHelper::UseImageAsAsync(target, copy, true);
@@ -323,8 +327,7 @@ QCoro::Task<> PictureViewModel::UseAsAsync(PersonalizationTarget target) {
         Telemetry::TrackException(std::current_exception(), ExceptionCode::PVM001,
                                   QStringLiteral("PictureViewModel.UseAs"));
     }
-    // The source follows the picture only once the desktop took it.
-    if (applied) container->SetSelectedOption(option);
+    if (!applied) container->SetSelectedOption(previous);
     if (!self) co_return;
     StartSyncRegistration();
     const QString message = lockscreen ? Text(applied ? "SuccessUseAsLockScreen" : "FailureUseAsLockScreen")
