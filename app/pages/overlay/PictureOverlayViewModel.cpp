@@ -150,6 +150,8 @@ bool PictureOverlayViewModel::IsStyleTarget() const {
 void PictureOverlayViewModel::Load() {
     if (IsStyleTarget()) {
         const Style s{target_};
+        // Read here, so that the font list's load later only reads it again.
+        s.Family();
         fontSize_ = Stored(s.Size());
         fontColor_ = s.Color();
         selectedFontStyle_ = ItemOf(fontStyles_, s.FontStyle());
