@@ -10,8 +10,7 @@ PageBase {
     id: page
     pageType: "PictureOverlayPage"
 
-    readonly property int overlayTarget: PicturePageSupport.overlayTargetOf(parameter)
-    property PictureOverlayViewModel viewModel: overlayTarget >= 0 ? modelComponent.createObject(page, { target: overlayTarget }) : null
+    property PictureOverlayViewModel viewModel: null
     readonly property bool ready: viewModel !== null
     readonly property alias preview: preview
     readonly property alias sampleText: sample
@@ -21,6 +20,16 @@ PageBase {
         PictureOverlayViewModel {}
     }
 
+    // The shell hands the target over once the page is made; one model per visit.
+    onParameterChanged: {
+        if (page.viewModel || page.isClosing) return
+        const target = PicturePageSupport.overlayTargetOf(parameter)
+        if (target < 0) return
+        page.viewModel = modelComponent.createObject(page, { target: target })
+        // The preview's target and mode are fixed for the page's life.
+        preview.target = page.viewModel.target
+        preview.mode = page.viewModel.previewMode
+    }
     onRefreshDataRequested: if (ready) viewModel.Refresh()
     onTelemetryDataRequested: if (ready) viewModel.SendTelemetryData()
     onClosingStarted: {
@@ -67,12 +76,6 @@ PageBase {
                     SystemPreviewControl {
                         id: preview
                         objectName: "overlayPreview"
-                        // Fixed for the page's life.
-                        Component.onCompleted: {
-                            if (!page.ready) return
-                            target = page.viewModel.target
-                            mode = page.viewModel.previewMode
-                        }
                     }
                     BusyIndicator {
                         objectName: "renderingIndicator"

@@ -36,7 +36,8 @@ PageBase {
         vm.actionDone.connect(page.showMessage)
         vm.findLocalFileCopy()
     }
-    Component.onCompleted: adopt(parameter)
+    // The shell hands the parameter over once the page is made.
+    onParameterChanged: if (!page.viewModel && !page.isClosing) adopt(parameter)
     onViewUpdateRequested: {
         // The viewer already shown takes over the new model.
         const vm = PicturePageSupport.viewModelOf(parameter)
@@ -271,12 +272,6 @@ PageBase {
         width: Math.min(parent.width - 48, 420)
         visible: !page.loading && !page.hasPicture
         spacing: 12
-        Image {
-            Layout.alignment: Qt.AlignHCenter
-            source: "image://theme/image-missing-symbolic"
-            sourceSize: Qt.size(64, 64)
-            visible: false
-        }
         Label {
             Layout.alignment: Qt.AlignHCenter
             text: "\u26A0"
