@@ -123,12 +123,14 @@ PageBase {
                         font.italic: page.ready && page.viewModel.selectedFontStyle !== null && page.viewModel.selectedFontStyle.qtStyle !== 0
                         font.weight: page.ready && page.viewModel.selectedFontWeight !== null ? page.qtWeight(page.viewModel.selectedFontWeight.weight) : Font.Normal
                         horizontalAlignment: {
-                            const a = page.ready && page.viewModel.selectedTextAlignment ? page.viewModel.selectedTextAlignment.key : 9
-                            return a % 3 === 1 ? Text.AlignLeft : a % 3 === 2 ? Text.AlignHCenter : Text.AlignRight
+                            // Top 1–3, bottom 4–6, middle 7–9; left, centre, right in each.
+                            const a = page.ready && page.viewModel.selectedTextAlignment ? page.viewModel.selectedTextAlignment.key : 6
+                            const column = (a - 1) % 3
+                            return column === 0 ? Text.AlignLeft : column === 1 ? Text.AlignHCenter : Text.AlignRight
                         }
                         verticalAlignment: {
-                            const a = page.ready && page.viewModel.selectedTextAlignment ? page.viewModel.selectedTextAlignment.key : 9
-                            return a <= 3 ? Text.AlignTop : a <= 6 ? Text.AlignVCenter : Text.AlignBottom
+                            const a = page.ready && page.viewModel.selectedTextAlignment ? page.viewModel.selectedTextAlignment.key : 6
+                            return a <= 3 ? Text.AlignTop : a <= 6 ? Text.AlignBottom : Text.AlignVCenter
                         }
                     }
                 }

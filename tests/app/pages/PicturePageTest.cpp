@@ -240,11 +240,16 @@ TEST_F(PicturePageTest, TheOverlayEditorLightAndDark) {
         // The list shows the family the picture is drawn in.
         EXPECT_EQ(family->property("currentText").toString(), vm->SelectedFontFamilyName());
         EXPECT_FALSE(vm->SelectedFontFamilyName().isEmpty());
+        // The stored alignment, bottom right, places the sample.
+        EXPECT_EQ(sample->property("horizontalAlignment").toInt(), int(Qt::AlignRight));
+        EXPECT_EQ(sample->property("verticalAlignment").toInt(), int(Qt::AlignBottom));
         // Turning the shadow off makes the sample's shadow clear and its rows inactive.
         vm->SetHasShadowEffect(false);
         EXPECT_EQ(Find(page, "sampleShadow")->property("color").value<QColor>().alpha(), 0);
         EXPECT_FALSE(Find(page, "shadowSizeRow")->property("enabled").toBool());
         vm->SetHasShadowEffect(true);
+        EXPECT_TRUE(Find(page, "shadowSwitch")->property("checked").toBool());
+        EXPECT_TRUE(Find(page, "shadowSizeRow")->property("enabled").toBool());
         Save(dark ? QStringLiteral("picture-overlay-dark") : QStringLiteral("picture-overlay-light"));
     }
 }
