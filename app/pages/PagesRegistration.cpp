@@ -14,6 +14,8 @@ void RegisterPages() {
     PageRegistry::Register(PageTypes::NetworkPage, Page("network/NetworkPage.qml"));
     PageRegistry::Register(PageTypes::BackgroundPage, Page("target/BackgroundPage.qml"));
     PageRegistry::Register(PageTypes::LockscreenPage, Page("target/LockscreenPage.qml"));
+    PageRegistry::Register(PageTypes::PicturePage, Page("picture/PicturePage.qml"));
+    PageRegistry::Register(PageTypes::PictureOverlayPage, Page("overlay/PictureOverlayPage.qml"));
 }
 
 } // namespace Quorvel::BrightmereApp::Pages

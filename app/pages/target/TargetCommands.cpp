@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "app/App.h"
+#include "app/pages/picture/PictureViewModel.h"
 #include "app/pages/target/TargetViewModel.h"
 #include "app/services/NavigationService.h"
 #include "app/shell/PageType.h"
@@ -13,6 +14,7 @@
 #include "data/Extensions.h"
 #include "imaging/helpers/PersonalizationHelper.h"
 #include "platform/Clock.h"
+#include "platform/EnumName.h"
 
 namespace Quorvel::BrightmereApp::ViewModels {
 
@@ -38,6 +40,13 @@ std::optional<Data::Enums::PauseDelayOption> ParsePauseOption(const QVariant& pa
     const int value = meta.keyToValue(text.toLatin1().constData(), &ok);
     if (!ok) return std::nullopt;
     return static_cast<Data::Enums::PauseDelayOption>(value);
+}
+
+// The page's preview control prepares the flight into the viewer.
+void PrepareForwardAnimation(const QVariant& parameter) {
+    auto* control = parameter.value<QObject*>();
+    if (!control || control->metaObject()->indexOfMethod("prepareToAnimate(QVariant)") < 0) return;
+    QMetaObject::invokeMethod(control, "prepareToAnimate", Q_ARG(QVariant, QStringLiteral("ForwardConnectedAnimation")));
 }
 
 bool IsExtension(Data::Enums::PauseDelayOption option) {
@@ -83,6 +92,75 @@ RelayCommand* TargetViewModel::BrowseCommand() {
         browseCommand_ = new AsyncRelayCommand([this]() { return BrowseAction(); }, ExceptionCode::PZH001,
                                                QStringLiteral("TargetViewModel.Browse"), this);
     return browseCommand_;
+}
+
+RelayCommand* TargetViewModel::ShowHistoryCommand() {
+    if (!showHistoryCommand_)
+        showHistoryCommand_ = new AsyncRelayCommand(
+            AsyncRelayCommand::Operation([this](QVariant p) { return ShowHistoryActionAsync(std::move(p)); }),
+            ExceptionCode::PVM001, QStringLiteral("TargetViewModel.ShowHistory"), this);
+    return showHistoryCommand_;
+}
+
+RelayCommand* TargetViewModel::PictureChooseCommand() {
+    if (!pictureChooseCommand_)
+        pictureChooseCommand_ = new AsyncRelayCommand(
+            AsyncRelayCommand::Operation([this](QVariant p) { return PictureChooseActionAsync(std::move(p)); }),
+            ExceptionCode::PVM001, QStringLiteral("TargetViewModel.PictureChoose"), this);
+    return pictureChooseCommand_;
+}
+
+QCoro::Task<> TargetViewModel::ShowHistoryActionAsync(QVariant parameter) {
+    using PictureViewer::PicturePreviewViewType;
+    QPointer<TargetViewModel> self(this);
+    const auto type = GetCurrentPictureType();
+    if (!type || *type == Data::Pictures::PictureType::Local) co_return;
+    SetIsShowHistoryButtonEnabled(false);
+    auto picture = container_->CurrentImage();
+    if (picture && picture->PictureType() != *type) picture = nullptr;
+    const bool one = isOnePictureOptionSelected_;
+    auto create = PictureViewModel::CreatePictureViewModelAsync(
+        *type, picture, one ? PicturePreviewViewType::Preview : PicturePreviewViewType::Browsable,
+        one ? target_ : PersonalizationTarget::None);
+    auto* viewer = co_await std::move(create);
+    if (!self) {
+        viewer->DisposeAndRelease();
+        co_return;
+    }
+    PrepareForwardAnimation(parameter);
+    if (auto* navigation = App::NavigationService())
+        navigation->Navigate(PageTypes::PicturePage, QVariant::fromValue<QObject*>(viewer), Services::NavigationLevel::Root);
+    else
+        viewer->DisposeAndRelease();
+    Core::Telemetry::TrackAction(target_ == PersonalizationTarget::Lockscreen ? QStringLiteral("LockscreenSettings")
+                                                                              : QStringLiteral("BackgroundSettings"),
+                                 Platform::EnumName(*type) + QStringLiteral("Preview"));
+}
+
+QCoro::Task<> TargetViewModel::PictureChooseActionAsync(QVariant parameter) {
+    using PictureViewer::PicturePreviewViewType;
+    QPointer<TargetViewModel> self(this);
+    const auto type = GetCurrentPictureType();
+    if (!type || *type == Data::Pictures::PictureType::Local) co_return;
+    SetIsChooseLoading(true);
+    auto picture = container_->CurrentImage();
+    if (picture && picture->PictureType() != *type) picture = nullptr;
+    auto create = PictureViewModel::CreatePictureViewModelAsync(*type, picture,
+                                                                PicturePreviewViewType::BrowsableAndChoose, target_);
+    auto* viewer = co_await std::move(create);
+    if (!self) {
+        viewer->DisposeAndRelease();
+        co_return;
+    }
+    PrepareForwardAnimation(parameter);
+    if (auto* navigation = App::NavigationService())
+        navigation->Navigate(PageTypes::PicturePage, QVariant::fromValue<QObject*>(viewer), Services::NavigationLevel::Root);
+    else
+        viewer->DisposeAndRelease();
+    SetIsChooseLoading(false);
+    Core::Telemetry::TrackAction(target_ == PersonalizationTarget::Lockscreen ? QStringLiteral("LockscreenSettings")
+                                                                              : QStringLiteral("BackgroundSettings"),
+                                 Platform::EnumName(*type) + QStringLiteral("Choose"));
 }
 
 void TargetViewModel::PauseButtonCommandAction(const QVariant& parameter) {

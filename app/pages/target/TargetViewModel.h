@@ -94,6 +94,8 @@ class TargetViewModel : public BaseNetworkViewModel {
     Q_PROPERTY(QObject* pictureUpdateCommand READ PictureUpdateCommand CONSTANT)
     Q_PROPERTY(QObject* slideshowUpdateCommand READ SlideshowUpdateCommand CONSTANT)
     Q_PROPERTY(QObject* browseCommand READ BrowseCommand CONSTANT)
+    Q_PROPERTY(QObject* showHistoryCommand READ ShowHistoryCommand CONSTANT)
+    Q_PROPERTY(QObject* pictureChooseCommand READ PictureChooseCommand CONSTANT)
 
 public:
     using PictureSourceOption = Data::Pictures::PictureSourceOption;
@@ -237,6 +239,11 @@ public:
     Infrastructure::RelayCommand* PictureUpdateCommand();
     Infrastructure::RelayCommand* SlideshowUpdateCommand();
     Infrastructure::RelayCommand* BrowseCommand();
+    // Open the picture viewer; the parameter may be the page's preview control.
+    Infrastructure::RelayCommand* ShowHistoryCommand();
+    Infrastructure::RelayCommand* PictureChooseCommand();
+    QCoro::Task<> ShowHistoryActionAsync(QVariant parameter);
+    QCoro::Task<> PictureChooseActionAsync(QVariant parameter);
     // Pauses, extends or resumes the automatic changes; a parameter that
     // names no pause option (by name or number) does nothing.
     void PauseButtonCommandAction(const QVariant& parameter);
@@ -419,6 +426,8 @@ private:
     Infrastructure::RelayCommand* pictureUpdateCommand_ = nullptr;
     Infrastructure::RelayCommand* slideshowUpdateCommand_ = nullptr;
     Infrastructure::RelayCommand* browseCommand_ = nullptr;
+    Infrastructure::RelayCommand* showHistoryCommand_ = nullptr;
+    Infrastructure::RelayCommand* pictureChooseCommand_ = nullptr;
     int updatingCount_ = 0;
     bool updatePending_ = false;
     bool cachePending_ = false;

@@ -1,0 +1,380 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brightmere
+import Brightmere.Pages
+
+// The editor of the text drawn over a target's picture: the live preview of
+// the target, a sample of the text in the chosen style, and the settings.
+PageBase {
+    id: page
+    pageType: "PictureOverlayPage"
+
+    property PictureOverlayViewModel viewModel: null
+    readonly property bool ready: viewModel !== null
+    readonly property alias preview: preview
+    readonly property alias sampleText: sample
+
+    Component {
+        id: modelComponent
+        PictureOverlayViewModel {}
+    }
+
+    // The shell hands the target over once the page is made; one model per visit.
+    onParameterChanged: {
+        if (page.viewModel || page.isClosing) return
+        const target = PicturePageSupport.overlayTargetOf(parameter)
+        if (target < 0) return
+        page.viewModel = modelComponent.createObject(page, { target: target })
+        // The preview's target and mode are fixed for the page's life.
+        preview.target = page.viewModel.target
+        preview.mode = page.viewModel.previewMode
+    }
+    onRefreshDataRequested: if (ready) viewModel.Refresh()
+    onTelemetryDataRequested: if (ready) viewModel.SendTelemetryData()
+    onClosingStarted: {
+        if (!ready) return
+        viewModel.SendTelemetryData()
+        viewModel.Dispose()
+    }
+
+    // The sample follows the style as the picture layer draws it.
+    function qtWeight(weight) {
+        return Math.max(1, Math.min(1000, weight))
+    }
+
+    ScrollView {
+        id: scroll
+        anchors.fill: parent
+        contentWidth: availableWidth
+        enabled: page.ready && !page.isClosing
+
+        ColumnLayout {
+            width: scroll.availableWidth
+            spacing: 16
+
+            Label {
+                Layout.fillWidth: true
+                Layout.margins: 24
+                Layout.bottomMargin: 0
+                text: Strings.get("PictureOverlayPage_Heading")
+                font.pixelSize: 26
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+
+            // The preview of the target and, beside it, the sample text.
+            Flow {
+                Layout.fillWidth: true
+                Layout.leftMargin: 24
+                Layout.rightMargin: 24
+                spacing: 16
+
+                Item {
+                    width: preview.width
+                    height: preview.height
+                    SystemPreviewControl {
+                        id: preview
+                        objectName: "overlayPreview"
+                    }
+                    BusyIndicator {
+                        objectName: "renderingIndicator"
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        anchors.margins: 6
+                        width: 28
+                        height: 28
+                        running: page.ready && page.viewModel.isRendering
+                        visible: running
+                        Accessible.name: Strings.get("PictureOverlayPage_Rendering")
+                    }
+                }
+
+                Rectangle {
+                    id: sampleArea
+                    objectName: "sampleArea"
+                    width: Math.max(preview.width, 240)
+                    height: preview.height
+                    radius: 4
+                    // The sample sits on a neutral mid-grey, as text on a photo would.
+                    color: "#5f6b73"
+                    clip: true
+                    Accessible.role: Accessible.Graphic
+                    Accessible.name: Strings.get("PictureOverlayPage_Sample")
+
+                    CompositionShadow {
+                        objectName: "sampleShadow"
+                        castingElement: sample
+                        blurRadius: page.ready ? page.viewModel.shadowSize * 2 : 0
+                        color: page.ready ? page.viewModel.previewShadowColor : "transparent"
+                    }
+                    Label {
+                        id: sample
+                        objectName: "sampleText"
+                        anchors.fill: parent
+                        anchors.margins: 12
+                        visible: page.ready && !page.viewModel.isFontsLoading
+                        text: Strings.get("PictureOverlayPage_Sample")
+                        wrapMode: Text.Wrap
+                        elide: Text.ElideRight
+                        color: page.ready ? page.viewModel.fontColor : "white"
+                        font.family: page.ready ? page.viewModel.selectedFontFamilyName : ""
+                        font.pixelSize: page.ready ? Math.max(6, Math.min(96, page.viewModel.fontSize)) : 12
+                        font.italic: page.ready && page.viewModel.selectedFontStyle !== null && page.viewModel.selectedFontStyle.qtStyle !== 0
+                        font.weight: page.ready && page.viewModel.selectedFontWeight !== null ? page.qtWeight(page.viewModel.selectedFontWeight.weight) : Font.Normal
+                        horizontalAlignment: {
+                            // Top 1–3, bottom 4–6, middle 7–9; left, centre, right in each.
+                            const a = page.ready && page.viewModel.selectedTextAlignment ? page.viewModel.selectedTextAlignment.key : 6
+                            const column = (a - 1) % 3
+                            return column === 0 ? Text.AlignLeft : column === 1 ? Text.AlignHCenter : Text.AlignRight
+                        }
+                        verticalAlignment: {
+                            const a = page.ready && page.viewModel.selectedTextAlignment ? page.viewModel.selectedTextAlignment.key : 6
+                            return a <= 3 ? Text.AlignTop : a <= 6 ? Text.AlignBottom : Text.AlignVCenter
+                        }
+                    }
+                }
+            }
+
+            SettingsGroup {
+                Layout.fillWidth: true
+                Layout.leftMargin: 24
+                Layout.rightMargin: 24
+                header: Strings.get("PictureOverlayPage_FontGroup")
+
+                SettingControl {
+                    Layout.fillWidth: true
+                    header: Strings.get("PictureOverlayPage_FontFamily")
+                    headerIcon: "preferences-desktop-font-symbolic"
+                    isActionIconVisible: false
+                    RowLayout {
+                        BusyIndicator {
+                            objectName: "fontsLoadingIndicator"
+                            running: page.ready && page.viewModel.isFontsLoading
+                            visible: running
+                            Layout.preferredWidth: 28
+                            Layout.preferredHeight: 28
+                            Accessible.name: Strings.get("PictureOverlayPage_FontsLoading")
+                        }
+                        StableComboBox {
+                            id: familyBox
+                            objectName: "fontFamilyBox"
+                            visible: page.ready && !page.viewModel.isFontsLoading
+                            maxWidth: 280
+                            model: page.ready ? page.viewModel.fontFamilyNames : []
+                            currentIndex: page.ready ? model.indexOf(page.viewModel.selectedFontFamilyName) : -1
+                            Accessible.name: Strings.get("PictureOverlayPage_FontFamily")
+                            delegate: ItemDelegate {
+                                required property string modelData
+                                required property int index
+                                width: ListView.view ? ListView.view.width : implicitWidth
+                                text: modelData
+                                font.family: modelData
+                                highlighted: familyBox.highlightedIndex === index
+                                Accessible.name: modelData
+                            }
+                            // Only a person's choice is written back.
+                            onActivated: (index) => page.viewModel.selectedFontFamilyName = model[index]
+                        }
+                    }
+                }
+                SettingControl {
+                    Layout.fillWidth: true
+                    header: Strings.get("PictureOverlayPage_FontStyle")
+                    headerIcon: "format-text-italic-symbolic"
+                    isActionIconVisible: false
+                    StableComboBox {
+                        objectName: "fontStyleBox"
+                        model: page.ready ? page.viewModel.fontStyles : []
+                        textRole: "name"
+                        currentIndex: page.ready ? page.viewModel.fontStyles.indexOf(page.viewModel.selectedFontStyle) : -1
+                        Accessible.name: Strings.get("PictureOverlayPage_FontStyle")
+                        onActivated: (index) => page.viewModel.selectedFontStyle = page.viewModel.fontStyles[index]
+                    }
+                }
+                SettingControl {
+                    Layout.fillWidth: true
+                    header: Strings.get("PictureOverlayPage_FontWeight")
+                    headerIcon: "format-text-bold-symbolic"
+                    isActionIconVisible: false
+                    StableComboBox {
+                        objectName: "fontWeightBox"
+                        model: page.ready ? page.viewModel.fontWeights : []
+                        textRole: "name"
+                        currentIndex: page.ready ? page.viewModel.fontWeights.indexOf(page.viewModel.selectedFontWeight) : -1
+                        Accessible.name: Strings.get("PictureOverlayPage_FontWeight")
+                        onActivated: (index) => page.viewModel.selectedFontWeight = page.viewModel.fontWeights[index]
+                    }
+                }
+                SettingControl {
+                    Layout.fillWidth: true
+                    header: Strings.get("PictureOverlayPage_FontSize")
+                    headerIcon: "zoom-in-symbolic"
+                    isActionIconVisible: false
+                    RowLayout {
+                        Slider {
+                            id: sizeSlider
+                            objectName: "fontSizeSlider"
+                            from: 8
+                            to: 120
+                            stepSize: 1
+                            value: page.ready ? page.viewModel.fontSize : 0
+                            Accessible.name: Strings.get("PictureOverlayPage_FontSize")
+                            onMoved: page.viewModel.fontSize = value
+                        }
+                        Label { text: Math.round(sizeSlider.value); Layout.preferredWidth: 32; Accessible.ignored: true }
+                    }
+                }
+                SettingControl {
+                    Layout.fillWidth: true
+                    header: Strings.get("PictureOverlayPage_FontColor")
+                    headerIcon: "applications-graphics-symbolic"
+                    isActionIconVisible: false
+                    ColorSwatchButton {
+                        objectName: "fontColorButton"
+                        color: page.ready ? page.viewModel.fontColor : "transparent"
+                        accessibleName: Strings.get("PictureOverlayPage_FontColor")
+                        onPicked: (c) => page.viewModel.fontColor = c
+                    }
+                }
+            }
+
+            SettingsGroup {
+                Layout.fillWidth: true
+                Layout.leftMargin: 24
+                Layout.rightMargin: 24
+                header: Strings.get("PictureOverlayPage_PositionGroup")
+
+                SettingControl {
+                    Layout.fillWidth: true
+                    header: Strings.get("PictureOverlayPage_Alignment")
+                    headerIcon: "format-justify-left-symbolic"
+                    isActionIconVisible: false
+                    StableComboBox {
+                        objectName: "alignmentBox"
+                        model: page.ready ? page.viewModel.textAlignments : []
+                        textRole: "name"
+                        currentIndex: page.ready ? page.viewModel.textAlignments.indexOf(page.viewModel.selectedTextAlignment) : -1
+                        Accessible.name: Strings.get("PictureOverlayPage_Alignment")
+                        onActivated: (index) => page.viewModel.selectedTextAlignment = page.viewModel.textAlignments[index]
+                    }
+                }
+                SettingControl {
+                    Layout.fillWidth: true
+                    header: Strings.get("PictureOverlayPage_Margins")
+                    headerIcon: "view-fullscreen-symbolic"
+                    isActionIconVisible: false
+                    contentAlignment: ControlEnums.Vertical
+                    GridLayout {
+                        columns: 4
+                        columnSpacing: 8
+                        Repeater {
+                            model: [
+                                { key: "Left", prop: "positionLeft" },
+                                { key: "Top", prop: "positionTop" },
+                                { key: "Right", prop: "positionRight" },
+                                { key: "Bottom", prop: "positionBottom" }
+                            ]
+                            delegate: ColumnLayout {
+                                required property var modelData
+                                Label { text: Strings.get("PictureOverlayPage_" + modelData.key); Accessible.ignored: true }
+                                NumberBox {
+                                    objectName: "margin" + modelData.key
+                                    from: 0
+                                    to: 2000
+                                    value: page.ready ? page.viewModel[modelData.prop] : 0
+                                    accessibleName: Strings.get("PictureOverlayPage_" + modelData.key)
+                                    onValueModified: page.viewModel[modelData.prop] = value
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            SettingsGroup {
+                Layout.fillWidth: true
+                Layout.leftMargin: 24
+                Layout.rightMargin: 24
+                header: Strings.get("PictureOverlayPage_ShadowGroup")
+
+                SettingControl {
+                    Layout.fillWidth: true
+                    header: Strings.get("PictureOverlayPage_Shadow")
+                    headerIcon: "weather-clear-night-symbolic"
+                    isActionIconVisible: false
+                    Switch {
+                        objectName: "shadowSwitch"
+                        checked: page.ready && page.viewModel.hasShadowEffect
+                        Accessible.name: Strings.get("PictureOverlayPage_Shadow")
+                        onToggled: page.viewModel.hasShadowEffect = checked
+                    }
+                }
+                SettingControl {
+                    objectName: "shadowSizeRow"
+                    Layout.fillWidth: true
+                    enabled: page.ready && page.viewModel.hasShadowEffect
+                    header: Strings.get("PictureOverlayPage_ShadowSize")
+                    headerIcon: "zoom-out-symbolic"
+                    isActionIconVisible: false
+                    Slider {
+                        objectName: "shadowSizeSlider"
+                        from: 0
+                        to: 20
+                        stepSize: 0.5
+                        value: page.ready ? page.viewModel.shadowSize : 0
+                        Accessible.name: Strings.get("PictureOverlayPage_ShadowSize")
+                        onMoved: page.viewModel.shadowSize = value
+                    }
+                }
+                SettingControl {
+                    objectName: "shadowColorRow"
+                    Layout.fillWidth: true
+                    enabled: page.ready && page.viewModel.hasShadowEffect
+                    header: Strings.get("PictureOverlayPage_ShadowColor")
+                    headerIcon: "applications-graphics-symbolic"
+                    isActionIconVisible: false
+                    ColorSwatchButton {
+                        objectName: "shadowColorButton"
+                        color: page.ready ? page.viewModel.shadowColor : "transparent"
+                        accessibleName: Strings.get("PictureOverlayPage_ShadowColor")
+                        onPicked: (c) => page.viewModel.shadowColor = c
+                    }
+                }
+            }
+
+            SettingsGroup {
+                Layout.fillWidth: true
+                Layout.leftMargin: 24
+                Layout.rightMargin: 24
+                Layout.bottomMargin: 24
+                header: Strings.get("PictureOverlayPage_OptionsGroup")
+
+                SettingControl {
+                    Layout.fillWidth: true
+                    header: Strings.get("PictureOverlayPage_ApplyToAll")
+                    headerIcon: "edit-copy-symbolic"
+                    isActionIconVisible: false
+                    Switch {
+                        objectName: "applyToAllSwitch"
+                        checked: page.ready && page.viewModel.isApplySettingsToAllOptions
+                        Accessible.name: Strings.get("PictureOverlayPage_ApplyToAll")
+                        onToggled: page.viewModel.isApplySettingsToAllOptions = checked
+                    }
+                }
+                SettingControl {
+                    Layout.fillWidth: true
+                    header: Strings.get("PictureOverlayPage_Roaming")
+                    headerIcon: "emblem-synchronizing-symbolic"
+                    isActionIconVisible: false
+                    Switch {
+                        objectName: "roamingSwitch"
+                        checked: page.ready && page.viewModel.isRoamingEnabled
+                        Accessible.name: Strings.get("PictureOverlayPage_Roaming")
+                        onToggled: page.viewModel.isRoamingEnabled = checked
+                    }
+                }
+            }
+        }
+    }
+}

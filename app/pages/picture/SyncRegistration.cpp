@@ -1,0 +1,20 @@
+#include "app/pages/picture/SyncRegistration.h"
+
+#include <memory>
+
+#include "core/Threading/FireAndForget.h"
+#include "tasks/Internal/PicturesSyncBackgroundTask.h"
+#include "tasks/schedulers/PictureUpdateScheduler.h"
+
+namespace Quorvel::BrightmereApp::Pages {
+
+void StartPicturesSyncRegistration() {
+    using Data::Pictures::PictureType;
+    auto task = std::make_shared<Tasks::Internal::PicturesSyncBackgroundTask>(
+        std::make_unique<Tasks::Schedulers::PictureUpdateScheduler>(PictureType::Bing),
+        std::make_unique<Tasks::Schedulers::PictureUpdateScheduler>(PictureType::WindowsSpotlight));
+    Core::Threading::FireAndForget(task->InitializeAsync(), Core::Enums::ExceptionCode::BTB001,
+                                   QStringLiteral("PictureViewModel.SyncRegistration"), {}, task);
+}
+
+} // namespace Quorvel::BrightmereApp::Pages

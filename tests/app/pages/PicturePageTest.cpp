@@ -1,0 +1,257 @@
+#include <QDir>
+#include <QIcon>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTest>
+
+#include "PictureViewerSupport.h"
+#include "app/controls/ConnectedAnimationService.h"
+#include "app/helpers/FontsHelper.h"
+#include "app/pages/overlay/PictureOverlayViewModel.h"
+#include "app/shell/PageBase.h"
+
+using namespace Brightmere::Test;
+
+namespace {
+
+// The page in a window of the palette the desktop gives, with the viewer
+// model or the overlay target as its parameter.
+const char* kWindow = R"(
+import QtQuick
+import QtQuick.Controls
+import Brightmere
+import Brightmere.Pages
+
+ApplicationWindow {
+    id: window
+    property bool dark: false
+    property url page
+    visible: true
+    palette.window: dark ? "#242424" : "#f6f5f4"
+    palette.windowText: dark ? "#ffffff" : "#1e1e1e"
+    palette.base: dark ? "#1e1e1e" : "#ffffff"
+    palette.alternateBase: dark ? "#2a2a2a" : "#f0f0f0"
+    palette.text: dark ? "#ffffff" : "#1e1e1e"
+    palette.button: dark ? "#353535" : "#ededed"
+    palette.buttonText: dark ? "#ffffff" : "#1e1e1e"
+    palette.highlight: "#3584e4"
+    palette.highlightedText: "#ffffff"
+    palette.light: dark ? "#505050" : "#ffffff"
+    palette.midlight: dark ? "#404040" : "#e0e0e0"
+    palette.mid: dark ? "#5e5e5e" : "#b0b0b0"
+    palette.dark: dark ? "#181818" : "#a0a0a0"
+    palette.shadow: "#000000"
+    palette.placeholderText: dark ? "#a0a0a0" : "#707070"
+    palette.link: dark ? "#78aeed" : "#1c71d8"
+    Loader {
+        id: loader
+        objectName: "loader"
+        anchors.fill: parent
+        focus: true
+        source: window.page
+    }
+}
+)";
+
+class PicturePageTest : public PictureViewerTest {
+protected:
+    void SetUp() override {
+        PictureViewerTest::SetUp();
+        QQuickStyle::setStyle(QStringLiteral("Fusion"));
+        QStringList iconFolders;
+        for (const auto& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+            iconFolders << data + QStringLiteral("/icons");
+        QIcon::setThemeSearchPaths(iconFolders << QStringLiteral("/usr/share/icons"));
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+        engine_ = std::make_unique<QQmlEngine>();
+        engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    }
+    void TearDown() override {
+        window_.reset();
+        engine_.reset();
+        PictureViewerTest::TearDown();
+    }
+    // Shows the page; null when it could not be made.
+    BA::PageBase* Show(const char* page, const QVariant& parameter, bool dark = false, int width = 1000,
+                       int height = 640) {
+        QQmlComponent component(engine_.get());
+        component.setData(kWindow, QUrl(QStringLiteral("qrc:/PicturePageTest.qml")));
+        if (!component.isReady()) {
+            ADD_FAILURE() << component.errorString().toStdString();
+            return nullptr;
+        }
+        window_.reset(component.createWithInitialProperties(
+            {{QStringLiteral("dark"), dark},
+             {QStringLiteral("page"), QUrl(QStringLiteral("qrc:/qt/qml/Brightmere/Pages/") + QLatin1String(page))},
+             {QStringLiteral("width"), width},
+             {QStringLiteral("height"), height}}));
+        auto* window = qobject_cast<QQuickWindow*>(window_.get());
+        if (!window) {
+            ADD_FAILURE() << component.errorString().toStdString();
+            return nullptr;
+        }
+        EXPECT_TRUE(WaitUntil([&] { return window->isExposed(); }));
+        auto* loader = window->findChild<QQuickItem*>(QStringLiteral("loader"));
+        BA::PageBase* shown = nullptr;
+        EXPECT_TRUE(WaitUntil([&] {
+            shown = loader ? qobject_cast<BA::PageBase*>(loader->property("item").value<QObject*>()) : nullptr;
+            return shown != nullptr;
+        }));
+        // As the shell does: the parameter once the page is made.
+        if (shown) {
+            shown->SetNavigationParameter(parameter);
+            shown->forceActiveFocus();
+        }
+        return shown;
+    }
+    QQuickWindow* Window() const { return qobject_cast<QQuickWindow*>(window_.get()); }
+    void Save(const QString& name) {
+        const QString folder = QDir::current().absoluteFilePath(QStringLiteral("screenshots"));
+        QDir().mkpath(folder);
+        QCoreApplication::processEvents();
+        const QImage image = Window()->grabWindow();
+        ASSERT_FALSE(image.isNull());
+        EXPECT_TRUE(image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+    }
+    PictureViewModel* Made(std::shared_ptr<IPicture> opening, PicturePreviewViewType type,
+                           PersonalizationTarget target = PersonalizationTarget::None) {
+        return Platform::WaitFor(
+            PictureViewModel::CreatePictureViewModelAsync(PictureType::Bing, std::move(opening), type, target));
+    }
+    static QObject* Find(QObject* root, const char* name) { return root->findChild<QObject*>(QLatin1String(name)); }
+
+    std::unique_ptr<QQmlEngine> engine_;
+    std::unique_ptr<QObject> window_;
+};
+
+TEST_F(PicturePageTest, TheViewerZoomsStepsByKeyboardAndShowsItsCommands) {
+    QPointer<PictureViewModel> vm(Made(Day(2), PicturePreviewViewType::Browsable));
+    auto* page = Show("picture/PicturePage.qml", QVariant::fromValue<QObject*>(vm.data()));
+    ASSERT_NE(page, nullptr);
+    auto* view = qobject_cast<QQuickItem*>(Find(page, "pictureView"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return view->property("status").toInt() == 1 && view->isVisible(); }));
+    // Fitted: the whole picture in the view.
+    const double fitted = view->property("minZoomFactor").toDouble();
+    EXPECT_LT(fitted, 1.0);
+    EXPECT_DOUBLE_EQ(view->property("zoomFactor").toDouble(), fitted);
+    Save(QStringLiteral("picture-viewer-light"));
+
+    // The command bar: use-as, share and save work on the shown picture.
+    for (const char* action : {"useAsBackgroundAction", "useAsLockscreenAction", "shareAction", "saveAction"})
+        EXPECT_TRUE(Find(page, action)->property("enabled").toBool()) << action;
+    EXPECT_FALSE(Find(page, "openSavedCopyAction")->property("enabled").toBool());
+    EXPECT_FALSE(Find(page, "noPicturePanel")->property("visible").toBool());
+
+    view->forceActiveFocus();
+    QTest::keyClick(Window(), Qt::Key_Plus);
+    EXPECT_GT(view->property("zoomFactor").toDouble(), fitted);
+    QTest::keyClick(Window(), Qt::Key_Minus);
+    QTest::keyClick(Window(), Qt::Key_Minus);
+    EXPECT_DOUBLE_EQ(view->property("zoomFactor").toDouble(), fitted) << "never below the fitted zoom";
+
+    // Previous and next by keyboard (the opening picture is one past the newest).
+    QTest::keyClick(Window(), Qt::Key_Left, Qt::ControlModifier);
+    ASSERT_TRUE(WaitUntil([&] { return !vm->IsLoading() && DayOf(vm->ShownPicture()) == 0; }));
+    EXPECT_TRUE(vm->IsNextPictureButtonEnabled());
+    QTest::keyClick(Window(), Qt::Key_Right, Qt::ControlModifier);
+    ASSERT_TRUE(WaitUntil([&] { return !vm->IsLoading() && DayOf(vm->ShownPicture()) == 2; }));
+    EXPECT_TRUE(WaitUntil([&] { return view->property("status").toInt() == 1; }));
+    Save(QStringLiteral("picture-viewer-stepped-light"));
+}
+
+TEST_F(PicturePageTest, WithoutAPictureTheCommandsAreOffAndTheChecksAreOffered) {
+    QPointer<PictureViewModel> vm(Made(Day(2), PicturePreviewViewType::Browsable));
+    vm->SetImage(QImage());
+    for (const bool dark : {false, true}) {
+        auto* page = Show("picture/PicturePage.qml", QVariant::fromValue<QObject*>(vm.data()), dark);
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(WaitUntil([&] { return Find(page, "noPicturePanel")->property("visible").toBool(); }));
+        for (const char* action : {"useAsBackgroundAction", "useAsLockscreenAction", "shareAction", "saveAction"})
+            EXPECT_FALSE(Find(page, action)->property("enabled").toBool()) << action;
+        EXPECT_TRUE(Find(page, "troubleshootingButton")->property("visible").toBool());
+        Save(dark ? QStringLiteral("picture-viewer-empty-dark") : QStringLiteral("picture-viewer-empty-light"));
+    }
+}
+
+TEST_F(PicturePageTest, ChooseModeAndTheDarkViewer) {
+    QPointer<PictureViewModel> vm(Made(Day(1), PicturePreviewViewType::BrowsableAndChoose, PersonalizationTarget::Lockscreen));
+    auto* page = Show("picture/PicturePage.qml", QVariant::fromValue<QObject*>(vm.data()), true, 760, 560);
+    ASSERT_NE(page, nullptr);
+    auto* view = qobject_cast<QQuickItem*>(Find(page, "pictureView"));
+    ASSERT_TRUE(WaitUntil([&] { return view->property("status").toInt() == 1; }));
+    EXPECT_TRUE(Find(page, "choosePanel")->property("visible").toBool());
+    EXPECT_FALSE(Find(page, "commandBar")->property("visible").toBool());
+    EXPECT_TRUE(Find(page, "chooseButton")->property("enabled").toBool());
+    Save(QStringLiteral("picture-viewer-choose-dark"));
+}
+
+TEST_F(PicturePageTest, TheBackFlightEndsByItsTimeOutAndTheModelIsLetGo) {
+    // Real waits: the hold lasts as long as the flight does.
+    Platform::Delay::Set(nullptr);
+    auto* animations = BA::Controls::ConnectedAnimationService::Instance();
+    animations->setTimeoutMs(200);
+    QPointer<PictureViewModel> vm(Made(Day(1), PicturePreviewViewType::Browsable));
+    auto provider = std::dynamic_pointer_cast<CountingProvider>(vm->Provider());
+    auto* page = Show("picture/PicturePage.qml", QVariant::fromValue<QObject*>(vm.data()));
+    ASSERT_NE(page, nullptr);
+    auto* view = qobject_cast<QQuickItem*>(Find(page, "pictureView"));
+    ASSERT_TRUE(WaitUntil([&] { return view->property("status").toInt() == 1; }));
+    // No page starts the flight back: it ends when its time is up.
+    page->Closing();
+    EXPECT_TRUE(vm->IsFrozen) << "picture changes wait for the flight";
+    EXPECT_FALSE(vm->IsDisposed());
+    ASSERT_TRUE(WaitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return vm.isNull();
+    }));
+    ASSERT_NE(provider, nullptr);
+    EXPECT_EQ(provider->disposals, 1);
+    animations->setTimeoutMs(3000);
+}
+
+TEST_F(PicturePageTest, AWrongParameterIsRefused) {
+    auto* page = Show("picture/PicturePage.qml", QVariant(42));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->property("viewModel").value<QObject*>(), nullptr);
+    const auto reports = Reports();
+    EXPECT_NE(std::find(reports.begin(), reports.end(), QStringLiteral("Exception_PVM001")), reports.end());
+    auto* overlay = Show("overlay/PictureOverlayPage.qml", QVariant(QStringLiteral("0")));
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->property("viewModel").value<QObject*>(), nullptr);
+}
+
+TEST_F(PicturePageTest, TheOverlayEditorLightAndDark) {
+    Helpers::FontsHelper::SetSource(nullptr);
+    for (const bool dark : {false, true}) {
+        auto* page = Show("overlay/PictureOverlayPage.qml", QVariant(int(PersonalizationTarget::Background)), dark, 1000, 900);
+        ASSERT_NE(page, nullptr);
+        auto* vm = qobject_cast<ViewModels::PictureOverlayViewModel*>(page->property("viewModel").value<QObject*>());
+        ASSERT_NE(vm, nullptr);
+        EXPECT_EQ(vm->Target(), PersonalizationTarget::Background);
+        auto* family = Find(page, "fontFamilyBox");
+        auto* sample = Find(page, "sampleText");
+        ASSERT_TRUE(WaitUntil([&] { return !vm->IsFontsLoading(); }));
+        EXPECT_TRUE(family->property("visible").toBool());
+        EXPECT_TRUE(sample->property("visible").toBool());
+        // The list shows the family the picture is drawn in.
+        EXPECT_EQ(family->property("currentText").toString(), vm->SelectedFontFamilyName());
+        EXPECT_FALSE(vm->SelectedFontFamilyName().isEmpty());
+        // The stored alignment, bottom right, places the sample.
+        EXPECT_EQ(sample->property("horizontalAlignment").toInt(), int(Qt::AlignRight));
+        EXPECT_EQ(sample->property("verticalAlignment").toInt(), int(Qt::AlignBottom));
+        // Turning the shadow off makes the sample's shadow clear and its rows inactive.
+        vm->SetHasShadowEffect(false);
+        EXPECT_EQ(Find(page, "sampleShadow")->property("color").value<QColor>().alpha(), 0);
+        EXPECT_FALSE(Find(page, "shadowSizeRow")->property("enabled").toBool());
+        vm->SetHasShadowEffect(true);
+        EXPECT_TRUE(Find(page, "shadowSwitch")->property("checked").toBool());
+        EXPECT_TRUE(Find(page, "shadowSizeRow")->property("enabled").toBool());
+        Save(dark ? QStringLiteral("picture-overlay-dark") : QStringLiteral("picture-overlay-light"));
+    }
+}
+
+} // namespace
