@@ -10,6 +10,7 @@
 #include "app/helpers/AppLanguagesHelper.h"
 #include "app/helpers/ApplicationLanguages.h"
 #include "app/helpers/UIHelper.h"
+#include "app/pages/PageMessages.h"
 #include "app/pages/RightPaneLinks.h"
 #include "app/services/LauncherService.h"
 #include "app/services/NavigationService.h"
@@ -325,13 +326,11 @@ QCoro::Task<> AboutViewModel::SendFeedbackAction(QVariant parameter) {
         ticket = parameter.value<Dialogs::TicketItem>();
     if (ticket && ticket->FromLink()) {
         // A link from outside may name anyone's ticket: the user agrees first.
-        auto ask = Helpers::UIHelper::ShowMessageAsync(
-            Text("SupportTicketFromLink_Title"),
-            LocalizedStrings::Get(QStringLiteral("SupportTicketFromLink_Message"),
-                                  {ticket->Id().toString(QUuid::WithoutBraces)}),
-            Text("SupportTicketFromLink_Open"), Text("SupportTicketFromLink_Cancel"), QString(),
-            Dialogs::ContentDialogButton::Secondary, std::nullopt);
-        if (co_await std::move(ask) != Dialogs::ContentDialogResult::Primary) co_return;
+        auto ask = Pages::AskAsync(Text("SupportTicketFromLink_Title"),
+                                   LocalizedStrings::Get(QStringLiteral("SupportTicketFromLink_Message"),
+                                                         {ticket->Id().toString(QUuid::WithoutBraces)}),
+                                   Text("SupportTicketFromLink_Open"), Text("SupportTicketFromLink_Cancel"));
+        if (!co_await std::move(ask)) co_return;
     }
     if (!OpenFeedbackDialogAction) co_return;
     auto open = OpenFeedbackDialogAction(ticket);

@@ -7,6 +7,7 @@
 #include "BuildConfig.h"
 #include "app/App.h"
 #include "app/helpers/UIHelper.h"
+#include "app/pages/PageMessages.h"
 #include "app/pages/RightPaneLinks.h"
 #include "app/services/NavigationService.h"
 #include "core/Enums/PurchaseStatus.h"
@@ -109,12 +110,11 @@ QCoro::Task<> DonationItem::MakeDonationActionAsync() {
             switch (status) {
             case PurchaseStatus::Succeeded: {
                 // Offers to hide the menu's entry, as the thank-you box's check box does.
-                auto thanks = Helpers::UIHelper::ShowMessageAsync(
-                    Text("ThankYouTitleLabel/Text"), Text("ThankYouDonationExplain"),
-                    Text("HideDonationMenuExtraContent/Text"), Text("DonationThankYou_Close"), QString(),
-                    Dialogs::ContentDialogButton::Secondary,
-                    Dialogs::MessageExtraContent::Paragraph(Text("NoDonationMenuExplanation/Text")));
-                if (co_await std::move(thanks) == Dialogs::ContentDialogResult::Primary) SetDonationMenuActivated(false);
+                auto thanks = Pages::AskAsync(Text("ThankYouTitleLabel/Text"), Text("ThankYouDonationExplain"),
+                                              Text("HideDonationMenuExtraContent/Text"), Text("DonationThankYou_Close"),
+                                              Dialogs::MessageExtraContent::Paragraph(
+                                                  Text("NoDonationMenuExplanation/Text")));
+                if (co_await std::move(thanks)) SetDonationMenuActivated(false);
                 break;
             }
             case PurchaseStatus::AlreadyPurchased:
