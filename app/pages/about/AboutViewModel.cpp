@@ -1,6 +1,7 @@
 #include "app/pages/about/AboutViewModel.h"
 
 #include <QCollator>
+#include <QDesktopServices>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
@@ -24,6 +25,7 @@
 #include "core/Threading/FireAndForget.h"
 #include "data/Settings.h"
 #include "imaging/helpers/CacheHelper.h"
+#include "platform/Exception.h"
 
 namespace Quorvel::BrightmereApp::ViewModels {
 
@@ -362,6 +364,49 @@ void AboutViewModel::Refresh() {
     if (auto* current = LanguageItemOf(Helpers::ApplicationLanguages::PrimaryLanguageOverride()))
         SetSelectedAppLanguageItem(current);
     SetSelectedAppThemeOption(ThemeOption(static_cast<int>(General()->ApplicationTheme())));
+}
+
+void AboutViewModel::UpdateView(const QVariant& parameter) {
+    if (disposed_) return;
+    if (parameter.metaType() == QMetaType::fromType<Dialogs::TicketItem>())
+        Core::Threading::FireAndForget(SendFeedbackAction(parameter), ExceptionCode::PZH001,
+                                       QStringLiteral("AboutViewModel.Ticket"));
+    else if (parameter.metaType() == QMetaType::fromType<QString>() &&
+             parameter.toString() == QLatin1String("app-issues"))
+        Core::Threading::FireAndForget(TroubleshootingAction(), ExceptionCode::PZH001,
+                                       QStringLiteral("AboutViewModel.Issues"));
+}
+
+QUrl AboutViewModel::LinkAddress(const QString& tag) {
+    const QString key = tag.toUpper();
+    QString address;
+    if (key == QLatin1String("CHANGELOG"))
+        address = LocalizedStrings::Get(QStringLiteral("ChangelogHyperlink_NavigateUri"),
+                                        {Core::Application::ShortStoreVersion()});
+    else if (key == QLatin1String("TERMSOFUSE"))
+        address = Text("TermsOfUseHyperlink_NavigateUri");
+    else if (key == QLatin1String("PREVIEW"))
+        address = Text("PreviewHyperlink_NavigateUri");
+    const QUrl url(address.trimmed());
+    return url.isValid() && !url.scheme().isEmpty() ? url : QUrl();
+}
+
+void AboutViewModel::OpenLink(const QString& tag) {
+    Core::Telemetry::TrackHyperlinkClick(tag);
+    const QUrl address = LinkAddress(tag);
+    if (!address.isEmpty()) QDesktopServices::openUrl(address);
+}
+
+QUrl AboutViewModel::AssetSource(const QString& resourcePath) {
+    auto* theme = Infrastructure::ThemeService::Current();
+    const QString qualifier = theme ? Infrastructure::ThemeService::ContrastQualifier(theme->IsHighContrast(),
+                                                                                      theme->HighContrastScheme())
+                                    : QStringLiteral("standard");
+    try {
+        return Infrastructure::ThemeService::ResolveAsset(resourcePath, qualifier);
+    } catch (const Platform::Exception&) {
+        return {};
+    }
 }
 
 void AboutViewModel::SendTelemetryData() { General()->SendTelemetryData(); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 #include <QCoroTask>
 #include <QtQml/qqmlregistration.h>
@@ -99,6 +100,15 @@ public:
     Q_INVOKABLE void Refresh();
     Q_INVOKABLE void Dispose();
     Q_INVOKABLE void SendTelemetryData();
+    // The page's parameter: a support ticket opens the ticket dialog on it,
+    // "app-issues" the health checks; anything else nothing.
+    Q_INVOKABLE void UpdateView(const QVariant& parameter);
+    // A link of the page by its tag ("CHANGELOG", "TERMSOFUSE", "PREVIEW", any
+    // letter case): its address, empty for another tag or none in this build.
+    Q_INVOKABLE static QUrl LinkAddress(const QString& tag);
+    Q_INVOKABLE void OpenLink(const QString& tag);
+    // An asset in the variant of the contrast in force; empty when missing.
+    Q_INVOKABLE static QUrl AssetSource(const QString& resourcePath);
 
     // A support ticket: a TicketItem continues that ticket, anything else
     // composes a new one. A ticket from an outside link is opened only once
