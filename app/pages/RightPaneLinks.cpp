@@ -12,7 +12,7 @@ using Core::Resources::LocalizedStrings;
 
 QList<QObject*> RightPaneLinks::FrequentlyAskedQuestions(const QString& icon, QObject* owner) {
     const QString address = LocalizedStrings::Get(QStringLiteral("FrequentlyAskedQuestionsHyperlink_NavigateUri"),
-                                                  {Core::Application::ShortStoreVersion()});
+                                                  QVariantList{Core::Application::ShortStoreVersion()});
     // No address is known for this build: no link rather than a dead one.
     if (address.isEmpty()) return {};
     auto* item = new Models::RightPaneItem(owner);

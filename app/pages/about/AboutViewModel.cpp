@@ -330,7 +330,7 @@ QCoro::Task<> AboutViewModel::SendFeedbackAction(QVariant parameter) {
         // A link from outside may name anyone's ticket: the user agrees first.
         auto ask = Pages::AskAsync(Text("SupportTicketFromLink_Title"),
                                    LocalizedStrings::Get(QStringLiteral("SupportTicketFromLink_Message"),
-                                                         {ticket->Id().toString(QUuid::WithoutBraces)}),
+                                                         QVariantList{ticket->Id().toString(QUuid::WithoutBraces)}),
                                    Text("SupportTicketFromLink_Open"), Text("SupportTicketFromLink_Cancel"));
         if (!co_await std::move(ask)) co_return;
     }
@@ -382,7 +382,7 @@ QUrl AboutViewModel::LinkAddress(const QString& tag) {
     QString address;
     if (key == QLatin1String("CHANGELOG"))
         address = LocalizedStrings::Get(QStringLiteral("ChangelogHyperlink_NavigateUri"),
-                                        {Core::Application::ShortStoreVersion()});
+                                        QVariantList{Core::Application::ShortStoreVersion()});
     else if (key == QLatin1String("TERMSOFUSE"))
         address = Text("TermsOfUseHyperlink_NavigateUri");
     else if (key == QLatin1String("PREVIEW"))

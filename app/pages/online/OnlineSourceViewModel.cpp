@@ -104,7 +104,7 @@ Data::Containers::IBingSettingsContainer* OnlineSourceViewModel::BingContainer()
 
 QString OnlineSourceViewModel::AutoMarketName(BingRegionalSource market) const {
     const QString marketName = Text(QStringLiteral("BingRegionalSource_") + Platform::EnumName(market));
-    return LocalizedStrings::Get(QStringLiteral("BingRegionalSource_Auto"), {marketName});
+    return LocalizedStrings::Get(QStringLiteral("BingRegionalSource_Auto"), QVariantList{marketName});
 }
 
 void OnlineSourceViewModel::BuildLists() {

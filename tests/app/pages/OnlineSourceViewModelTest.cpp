@@ -7,6 +7,8 @@
 #include "OnlinePictureSupport.h"
 #include "app/pages/online/OnlineSourceViewModel.h"
 #include "core/Helpers/UIHelper.h"
+#include "core/Resources/LocalizedStrings.h"
+#include "platform/EnumName.h"
 #include "data/Settings.h"
 #include "data/Settings/SettingsEvents.h"
 #include "imaging/Startup.h"
@@ -114,6 +116,11 @@ TEST_F(OnlineSourceViewModelTest, ConstructionReadsTheStoredOptionsAndNotifiesNo
     // The automatic market first, then the thirteen fixed ones; three fixed formats first.
     ASSERT_EQ(vm.RegionalSources().size(), 14);
     EXPECT_EQ(vm.RegionalSources().first()->Key(), BingRegionalSource::Auto);
+    for (auto* item : vm.RegionalSources()) EXPECT_FALSE(item->Name().trimmed().isEmpty()) << int(item->Key());
+    // The automatic item names the market it stands for.
+    EXPECT_TRUE(vm.RegionalSources().first()->Name().contains(Core::Resources::LocalizedStrings::Get(
+        QStringLiteral("BingRegionalSource_") +
+        Platform::EnumName(Imaging::Helpers::PictureProviderSettingsHelper::GetAutoRegionalBingMarket()))));
     EXPECT_EQ(vm.PictureFormats().at(0)->Key().Key(), QStringLiteral("auto"));
     EXPECT_EQ(vm.PictureFormats().at(2)->Key().Key(), QStringLiteral("best_nowatermark"));
     for (int i = 4; i < vm.PictureFormats().size(); ++i)
