@@ -11,11 +11,11 @@ PageBase {
     pageType: "AboutPage"
 
     property AboutViewModel viewModel: AboutViewModel {}
-    property url logoSource: AboutViewModel.AssetSource("Files/Assets/Square44x44Logo.png")
+    property url logoSource: page.viewModel.AssetSource("Files/Assets/Square44x44Logo.png")
 
     onRefreshDataRequested: if (!isClosing) viewModel.Refresh()
     onTelemetryDataRequested: viewModel.SendTelemetryData()
-    onHighContrastThemeRefreshRequested: logoSource = AboutViewModel.AssetSource("Files/Assets/Square44x44Logo.png")
+    onHighContrastThemeRefreshRequested: logoSource = page.viewModel.AssetSource("Files/Assets/Square44x44Logo.png")
     // A new parameter (a support ticket, the health issues) goes to the model;
     // a way back sets none.
     onParameterChanged: if (!isClosing) viewModel.UpdateView(parameter)
@@ -316,7 +316,7 @@ PageBase {
                     id: changelogRow
                     objectName: "changelogRow"
                     Layout.fillWidth: true
-                    visible: AboutViewModel.LinkAddress("Changelog").toString().length > 0
+                    visible: page.viewModel.LinkAddress("Changelog").toString().length > 0
                     isClickEnabled: true
                     header: Strings.get("AboutPage_Changelog/Header")
                     description: Strings.get("AboutPage_Changelog/Description")
@@ -327,7 +327,7 @@ PageBase {
                     id: termsRow
                     objectName: "termsRow"
                     Layout.fillWidth: true
-                    visible: AboutViewModel.LinkAddress("TermsOfUse").toString().length > 0
+                    visible: page.viewModel.LinkAddress("TermsOfUse").toString().length > 0
                     isClickEnabled: true
                     header: Strings.get("AboutPage_TermsOfUse/Header")
                     description: Strings.get("AboutPage_TermsOfUse/Description")
@@ -338,7 +338,7 @@ PageBase {
                     id: previewLink
                     objectName: "previewLink"
                     flat: true
-                    visible: AboutViewModel.LinkAddress("Preview").toString().length > 0
+                    visible: page.viewModel.LinkAddress("Preview").toString().length > 0
                     text: Strings.get("AboutPage_Preview")
                     Accessible.role: Accessible.Link
                     Accessible.name: text

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Brightmere
 import Brightmere.Pages
@@ -57,11 +58,24 @@ PageBase {
                             ColumnLayout {
                                 anchors.fill: parent
                                 spacing: 6
+                                // The payment page's present has no glyph in the desktop's
+                                // fonts: its icon comes from the icon theme.
+                                readonly property bool paymentOffer: offer.modelData.identifier.indexOf("PayPayl") >= 0
                                 Label {
                                     Layout.alignment: Qt.AlignHCenter
                                     Layout.bottomMargin: offer.modelData.iconMargin.bottom
+                                    visible: !parent.paymentOffer
                                     text: offer.modelData.icon
                                     font.pixelSize: offer.modelData.iconSize * 1.6
+                                    Accessible.ignored: true
+                                }
+                                IconImage {
+                                    Layout.alignment: Qt.AlignHCenter
+                                    Layout.bottomMargin: offer.modelData.iconMargin.bottom
+                                    visible: parent.paymentOffer
+                                    name: "emblem-favorite-symbolic"
+                                    color: palette.windowText
+                                    sourceSize: Qt.size(offer.modelData.iconSize * 1.6, offer.modelData.iconSize * 1.6)
                                     Accessible.ignored: true
                                 }
                                 Label {

@@ -10,9 +10,9 @@ PageBase {
     pageType: "AppUpdatePage"
 
     property AppUpdateViewModel viewModel: AppUpdateViewModel {}
-    property url pictureSource: AboutViewModel.AssetSource("Files/Assets/SplashScreen.png")
+    property url pictureSource: page.viewModel.AssetSource("Files/Assets/SplashScreen.png")
 
-    onHighContrastThemeRefreshRequested: pictureSource = AboutViewModel.AssetSource("Files/Assets/SplashScreen.png")
+    onHighContrastThemeRefreshRequested: pictureSource = page.viewModel.AssetSource("Files/Assets/SplashScreen.png")
     onClosingStarted: viewModel.Dispose()
 
     Rectangle {
@@ -29,7 +29,10 @@ PageBase {
             objectName: "picture"
             Layout.alignment: Qt.AlignHCenter
             source: page.pictureSource
-            sourceSize: Qt.size(160, 160)
+            Layout.preferredWidth: 160
+            Layout.preferredHeight: 160
+            fillMode: Image.PreserveAspectFit
+            sourceSize: Qt.size(320, 320)
             Accessible.ignored: true
         }
         Label {

@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include "app/App.h"
+#include "app/pages/about/AboutViewModel.h"
 #include "app/services/NavigationService.h"
 #include "core/Helpers/StringHelper.h"
 #include "core/Resources/LocalizedStrings.h"
@@ -45,6 +46,10 @@ void AppUpdateViewModel::Dispose() {
     progress_.Reset();
     abort_.Reset();
     stateChange_.Reset();
+}
+
+QUrl AppUpdateViewModel::AssetSource(const QString& resourcePath) const {
+    return AboutViewModel::AssetSource(resourcePath);
 }
 
 Infrastructure::RelayCommand* AppUpdateViewModel::RetryCommand() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include "app/mvvm/BindableBase.h"
@@ -31,6 +32,8 @@ public:
     Infrastructure::RelayCommand* CancelCommand();
 
     Q_INVOKABLE void Dispose();
+    // The wizard's picture in the variant of the contrast in force.
+    Q_INVOKABLE QUrl AssetSource(const QString& resourcePath) const;
     void CancelAction();
     void RetryAction();
 
