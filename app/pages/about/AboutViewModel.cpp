@@ -14,6 +14,7 @@
 #include "app/pages/PageMessages.h"
 #include "app/pages/RightPaneLinks.h"
 #include "app/services/LauncherService.h"
+#include "app/pages/PageHelpers.h"
 #include "app/services/NavigationService.h"
 #include "app/shell/IRootFrame.h"
 #include "app/shell/PageType.h"
@@ -62,12 +63,6 @@ bool PreviewFlight() {
     return !text.trimmed().isEmpty();
 }
 
-template <typename F>
-void OnGuiThread(QObject* context, F&& work) {
-    auto* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread()) work();
-    else QMetaObject::invokeMethod(context, std::forward<F>(work), Qt::QueuedConnection);
-}
 } // namespace
 
 AboutViewModel::AboutViewModel(QObject* parent) {
@@ -189,11 +184,7 @@ void AboutViewModel::RebuildLanguages(bool notify) {
     if (notify) Q_EMIT appLanguageItemsChanged();
 }
 
-QList<QObject*> AboutViewModel::AppLanguageItemObjects() const {
-    QList<QObject*> out;
-    for (auto* item : appLanguageItems_) out.append(item);
-    return out;
-}
+QList<QObject*> AboutViewModel::AppLanguageItemObjects() const { return Pages::ObjectList(appLanguageItems_); }
 
 void AboutViewModel::SetSelectedAppLanguageItem(AppLanguageComboBoxItem* item) {
     if (disposed_ || !item || item == selectedAppLanguageItem_) return;
@@ -227,7 +218,7 @@ void AboutViewModel::SetIsDonationMenuActivated(bool value) {
 void AboutViewModel::AppUpdateManagement_StateChange(AppUpdateState state) {
     // The driver announces on its own thread, holding its lock: the flags change on the GUI thread.
     QPointer<AboutViewModel> self(this);
-    OnGuiThread(this, [self, state] {
+    Pages::OnGuiThread(this, [self, state] {
         if (!self || self->disposed_) return;
         auto set = [&](bool checking, bool applying, std::optional<bool> available) {
             self->SetProperty(self->isCheckingUpdates_, checking, "isCheckingUpdates");

@@ -7,6 +7,7 @@
 #include "BuildConfig.h"
 #include "app/App.h"
 #include "app/helpers/UIHelper.h"
+#include "app/pages/PageHelpers.h"
 #include "app/pages/PageMessages.h"
 #include "app/pages/RightPaneLinks.h"
 #include "app/services/NavigationService.h"
@@ -189,11 +190,7 @@ DonationViewModel::DonationViewModel(QObject* parent) {
                                    QStringLiteral("DonationViewModel.Prices"));
 }
 
-QList<QObject*> DonationViewModel::DonationItemObjects() const {
-    QList<QObject*> out;
-    for (auto* item : donationItems_) out.append(item);
-    return out;
-}
+QList<QObject*> DonationViewModel::DonationItemObjects() const { return Pages::ObjectList(donationItems_); }
 
 void DonationViewModel::SetIsMenuActivated(bool value) {
     if (disposed_ || value == isMenuActivated_) return;

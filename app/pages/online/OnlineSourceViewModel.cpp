@@ -22,7 +22,6 @@
 #include "imaging/providers/BingPictureProvider.h"
 #include "platform/EnumName.h"
 #include "tasks/Internal/PicturesSyncBackgroundTask.h"
-#include "tasks/schedulers/PictureUpdateScheduler.h"
 
 namespace Quorvel::BrightmereApp::ViewModels {
 
@@ -44,11 +43,6 @@ Data::Containers::IOnlineSourceSettingsContainer* ContainerOf(Data::Pictures::Pi
 }
 
 QString Text(const QString& key) { return LocalizedStrings::Get(key); }
-
-QTime TimeOfDay(Platform::TimeSpan span) {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(span).count();
-    return QTime::fromMSecsSinceStartOfDay(static_cast<int>(((ms % 86'400'000) + 86'400'000) % 86'400'000));
-}
 
 bool IsPictureOf(const std::shared_ptr<IPicture>& picture, Data::Pictures::PictureType type) {
     return picture && picture->PictureType() == type;
@@ -180,12 +174,11 @@ void OnlineSourceViewModel::ShowPicture(const std::shared_ptr<IPicture>& picture
     SetProperty(localFilePath_, picture->LocalFilePath(), "localFilePath");
 }
 
-QTime OnlineSourceViewModel::CustomTimeOfDay() const { return TimeOfDay(customTimeForAlert_); }
+QTime OnlineSourceViewModel::CustomTimeOfDay() const { return Pages::TimeOfDay(customTimeForAlert_); }
 
 void OnlineSourceViewModel::SetCustomTimeOfDay(const QTime& value) {
     if (!value.isValid()) return;
-    SetCustomTimeForAlert(std::chrono::duration_cast<Platform::TimeSpan>(
-        std::chrono::milliseconds(value.msecsSinceStartOfDay())));
+    SetCustomTimeForAlert(Pages::TimeSpanOf(value));
 }
 
 // --- setters ----------------------------------------------------------------------
@@ -399,11 +392,7 @@ void OnlineSourceViewModel::StartCurrentPictureSync() {
 }
 
 void OnlineSourceViewModel::StartSyncRegistration() {
-    auto task = std::make_shared<Tasks::Internal::PicturesSyncBackgroundTask>(
-        std::make_unique<Tasks::Schedulers::PictureUpdateScheduler>(PictureType::Bing),
-        std::make_unique<Tasks::Schedulers::PictureUpdateScheduler>(PictureType::WindowsSpotlight));
-    Core::Threading::FireAndForget(task->InitializeAsync(), ExceptionCode::BTB001,
-                                   QStringLiteral("OnlineSourceViewModel.SyncRegistration"), {}, task);
+    Pages::StartDailySyncRegistration(QStringLiteral("OnlineSourceViewModel.SyncRegistration"));
 }
 
 void OnlineSourceViewModel::UpdateAppTiles() { Imaging::Helpers::TileHelper::ForceUpdateAppTiles(); }

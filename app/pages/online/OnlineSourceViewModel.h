@@ -12,6 +12,7 @@
 #include "app/mvvm/ComboBoxItems.h"
 #include "app/mvvm/RelayCommand.h"
 #include "app/pages/BaseNetworkViewModel.h"
+#include "app/pages/PageHelpers.h"
 #include "data/Pictures/IPicture.h"
 #include "data/Pictures/PictureEventArgs.h"
 #include "data/Settings/IOnlineSourceSettingsContainer.h"
@@ -72,9 +73,9 @@ public:
     bool HasMarket() const { return source_ == PictureType::Bing; }
     Data::Containers::IOnlineSourceSettingsContainer* Container() const { return container_; }
 
-    QList<QObject*> TimeItems() const { return Objects(timeItems_); }
-    QList<QObject*> PictureFormatItems() const { return Objects(pictureFormatItems_); }
-    QList<QObject*> RegionalSourcesItems() const { return Objects(regionalSourcesItems_); }
+    QList<QObject*> TimeItems() const { return Pages::ObjectList(timeItems_); }
+    QList<QObject*> PictureFormatItems() const { return Pages::ObjectList(pictureFormatItems_); }
+    QList<QObject*> RegionalSourcesItems() const { return Pages::ObjectList(regionalSourcesItems_); }
     QList<QObject*> RightPaneItems() const { return rightPaneItems_; }
     const QList<Models::BingRegionalSourceComboBoxItem*>& RegionalSources() const { return regionalSourcesItems_; }
     const QList<Models::PictureResolutionComboBoxItem*>& PictureFormats() const { return pictureFormatItems_; }
@@ -181,12 +182,6 @@ protected:
     virtual QCoro::Task<> RunForcedSync();
 
 private:
-    template <typename Item>
-    static QList<QObject*> Objects(const QList<Item*>& items) {
-        QList<QObject*> out;
-        for (auto* item : items) out.append(item);
-        return out;
-    }
     QObject* SelectedTimeItemObject() const { return selectedTimeItem_; }
     void SetSelectedTimeItemObject(QObject* item);
     QObject* SelectedPictureFormatItemObject() const { return selectedPictureFormatItem_; }

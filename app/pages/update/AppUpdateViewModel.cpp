@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "app/pages/about/AboutViewModel.h"
+#include "app/pages/PageHelpers.h"
 #include "app/services/NavigationService.h"
 #include "core/Helpers/StringHelper.h"
 #include "core/Resources/LocalizedStrings.h"
@@ -19,13 +20,6 @@ using Services::AppUpdateState;
 using Services::PackageUpdateProgress;
 
 namespace {
-// Runs on the GUI thread: at once when already there, else queued.
-template <typename F>
-void OnGuiThread(QObject* context, F&& work) {
-    auto* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread()) work();
-    else QMetaObject::invokeMethod(context, std::forward<F>(work), Qt::QueuedConnection);
-}
 QString Text(const QString& key) { return LocalizedStrings::Get(QStringLiteral("Resources"), key); }
 } // namespace
 
@@ -112,14 +106,14 @@ void AppUpdateViewModel::ApplyProgress(const PackageUpdateProgress& progress) {
 
 void AppUpdateViewModel::AppUpdateManagement_Progress(const PackageUpdateProgress& progress) {
     QPointer<AppUpdateViewModel> self(this);
-    OnGuiThread(this, [self, progress] {
+    Pages::OnGuiThread(this, [self, progress] {
         if (self) self->ApplyProgress(progress);
     });
 }
 
 void AppUpdateViewModel::AppUpdateManagement_Abort(bool mandatory) {
     QPointer<AppUpdateViewModel> self(this);
-    OnGuiThread(this, [self, mandatory] {
+    Pages::OnGuiThread(this, [self, mandatory] {
         if (!self || self->disposed_) return;
         PackageUpdateProgress canceled;
         canceled.Status.PackageUpdateState = 4;
@@ -134,7 +128,7 @@ void AppUpdateViewModel::AppUpdateManagement_StateChange(AppUpdateState state) {
     if (state != AppUpdateState::UpToDate) return;
     QPointer<AppUpdateViewModel> self(this);
     // Nothing left to install: the wizard closes; the user cancelled nothing.
-    OnGuiThread(this, [self] {
+    Pages::OnGuiThread(this, [self] {
         if (self && !self->disposed_) self->Leave(QStringLiteral("UpToDate"));
     });
 }
