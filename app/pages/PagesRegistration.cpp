@@ -16,6 +16,11 @@ void RegisterPages() {
     PageRegistry::Register(PageTypes::LockscreenPage, Page("target/LockscreenPage.qml"));
     PageRegistry::Register(PageTypes::PicturePage, Page("picture/PicturePage.qml"));
     PageRegistry::Register(PageTypes::PictureOverlayPage, Page("overlay/PictureOverlayPage.qml"));
+    PageRegistry::Register(PageTypes::BingImagePage, Page("online/BingImagePage.qml"));
+    PageRegistry::Register(PageTypes::WinSpotlightImagePage, Page("online/WinSpotlightImagePage.qml"));
+    PageRegistry::Register(PageTypes::AboutPage, Page("about/AboutPage.qml"));
+    PageRegistry::Register(PageTypes::DonationPage, Page("donation/DonationPage.qml"));
+    PageRegistry::Register(PageTypes::AppUpdatePage, Page("update/AppUpdatePage.qml"));
 }
 
 } // namespace Quorvel::BrightmereApp::Pages

@@ -19,7 +19,14 @@ namespace {
 const QString kAssetRoot = QStringLiteral(":/qt/qml/Brightmere/assets/");
 } // namespace
 
+namespace {
+ThemeService* current = nullptr;
+}
+
+ThemeService* ThemeService::Current() { return current; }
+
 ThemeService::ThemeService(IRootFrame* rootFrame, QObject* parent) : QObject(parent), rootFrame_(rootFrame) {
+    current = this;
     auto* system = Themes::SystemAppearance::Instance();
     isHighContrast_ = system->IsHighContrast();
     highContrastScheme_ = system->HighContrastScheme();
@@ -28,7 +35,10 @@ ThemeService::ThemeService(IRootFrame* rootFrame, QObject* parent) : QObject(par
     UpdateAppTheme(Themes::StoredApplicationTheme(), true);
 }
 
-ThemeService::~ThemeService() { Dispose(); }
+ThemeService::~ThemeService() {
+    if (current == this) current = nullptr;
+    Dispose();
+}
 
 ElementTheme ThemeService::CurrentRequestedTheme() const {
     return rootFrame_ ? rootFrame_->RequestedTheme() : Themes::WindowTheme::Instance()->RequestedTheme();

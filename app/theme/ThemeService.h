@@ -24,6 +24,8 @@ public:
     // as Default). The root frame may be null (the window's colours still follow).
     explicit ThemeService(IRootFrame* rootFrame, QObject* parent = nullptr);
     ~ThemeService() override;
+    // The one the window made last (pages reach it here); null before and after.
+    static ThemeService* Current();
 
     bool IsHighContrast() const { return isHighContrast_; }
     const QString& HighContrastScheme() const { return highContrastScheme_; }

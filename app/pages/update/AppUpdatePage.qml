@@ -1,0 +1,90 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brightmere
+import Brightmere.Pages
+
+// The update wizard: the installation's progress, and retry or leave.
+PageBase {
+    id: page
+    pageType: "AppUpdatePage"
+
+    property AppUpdateViewModel viewModel: AppUpdateViewModel {}
+    property url pictureSource: page.viewModel.AssetSource("Files/Assets/SplashScreen.png")
+
+    onHighContrastThemeRefreshRequested: pictureSource = page.viewModel.AssetSource("Files/Assets/SplashScreen.png")
+    onClosingStarted: viewModel.Dispose()
+
+    Rectangle {
+        anchors.fill: parent
+        color: palette.window
+    }
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 480)
+        spacing: 16
+
+        Image {
+            objectName: "picture"
+            Layout.alignment: Qt.AlignHCenter
+            source: page.pictureSource
+            Layout.preferredWidth: 160
+            Layout.preferredHeight: 160
+            fillMode: Image.PreserveAspectFit
+            sourceSize: Qt.size(320, 320)
+            Accessible.ignored: true
+        }
+        Label {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: Strings.get("AppUpdatePage/Title")
+            font.pixelSize: 22
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        Label {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: Strings.get("AppUpdatesWizard_Explain")
+            wrapMode: Text.Wrap
+        }
+        ProgressBar {
+            objectName: "progress"
+            Layout.fillWidth: true
+            visible: !page.viewModel.isAborted
+            from: 0
+            to: 1
+            value: page.viewModel.totalDownloadProgress
+            Accessible.name: page.viewModel.status
+        }
+        Label {
+            objectName: "status"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: page.viewModel.status
+            wrapMode: Text.Wrap
+            Accessible.name: text
+        }
+        RowLayout {
+            objectName: "retryPanel"
+            Layout.alignment: Qt.AlignHCenter
+            visible: page.viewModel.isAborted
+            spacing: 8
+            Button {
+                objectName: "retry"
+                text: Strings.get("AppUpdatesWizard_Retry")
+                highlighted: true
+                Accessible.name: text
+                onClicked: page.viewModel.retryCommand.execute()
+            }
+            Button {
+                objectName: "cancel"
+                visible: !page.viewModel.hasMandatoryUpdates
+                text: Strings.get("AppUpdatesWizard_Cancel")
+                Accessible.name: text
+                onClicked: page.viewModel.cancelCommand.execute()
+            }
+        }
+    }
+}

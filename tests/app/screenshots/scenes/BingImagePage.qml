@@ -1,0 +1,8 @@
+import QtQuick
+import Brightmere
+import Brightmere.Pages
+
+// The page as a new profile opens it.
+BingImagePage {
+    anchors.fill: parent
+}
