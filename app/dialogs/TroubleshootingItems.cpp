@@ -1,5 +1,7 @@
 #include "app/dialogs/TroubleshootingItems.h"
 
+#include "app/helpers/HelpPage.h"
+
 #include "core/Device/Device.h"
 #include "core/Resources/LocalizedStrings.h"
 #include "tasks/Helpers/TasksHelper.h"
@@ -129,7 +131,7 @@ bool HealthRuleItem::SetLink() {
     if (state_ == HealthState::Bad && rule_ == HealthRule::BackgroundTasks &&
         !Tasks::Helpers::TasksHelper::IsXamlRenderingSupported()) {
         SetLinkParts(Text(QStringLiteral("FrequentlyAskedQuestionsHyperlink_UnsupportedOS_Title")), QString(),
-                     CreateUriFromValue(Text(QStringLiteral("FrequentlyAskedQuestionsHyperlink_NavigateUri"))));
+                     CreateUriFromValue(Helpers::FrequentlyAskedQuestionsAddress()));
         return true;
     }
     if (state_ == HealthState::Bad || state_ == HealthState::Warning) {
@@ -156,7 +158,7 @@ bool HealthRuleItem::SetLink2() {
         (rule_ == HealthRule::NetworkConnection ||
          (rule_ == HealthRule::BackgroundTasks && Core::Device::Is21H1OrHigher()))) {
         SetLink2Parts(Text(QStringLiteral("FrequentlyAskedQuestionsHyperlink_Title")), QString(),
-                      CreateUriFromValue(Text(QStringLiteral("FrequentlyAskedQuestionsHyperlink_NavigateUri"))));
+                      CreateUriFromValue(Helpers::FrequentlyAskedQuestionsAddress()));
         return true;
     }
     SetLink2Parts(QString(), QString(), QUrl());

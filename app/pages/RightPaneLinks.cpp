@@ -2,9 +2,8 @@
 
 #include <QUrl>
 
-#include "BuildConfig.h"
+#include "app/helpers/HelpPage.h"
 #include "app/shell/RightPaneItem.h"
-#include "core/Application.h"
 #include "core/Resources/LocalizedStrings.h"
 
 namespace Quorvel::BrightmereApp::Pages {
@@ -12,9 +11,7 @@ namespace Quorvel::BrightmereApp::Pages {
 using Core::Resources::LocalizedStrings;
 
 QList<QObject*> RightPaneLinks::FrequentlyAskedQuestions(const QString& icon, QObject* owner) {
-    // The address is the maker's, named when building ("{0}": the short version).
-    const QString address = LocalizedStrings::Format(QString::fromUtf8(BuildConfig::HelpPage),
-                                                     {Core::Application::ShortStoreVersion()});
+    const QString address = Helpers::FrequentlyAskedQuestionsAddress();
     // No address is known for this build: no link rather than a dead one.
     if (address.isEmpty()) return {};
     auto* item = new Models::RightPaneItem(owner);
