@@ -55,6 +55,22 @@ QStringList FontsHelper::ReadFontconfigFamilies() {
     return families;
 }
 
+QString FontsHelper::MatchedFamily(const QString& family) {
+    std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcInitLoadConfigAndFonts(), FcConfigDestroy);
+    if (!config) return {};
+    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(), FcPatternDestroy);
+    const QByteArray name = family.toUtf8();
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+    FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> match(FcFontMatch(config.get(), pattern.get(), &result),
+                                                                 FcPatternDestroy);
+    FcChar8* matched = nullptr;
+    if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &matched) != FcResultMatch || !matched) return {};
+    return QString::fromUtf8(reinterpret_cast<const char*>(matched));
+}
+
 QCoro::Task<QStringList> FontsHelper::GetAvailableFontFamiliesAsync() {
     try {
         auto read = Platform::Threading::RunBlocking(CurrentSource());

@@ -20,6 +20,9 @@ public:
     using Source = std::function<QStringList()>;
     static void SetSource(Source source);
     static QStringList ReadFontconfigFamilies();
+    // The installed family the text renderer draws for a family name
+    // (fontconfig's best match, as Pango takes it); empty when none matches.
+    static QString MatchedFamily(const QString& family);
 };
 
 } // namespace Quorvel::BrightmereApp::Helpers

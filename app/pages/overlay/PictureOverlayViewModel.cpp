@@ -9,7 +9,6 @@
 #include "core/Telemetry.h"
 #include "core/Threading/FireAndForget.h"
 #include "data/Settings.h"
-#include "imaging/helpers/ImagingTextLayout.h"
 #include "imaging/helpers/PersonalizationHelper.h"
 #include "platform/Clock.h"
 #include "platform/EnumName.h"
@@ -298,17 +297,8 @@ void PictureOverlayViewModel::SetIsRoamingEnabled(bool value) {
 // --- fonts ------------------------------------------------------------------
 
 QString PictureOverlayViewModel::RenderedFamilyOf(const QString& family) {
-    try {
-        Imaging::PictureTextOverlayOptions options(QStringLiteral("Aa"));
-        options.FontFamily = family;
-        options.TextAlignment = TextAlignment::TopLeft;
-        const Imaging::Helpers::CaptionLayout layout(options, 400, 200);
-        if (layout.Placement()) return layout.Placement()->FontFamily;
-    } catch (...) {
-        Core::Telemetry::TrackException(std::current_exception(), ExceptionCode::FNT001,
-                                        QStringLiteral("PictureOverlayViewModel.RenderedFamily"));
-    }
-    return {};
+    // The renderer takes fontconfig's best match for the name.
+    return Helpers::FontsHelper::MatchedFamily(family);
 }
 
 void PictureOverlayViewModel::StartFontLoad() {
