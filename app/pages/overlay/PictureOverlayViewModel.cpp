@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/helpers/FontsHelper.h"
+#include "imaging/PictureTextOverlayOptions.h"
 #include "core/Telemetry.h"
 #include "core/Threading/FireAndForget.h"
 #include "data/Settings.h"
