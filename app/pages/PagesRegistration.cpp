@@ -1,5 +1,10 @@
 #include "app/pages/PagesRegistration.h"
 
+#include "app/dialogs/ContentDialogEx.h"
+#include "app/dialogs/FeedbackDialog.h"
+#include "app/dialogs/FeedbackDialogModel.h"
+#include "app/dialogs/TroubleshootingDialog.h"
+#include "app/pages/about/AboutViewModel.h"
 #include "app/shell/PageRegistry.h"
 
 namespace Quorvel::BrightmereApp::Pages {
@@ -10,7 +15,25 @@ QUrl Page(const char* file) {
 }
 } // namespace
 
+// The about page opens the dialogs of the window: a form already open takes
+// the ticket, a shown troubleshooting dialog runs its checks again.
+static void ConnectAboutPageDialogs() {
+    ViewModels::AboutViewModel::OpenFeedbackDialogAction =
+        [](std::optional<Dialogs::TicketItem> ticket) -> QCoro::Task<> {
+        if (auto* open = dynamic_cast<Dialogs::FeedbackDialog*>(Dialogs::ContentDialogEx::CurrentDialog())) {
+            if (ticket) open->ViewModel()->LoadExistingTicket(ticket);
+            co_return;
+        }
+        co_await Dialogs::ContentDialogEx::EnqueueAndShowIfAsync(std::make_shared<Dialogs::FeedbackDialog>(ticket));
+    };
+    ViewModels::AboutViewModel::OpenTroubleshootingDialogAction = []() -> QCoro::Task<> {
+        Dialogs::TroubleshootingDialog::Open();
+        co_return;
+    };
+}
+
 void RegisterPages() {
+    ConnectAboutPageDialogs();
     PageRegistry::Register(PageTypes::NetworkPage, Page("network/NetworkPage.qml"));
     PageRegistry::Register(PageTypes::BackgroundPage, Page("target/BackgroundPage.qml"));
     PageRegistry::Register(PageTypes::LockscreenPage, Page("target/LockscreenPage.qml"));
