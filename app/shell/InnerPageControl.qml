@@ -20,10 +20,17 @@ InnerPageControlCore {
             contentWidth: availableWidth
             clip: true
 
+            // The page's body keeps a margin from the pane and the window's edges.
             Item {
-                id: contentHolder
                 width: scroll.availableWidth
-                implicitHeight: childrenRect.height
+                implicitHeight: contentHolder.implicitHeight + 40
+                Item {
+                    id: contentHolder
+                    x: 24
+                    y: 16
+                    width: parent.width - 48
+                    implicitHeight: childrenRect.height
+                }
             }
         }
 
