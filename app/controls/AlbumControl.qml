@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -64,7 +65,8 @@ Control {
         }
 
         Repeater {
-            model: controller.actions
+            // The linter knows no QList<QObject*> property type.
+            model: controller.actions // qmllint disable type
             delegate: SettingControl {
                 required property var modelData
                 objectName: "AlbumAction"

@@ -20,7 +20,8 @@ Control {
     signal valueModified()
 
     function clamp(v) { return Math.max(from, Math.min(to, v)) }
-    function format(v) { return Number(v).toLocaleString(locale, "f", decimals) }
+    // The linter knows no QLocale value type.
+    function format(v) { return Number(v).toLocaleString(locale, "f", decimals) } // qmllint disable type
     function round(v) { const f = Math.pow(10, decimals); return Math.round(v * f) / f }
     // Takes what was typed; false (and the last value shown again) when it
     // is no number.
@@ -28,7 +29,8 @@ Control {
         const typed = field.text.trim()
         let parsed = NaN
         if (typed.length > 0) {
-            try { parsed = Number.fromLocaleString(locale, typed) } catch (e) { parsed = NaN }
+            // The linter knows no QLocale value type.
+            try { parsed = Number.fromLocaleString(locale, typed) } catch (e) { parsed = NaN } // qmllint disable type
         }
         if (!isFinite(parsed)) {
             field.text = format(value)

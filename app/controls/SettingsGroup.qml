@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Brightmere
 
 // A titled list of settings rows, one below the other.
 Control {

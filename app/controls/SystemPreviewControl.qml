@@ -19,7 +19,7 @@ Control {
     property int fadeDuration: 300
 
     // The element a connected animation starts from or ends on.
-    function animationElement() { return front.source.toString().length > 0 ? front : root }
+    function animationElement() { return String(front.source).length > 0 ? front : root }
     function prepareToAnimate(key) { controller.prepareToAnimate(key, animationElement()) }
     function animate(key) { controller.animate(key, animationElement()) }
 
@@ -159,6 +159,10 @@ Control {
         onFinished: controller.introFinished(root.pendingSource)
     }
 
+    // Qt 6.4's Loader refuses to make these layers as bound components
+    // ("outside its creation context"), so they reach the control's ids
+    // through their context, which the linter reports as unqualified.
+    // qmllint disable unqualified
     Component {
         id: desktopLayer
         Item {
@@ -203,6 +207,7 @@ Control {
                     Repeater {
                         model: 4
                         Rectangle {
+                            required property int index
                             width: parent.width * (0.9 - index * 0.15)
                             height: 3
                             radius: 1.5
@@ -224,6 +229,7 @@ Control {
                     Repeater {
                         model: 5
                         Rectangle {
+                            required property int index
                             width: taskbar.height * 0.55
                             height: width
                             radius: 2
@@ -272,4 +278,5 @@ Control {
             }
         }
     }
+    // qmllint enable unqualified
 }

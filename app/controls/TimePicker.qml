@@ -29,7 +29,8 @@ Control {
     }
     function timeText() {
         const d = new Date(2000, 0, 1, hour, minute)
-        return d.toLocaleTimeString(locale, Locale.ShortFormat)
+        // The linter knows no QLocale value type.
+        return d.toLocaleTimeString(locale, Locale.ShortFormat) // qmllint disable type
     }
 
     padding: 0
@@ -80,7 +81,8 @@ Control {
             id: period
             objectName: "PeriodBox"
             visible: root.uses12Hours
-            model: [root.locale.amText, root.locale.pmText]
+            // The linter knows no QLocale value type.
+            model: [root.locale.amText, root.locale.pmText] // qmllint disable type
             currentIndex: root.hour >= 12 ? 1 : 0
             Accessible.name: Strings.get("TimePicker_Period")
             onActivated: (index) => {

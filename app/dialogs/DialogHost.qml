@@ -105,7 +105,8 @@ Dialog {
     }
 
     // Once the bindings that follow the newly opened dialog have settled.
-    onOpened: Qt.callLater(host.focusDefaultButton)
+    // The linter takes Qt.callLater for a property, not a method.
+    onOpened: Qt.callLater(host.focusDefaultButton) // qmllint disable type
 
     function focusDefaultButton() {
         for (const b of [primaryButton, secondaryButton, closeButton]) {

@@ -11,7 +11,7 @@ namespace Quorvel::BrightmereApp::ViewModels {
 // saying that the present connection is one the user's network settings
 // forbid downloads on, shown while the page's choices need downloads, until
 // the user closes it.
-class BaseNetworkViewModel : public BindableBase {
+class BaseNetworkViewModel : public Quorvel::BrightmereApp::BindableBase {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The base of the download pages' view models.")

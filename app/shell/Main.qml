@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Brightmere
 
 // The program's one window: the system's title bar, our content inside.

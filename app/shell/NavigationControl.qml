@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
@@ -101,7 +102,8 @@ Item {
             IconImage {
                 Layout.leftMargin: 8
                 name: "preferences-desktop-wallpaper-symbolic"
-                sourceSize: Qt.size(20, 20)
+                // The linter reads Qt.size() as QSizeF, not QSize.
+                sourceSize: Qt.size(20, 20) // qmllint disable type
                 color: titleStrip.palette.windowText
                 Accessible.ignored: true
             }
@@ -192,7 +194,8 @@ Item {
     Pane {
         id: pane
         objectName: "pane"
-        parent: shell.narrow ? drawer.contentItem : paneHolder
+        // The linter types this choice of two items as QObject.
+        parent: shell.narrow ? drawer.contentItem : paneHolder // qmllint disable type
         anchors.fill: parent
         padding: 0
         rightPadding: 1
@@ -317,7 +320,7 @@ Item {
                     id: crumb
                     required property int index
                     required property string modelData
-                    readonly property bool last: index === breadcrumbRepeaterCount() - 1
+                    readonly property bool last: crumb.index === shell.breadcrumbRepeaterCount() - 1
                     spacing: 2
                     ToolButton {
                         objectName: "crumb_" + crumb.index

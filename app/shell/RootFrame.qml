@@ -38,7 +38,8 @@ RootFrameCore {
                 id: splashImage
                 anchors.horizontalCenter: parent.horizontalCenter
                 name: "preferences-desktop-wallpaper-symbolic"
-                sourceSize: Qt.size(96, 96)
+                // The linter reads Qt.size() as QSizeF, not QSize.
+                sourceSize: Qt.size(96, 96) // qmllint disable type
                 color: splash.palette.windowText
                 Accessible.ignored: true
                 Connections {

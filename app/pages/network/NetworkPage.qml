@@ -20,7 +20,8 @@ PageBase {
 
     InnerPageControl {
         anchors.fill: parent
-        rightPaneItems: page.viewModel.rightPaneItems
+        // The linter knows no QList<QObject*> property type.
+        rightPaneItems: page.viewModel.rightPaneItems // qmllint disable type
 
         ColumnLayout {
             width: parent.width

@@ -8,7 +8,7 @@ namespace Quorvel::BrightmereApp::ViewModels {
 
 // The network page: may pictures be downloaded over metered and over cellular
 // connections, and do the network settings roam.
-class NetworkViewModel : public BaseNetworkViewModel {
+class NetworkViewModel : public Quorvel::BrightmereApp::ViewModels::BaseNetworkViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool hasCellularConnectivity READ HasCellularConnectivity NOTIFY hasCellularConnectivityChanged)

@@ -11,7 +11,7 @@ PageBase {
     id: page
 
     // The target's view model (BackgroundViewModel or LockscreenViewModel).
-    required property QtObject viewModel
+    required property TargetViewModel viewModel
     readonly property bool isLockscreen: viewModel.target === 2
     // Wide while the settings keep at least 320 px beside the preview.
     readonly property bool widePreview: inner.width - previewBox.width >= 320
@@ -35,7 +35,8 @@ PageBase {
     InnerPageControl {
         id: inner
         anchors.fill: parent
-        rightPaneItems: page.viewModel.rightPaneItems
+        // The linter knows no QList<QObject*> property type.
+        rightPaneItems: page.viewModel.rightPaneItems // qmllint disable type
 
         GridLayout {
             width: parent.width
@@ -85,7 +86,7 @@ PageBase {
                             Button {
                                 flat: true
                                 text: Strings.get("TargetPage_Credit")
-                                visible: page.viewModel.dailyCopyrightLink.toString().length > 0
+                                visible: String(page.viewModel.dailyCopyrightLink).length > 0
                                 Accessible.role: Accessible.Link
                                 Accessible.name: text
                                 onClicked: Qt.openUrlExternally(page.viewModel.dailyCopyrightLink)
@@ -93,10 +94,10 @@ PageBase {
                             Button {
                                 flat: true
                                 text: Strings.get("TargetPage_OpenSavedCopy")
-                                visible: page.viewModel.localFilePath.toString().length > 0
+                                visible: String(page.viewModel.localFilePath).length > 0
                                 Accessible.name: text
                                 ToolTip.visible: hovered
-                                ToolTip.text: page.viewModel.localFilePath.toString()
+                                ToolTip.text: String(page.viewModel.localFilePath)
                                 onClicked: page.viewModel.openFileInExplorerCommand.execute()
                             }
                         }
@@ -113,7 +114,7 @@ PageBase {
                             icon.name: "folder-open-symbolic"
                             Accessible.name: Strings.format("TargetPage_ShowFile", [text])
                             ToolTip.visible: hovered
-                            ToolTip.text: page.viewModel.localFilePath.toString()
+                            ToolTip.text: String(page.viewModel.localFilePath)
                             onClicked: page.viewModel.openFileInExplorerCommand.execute()
                         }
                     }
@@ -181,9 +182,11 @@ PageBase {
                         StableComboBox {
                             id: sourceBox
                             objectName: "sourceBox"
-                            model: page.viewModel.sourceItems
+                            // The linter knows no QList<QObject*> property type.
+                            model: page.viewModel.sourceItems // qmllint disable type
                             textRole: "name"
-                            currentIndex: page.viewModel.sourceItems.indexOf(page.viewModel.selectedSourceItem)
+                            // The linter knows no QList<QObject*> property type.
+                            currentIndex: page.viewModel.sourceItems.indexOf(page.viewModel.selectedSourceItem) // qmllint disable type
                             onActivated: index => {
                                 if (page.isClosing) return
                                 page.viewModel.selectedSourceItem = page.viewModel.sourceItems[index]
@@ -200,9 +203,11 @@ PageBase {
                         headerIcon: "zoom-fit-best-symbolic"
                         StableComboBox {
                             objectName: "fitBox"
-                            model: page.viewModel.pictureFitItems
+                            // The linter knows no QList<QObject*> property type.
+                            model: page.viewModel.pictureFitItems // qmllint disable type
                             textRole: "name"
-                            currentIndex: page.viewModel.pictureFitItems.indexOf(page.viewModel.selectedPictureFitItem)
+                            // The linter knows no QList<QObject*> property type.
+                            currentIndex: page.viewModel.pictureFitItems.indexOf(page.viewModel.selectedPictureFitItem) // qmllint disable type
                             onActivated: index => {
                                 if (page.isClosing) return
                                 page.viewModel.selectedPictureFitItem = page.viewModel.pictureFitItems[index]
@@ -291,9 +296,11 @@ PageBase {
                         headerIcon: "document-open-recent-symbolic"
                         StableComboBox {
                             objectName: "changeTimeBox"
-                            model: page.viewModel.changeTimeItems
+                            // The linter knows no QList<QObject*> property type.
+                            model: page.viewModel.changeTimeItems // qmllint disable type
                             textRole: "name"
-                            currentIndex: page.viewModel.changeTimeItems.indexOf(page.viewModel.selectedChangeTimeItem)
+                            // The linter knows no QList<QObject*> property type.
+                            currentIndex: page.viewModel.changeTimeItems.indexOf(page.viewModel.selectedChangeTimeItem) // qmllint disable type
                             onActivated: index => {
                                 if (page.isClosing) return
                                 page.viewModel.selectedChangeTimeItem = page.viewModel.changeTimeItems[index]
@@ -309,9 +316,11 @@ PageBase {
                         headerIcon: "document-open-recent-symbolic"
                         StableComboBox {
                             objectName: "intervalBox"
-                            model: page.viewModel.timingItems
+                            // The linter knows no QList<QObject*> property type.
+                            model: page.viewModel.timingItems // qmllint disable type
                             textRole: "name"
-                            currentIndex: page.viewModel.timingItems.indexOf(page.viewModel.selectedTimingItem)
+                            // The linter knows no QList<QObject*> property type.
+                            currentIndex: page.viewModel.timingItems.indexOf(page.viewModel.selectedTimingItem) // qmllint disable type
                             onActivated: index => {
                                 if (page.isClosing) return
                                 page.viewModel.selectedTimingItem = page.viewModel.timingItems[index]
@@ -327,8 +336,9 @@ PageBase {
                         header: Strings.get("TargetPage_Time/Header")
                         headerIcon: "alarm-symbolic"
                         TimePicker {
-                            hour: page.viewModel.customChangeTime.getHours()
-                            minute: page.viewModel.customChangeTime.getMinutes()
+                            // The linter knows no QTime value type.
+                            hour: page.viewModel.customChangeTime.getHours() // qmllint disable type
+                            minute: page.viewModel.customChangeTime.getMinutes() // qmllint disable type
                             onTimeEdited: {
                                 if (page.isClosing) return
                                 const t = new Date(page.viewModel.customChangeTime)

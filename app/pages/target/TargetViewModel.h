@@ -29,7 +29,7 @@ namespace Quorvel::BrightmereApp::ViewModels {
 // screen): its option lists and selections, the flags that switch parts of the
 // page, the preview's mode, the shown picture's details, the next change and
 // the pause button. The two targets differ only where `Target()` says so.
-class TargetViewModel : public BaseNetworkViewModel {
+class TargetViewModel : public Quorvel::BrightmereApp::ViewModels::BaseNetworkViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("A page makes its target's view model.")
@@ -88,14 +88,14 @@ class TargetViewModel : public BaseNetworkViewModel {
     Q_PROPERTY(QString actionFailure READ ActionFailure NOTIFY actionFailureChanged)
     Q_PROPERTY(QString targetNotShownReason READ TargetNotShownReason NOTIFY targetNotShownReasonChanged)
     Q_PROPERTY(Quorvel::BrightmereApp::Models::SourceItemList* albumSources READ AlbumSources NOTIFY albumSourcesChanged)
-    Q_PROPERTY(QObject* pauseButtonCommand READ PauseButtonCommand CONSTANT)
-    Q_PROPERTY(QObject* openSubPageCommand READ OpenSubPageCommand CONSTANT)
-    Q_PROPERTY(QObject* openFileInExplorerCommand READ OpenFileInExplorerCommand CONSTANT)
-    Q_PROPERTY(QObject* pictureUpdateCommand READ PictureUpdateCommand CONSTANT)
-    Q_PROPERTY(QObject* slideshowUpdateCommand READ SlideshowUpdateCommand CONSTANT)
-    Q_PROPERTY(QObject* browseCommand READ BrowseCommand CONSTANT)
-    Q_PROPERTY(QObject* showHistoryCommand READ ShowHistoryCommand CONSTANT)
-    Q_PROPERTY(QObject* pictureChooseCommand READ PictureChooseCommand CONSTANT)
+    Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* pauseButtonCommand READ PauseButtonCommand CONSTANT)
+    Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* openSubPageCommand READ OpenSubPageCommand CONSTANT)
+    Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* openFileInExplorerCommand READ OpenFileInExplorerCommand CONSTANT)
+    Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* pictureUpdateCommand READ PictureUpdateCommand CONSTANT)
+    Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* slideshowUpdateCommand READ SlideshowUpdateCommand CONSTANT)
+    Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* browseCommand READ BrowseCommand CONSTANT)
+    Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* showHistoryCommand READ ShowHistoryCommand CONSTANT)
+    Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* pictureChooseCommand READ PictureChooseCommand CONSTANT)
 
 public:
     using PictureSourceOption = Data::Pictures::PictureSourceOption;
@@ -440,7 +440,7 @@ private:
 };
 
 // The desktop-background page's view model.
-class BackgroundViewModel : public TargetViewModel {
+class BackgroundViewModel : public Quorvel::BrightmereApp::ViewModels::TargetViewModel {
     Q_OBJECT
     QML_ELEMENT
 public:
@@ -449,7 +449,7 @@ public:
 };
 
 // The lock-screen page's view model.
-class LockscreenViewModel : public TargetViewModel {
+class LockscreenViewModel : public Quorvel::BrightmereApp::ViewModels::TargetViewModel {
     Q_OBJECT
     QML_ELEMENT
 public:
