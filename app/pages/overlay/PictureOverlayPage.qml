@@ -270,20 +270,20 @@ PageBase {
                         columnSpacing: 8
                         Repeater {
                             model: [
-                                { key: "Left", prop: "positionLeft" },
-                                { key: "Top", prop: "positionTop" },
-                                { key: "Right", prop: "positionRight" },
-                                { key: "Bottom", prop: "positionBottom" }
+                                { key: "Left", label: Strings.get("PictureOverlayPage_Left"), prop: "positionLeft" },
+                                { key: "Top", label: Strings.get("PictureOverlayPage_Top"), prop: "positionTop" },
+                                { key: "Right", label: Strings.get("PictureOverlayPage_Right"), prop: "positionRight" },
+                                { key: "Bottom", label: Strings.get("PictureOverlayPage_Bottom"), prop: "positionBottom" }
                             ]
                             delegate: ColumnLayout {
                                 required property var modelData
-                                Label { text: Strings.get("PictureOverlayPage_" + modelData.key); Accessible.ignored: true }
+                                Label { text: modelData.label; Accessible.ignored: true }
                                 NumberBox {
                                     objectName: "margin" + modelData.key
                                     from: 0
                                     to: 2000
                                     value: page.ready ? page.viewModel[modelData.prop] : 0
-                                    accessibleName: Strings.get("PictureOverlayPage_" + modelData.key)
+                                    accessibleName: modelData.label
                                     onValueModified: page.viewModel[modelData.prop] = value
                                 }
                             }
