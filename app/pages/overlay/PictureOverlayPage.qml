@@ -276,15 +276,16 @@ PageBase {
                                 { key: "Bottom", label: Strings.get("PictureOverlayPage_Bottom"), prop: "positionBottom" }
                             ]
                             delegate: ColumnLayout {
+                                id: marginCell
                                 required property var modelData
-                                Label { text: modelData.label; Accessible.ignored: true }
+                                Label { text: marginCell.modelData.label; Accessible.ignored: true }
                                 NumberBox {
-                                    objectName: "margin" + modelData.key
+                                    objectName: "margin" + marginCell.modelData.key
                                     from: 0
                                     to: 2000
-                                    value: page.ready ? page.viewModel[modelData.prop] : 0
-                                    accessibleName: modelData.label
-                                    onValueModified: page.viewModel[modelData.prop] = value
+                                    value: page.ready ? page.viewModel[marginCell.modelData.prop] : 0
+                                    accessibleName: marginCell.modelData.label
+                                    onValueModified: page.viewModel[marginCell.modelData.prop] = value
                                 }
                             }
                         }
