@@ -7,12 +7,16 @@ namespace Quorvel::BrightmereApp::Models {
 
 using Core::Resources::LocalizedStrings;
 
+namespace {
+// The display text of an option, by the key its value makes.
+QString Named(const QString& key) { return LocalizedStrings::Get(key); }
+} // namespace
+
 FontStyleItem::FontStyleItem(Platform::FontStyle key, QObject* parent)
     : QObject(parent), key_(key),
-      name_(LocalizedStrings::Get(QStringLiteral("FontStyle_") +
-                                  (key == Platform::FontStyle::Italic    ? QStringLiteral("Italic")
-                                   : key == Platform::FontStyle::Oblique ? QStringLiteral("Oblique")
-                                                                         : QStringLiteral("Normal")))) {}
+      name_(Named(key == Platform::FontStyle::Italic    ? QStringLiteral("FontStyle_Italic")
+                  : key == Platform::FontStyle::Oblique ? QStringLiteral("FontStyle_Oblique")
+                                                        : QStringLiteral("FontStyle_Normal"))) {}
 
 int FontStyleItem::QtStyle() const {
     switch (key_) {
@@ -23,9 +27,9 @@ int FontStyleItem::QtStyle() const {
 }
 
 FontWeightItem::FontWeightItem(Platform::FontWeight key, QObject* parent)
-    : QObject(parent), key_(key), name_(LocalizedStrings::Get(QStringLiteral("FontWeight_%1").arg(key.Weight))) {}
+    : QObject(parent), key_(key), name_(Named(QLatin1String("FontWeight_") + QString::number(key.Weight))) {}
 
 TextAlignmentItem::TextAlignmentItem(Data::Enums::TextAlignment key, QObject* parent)
-    : QObject(parent), key_(key), name_(LocalizedStrings::Get(QStringLiteral("TextAlignment_") + Platform::EnumName(key))) {}
+    : QObject(parent), key_(key), name_(Named(QLatin1String("TextAlignment_") + Platform::EnumName(key))) {}
 
 } // namespace Quorvel::BrightmereApp::Models

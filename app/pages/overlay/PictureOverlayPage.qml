@@ -270,21 +270,22 @@ PageBase {
                         columnSpacing: 8
                         Repeater {
                             model: [
-                                { key: "Left", prop: "positionLeft" },
-                                { key: "Top", prop: "positionTop" },
-                                { key: "Right", prop: "positionRight" },
-                                { key: "Bottom", prop: "positionBottom" }
+                                { key: "Left", label: Strings.get("PictureOverlayPage_Left"), prop: "positionLeft" },
+                                { key: "Top", label: Strings.get("PictureOverlayPage_Top"), prop: "positionTop" },
+                                { key: "Right", label: Strings.get("PictureOverlayPage_Right"), prop: "positionRight" },
+                                { key: "Bottom", label: Strings.get("PictureOverlayPage_Bottom"), prop: "positionBottom" }
                             ]
                             delegate: ColumnLayout {
+                                id: marginCell
                                 required property var modelData
-                                Label { text: Strings.get("PictureOverlayPage_" + modelData.key); Accessible.ignored: true }
+                                Label { text: marginCell.modelData.label; Accessible.ignored: true }
                                 NumberBox {
-                                    objectName: "margin" + modelData.key
+                                    objectName: "margin" + marginCell.modelData.key
                                     from: 0
                                     to: 2000
-                                    value: page.ready ? page.viewModel[modelData.prop] : 0
-                                    accessibleName: Strings.get("PictureOverlayPage_" + modelData.key)
-                                    onValueModified: page.viewModel[modelData.prop] = value
+                                    value: page.ready ? page.viewModel[marginCell.modelData.prop] : 0
+                                    accessibleName: marginCell.modelData.label
+                                    onValueModified: page.viewModel[marginCell.modelData.prop] = value
                                 }
                             }
                         }

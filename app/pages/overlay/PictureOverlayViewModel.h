@@ -29,14 +29,14 @@ class PictureOverlayViewModel : public BindableBase {
     Q_PROPERTY(QString selectedFontFamilyName READ SelectedFontFamilyName WRITE SetSelectedFontFamilyName NOTIFY
                    selectedFontFamilyNameChanged)
     Q_PROPERTY(QStringList fontFamilyNames READ FontFamilyNames NOTIFY fontFamilyNamesChanged)
-    Q_PROPERTY(QObject* selectedFontStyle READ SelectedFontStyleObject WRITE SetSelectedFontStyleObject NOTIFY
-                   selectedFontStyleChanged)
+    Q_PROPERTY(Quorvel::BrightmereApp::Models::FontStyleItem* selectedFontStyle READ SelectedFontStyle WRITE
+                   SetSelectedFontStyle NOTIFY selectedFontStyleChanged)
     Q_PROPERTY(QList<QObject*> fontStyles READ FontStyleObjects CONSTANT)
-    Q_PROPERTY(QObject* selectedFontWeight READ SelectedFontWeightObject WRITE SetSelectedFontWeightObject NOTIFY
-                   selectedFontWeightChanged)
+    Q_PROPERTY(Quorvel::BrightmereApp::Models::FontWeightItem* selectedFontWeight READ SelectedFontWeight WRITE
+                   SetSelectedFontWeight NOTIFY selectedFontWeightChanged)
     Q_PROPERTY(QList<QObject*> fontWeights READ FontWeightObjects CONSTANT)
-    Q_PROPERTY(QObject* selectedTextAlignment READ SelectedTextAlignmentObject WRITE SetSelectedTextAlignmentObject
-                   NOTIFY selectedTextAlignmentChanged)
+    Q_PROPERTY(Quorvel::BrightmereApp::Models::TextAlignmentItem* selectedTextAlignment READ SelectedTextAlignment WRITE
+                   SetSelectedTextAlignment NOTIFY selectedTextAlignmentChanged)
     Q_PROPERTY(QList<QObject*> textAlignments READ TextAlignmentObjects CONSTANT)
     Q_PROPERTY(double fontSize READ FontSize WRITE SetFontSize NOTIFY fontSizeChanged)
     Q_PROPERTY(QColor fontColor READ FontColor WRITE SetFontColor NOTIFY fontColorChanged)
@@ -153,14 +153,6 @@ protected:
     virtual QCoro::Task<> RenderTargetAsync(PersonalizationTarget target);
 
 private:
-    QObject* SelectedFontStyleObject() const { return selectedFontStyle_; }
-    void SetSelectedFontStyleObject(QObject* item) { SetSelectedFontStyle(qobject_cast<Models::FontStyleItem*>(item)); }
-    QObject* SelectedFontWeightObject() const { return selectedFontWeight_; }
-    void SetSelectedFontWeightObject(QObject* item) { SetSelectedFontWeight(qobject_cast<Models::FontWeightItem*>(item)); }
-    QObject* SelectedTextAlignmentObject() const { return selectedTextAlignment_; }
-    void SetSelectedTextAlignmentObject(QObject* item) {
-        SetSelectedTextAlignment(qobject_cast<Models::TextAlignmentItem*>(item));
-    }
     QList<QObject*> FontStyleObjects() const { return {fontStyles_.begin(), fontStyles_.end()}; }
     QList<QObject*> FontWeightObjects() const { return {fontWeights_.begin(), fontWeights_.end()}; }
     QList<QObject*> TextAlignmentObjects() const { return {textAlignments_.begin(), textAlignments_.end()}; }

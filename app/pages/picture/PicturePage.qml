@@ -107,13 +107,15 @@ PageBase {
         // A newer message keeps its own popup for its full time.
         messageTimer.restart()
     }
+    // The entry flight starts once the picture has its place.
+    Timer { id: entryTimer; interval: 0; onTriggered: page.startEntry() }
     Timer { id: reopen; interval: 200; onTriggered: page.openMessage() }
     Timer { id: messageTimer; interval: 3000; onTriggered: messagePopup.close() }
 
     // ---- steps, zoom and full screen by keyboard
 
-    Shortcut { sequences: ["Ctrl+Right", StandardKey.MoveToNextPage]; enabled: page.navigateMode; onActivated: nextAction.trigger() }
-    Shortcut { sequences: ["Ctrl+Left", StandardKey.MoveToPreviousPage]; enabled: page.navigateMode; onActivated: previousAction.trigger() }
+    Shortcut { sequences: ["Ctrl+Right", "PgDown"]; enabled: page.navigateMode; onActivated: nextAction.trigger() }
+    Shortcut { sequences: ["Ctrl+Left", "PgUp"]; enabled: page.navigateMode; onActivated: previousAction.trigger() }
     Shortcut { sequence: "Ctrl+O"; enabled: openAction.enabled; onActivated: openAction.trigger() }
     Shortcut { sequence: "F11"; enabled: page.hasViewModel; onActivated: page.viewModel.isFullscreenOn = !page.viewModel.isFullscreenOn }
 
@@ -206,7 +208,7 @@ PageBase {
         readonly property Item pictureItem: flickable.contentItem.children.length > 0 ? flickable.contentItem.children[0] : view
         accessibleName: page.hasViewModel && page.viewModel.description.length > 0 ? page.viewModel.description
                                                                                    : Strings.get("PicturePage_Picture")
-        onStatusChanged: if (status === Image.Ready) Qt.callLater(page.startEntry)
+        onStatusChanged: if (status === Image.Ready) entryTimer.start()
         // The context menu of the picture's actions.
         property Menu contextMenu: Menu {
             id: contextMenu
@@ -320,9 +322,9 @@ PageBase {
                 Layout.maximumWidth: page.width * 0.6
                 text: page.hasViewModel ? page.viewModel.description : ""
                 wrapMode: Text.Wrap
-                color: page.hasViewModel && page.viewModel.descriptionLink.toString().length > 0 ? page.palette.link : page.palette.text
-                font.underline: linkHover.hovered && page.hasViewModel && page.viewModel.descriptionLink.toString().length > 0
-                activeFocusOnTab: page.hasViewModel && page.viewModel.descriptionLink.toString().length > 0
+                color: page.hasViewModel && page.viewModel.hasDescriptionLink ? page.palette.link : page.palette.text
+                font.underline: linkHover.hovered && page.hasViewModel && page.viewModel.hasDescriptionLink
+                activeFocusOnTab: page.hasViewModel && page.viewModel.hasDescriptionLink
                 Accessible.role: Accessible.Link
                 Accessible.name: text
                 HoverHandler { id: linkHover; cursorShape: Qt.PointingHandCursor }
@@ -330,7 +332,7 @@ PageBase {
                 Keys.onReturnPressed: openLink()
                 Keys.onSpacePressed: openLink()
                 function openLink() {
-                    if (page.hasViewModel && page.viewModel.descriptionLink.toString().length > 0)
+                    if (page.hasViewModel && page.viewModel.hasDescriptionLink)
                         Qt.openUrlExternally(page.viewModel.descriptionLink)
                 }
             }

@@ -40,6 +40,7 @@ class PictureViewModel : public BindableBase {
     QML_UNCREATABLE("Made by PictureViewModel::CreatePictureViewModelAsync.")
     Q_PROPERTY(QString description READ Description NOTIFY descriptionChanged)
     Q_PROPERTY(QUrl descriptionLink READ DescriptionLink NOTIFY descriptionLinkChanged)
+    Q_PROPERTY(bool hasDescriptionLink READ HasDescriptionLink NOTIFY descriptionLinkChanged)
     Q_PROPERTY(QString resolution READ Resolution NOTIFY resolutionChanged)
     Q_PROPERTY(QString formattedResolution READ FormattedResolution NOTIFY formattedResolutionChanged)
     Q_PROPERTY(QUrl localFilePath READ LocalFilePath NOTIFY localFilePathChanged)
@@ -58,17 +59,17 @@ class PictureViewModel : public BindableBase {
     Q_PROPERTY(bool isLoading READ IsLoading WRITE SetIsLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isFrozen MEMBER IsFrozen)
     Q_PROPERTY(bool isDisposed READ IsDisposed NOTIFY isDisposedChanged)
-    Q_PROPERTY(QObject* openFileInExplorerCommand READ OpenFileInExplorerCommand CONSTANT)
-    Q_PROPERTY(QObject* troubleshootingCommand READ TroubleshootingCommand CONSTANT)
-    Q_PROPERTY(QObject* useAsBackgroundCommand READ UseAsBackgroundCommand CONSTANT)
-    Q_PROPERTY(QObject* useAsLockscreenCommand READ UseAsLockscreenCommand CONSTANT)
-    Q_PROPERTY(QObject* saveCommand READ SaveCommand CONSTANT)
-    Q_PROPERTY(QObject* saveLocalCommand READ SaveLocalCommand CONSTANT)
-    Q_PROPERTY(QObject* shareCommand READ ShareCommand CONSTANT)
-    Q_PROPERTY(QObject* chooseCommand READ ChooseCommand CONSTANT)
-    Q_PROPERTY(QObject* cancelCommand READ CancelCommand CONSTANT)
-    Q_PROPERTY(QObject* previousPictureCommand READ PreviousPictureCommand CONSTANT)
-    Q_PROPERTY(QObject* nextPictureCommand READ NextPictureCommand CONSTANT)
+    Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* openFileInExplorerCommand READ OpenFileInExplorerCommand CONSTANT)
+    Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* troubleshootingCommand READ TroubleshootingCommand CONSTANT)
+    Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* useAsBackgroundCommand READ UseAsBackgroundCommand CONSTANT)
+    Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* useAsLockscreenCommand READ UseAsLockscreenCommand CONSTANT)
+    Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* saveCommand READ SaveCommand CONSTANT)
+    Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* saveLocalCommand READ SaveLocalCommand CONSTANT)
+    Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* shareCommand READ ShareCommand CONSTANT)
+    Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* chooseCommand READ ChooseCommand CONSTANT)
+    Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* cancelCommand READ CancelCommand CONSTANT)
+    Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* previousPictureCommand READ PreviousPictureCommand CONSTANT)
+    Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* nextPictureCommand READ NextPictureCommand CONSTANT)
 
 public:
     using IPicture = Data::Pictures::IPicture;
@@ -95,6 +96,7 @@ public:
 
     QString Description() const { return description_; }
     QUrl DescriptionLink() const { return descriptionLink_; }
+    bool HasDescriptionLink() const { return !descriptionLink_.isEmpty(); }
     QString Resolution() const { return resolution_; }
     QString FormattedResolution() const { return formattedResolution_; }
     QUrl LocalFilePath() const { return localFilePath_; }

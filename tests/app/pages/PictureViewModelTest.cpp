@@ -1,4 +1,5 @@
 #include "PictureViewerSupport.h"
+#include "app/pages/target/TargetViewModel.h"
 
 using namespace Quorvel::BrightmereApp;
 using namespace Brightmere::Test;
@@ -228,6 +229,47 @@ TEST_F(PictureViewModelTest, SaveToTheAutoSaveFolderRemembersTheCopy) {
     QFile::remove(vm->LocalFileLabel());
     Platform::WaitFor(vm->OpenFileInExplorerAsync());
     EXPECT_TRUE(vm->LocalFilePath().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The target page's history and choose commands build the viewer model.
+class HistoryTargetModel : public ViewModels::TargetViewModel {
+public:
+    explicit HistoryTargetModel(PersonalizationTarget target) : TargetViewModel(target) {}
+
+protected:
+    void StartSyncRegistration() override {}
+    void StartSlideshowRegistration() override {}
+};
+
+TEST_F(PictureViewModelTest, TheTargetPagesOpenTheViewerForTheirOnlineSource) {
+    struct Case {
+        PictureSourceOption option;
+        bool opens;
+    };
+    const std::vector<Case> cases = {{PictureSourceOption::Photo, false},
+                                     {PictureSourceOption::Bing, true},
+                                     {PictureSourceOption::OneBing, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.option));
+        Data::Settings::BackgroundSettingsContainer()->SetSelectedOption(c.option);
+        HistoryTargetModel target(PersonalizationTarget::Background);
+        const size_t before = providers_.size();
+        Platform::WaitFor(target.ShowHistoryActionAsync(QVariant()));
+        // The history button waits for the flight back when a viewer was opened.
+        EXPECT_EQ(target.IsShowHistoryButtonEnabled(), !c.opens);
+        EXPECT_EQ(providers_.size() - before, c.opens ? 1u : 0u);
+        Platform::WaitFor(target.PictureChooseActionAsync(QVariant()));
+        EXPECT_FALSE(target.IsChooseLoading());
+        EXPECT_EQ(providers_.size() - before, c.opens ? 2u : 0u);
+        // Without a window to show it, each viewer model is let go with its provider.
+        for (size_t i = before; i < providers_.size(); ++i)
+            EXPECT_TRUE(WaitUntil([&] { return providers_[i]->disposals == 1; }));
+        target.Dispose();
+    }
 }
 
 } // namespace
