@@ -84,6 +84,14 @@ PageBase {
                         RowLayout {
                             spacing: 8
                             Button {
+                                objectName: "historyButton"
+                                flat: true
+                                text: Strings.get("TargetPage_History")
+                                enabled: page.viewModel.isShowHistoryButtonEnabled
+                                Accessible.name: text
+                                onClicked: page.viewModel.showHistoryCommand.execute(preview)
+                            }
+                            Button {
                                 flat: true
                                 text: Strings.get("TargetPage_Credit")
                                 visible: String(page.viewModel.dailyCopyrightLink).length > 0
@@ -423,6 +431,12 @@ PageBase {
                         visible: page.viewModel.isOnePictureOptionSelected
                         header: Strings.get("TargetPage_OnePicture/Header")
                         headerIcon: "view-grid-symbolic"
+                        Button {
+                            text: Strings.get("TargetPage_Choose")
+                            enabled: !page.viewModel.isChooseLoading
+                            Accessible.name: text
+                            onClicked: page.viewModel.pictureChooseCommand.execute(preview)
+                        }
                         Button {
                             text: Strings.get("TargetPage_ApplyNow")
                             enabled: !page.viewModel.isUpdating
