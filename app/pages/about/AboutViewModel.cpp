@@ -371,9 +371,11 @@ void AboutViewModel::UpdateView(const QVariant& parameter) {
 QUrl AboutViewModel::LinkAddress(const QString& tag) {
     const QString key = tag.toUpper();
     QString address;
-    if (key == QLatin1String("CHANGELOG"))
-        address = LocalizedStrings::Get(QStringLiteral("ChangelogHyperlink_NavigateUri"),
-                                        QVariantList{Core::Application::ShortStoreVersion()});
+    // The maker's addresses, empty in a build that names none (no link is then shown).
+    if (key == QLatin1String("CHANGELOG")) {
+        const QString pattern = Text("ChangelogHyperlink_NavigateUri");
+        address = LocalizedStrings::Format(pattern, QVariantList{Core::Application::ShortStoreVersion()});
+    }
     else if (key == QLatin1String("TERMSOFUSE"))
         address = Text("TermsOfUseHyperlink_NavigateUri");
     else if (key == QLatin1String("PREVIEW"))
