@@ -4,6 +4,7 @@
 // archive on a loopback server. A child drives the window through the
 // accessibility bus with real pointer events and reads its controls back.
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "imaging/pictures/PictureLoader.h"
 #include "platform/AppData/ApplicationData.h"
 #include "platform/Paths.h"
+#include "platform/Wallpaper/PlasmaBackend.h"
 #include "platform/Storage/KnownFolders.h"
 #include "tests/e2e/HostRuns.h"
 #include "tests/e2e/LoopbackArchive.h"
@@ -25,6 +27,7 @@
 #include "tests/support/NetworkManagerMock.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/support/WallpaperServices.h"
 #include "tests/tasks/TaskHostProcess.h"
 
 namespace {
@@ -100,7 +103,6 @@ protected:
         network_.emplace(*bus_);
         network_->Wired();
         notifications_.emplace(*bus_, QStringLiteral("body actions"));
-        desktop_.emplace();
         Imaging::Helpers::EnsureImagingLibrary();
         // Every service the program asks stands on the loopback server (what it does not serve is a 404).
         qputenv("BRIGHTMERE_HOST_MAP", QStringLiteral("https://www.bing.com=%1;https://arc.msn.com=%1;"
@@ -118,6 +120,8 @@ protected:
         host_.reset();
         qunsetenv("BRIGHTMERE_HOST_MAP");
         desktop_.reset();
+        plasma_.reset();
+        if (savedDesktop_) qputenv("XDG_CURRENT_DESKTOP", *savedDesktop_);
         notifications_.reset();
         network_.reset();
         bus_.reset();
@@ -143,6 +147,13 @@ protected:
 
     std::string Do(const QString& command) { return driver_->Do(command); }
 
+    // A Plasma session instead of GNOME's: its shell on the bus, its locker's settings in the home.
+    void UsePlasma() {
+        savedDesktop_ = qgetenv("XDG_CURRENT_DESKTOP");
+        qputenv("XDG_CURRENT_DESKTOP", "KDE");
+        plasma_.emplace(*bus_, QStringLiteral("plasma"));
+    }
+
     // What the loopback server was asked, to tell why a case failed.
     std::string Requests() const {
         std::string out;
@@ -154,15 +165,27 @@ protected:
     std::optional<NetworkManagerMock> network_;
     std::optional<NotificationServerMock> notifications_;
     std::optional<GnomeDesktop> desktop_;
+    std::optional<WallpaperService> plasma_;
+    std::optional<QByteArray> savedDesktop_;
     HttpFixtureServer server_;
     std::optional<LoopbackArchive> archive_;
     std::optional<TaskHostProcess> host_;
     std::optional<WindowDriver> driver_;
 };
 
+// The picture Plasma's locker shows, from its settings; empty when none was set.
+QString LockscreenPicture() {
+    QFile file(Platform::Wallpaper::PlasmaBackend::LockscreenConfigPath());
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith("Image=")) return QUrl(QString::fromUtf8(line.mid(6).trimmed())).toLocalFile();
+    return {};
+}
+
 } // namespace
 
 TEST_F(TargetPagesTest, TheDailyArchivePickedWithTheMouseIsWhatTheDesktopShowsFitted) {
+    desktop_.emplace();
     StartHost();
     // The desktop's own default until something is chosen.
     const QString before = GnomeDesktop::ShownBackground();
@@ -206,4 +229,53 @@ TEST_F(TargetPagesTest, TheDailyArchivePickedWithTheMouseIsWhatTheDesktopShowsFi
                                 "Fit to the screen\tcombo box")),
               "ok");
     EXPECT_EQ(Do(QStringLiteral("named")), "ok");
+}
+
+TEST_F(TargetPagesTest, NextPictureOnTheLockScreensSlideshowChangesWhatTheLockerShows) {
+    UsePlasma();
+    // A slideshow of one folder of real JPEGs, each of its own colour, in order.
+    const QString folder = Home().MakeDir(QStringLiteral("home/Pictures/Holidays"));
+    const std::vector<Rgb> colours{{200, 40, 40}, {40, 200, 40}, {40, 40, 200}};
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        Write(Solid(1600, 900, colours[i]), folder + QStringLiteral("/%1.jpg").arg(i), Format::Jpeg);
+    auto* lockscreen = Data::Settings::LockscreenSettingsContainer();
+    Data::Containers::FolderMap folders;
+    folders.insert(QStringLiteral("$v1-") + folder, folder);
+    lockscreen->SetSlideshowDirectories(folders);
+    lockscreen->SetIsRandomSlideshow(false);
+    lockscreen->SetSelectedOption(PictureSourceOption::Slideshow);
+    StartHost();
+    StartWindow();
+
+    // The lock-screen page, opened from the list of pages with the pointer.
+    ASSERT_EQ(Do(QStringLiteral("click list item\tLock screen")), "ok");
+    ASSERT_EQ(Do(QStringLiteral("expect Lock screen\tlabel\tNext picture\tpush button\tSource\tcombo box")), "ok");
+    EXPECT_EQ(Do(QStringLiteral("named")), "ok");
+
+    // Each press shows the slideshow's next picture on the lock screen, one of the folder's.
+    auto colourOf = [&](const QString& shown) {
+        const auto picture = Read(shown);
+        const Rgb centre = Average(picture, picture.width() / 2 - 20, picture.height() / 2 - 20, 40, 40);
+        for (std::size_t i = 0; i < colours.size(); ++i)
+            if (Near(centre, colours[i], 24)) return int(i);
+        return -1;
+    };
+    QString shown = LockscreenPicture();
+    std::vector<int> seen;
+    for (int press = 0; press < 2; ++press) {
+        SCOPED_TRACE(press);
+        const QString before = shown;
+        ASSERT_EQ(Do(QStringLiteral("click push button\tNext picture")), "ok");
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                shown = LockscreenPicture();
+                return !shown.isEmpty() && shown != before && QFileInfo::exists(shown) && colourOf(shown) >= 0 &&
+                       (seen.empty() || colourOf(shown) != seen.back());
+            },
+            kRunMs))
+            << "the lock screen shows " << shown.toStdString();
+        EXPECT_FALSE(shown.startsWith(folder)) << "the locker shows the user's own file, not a fitted copy";
+        seen.push_back(colourOf(shown));
+    }
+    EXPECT_NE(seen[0], seen[1]);
 }
