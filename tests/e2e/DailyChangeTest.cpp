@@ -26,6 +26,8 @@
 #include "platform/Paths.h"
 #include "platform/Storage/KnownFolders.h"
 #include "platform/Tasks/TaskHostConnection.h"
+#include "tests/e2e/HostRuns.h"
+#include "tests/e2e/LoopbackArchive.h"
 #include "tests/imaging/ImagingTestPictures.h"
 #include "tests/imaging/PictureKindsSupport.h"
 #include "tests/platform/NotificationTestSupport.h"
@@ -48,33 +50,12 @@ using Data::Pictures::PictureSourceOption;
 constexpr int kRunMs = 200000;
 constexpr int kActionMs = 60000;
 
-const QByteArray kArchivePath = "/HPImageArchive.aspx";
-const QByteArray kArchivePicturePath = "/th";
+const QByteArray kArchivePicturePath = LoopbackArchive::kPicturePath;
 const QByteArray kPlacementPath = "/v3/Delivery/Placement";
 
 const QString kEntryPrefix = QStringLiteral("Quorvel.BrightmereApp.Tasks.");
 const QString kBingSave = QStringLiteral("bing-save");
 const QString kSpotlightSave = QStringLiteral("winspotlight-save");
-
-QString EndReason(const ITasksSettingsContainer::Record& record) {
-    if (!record) return {};
-    const auto it = record->find(QStringLiteral("LastRunEndReason"));
-    return it == record->end() ? QString() : it->second.toString();
-}
-
-// The record of a run that has ended since `since`.
-bool EndedSince(const ITasksSettingsContainer::Record& record, const QDateTime& since) {
-    if (!record) return false;
-    const QString reason = EndReason(record);
-    if (reason.isEmpty() || reason == QLatin1String("Running")) return false;
-    const auto last = record->find(QStringLiteral("LastRun"));
-    return last != record->end() && last->second.toDateTime() >= since;
-}
-
-QJsonObject HostStatus() {
-    const QDBusMessage reply = Platform::Tasks::TaskHostConnection::Call(QStringLiteral("Status"));
-    return QJsonDocument::fromJson(reply.arguments().value(0).toString().toUtf8()).object();
-}
 
 // The host's registrations of one task class.
 std::vector<QJsonObject> RegistrationsOf(const QJsonObject& status, const QString& className) {
@@ -146,7 +127,7 @@ protected:
                                                       "https://img-prod-cms-rt-microsoft-com.akamaized.net=%1")
                                            .arg(server_.BaseUrl())
                                            .toUtf8());
-        ServeArchive();
+        archive_.emplace(server_, Home().MakeDir(QStringLiteral("made")));
         ServeSpotlight();
         // A session's home has its Pictures folder.
         QDir().mkpath(Platform::Storage::KnownFolders::PicturesLibraryPath());
@@ -164,40 +145,6 @@ protected:
         AppDataHomeTest::TearDown();
     }
 
-    // The archive's day: begun an hour ago, ending in a day, in whatever
-    // market was asked. Its pictures are real JPEGs whose red grows to the
-    // right and green downwards, in the sizes the program asks for: UHD for
-    // the desktop, 800 x 480 for the notification's preview.
-    void ServeArchive() {
-        Json answer = Fixture("bing_archive.json");
-        auto& image = answer["images"][0];
-        const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-3600);
-        image["startdate"] = start.toString(QStringLiteral("yyyyMMdd")).toStdString();
-        image["fullstartdate"] = start.toString(QStringLiteral("yyyyMMddHHmm")).toStdString();
-        image["enddate"] = start.addDays(1).toString(QStringLiteral("yyyyMMdd")).toStdString();
-        const std::string base = image["urlbase"].get<std::string>();
-        const QString name = QString::fromStdString(base.substr(base.find("id=") + 3));
-        const QString made = Home().MakeDir(QStringLiteral("made"));
-        for (const auto& [size, width, height] : {std::tuple{"UHD", 3840, 2160}, std::tuple{"800x480", 800, 480}}) {
-            const QString id = name + u'_' + QLatin1String(size) + QStringLiteral(".jpg");
-            Write(Gradient(width, height), made + u'/' + id, Format::Jpeg);
-            archivePictures_[id] = ReadBytes(made + u'/' + id);
-        }
-        uhdId_ = name + QStringLiteral("_UHD.jpg");
-        server_.RouteHandler("GET", kArchivePath, [answer](const RecordedRequest& request) {
-            Json day = answer;
-            day["market"]["mkt"] =
-                QUrlQuery(QString::fromUtf8(request.query)).queryItemValue(QStringLiteral("mkt")).toStdString();
-            return FixtureResponse::Json(QByteArray::fromStdString(day.dump()));
-        });
-        server_.RouteHandler("GET", kArchivePicturePath, [this](const RecordedRequest& request) {
-            const QString id = QUrlQuery(QString::fromUtf8(request.query)).queryItemValue(QStringLiteral("id"));
-            const auto it = archivePictures_.find(id);
-            return it == archivePictures_.end() ? FixtureResponse::Status(404)
-                                                : FixtureResponse::Bytes(it->second, "image/jpeg");
-        });
-    }
-
     // One placement item whose landscape asset is served.
     void ServeSpotlight() {
         const QString made = Home().MakeDir(QStringLiteral("made")) + QStringLiteral("/spotlight.jpg");
@@ -206,19 +153,13 @@ protected:
         server_.Route("GET", kPlacementPath, FixtureResponse::Json(QByteArray::fromStdString(answer.dump())));
     }
 
-    // Waits until the host has no run going; false when it never stopped.
-    static bool HostIdle(int timeoutMs) {
-        return WaitUntil([] { return HostStatus().value(QStringLiteral("Runs")).toArray().isEmpty(); }, timeoutMs);
-    }
-
     std::optional<PrivateBus> bus_;
     std::optional<NetworkManagerMock> network_;
     std::optional<NotificationServerMock> notifications_;
     std::optional<GnomeDesktop> desktop_;
     HttpFixtureServer server_;
     std::optional<TaskHostProcess> host_;
-    std::map<QString, QByteArray> archivePictures_; // by the archive's picture id; fixed before the server asks
-    QString uhdId_;
+    std::optional<LoopbackArchive> archive_;
 };
 
 } // namespace
@@ -255,7 +196,7 @@ TEST_F(DailyChangeTest, TheFirstRunShowsTheDaysArchivePictureAndItsSaveButtonSav
     std::vector<QString> fetched;
     for (const auto& request : server_.RequestsTo(kArchivePicturePath))
         fetched.push_back(QUrlQuery(QString::fromUtf8(request.query)).queryItemValue(QStringLiteral("id")));
-    EXPECT_NE(std::find(fetched.begin(), fetched.end(), uhdId_), fetched.end());
+    EXPECT_NE(std::find(fetched.begin(), fetched.end(), archive_->UhdId()), fetched.end());
     const auto picture = bing->CurrentImage();
     ASSERT_NE(picture, nullptr) << Reports();
     const QString kept =

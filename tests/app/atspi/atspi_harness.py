@@ -32,19 +32,34 @@ def _read_line_from(fd):
 
 
 class Session:
-    def __init__(self):
+    """screen: Xvfb's "WxHxD"; own_session False keeps the caller's session
+    bus and home (a test that set them up itself) and adds only the display
+    and the accessibility bus."""
+
+    def __init__(self, screen="1280x800x24", own_session=True):
         self.processes = []
-        self.home = tempfile.mkdtemp(prefix="brightmere-atspi-")
+        self.screen = screen
+        self.own_session = own_session
+        self.home = tempfile.mkdtemp(prefix="brightmere-atspi-") if own_session else None
         self.env = dict(os.environ)
 
     def __enter__(self):
         # The display.
         r, w = os.pipe()
-        self._start(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+        self._start(["Xvfb", "-displayfd", str(w), "-screen", "0", self.screen, "-nolisten", "tcp"],
                     pass_fds=(w,))
         os.close(w)
         self.env["DISPLAY"] = ":" + _read_line_from(r)
-        # The session bus.
+        self.env.pop("WAYLAND_DISPLAY", None)
+        if self.own_session:
+            self._start_session()
+        # The accessibility bus, announced on the session bus.
+        self._start([ATSPI_LAUNCHER, "--launch-immediately"])
+        # pyatspi reads where the buses are from the environment of this process.
+        os.environ.update({k: self.env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "HOME")})
+        return self
+
+    def _start_session(self):
         r, w = os.pipe()
         self._start(["dbus-daemon", "--session", "--nofork", f"--print-address={w}"], pass_fds=(w,))
         os.close(w)
@@ -53,13 +68,7 @@ class Session:
             path = os.path.join(self.home, name.lower())
             os.makedirs(path, mode=0o700, exist_ok=True)
             self.env[name] = path
-        self.env.pop("WAYLAND_DISPLAY", None)
         self.env["HOME"] = self.home
-        # The accessibility bus, announced on the session bus.
-        self._start([ATSPI_LAUNCHER, "--launch-immediately"])
-        # pyatspi reads where the buses are from the environment of this process.
-        os.environ.update({k: self.env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "HOME")})
-        return self
 
     def __exit__(self, *exc):
         for p in reversed(self.processes):
@@ -68,7 +77,8 @@ class Session:
                 p.wait(timeout=5)
             except subprocess.TimeoutExpired:
                 p.kill()
-        shutil.rmtree(self.home, ignore_errors=True)
+        if self.home:
+            shutil.rmtree(self.home, ignore_errors=True)
 
     def _start(self, argv, **kwargs):
         p = subprocess.Popen(argv, env=self.env, stdout=subprocess.DEVNULL, **kwargs)
