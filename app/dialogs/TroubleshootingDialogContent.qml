@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -150,7 +151,7 @@ ColumnLayout {
         flat: true
         leftPadding: 0
         rightPadding: 0
-        palette.buttonText: content.palette.link
+        palette.buttonText: palette.link
         activeFocusOnTab: true
         Accessible.role: Accessible.Link
         Accessible.name: text

@@ -27,7 +27,8 @@ PageBase {
     InnerPageControl {
         id: inner
         anchors.fill: parent
-        rightPaneItems: page.viewModel.rightPaneItems
+        // The linter knows no QList<QObject*> property type.
+        rightPaneItems: page.viewModel.rightPaneItems // qmllint disable type
 
         ColumnLayout {
             width: parent.width
@@ -38,7 +39,8 @@ PageBase {
                 Image {
                     objectName: "logo"
                     source: page.logoSource
-                    sourceSize: Qt.size(64, 64)
+                    // The linter reads Qt.size() as QSizeF, not QSize.
+                    sourceSize: Qt.size(64, 64) // qmllint disable type
                     Layout.preferredWidth: 64
                     Layout.preferredHeight: 64
                     Accessible.ignored: true
@@ -147,10 +149,12 @@ PageBase {
                     StableComboBox {
                         objectName: "languageBox"
                         // Bound once: the list is rebuilt in place.
-                        Component.onCompleted: model = page.viewModel.appLanguageItems
+                        // The linter knows no QList<QObject*> property type.
+                        Component.onCompleted: model = page.viewModel.appLanguageItems // qmllint disable type
                         textRole: "name"
                         Accessible.name: Strings.get("AboutPage_Language/Header")
-                        currentIndex: model ? page.viewModel.appLanguageItems.indexOf(page.viewModel.selectedAppLanguageItem) : -1
+                        // The linter knows no QList<QObject*> property type.
+                        currentIndex: model ? page.viewModel.appLanguageItems.indexOf(page.viewModel.selectedAppLanguageItem) : -1 // qmllint disable type
                         onActivated: index => {
                             if (page.isClosing) return
                             page.viewModel.selectedAppLanguageItem = page.viewModel.appLanguageItems[index]
@@ -316,7 +320,7 @@ PageBase {
                     id: changelogRow
                     objectName: "changelogRow"
                     Layout.fillWidth: true
-                    visible: page.viewModel.LinkAddress("Changelog").toString().length > 0
+                    visible: String(page.viewModel.LinkAddress("Changelog")).length > 0
                     isClickEnabled: true
                     header: Strings.get("AboutPage_Changelog/Header")
                     description: Strings.get("AboutPage_Changelog/Description")
@@ -327,7 +331,7 @@ PageBase {
                     id: termsRow
                     objectName: "termsRow"
                     Layout.fillWidth: true
-                    visible: page.viewModel.LinkAddress("TermsOfUse").toString().length > 0
+                    visible: String(page.viewModel.LinkAddress("TermsOfUse")).length > 0
                     isClickEnabled: true
                     header: Strings.get("AboutPage_TermsOfUse/Header")
                     description: Strings.get("AboutPage_TermsOfUse/Description")
@@ -338,7 +342,7 @@ PageBase {
                     id: previewLink
                     objectName: "previewLink"
                     flat: true
-                    visible: page.viewModel.LinkAddress("Preview").toString().length > 0
+                    visible: String(page.viewModel.LinkAddress("Preview")).length > 0
                     text: Strings.get("AboutPage_Preview")
                     Accessible.role: Accessible.Link
                     Accessible.name: text

@@ -50,12 +50,12 @@ class AboutViewModel : public BindableBase {
     Q_PROPERTY(bool isApplyingUpdates READ IsApplyingUpdates NOTIFY isApplyingUpdatesChanged)
     Q_PROPERTY(bool isAppUpdatesAvailable READ IsAppUpdatesAvailable NOTIFY isAppUpdatesAvailableChanged)
     Q_PROPERTY(QList<QObject*> rightPaneItems READ RightPaneItems CONSTANT)
-    Q_PROPERTY(QObject* checkUpdatesCommand READ CheckUpdatesCommand CONSTANT)
-    Q_PROPERTY(QObject* applyUpdatesCommand READ ApplyUpdatesCommand CONSTANT)
-    Q_PROPERTY(QObject* feedbackCommand READ FeedbackCommand CONSTANT)
-    Q_PROPERTY(QObject* sendFeedbackCommand READ SendFeedbackCommand CONSTANT)
-    Q_PROPERTY(QObject* troubleshootingCommand READ TroubleshootingCommand CONSTANT)
-    Q_PROPERTY(QObject* makeDonationCommand READ MakeDonationCommand CONSTANT)
+    Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* checkUpdatesCommand READ CheckUpdatesCommand CONSTANT)
+    Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* applyUpdatesCommand READ ApplyUpdatesCommand CONSTANT)
+    Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* feedbackCommand READ FeedbackCommand CONSTANT)
+    Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* sendFeedbackCommand READ SendFeedbackCommand CONSTANT)
+    Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* troubleshootingCommand READ TroubleshootingCommand CONSTANT)
+    Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* makeDonationCommand READ MakeDonationCommand CONSTANT)
 public:
     using AppLanguageComboBoxItem = Models::AppLanguageComboBoxItem;
 

@@ -21,7 +21,8 @@ PageBase {
 
     InnerPageControl {
         anchors.fill: parent
-        rightPaneItems: page.viewModel.rightPaneItems
+        // The linter knows no QList<QObject*> property type.
+        rightPaneItems: page.viewModel.rightPaneItems // qmllint disable type
 
         ColumnLayout {
             width: parent.width
@@ -48,7 +49,8 @@ PageBase {
                     Layout.fillWidth: true
                     spacing: 12
                     Repeater {
-                        model: page.viewModel.donationItems
+                        // The linter knows no QList<QObject*> property type.
+                        model: page.viewModel.donationItems // qmllint disable type
                         delegate: Frame {
                             id: offer
                             required property var modelData

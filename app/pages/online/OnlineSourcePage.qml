@@ -29,7 +29,8 @@ PageBase {
     InnerPageControl {
         id: inner
         anchors.fill: parent
-        rightPaneItems: page.viewModel.rightPaneItems
+        // The linter knows no QList<QObject*> property type.
+        rightPaneItems: page.viewModel.rightPaneItems // qmllint disable type
 
         GridLayout {
             width: parent.width
@@ -74,7 +75,7 @@ PageBase {
                             flat: true
                             text: Strings.get("TargetPage_Credit")
                             visible: page.viewModel.dailyCopyright.trim().length > 0
-                                     && page.viewModel.dailyCopyrightLink.toString().length > 0
+                                     && String(page.viewModel.dailyCopyrightLink).length > 0
                             Accessible.role: Accessible.Link
                             Accessible.name: text
                             onClicked: Qt.openUrlExternally(page.viewModel.dailyCopyrightLink)
@@ -83,10 +84,10 @@ PageBase {
                             objectName: "openFileLink"
                             flat: true
                             text: Strings.get("TargetPage_OpenSavedCopy")
-                            visible: page.viewModel.localFilePath.toString().length > 0
+                            visible: String(page.viewModel.localFilePath).length > 0
                             Accessible.name: text
                             ToolTip.visible: hovered
-                            ToolTip.text: page.viewModel.localFilePath.toString()
+                            ToolTip.text: String(page.viewModel.localFilePath)
                             onClicked: page.viewModel.openFileInExplorerCommand.execute()
                         }
                         Button {
@@ -151,10 +152,12 @@ PageBase {
                             StableComboBox {
                                 objectName: "marketBox"
                                 enabled: !page.viewModel.isSettingsUpdating
-                                model: page.viewModel.regionalSourcesItems
+                                // The linter knows no QList<QObject*> property type.
+                                model: page.viewModel.regionalSourcesItems // qmllint disable type
                                 textRole: "name"
                                 Accessible.name: Strings.get("SourcePage_Market/Header")
-                                currentIndex: page.viewModel.regionalSourcesItems.indexOf(page.viewModel.selectedRegionalSourceItem)
+                                // The linter knows no QList<QObject*> property type.
+                                currentIndex: page.viewModel.regionalSourcesItems.indexOf(page.viewModel.selectedRegionalSourceItem) // qmllint disable type
                                 onActivated: index => {
                                     if (page.isClosing) return
                                     page.viewModel.selectedRegionalSourceItem = page.viewModel.regionalSourcesItems[index]
@@ -183,10 +186,12 @@ PageBase {
                             StableComboBox {
                                 objectName: "resolutionBox"
                                 enabled: !page.viewModel.isSettingsUpdating
-                                model: page.viewModel.pictureFormatItems
+                                // The linter knows no QList<QObject*> property type.
+                                model: page.viewModel.pictureFormatItems // qmllint disable type
                                 textRole: "name"
                                 Accessible.name: Strings.get("SourcePage_Resolution/Header")
-                                currentIndex: page.viewModel.pictureFormatItems.indexOf(page.viewModel.selectedPictureFormatItem)
+                                // The linter knows no QList<QObject*> property type.
+                                currentIndex: page.viewModel.pictureFormatItems.indexOf(page.viewModel.selectedPictureFormatItem) // qmllint disable type
                                 onActivated: index => {
                                     if (page.isClosing) return
                                     page.viewModel.selectedPictureFormatItem = page.viewModel.pictureFormatItems[index]
@@ -226,10 +231,12 @@ PageBase {
                         headerIcon: "alarm-symbolic"
                         StableComboBox {
                             objectName: "alertTimeBox"
-                            model: page.viewModel.timeItems
+                            // The linter knows no QList<QObject*> property type.
+                            model: page.viewModel.timeItems // qmllint disable type
                             textRole: "name"
                             Accessible.name: Strings.get("SourcePage_AlertTime/Header")
-                            currentIndex: page.viewModel.timeItems.indexOf(page.viewModel.selectedTimeItem)
+                            // The linter knows no QList<QObject*> property type.
+                            currentIndex: page.viewModel.timeItems.indexOf(page.viewModel.selectedTimeItem) // qmllint disable type
                             onActivated: index => {
                                 if (page.isClosing) return
                                 page.viewModel.selectedTimeItem = page.viewModel.timeItems[index]
@@ -248,8 +255,9 @@ PageBase {
                         TimePicker {
                             objectName: "timePicker"
                             visible: page.viewModel.isTimeForAlertCustomized
-                            hour: page.viewModel.customTimeForAlert.getHours()
-                            minute: page.viewModel.customTimeForAlert.getMinutes()
+                            // The linter knows no QTime value type.
+                            hour: page.viewModel.customTimeForAlert.getHours() // qmllint disable type
+                            minute: page.viewModel.customTimeForAlert.getMinutes() // qmllint disable type
                             onTimeEdited: {
                                 if (page.isClosing) return
                                 const t = new Date(page.viewModel.customTimeForAlert)

@@ -25,7 +25,7 @@ namespace Quorvel::BrightmereApp::ViewModels {
 // Spotlight): the source's current picture, its alert and its time, the app
 // tile, auto-save and its folder, and roaming; the archive adds its market
 // and its picture resolution, whose change fetches the current picture again.
-class OnlineSourceViewModel : public BaseNetworkViewModel {
+class OnlineSourceViewModel : public Quorvel::BrightmereApp::ViewModels::BaseNetworkViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("A source page makes its own view model.")
@@ -59,8 +59,8 @@ class OnlineSourceViewModel : public BaseNetworkViewModel {
     Q_PROPERTY(Quorvel::BrightmereApp::Models::SourceItem* autosaveImagesDirectory READ AutosaveImagesDirectory WRITE
                    SetAutosaveImagesDirectory NOTIFY autosaveImagesDirectoryChanged)
     Q_PROPERTY(QTime customTimeForAlert READ CustomTimeOfDay WRITE SetCustomTimeOfDay NOTIFY customTimeForAlertChanged)
-    Q_PROPERTY(QObject* picturePreviewCommand READ PicturePreviewCommand CONSTANT)
-    Q_PROPERTY(QObject* openFileInExplorerCommand READ OpenFileInExplorerCommand CONSTANT)
+    Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* picturePreviewCommand READ PicturePreviewCommand CONSTANT)
+    Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* openFileInExplorerCommand READ OpenFileInExplorerCommand CONSTANT)
 
 public:
     using PictureType = Data::Pictures::PictureType;
@@ -244,7 +244,7 @@ private:
 };
 
 // The daily archive's page model.
-class BingImageViewModel : public OnlineSourceViewModel {
+class BingImageViewModel : public Quorvel::BrightmereApp::ViewModels::OnlineSourceViewModel {
     Q_OBJECT
     QML_ELEMENT
 public:
@@ -252,7 +252,7 @@ public:
 };
 
 // Windows Spotlight's page model.
-class WinSpotlightImageViewModel : public OnlineSourceViewModel {
+class WinSpotlightImageViewModel : public Quorvel::BrightmereApp::ViewModels::OnlineSourceViewModel {
     Q_OBJECT
     QML_ELEMENT
 public:

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -185,9 +186,11 @@ PageBase {
                     isActionIconVisible: false
                     StableComboBox {
                         objectName: "fontStyleBox"
-                        model: page.ready ? page.viewModel.fontStyles : []
+                        // The linter knows no QList<QObject*> property type.
+                        model: page.ready ? page.viewModel.fontStyles : [] // qmllint disable type
                         textRole: "name"
-                        currentIndex: page.ready ? page.viewModel.fontStyles.indexOf(page.viewModel.selectedFontStyle) : -1
+                        // The linter knows no QList<QObject*> property type.
+                        currentIndex: page.ready ? page.viewModel.fontStyles.indexOf(page.viewModel.selectedFontStyle) : -1 // qmllint disable type
                         Accessible.name: Strings.get("PictureOverlayPage_FontStyle")
                         onActivated: (index) => page.viewModel.selectedFontStyle = page.viewModel.fontStyles[index]
                     }
@@ -199,9 +202,11 @@ PageBase {
                     isActionIconVisible: false
                     StableComboBox {
                         objectName: "fontWeightBox"
-                        model: page.ready ? page.viewModel.fontWeights : []
+                        // The linter knows no QList<QObject*> property type.
+                        model: page.ready ? page.viewModel.fontWeights : [] // qmllint disable type
                         textRole: "name"
-                        currentIndex: page.ready ? page.viewModel.fontWeights.indexOf(page.viewModel.selectedFontWeight) : -1
+                        // The linter knows no QList<QObject*> property type.
+                        currentIndex: page.ready ? page.viewModel.fontWeights.indexOf(page.viewModel.selectedFontWeight) : -1 // qmllint disable type
                         Accessible.name: Strings.get("PictureOverlayPage_FontWeight")
                         onActivated: (index) => page.viewModel.selectedFontWeight = page.viewModel.fontWeights[index]
                     }
@@ -252,9 +257,11 @@ PageBase {
                     isActionIconVisible: false
                     StableComboBox {
                         objectName: "alignmentBox"
-                        model: page.ready ? page.viewModel.textAlignments : []
+                        // The linter knows no QList<QObject*> property type.
+                        model: page.ready ? page.viewModel.textAlignments : [] // qmllint disable type
                         textRole: "name"
-                        currentIndex: page.ready ? page.viewModel.textAlignments.indexOf(page.viewModel.selectedTextAlignment) : -1
+                        // The linter knows no QList<QObject*> property type.
+                        currentIndex: page.ready ? page.viewModel.textAlignments.indexOf(page.viewModel.selectedTextAlignment) : -1 // qmllint disable type
                         Accessible.name: Strings.get("PictureOverlayPage_Alignment")
                         onActivated: (index) => page.viewModel.selectedTextAlignment = page.viewModel.textAlignments[index]
                     }

@@ -32,7 +32,8 @@ PageBase {
             Layout.preferredWidth: 160
             Layout.preferredHeight: 160
             fillMode: Image.PreserveAspectFit
-            sourceSize: Qt.size(320, 320)
+            // The linter reads Qt.size() as QSizeF, not QSize.
+            sourceSize: Qt.size(320, 320) // qmllint disable type
             Accessible.ignored: true
         }
         Label {

@@ -18,8 +18,8 @@ class AppUpdateViewModel : public BindableBase {
     Q_PROPERTY(double totalDownloadProgress READ TotalDownloadProgress NOTIFY totalDownloadProgressChanged)
     Q_PROPERTY(bool isAborted READ IsAborted NOTIFY isAbortedChanged)
     Q_PROPERTY(bool hasMandatoryUpdates READ HasMandatoryUpdates NOTIFY hasMandatoryUpdatesChanged)
-    Q_PROPERTY(QObject* retryCommand READ RetryCommand CONSTANT)
-    Q_PROPERTY(QObject* cancelCommand READ CancelCommand CONSTANT)
+    Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* retryCommand READ RetryCommand CONSTANT)
+    Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* cancelCommand READ CancelCommand CONSTANT)
 public:
     explicit AppUpdateViewModel(QObject* parent = nullptr);
     ~AppUpdateViewModel() override;
