@@ -6,6 +6,8 @@
 // (ProgramWindow: Fusion style, the program's palette, the dialog host), so a
 // scene shows what the window shows. A scene may import Brightmere,
 // Brightmere.Pages and Brightmere.Screenshots; the last gives
+//     Screenshot.storeSource(target, option)
+// which stores a target's source before the scene opens its page, and
 //     Screenshot.showMessage(title, message, primary, secondary, close)
 // which opens a real message dialog through the dialog queue (empty button
 // texts leave the buttons out as the message overloads do), and
@@ -29,6 +31,7 @@
 
 #include "app/dialogs/ContentDialogEx.h"
 #include "app/dialogs/DialogPresenter.h"
+#include "data/Settings.h"
 #include "app/dialogs/FeedbackDialog.h"
 #include "app/dialogs/TroubleshootingDialog.h"
 #include "core/Health/HealthEngine.h"
@@ -46,6 +49,16 @@ using namespace Quorvel::BrightmereApp;
 class Screenshot : public QObject {
     Q_OBJECT
 public:
+    // Stores a target's source before a scene opens its page (0 the desktop
+    // background, 2 the lock screen), as an earlier visit would have left it:
+    // nothing is fetched or applied.
+    Q_INVOKABLE void storeSource(int target, int option) {
+        auto* container = target == 2 ? static_cast<Data::Containers::ITargetSettingsContainer*>(
+                                            Data::Settings::LockscreenSettingsContainer())
+                                      : Data::Settings::BackgroundSettingsContainer();
+        container->SetSelectedOption(static_cast<Data::Pictures::PictureSourceOption>(option));
+    }
+
     Q_INVOKABLE void showMessage(const QString& title, const QString& message, const QString& primary,
                                  const QString& secondary, const QString& close) {
         // Once the window around the scene is complete, its dialog host included.
