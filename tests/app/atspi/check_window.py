@@ -22,6 +22,7 @@ EXPECTED = [
     ("the Spotlight entry", "Windows Spotlight", "list item"),
     ("the network entry", "Network", "list item"),
     ("the about entry", "About", "list item"),
+    ("the back button", "Back", "push button"),
 ]
 
 
