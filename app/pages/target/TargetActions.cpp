@@ -25,6 +25,11 @@ namespace {
 constexpr std::chrono::milliseconds kHandOverPause{200};
 } // namespace
 
+QString TargetViewModel::UsageCategory() const {
+    return target_ == PersonalizationTarget::Lockscreen ? QStringLiteral("LockscreenSettings")
+                                                        : QStringLiteral("BackgroundSettings");
+}
+
 std::optional<PictureType> TargetViewModel::GetCurrentPictureType() const {
     switch (container_->SelectedOption()) {
     case PictureSourceOption::Bing:
@@ -67,8 +72,7 @@ QCoro::Task<> TargetViewModel::PictureUpdateAction(bool force) {
     auto hold = co_await lock->LockAsync();
     if (!self) co_return;
     updatePending_ = false;
-    const QString category =
-        target_ == PersonalizationTarget::Lockscreen ? QStringLiteral("LockscreenSettings") : QStringLiteral("BackgroundSettings");
+    const QString category = UsageCategory();
     const auto type = GetCurrentPictureType();
     if (type && *type != PictureType::Local) {
         BeginUpdating();
@@ -137,9 +141,7 @@ QCoro::Task<> TargetViewModel::SlideshowUpdateAction(bool force) {
     ShowApplyOutcome(applied);
     hold.Release();
     EndUpdating();
-    Core::Telemetry::TrackAction(target_ == PersonalizationTarget::Lockscreen ? QStringLiteral("LockscreenSettings")
-                                                                             : QStringLiteral("BackgroundSettings"),
-                                 QStringLiteral("SlideshowUpdate"));
+    Core::Telemetry::TrackAction(UsageCategory(), QStringLiteral("SlideshowUpdate"));
 }
 
 QCoro::Task<> TargetViewModel::UpdateLocalCacheAfterLocalPictureOptionsChange(bool force) {

@@ -49,6 +49,29 @@ void PrepareForwardAnimation(const QVariant& parameter) {
     QMetaObject::invokeMethod(control, "prepareToAnimate", Q_ARG(QVariant, QStringLiteral("ForwardConnectedAnimation")));
 }
 
+// Opens the viewer on a model made for the page's current picture of that
+// source (none when the stored one is of another source); false when the page
+// went away meanwhile. A model nobody can show is let go.
+QCoro::Task<bool> OpenViewerAsync(TargetViewModel* owner, Data::Pictures::PictureType type,
+                                  PictureViewer::PicturePreviewViewType viewType,
+                                  Data::Enums::PersonalizationTarget target, QVariant parameter) {
+    QPointer<TargetViewModel> self(owner);
+    auto picture = owner->Container()->CurrentImage();
+    if (picture && picture->PictureType() != type) picture = nullptr;
+    auto create = PictureViewModel::CreatePictureViewModelAsync(type, picture, viewType, target);
+    auto* viewer = co_await std::move(create);
+    if (!self) {
+        viewer->DisposeAndRelease();
+        co_return false;
+    }
+    PrepareForwardAnimation(parameter);
+    if (auto* navigation = App::NavigationService())
+        navigation->Navigate(PageTypes::PicturePage, QVariant::fromValue<QObject*>(viewer), Services::NavigationLevel::Root);
+    else
+        viewer->DisposeAndRelease();
+    co_return true;
+}
+
 bool IsExtension(Data::Enums::PauseDelayOption option) {
     const int value = static_cast<int>(option);
     return value >= 300 && value <= 502;
@@ -112,55 +135,26 @@ RelayCommand* TargetViewModel::PictureChooseCommand() {
 
 QCoro::Task<> TargetViewModel::ShowHistoryActionAsync(QVariant parameter) {
     using PictureViewer::PicturePreviewViewType;
-    QPointer<TargetViewModel> self(this);
     const auto type = GetCurrentPictureType();
     if (!type || *type == Data::Pictures::PictureType::Local) co_return;
     SetIsShowHistoryButtonEnabled(false);
-    auto picture = container_->CurrentImage();
-    if (picture && picture->PictureType() != *type) picture = nullptr;
     const bool one = isOnePictureOptionSelected_;
-    auto create = PictureViewModel::CreatePictureViewModelAsync(
-        *type, picture, one ? PicturePreviewViewType::Preview : PicturePreviewViewType::Browsable,
-        one ? target_ : PersonalizationTarget::None);
-    auto* viewer = co_await std::move(create);
-    if (!self) {
-        viewer->DisposeAndRelease();
+    if (!co_await OpenViewerAsync(this, *type, one ? PicturePreviewViewType::Preview : PicturePreviewViewType::Browsable,
+                                  one ? target_ : PersonalizationTarget::None, std::move(parameter)))
         co_return;
-    }
-    PrepareForwardAnimation(parameter);
-    if (auto* navigation = App::NavigationService())
-        navigation->Navigate(PageTypes::PicturePage, QVariant::fromValue<QObject*>(viewer), Services::NavigationLevel::Root);
-    else
-        viewer->DisposeAndRelease();
-    Core::Telemetry::TrackAction(target_ == PersonalizationTarget::Lockscreen ? QStringLiteral("LockscreenSettings")
-                                                                              : QStringLiteral("BackgroundSettings"),
-                                 Platform::EnumName(*type) + QStringLiteral("Preview"));
+    Core::Telemetry::TrackAction(UsageCategory(), Platform::EnumName(*type) + QStringLiteral("Preview"));
 }
 
 QCoro::Task<> TargetViewModel::PictureChooseActionAsync(QVariant parameter) {
     using PictureViewer::PicturePreviewViewType;
-    QPointer<TargetViewModel> self(this);
     const auto type = GetCurrentPictureType();
     if (!type || *type == Data::Pictures::PictureType::Local) co_return;
     SetIsChooseLoading(true);
-    auto picture = container_->CurrentImage();
-    if (picture && picture->PictureType() != *type) picture = nullptr;
-    auto create = PictureViewModel::CreatePictureViewModelAsync(*type, picture,
-                                                                PicturePreviewViewType::BrowsableAndChoose, target_);
-    auto* viewer = co_await std::move(create);
-    if (!self) {
-        viewer->DisposeAndRelease();
+    if (!co_await OpenViewerAsync(this, *type, PicturePreviewViewType::BrowsableAndChoose, target_,
+                                  std::move(parameter)))
         co_return;
-    }
-    PrepareForwardAnimation(parameter);
-    if (auto* navigation = App::NavigationService())
-        navigation->Navigate(PageTypes::PicturePage, QVariant::fromValue<QObject*>(viewer), Services::NavigationLevel::Root);
-    else
-        viewer->DisposeAndRelease();
     SetIsChooseLoading(false);
-    Core::Telemetry::TrackAction(target_ == PersonalizationTarget::Lockscreen ? QStringLiteral("LockscreenSettings")
-                                                                              : QStringLiteral("BackgroundSettings"),
-                                 Platform::EnumName(*type) + QStringLiteral("Choose"));
+    Core::Telemetry::TrackAction(UsageCategory(), Platform::EnumName(*type) + QStringLiteral("Choose"));
 }
 
 void TargetViewModel::PauseButtonCommandAction(const QVariant& parameter) {
@@ -209,12 +203,12 @@ QCoro::Task<> TargetViewModel::OpenFileInExplorerAsync() {
 }
 
 QCoro::Task<> TargetViewModel::BrowseAction() {
+    // Read before the wait: the page may be gone when it ends.
     const auto target = target_;
+    const QString category = UsageCategory();
     co_await Imaging::Helpers::PersonalizationHelper::UseImageAsAsync(target);
-    Core::Telemetry::TrackAction(target == PersonalizationTarget::Lockscreen ? QStringLiteral("LockscreenSettings")
-                                                                             : QStringLiteral("BackgroundSettings"),
-                                 target == PersonalizationTarget::Lockscreen ? QStringLiteral("BingBrowse")
-                                                                             : QStringLiteral("Browse"));
+    Core::Telemetry::TrackAction(category, target == PersonalizationTarget::Lockscreen ? QStringLiteral("BingBrowse")
+                                                                                       : QStringLiteral("Browse"));
 }
 
 } // namespace Quorvel::BrightmereApp::ViewModels

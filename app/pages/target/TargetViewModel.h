@@ -260,6 +260,9 @@ public:
     // back to the Pictures folder. Serialised with itself.
     QCoro::Task<> ValidateAlbum();
 
+    // The usage category of the page's actions.
+    QString UsageCategory() const;
+
     // Whether the disposal has begun or ended.
     bool IsDisposing() const { return disposeBegun_; }
 
