@@ -151,7 +151,7 @@ ColumnLayout {
         flat: true
         leftPadding: 0
         rightPadding: 0
-        palette.buttonText: palette.link
+        palette.buttonText: WindowTheme.link
         activeFocusOnTab: true
         Accessible.role: Accessible.Link
         Accessible.name: text

@@ -13,7 +13,8 @@
 // texts leave the buttons out as the message overloads do), and
 // Screenshot.showFeedback() and Screenshot.showTroubleshooting(), which open
 // those dialogs (the checks answer a fixed mix of states). The settings are
-// those of a fresh home (a temporary one), so pages show their defaults.
+// those of a fresh home (a temporary one), so pages show their defaults, and
+// the picture services are a loopback archive: nothing leaves the machine.
 // The files are <Name>-<light|dark>-<wide|narrow>.png in the output folder.
 //
 // Usage: brightmere-screenshots SCENES_DIR OUTPUT_DIR [NAME…]
@@ -40,6 +41,10 @@
 #include "app/theme/WindowLook.h"
 #include "app/theme/WindowTheme.h"
 #include "core/Threading/FireAndForget.h"
+#include "imaging/helpers/ImagingCodec.h"
+#include "tests/e2e/LoopbackArchive.h"
+#include "tests/imaging/PictureKindsSupport.h"
+#include "tests/support/HttpFixtureServer.h"
 
 
 namespace {
@@ -146,6 +151,7 @@ bool Render(const QFileInfo& scene, bool dark, QSize size, const QString& outDir
 int main(int argc, char** argv) {
     // A fresh home of its own: the user's settings are neither read nor changed.
     QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
     for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
         qputenv(variable, (home.path() + QLatin1Char('/') + QString::fromLatin1(variable)).toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -154,6 +160,23 @@ int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s SCENES_DIR OUTPUT_DIR [NAME...]\n", argv[0]);
         return 2;
+    }
+    // The pages that sync on opening get the loopback archive's day and one
+    // Spotlight picture; anything else answers 404.
+    Brightmere::Test::HttpFixtureServer server;
+    qputenv("BRIGHTMERE_HOST_MAP", QStringLiteral("https://www.bing.com=%1;https://arc.msn.com=%1;"
+                                                  "https://img-prod-cms-rt-microsoft-com.akamaized.net=%1")
+                                       .arg(server.BaseUrl())
+                                       .toUtf8());
+    Imaging::Helpers::EnsureImagingLibrary();
+    QDir().mkpath(home.path() + QStringLiteral("/made"));
+    Brightmere::Test::LoopbackArchive archive(server, home.path() + QStringLiteral("/made"));
+    {
+        using namespace Brightmere::Test;
+        const QString made = home.path() + QStringLiteral("/made/spotlight.jpg");
+        Write(Gradient(1920, 1080), made, Format::Jpeg);
+        const Json answer = SpotlightAnswer({ServedSpotlightItem(server, "RE5shots", ReadBytes(made))});
+        server.Route("GET", "/v3/Delivery/Placement", FixtureResponse::Json(QByteArray::fromStdString(answer.dump())));
     }
     Themes::PrepareWindowLook();
     Pages::RegisterPages();

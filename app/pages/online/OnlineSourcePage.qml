@@ -38,9 +38,20 @@ PageBase {
             columnSpacing: 24
             rowSpacing: 16
 
+            // The title heads the page in both layouts.
+            Label {
+                Layout.row: 0
+                Layout.column: 0
+                text: Strings.get(page.pageType + "/Title")
+                font.pixelSize: 26
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+
             Item {
                 id: previewBox
-                Layout.row: 0
+                Layout.row: page.widePreview ? 0 : 1
+                Layout.rowSpan: page.widePreview ? 2 : 1
                 Layout.column: page.widePreview ? 1 : 0
                 Layout.alignment: Qt.AlignTop | Qt.AlignHCenter
                 implicitWidth: 320
@@ -56,7 +67,7 @@ PageBase {
                         objectName: "preview"
                         Layout.preferredWidth: 320
                         Layout.preferredHeight: 200
-                        target: 0
+                        target: 500 // no target: the source's own current picture
                         mode: page.hasMarket ? 1 : 2
                     }
                     Label {
@@ -104,18 +115,11 @@ PageBase {
             }
 
             ColumnLayout {
-                Layout.row: page.widePreview ? 0 : 1
+                Layout.row: page.widePreview ? 1 : 2
                 Layout.column: 0
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
                 spacing: 12
-
-                Label {
-                    text: Strings.get(page.pageType + "/Title")
-                    font.pixelSize: 26
-                    Accessible.role: Accessible.Heading
-                    Accessible.name: text
-                }
 
                 InfoBar {
                     objectName: "networkBanner"

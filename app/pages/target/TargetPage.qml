@@ -44,10 +44,21 @@ PageBase {
             columnSpacing: 24
             rowSpacing: 16
 
-            // The preview comes first when narrow, beside the settings when wide.
+            // The title heads the page in both layouts.
+            Label {
+                Layout.row: 0
+                Layout.column: 0
+                text: Strings.get(page.pageType + "/Title")
+                font.pixelSize: 26
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+
+            // The preview comes under the title when narrow, beside the settings when wide.
             Item {
                 id: previewBox
-                Layout.row: 0
+                Layout.row: page.widePreview ? 0 : 1
+                Layout.rowSpan: page.widePreview ? 2 : 1
                 Layout.column: page.widePreview ? 1 : 0
                 Layout.alignment: Qt.AlignTop | Qt.AlignHCenter
                 implicitWidth: 320
@@ -130,18 +141,11 @@ PageBase {
             }
 
             ColumnLayout {
-                Layout.row: page.widePreview ? 0 : 1
+                Layout.row: page.widePreview ? 1 : 2
                 Layout.column: 0
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
                 spacing: 12
-
-                Label {
-                    text: Strings.get(page.pageType + "/Title")
-                    font.pixelSize: 26
-                    Accessible.role: Accessible.Heading
-                    Accessible.name: text
-                }
 
                 // A desktop that shows no lock-screen picture of its own says so here.
                 InfoBar {
