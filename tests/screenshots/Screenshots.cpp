@@ -149,9 +149,12 @@ bool Render(const QFileInfo& scene, bool dark, QSize size, const QString& outDir
 } // namespace
 
 int main(int argc, char** argv) {
-    // A fresh home of its own: the user's settings are neither read nor changed.
+    // A fresh home of its own and no session bus: the user's settings, task
+    // host and desktop are neither read nor changed.
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
+    QDir().mkpath(home.path() + QStringLiteral("/Pictures"));
     for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
         qputenv(variable, (home.path() + QLatin1Char('/') + QString::fromLatin1(variable)).toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
