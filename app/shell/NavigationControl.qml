@@ -324,15 +324,25 @@ Item {
                     spacing: 2
                     ToolButton {
                         objectName: "crumb_" + crumb.index
+                        visible: !crumb.last
                         text: crumb.modelData
                         font.pixelSize: 22
-                        font.bold: crumb.last
                         flat: true
-                        enabled: !crumb.last
-                        activeFocusOnTab: !crumb.last
+                        activeFocusOnTab: true
                         Accessible.role: Accessible.Button
                         Accessible.name: text
                         onClicked: core.breadcrumbItemClicked(crumb.index)
+                    }
+                    // The last crumb is the page's title.
+                    Label {
+                        objectName: "pageTitle"
+                        visible: crumb.last
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: crumb.modelData
+                        font.pixelSize: 22
+                        font.bold: true
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                     }
                     Label {
                         visible: !crumb.last

@@ -29,12 +29,6 @@ PageBase {
             spacing: 12
 
             Label {
-                text: Strings.get("DonationPage/Title")
-                font.pixelSize: 26
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
-            }
-            Label {
                 Layout.fillWidth: true
                 text: Strings.get("DonationPage_Explain")
                 wrapMode: Text.Wrap

@@ -27,13 +27,6 @@ PageBase {
             width: parent.width
             spacing: 12
 
-            Label {
-                text: Strings.get("NetworkPage/Title")
-                font.pixelSize: 26
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
-            }
-
             InfoBar {
                 objectName: "networkBanner"
                 Layout.fillWidth: true

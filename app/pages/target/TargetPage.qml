@@ -44,21 +44,10 @@ PageBase {
             columnSpacing: 24
             rowSpacing: 16
 
-            // The title heads the page in both layouts.
-            Label {
-                Layout.row: 0
-                Layout.column: 0
-                text: Strings.get(page.pageType + "/Title")
-                font.pixelSize: 26
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
-            }
-
-            // The preview comes under the title when narrow, beside the settings when wide.
+            // The preview comes first when narrow, beside the settings when wide.
             Item {
                 id: previewBox
-                Layout.row: page.widePreview ? 0 : 1
-                Layout.rowSpan: page.widePreview ? 2 : 1
+                Layout.row: 0
                 Layout.column: page.widePreview ? 1 : 0
                 Layout.alignment: Qt.AlignTop | Qt.AlignHCenter
                 implicitWidth: 320
@@ -141,7 +130,7 @@ PageBase {
             }
 
             ColumnLayout {
-                Layout.row: page.widePreview ? 1 : 2
+                Layout.row: page.widePreview ? 0 : 1
                 Layout.column: 0
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
