@@ -71,6 +71,13 @@ private:
     std::uint32_t orientation_ = 0;
 };
 
+// The bytes the picture's pixels take once decoded.
+std::uint64_t PixelBytesOf(const vips::VImage& image);
+// The picture decoded into memory, for a step that needs it whole (`step`:
+// "decoded", "turned"); refused with NotSupportedException, before anything
+// is decoded, when its pixels would take more than MaxDecodeBytes.
+vips::VImage HoldWhole(const vips::VImage& image, PictureCodec codec, const char* step);
+
 // Three 8-bit sRGB bands; an alpha band is flattened onto `background`. The
 // colour profile goes when the colour model changes.
 vips::VImage ToRgb8(vips::VImage image, QColor background);
