@@ -463,6 +463,8 @@ VImage HoldWhole(const VImage& image, PictureCodec codec, const char* step) {
     return image.copy_memory();
 }
 
+void EncodedPicture::ReadToItsEnd() const { (void)Decode(JpegShrinkFor(1, 1)).avg(); }
+
 VImage ToRgb8(VImage image, QColor background) {
     const VipsInterpretation before = image.interpretation();
     if (before == VIPS_INTERPRETATION_MULTIBAND && image.format() == VIPS_FORMAT_UCHAR)

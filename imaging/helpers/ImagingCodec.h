@@ -58,6 +58,9 @@ public:
     // fails when its pixels are read. Opening a picture of more than
     // MaxPicturePixels fails already.
     vips::VImage Decode(int jpegShrink = 1) const;
+    // Decodes the picture once, at its smallest, keeping nothing: a cut or
+    // broken one fails (with vips::VError) whatever its scale.
+    void ReadToItsEnd() const;
 
 private:
     EncodedPicture() = default;

@@ -63,12 +63,7 @@ namespace {
 VImage DecodedToItsEnd(const EncodedPicture& picture, VImage image) {
     if (picture.Codec() != PictureCodec::Jpeg || PixelBytesOf(image) <= MaxDecodeBytes)
         return HoldWhole(image, picture.Codec(), "decoded");
-    try {
-        (void)picture.Decode(8).avg();
-    } catch (const vips::VError& e) {
-        throw Platform::IOException(
-            QStringLiteral("The JPEG picture cannot be decoded: %1").arg(QString::fromUtf8(e.what()).trimmed()));
-    }
+    picture.ReadToItsEnd();
     return image;
 }
 

@@ -938,17 +938,25 @@ TEST_F(ImagingFitFileTest, AFitStaysWithinItsMemoryWhateverThePictureClaims) {
 // ends before its pixels do.
 TEST_F(ImagingFitFileTest, PicturesCutShortOrTooLargeToDecodeAreRefused) {
     const QByteArray rle8 = RleRows(300, 200, false), rle4 = RleRows(300, 200, true);
-    QByteArray turned;
-    {
-        const QString path = PathOf(QStringLiteral("turned.jpg"));
-        Write(Solid(12000, 12000, {40, 80, 120}), path, Format::Jpeg, 6);
-        turned = ReadBytes(path);
-    }
+    const auto jpeg = [&](const vips::VImage& image, int orientation) {
+        const QString path = PathOf(QStringLiteral("picture.jpg"));
+        Write(image, path, Format::Jpeg, orientation);
+        return ReadBytes(path);
+    };
+    const QByteArray turned = jpeg(Solid(12000, 12000, {40, 80, 120}), 6);
+    // Too large to hold before it is scaled: it is read through instead.
+    const QByteArray panorama = jpeg(Gradient(65500, 2100), 0);
+    const QByteArray cutPanorama = panorama.left(panorama.size() / 2);
+    // Filled onto a wide desktop, only its middle rows are shown: the cut
+    // below them would never be met.
+    const QByteArray tall = jpeg(Gradient(2100, 65500), 0);
+    const QByteArray cutTall = tall.left(tall.size() * 3 / 4);
     struct Case {
         const char* what;
         QByteArray bytes;
         const char* reason;
         PictureFitOption fit = PictureFitOption::Fill;
+        QSizeF size = QSizeF(192, 108);
     };
     const Case cases[] = {
         {"GIF too large to decode", GifClaiming(8000, 8000), "cannot be decoded within 384 MiB"},
@@ -966,6 +974,10 @@ TEST_F(ImagingFitFileTest, PicturesCutShortOrTooLargeToDecodeAreRefused) {
         {"RLE8 BMP of a few bytes claiming a large size",
          RleBmp(6000, 6000, false, QByteArray("\xFF\x01\x00\x00", 4), 0xFFFFFFF0u), "cut short"},
         {"turned JPEG too large to hold unscaled", turned, "cannot be turned within 384 MiB", PictureFitOption::Center},
+        {"JPEG too large to hold, cut short", cutPanorama, "remature end"},
+        {"JPEG too large to hold, cut short before an end marker", cutPanorama + "\xFF\xD9", "remature end"},
+        {"JPEG too large to hold, cut below the rows shown", cutTall, "remature end", PictureFitOption::Fill,
+         QSizeF(1920, 1080)},
     };
     const QString destination = PathOf(QStringLiteral("fitted.jpg"));
     const QByteArray previous("the picture shown so far");
@@ -974,7 +986,7 @@ TEST_F(ImagingFitFileTest, PicturesCutShortOrTooLargeToDecodeAreRefused) {
         const QString source = PathOf(QStringLiteral("refused"));
         WriteBytes(source, c.bytes);
         WriteBytes(destination, previous);
-        EXPECT_FALSE(Fit(source, destination, Options(QSizeF(192, 108), c.fit)));
+        EXPECT_FALSE(Fit(source, destination, Options(c.size, c.fit)));
         EXPECT_EQ(ReadBytes(destination), previous);
         const auto sent = SentReports();
         ASSERT_FALSE(sent.empty());
