@@ -1,8 +1,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
@@ -848,10 +850,20 @@ QByteArray BmpWithRows(int width, int height, int rows) {
 // One fit to a 1920 x 1080 desktop in a process of its own, which tells
 // whether it fitted and the most memory it held.
 TEST(ImagingFitPeakChild, DISABLED_FitsOnePicture) {
-    const bool center = qEnvironmentVariable("BRIGHTMERE_TEST_FIT") == QLatin1String("Center");
-    const bool fitted = Fit(qEnvironmentVariable("BRIGHTMERE_TEST_SOURCE"),
-                            qEnvironmentVariable("BRIGHTMERE_TEST_DESTINATION"),
-                            Options(QSizeF(1920, 1080), center ? PictureFitOption::Center : PictureFitOption::Fill));
+    const QString fit = qEnvironmentVariable("BRIGHTMERE_TEST_FIT");
+    const QString source = qEnvironmentVariable("BRIGHTMERE_TEST_SOURCE");
+    bool fitted = false;
+    if (fit == QLatin1String("Bitmap")) { // decoded for showing, as the window does
+        try {
+            const QImage bitmap = Platform::WaitFor(ImagingHelper::DecodeBitmapAsync(source, QSize(1920, 1080)));
+            fitted = bitmap.size() == QSize(1920, 1080);
+        } catch (const std::exception&) {
+        }
+    } else {
+        fitted = Fit(source, qEnvironmentVariable("BRIGHTMERE_TEST_DESTINATION"),
+                     Options(QSizeF(1920, 1080),
+                             fit == QLatin1String("Center") ? PictureFitOption::Center : PictureFitOption::Fill));
+    }
     std::printf("fitted %d peak %lld\n", fitted ? 1 : 0, static_cast<long long>(PeakBytes()));
     std::fflush(stdout);
 }
@@ -906,6 +918,7 @@ TEST_F(ImagingFitFileTest, AFitStaysWithinItsMemoryWhateverThePictureClaims) {
         {"an RLE BMP of a few bytes claiming 6000 x 6000", rle, false},
         {"a JPEG of 65 500 x 2100", panorama, true},
         {"a JPEG of 65 500 x 2100 cut short", cutPanorama, false},
+        {"a JPEG of 65 500 x 2100 decoded to a bitmap", panorama, true, "Bitmap"},
         {"a turned JPEG of 2100 x 65 500", turnedPanorama, true},
         {"a turned JPEG of 11 000 x 11 000 shown unscaled", turnedUnderLimit, true, "Center"},
         {"a turned JPEG of 13 000 x 13 000 shown unscaled", turnedOverLimit, false, "Center"},
@@ -929,7 +942,7 @@ TEST_F(ImagingFitFileTest, AFitStaysWithinItsMemoryWhateverThePictureClaims) {
         EXPECT_GT(peak, 0);
         EXPECT_LT(peak, qint64(512) << 20);
         EXPECT_TRUE(child.Passed());
-        EXPECT_EQ(QFileInfo::exists(destination), c.fitted);
+        EXPECT_EQ(QFileInfo::exists(destination), c.fitted && std::strcmp(c.fit, "Bitmap") != 0);
     }
 }
 
