@@ -217,7 +217,8 @@ bool BmpIsComplete(const unsigned char* data, size_t size) {
     const std::uint64_t width = LittleEndian(data + 18, 4), bitsPerPixel = LittleEndian(data + 28, 2);
     const std::uint32_t compression = LittleEndian(data + 30, 4);
     const std::uint64_t rows = std::uint64_t(height < 0 ? -std::int64_t(height) : height);
-    if (compression == 1 || compression == 2) return offset < size && RleIsComplete(data, size, offset, width, rows, compression == 2);
+    if (compression == 1 || compression == 2)
+        return offset < size && RleIsComplete(data, size, offset, width, rows, compression == 2);
     if (compression != 0 && compression != 3) return true; // the reader refuses what it cannot read
     const std::uint64_t row = (width * bitsPerPixel + 31) / 32 * 4;
     return std::uint64_t(offset) + row * rows <= size;
@@ -247,12 +248,13 @@ std::uint64_t PeakBytesPerPixel(PictureCodec codec, std::uint64_t pixelBytes) {
 }
 
 NotSupportedException TooLargeFor(PictureCodec codec, std::uint64_t width, std::uint64_t height, const char* step) {
-    return NotSupportedException(QStringLiteral("The %1 picture is too large: %2 x %3 pixels cannot be %4 within %5 MiB.")
-                                     .arg(CodecName(codec))
-                                     .arg(width)
-                                     .arg(height)
-                                     .arg(QLatin1String(step))
-                                     .arg(MaxDecodeBytes >> 20));
+    return NotSupportedException(
+        QStringLiteral("The %1 picture is too large: %2 x %3 pixels cannot be %4 within %5 MiB.")
+            .arg(CodecName(codec))
+            .arg(width)
+            .arg(height)
+            .arg(QLatin1String(step))
+            .arg(MaxDecodeBytes >> 20));
 }
 
 // Refused before anything is decoded: a few bytes may claim more pixels than

@@ -74,7 +74,9 @@ BitmapBounds UnturnedBounds(const BitmapBounds& b, std::uint32_t width, std::uin
     BitmapBounds s = b;
     switch (t.Rotation) {
     case BitmapRotation::Clockwise90Degrees: s = {b.Y, height - b.X - b.Width, b.Height, b.Width}; break;
-    case BitmapRotation::Clockwise180Degrees: s = {width - b.X - b.Width, height - b.Y - b.Height, b.Width, b.Height}; break;
+    case BitmapRotation::Clockwise180Degrees:
+        s = {width - b.X - b.Width, height - b.Y - b.Height, b.Width, b.Height};
+        break;
     case BitmapRotation::Clockwise270Degrees: s = {width - b.Y - b.Height, b.X, b.Height, b.Width}; break;
     case BitmapRotation::None: break;
     }
@@ -101,8 +103,8 @@ VImage ApplyTransform(const EncodedPicture& picture, const BitmapTransform& t, b
     }
     const BitmapBounds& b = t.Bounds;
     const bool cropped = b.Width != 0 && b.Height != 0;
-    const bool swapped = t.Rotation == BitmapRotation::Clockwise90Degrees ||
-                         t.Rotation == BitmapRotation::Clockwise270Degrees;
+    const bool swapped =
+        t.Rotation == BitmapRotation::Clockwise90Degrees || t.Rotation == BitmapRotation::Clockwise270Degrees;
     const std::uint64_t width = std::uint64_t(swapped ? image.height() : image.width());
     const std::uint64_t height = std::uint64_t(swapped ? image.width() : image.height());
     if (cropped && (std::uint64_t(b.X) + b.Width > width || std::uint64_t(b.Y) + b.Height > height))

@@ -818,7 +818,9 @@ QByteArray RleBmp(int width, int height, bool fourBits, const QByteArray& stream
     const quint32 size = claimedSize ? claimedSize : quint32(stream.size());
     for (quint32 v : {fourBits ? 2u : 1u, size, 2835u, 2835u, quint32(colours), 0u}) PutLittle(bmp, v, 4);
     for (int i = 0; i < colours; ++i) // blue, green, red, unused
-        bmp += i == 1 ? QByteArray("\x00\x00\xFF\x00", 4) : i == 2 ? QByteArray("\xFF\x00\x00\x00", 4) : QByteArray(4, '\0');
+        bmp += i == 1   ? QByteArray("\x00\x00\xFF\x00", 4)
+               : i == 2 ? QByteArray("\xFF\x00\x00\x00", 4)
+                        : QByteArray(4, '\0');
     return bmp + stream;
 }
 
@@ -857,8 +859,7 @@ TEST(ImagingFitPeakChild, DISABLED_FitsOnePicture) {
         try {
             const QImage bitmap = Platform::WaitFor(ImagingHelper::DecodeBitmapAsync(source, QSize(1920, 1080)));
             fitted = bitmap.size() == QSize(1920, 1080);
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     } else {
         fitted = Fit(source, qEnvironmentVariable("BRIGHTMERE_TEST_DESTINATION"),
                      Options(QSizeF(1920, 1080),
@@ -1021,8 +1022,7 @@ TEST_F(ImagingFitFileTest, PicturesCutShortOrTooLargeToDecodeAreRefused) {
         {"RLE8 BMP claiming a large size", RleBmp(300, 200, false, rle8, 0xFFFFFFF0u)},
         {"RLE8 BMP without its last marks", RleBmp(300, 200, false, rle8.left(rle8.size() - 4))},
         {"RLE8 BMP that skips pixels and ends early",
-         RleBmp(300, 200, false, rle8.left(6 * 50) + QByteArray("\x00\x02\x10\x10\x00\x01", 6)),
-         false},
+         RleBmp(300, 200, false, rle8.left(6 * 50) + QByteArray("\x00\x02\x10\x10\x00\x01", 6)), false},
     };
     for (const Whole& w : wholes) {
         SCOPED_TRACE(w.what);
