@@ -174,8 +174,40 @@ bool GifIsComplete(const unsigned char* data, size_t size) {
     return false;
 }
 
-// An uncompressed BMP holds every row it claims; Qt's reader would make up
-// the missing ones. Compressed rows are the reader's own to check.
+// An RLE8 or RLE4 stream gives every row it claims, or ends itself with its
+// end-of-bitmap mark; one that runs out before is cut short (Qt's reader
+// leaves the rest blank). Skipped pixels are the encoder's own choice.
+bool RleIsComplete(const unsigned char* data, size_t size, size_t i, std::uint64_t width, std::uint64_t rows,
+                   bool fourBits) {
+    std::uint64_t x = 0, y = 0;
+    while (y < rows) {
+        if (i + 2 > size) return y + 1 == rows && x >= width; // the last row full, only its marks missing
+        const unsigned count = data[i], value = data[i + 1];
+        i += 2;
+        if (count > 0) { // a run of one value (or of two, alternating, in RLE4)
+            x += count;
+        } else if (value == 0) { // the end of a row
+            x = 0;
+            ++y;
+        } else if (value == 1) { // the end of the picture
+            return true;
+        } else if (value == 2) { // a move right and up
+            if (i + 2 > size) return false;
+            x += data[i];
+            y += data[i + 1];
+            i += 2;
+        } else { // `value` pixels as they are, padded to a 16-bit boundary
+            const size_t bytes = fourBits ? (value + 1) / 2 : value;
+            i += (bytes + 1) & ~size_t(1);
+            if (i > size) return false;
+            x += value;
+        }
+    }
+    return true;
+}
+
+// A BMP holds every row it claims; Qt's reader would make up the missing
+// ones.
 bool BmpIsComplete(const unsigned char* data, size_t size) {
     if (size < 18) return false;
     const std::uint32_t offset = LittleEndian(data + 10, 4), header = LittleEndian(data + 14, 4);
@@ -184,9 +216,11 @@ bool BmpIsComplete(const unsigned char* data, size_t size) {
     const std::int32_t height = std::int32_t(LittleEndian(data + 22, 4));
     const std::uint64_t width = LittleEndian(data + 18, 4), bitsPerPixel = LittleEndian(data + 28, 2);
     const std::uint32_t compression = LittleEndian(data + 30, 4);
-    if (compression != 0 && compression != 3) return true;
-    const std::uint64_t row = (width * bitsPerPixel + 31) / 32 * 4;
     const std::uint64_t rows = std::uint64_t(height < 0 ? -std::int64_t(height) : height);
+    if (compression == 1 || compression == 2)
+        return offset < size && RleIsComplete(data, size, offset, width, rows, compression == 2);
+    if (compression != 0 && compression != 3) return true; // the reader refuses what it cannot read
+    const std::uint64_t row = (width * bitsPerPixel + 31) / 32 * 4;
     return std::uint64_t(offset) + row * rows <= size;
 }
 
@@ -213,6 +247,16 @@ std::uint64_t PeakBytesPerPixel(PictureCodec codec, std::uint64_t pixelBytes) {
     }
 }
 
+NotSupportedException TooLargeFor(PictureCodec codec, std::uint64_t width, std::uint64_t height, const char* step) {
+    return NotSupportedException(
+        QStringLiteral("The %1 picture is too large: %2 x %3 pixels cannot be %4 within %5 MiB.")
+            .arg(CodecName(codec))
+            .arg(width)
+            .arg(height)
+            .arg(QLatin1String(step))
+            .arg(MaxDecodeBytes >> 20));
+}
+
 // Refused before anything is decoded: a few bytes may claim more pixels than
 // the machine has memory for.
 void RequireDecodable(PictureCodec codec, std::uint64_t width, std::uint64_t height, std::uint64_t pixelBytes) {
@@ -224,12 +268,7 @@ void RequireDecodable(PictureCodec codec, std::uint64_t width, std::uint64_t hei
                 .arg(height)
                 .arg(MaxPicturePixels));
     if (width * height * PeakBytesPerPixel(codec, pixelBytes) > MaxDecodeBytes)
-        throw NotSupportedException(
-            QStringLiteral("The %1 picture is too large: %2 x %3 pixels cannot be decoded within %4 MiB.")
-                .arg(CodecName(codec))
-                .arg(width)
-                .arg(height)
-                .arg(MaxDecodeBytes >> 20));
+        throw TooLargeFor(codec, width, height, "decoded");
 }
 
 } // namespace
@@ -414,6 +453,19 @@ VImage EncodedPicture::Decode(int jpegShrink) const {
     }
     throw NotSupportedException(QStringLiteral("%1 pictures cannot be decoded on this system.").arg(CodecName(codec_)));
 }
+
+std::uint64_t PixelBytesOf(const VImage& image) {
+    return std::uint64_t(image.width()) * std::uint64_t(image.height()) * std::uint64_t(image.bands()) *
+           vips_format_sizeof(image.format());
+}
+
+VImage HoldWhole(const VImage& image, PictureCodec codec, const char* step) {
+    if (PixelBytesOf(image) > MaxDecodeBytes)
+        throw TooLargeFor(codec, std::uint64_t(image.width()), std::uint64_t(image.height()), step);
+    return image.copy_memory();
+}
+
+void EncodedPicture::ReadToItsEnd() const { (void)Decode(JpegShrinkFor(1, 1)).avg(); }
 
 VImage ToRgb8(VImage image, QColor background) {
     const VipsInterpretation before = image.interpretation();

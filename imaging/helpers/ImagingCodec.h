@@ -58,6 +58,9 @@ public:
     // fails when its pixels are read. Opening a picture of more than
     // MaxPicturePixels fails already.
     vips::VImage Decode(int jpegShrink = 1) const;
+    // Decodes the picture once, at its smallest, keeping nothing: a cut or
+    // broken one fails (with vips::VError) whatever its scale.
+    void ReadToItsEnd() const;
 
 private:
     EncodedPicture() = default;
@@ -70,6 +73,13 @@ private:
     int height_ = 0;
     std::uint32_t orientation_ = 0;
 };
+
+// The bytes the picture's pixels take once decoded.
+std::uint64_t PixelBytesOf(const vips::VImage& image);
+// The picture decoded into memory, for a step that needs it whole (`step`:
+// "decoded", "turned"); refused with NotSupportedException, before anything
+// is decoded, when its pixels would take more than MaxDecodeBytes.
+vips::VImage HoldWhole(const vips::VImage& image, PictureCodec codec, const char* step);
 
 // Three 8-bit sRGB bands; an alpha band is flattened onto `background`. The
 // colour profile goes when the colour model changes.

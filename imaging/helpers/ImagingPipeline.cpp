@@ -54,6 +54,39 @@ VImage ScaleTo(VImage image, int width, int height) {
     return image;
 }
 
+namespace {
+
+// The decoded picture, read to its end before libvips' resize can lose a
+// decoding failure on the way: held in memory, or, where that would take more
+// than a fit may hold, a JPEG is read through once at its smallest (libjpeg
+// meets a cut stream at any scale) and then decoded again as it is needed.
+VImage DecodedToItsEnd(const EncodedPicture& picture, VImage image) {
+    if (picture.Codec() != PictureCodec::Jpeg || PixelBytesOf(image) <= MaxDecodeBytes)
+        return HoldWhole(image, picture.Codec(), "decoded");
+    picture.ReadToItsEnd();
+    return image;
+}
+
+// The part of the picture before it is flipped and turned that becomes
+// `bounds` after.
+BitmapBounds UnturnedBounds(const BitmapBounds& b, std::uint32_t width, std::uint32_t height,
+                            const BitmapTransform& t) {
+    BitmapBounds s = b;
+    switch (t.Rotation) {
+    case BitmapRotation::Clockwise90Degrees: s = {b.Y, height - b.X - b.Width, b.Height, b.Width}; break;
+    case BitmapRotation::Clockwise180Degrees:
+        s = {width - b.X - b.Width, height - b.Y - b.Height, b.Width, b.Height};
+        break;
+    case BitmapRotation::Clockwise270Degrees: s = {width - b.Y - b.Height, b.X, b.Height, b.Width}; break;
+    case BitmapRotation::None: break;
+    }
+    if (t.Flip == BitmapFlip::Horizontal) s.X = width - s.X - s.Width;
+    if (t.Flip == BitmapFlip::Vertical) s.Y = height - s.Y - s.Height;
+    return s;
+}
+
+} // namespace
+
 // Decodes, scales, turns and crops the picture as the transform says. A JPEG
 // is shrunk while it is decoded as far as the scaled size allows.
 VImage ApplyTransform(const EncodedPicture& picture, const BitmapTransform& t, bool knownWhole) {
@@ -63,29 +96,40 @@ VImage ApplyTransform(const EncodedPicture& picture, const BitmapTransform& t, b
                                                     QStringLiteral("The scaled picture size is not drawable."));
     VImage image = picture.Decode(picture.JpegShrinkFor(sw, sh));
     if (std::uint64_t(image.width()) != sw || std::uint64_t(image.height()) != sh) {
-        // libvips' resize can lose a decoding failure on the way. A JPEG or PNG
-        // was checked whole before; any other picture is held decoded first.
-        if (!picture.CheckedWhole() && !knownWhole) image = image.copy_memory();
+        // A JPEG or PNG was checked whole before; any other picture is read
+        // to its end first.
+        if (!picture.CheckedWhole() && !knownWhole) image = DecodedToItsEnd(picture, image);
         image = ScaleTo(image, int(sw), int(sh));
     }
-    // Turning needs the whole picture: the decoder reads front to back only.
-    if (t.Rotation != BitmapRotation::None || t.Flip == BitmapFlip::Vertical) image = image.copy_memory();
-    if (t.Flip == BitmapFlip::Horizontal) image = image.flip(VIPS_DIRECTION_HORIZONTAL);
-    if (t.Flip == BitmapFlip::Vertical) image = image.flip(VIPS_DIRECTION_VERTICAL);
-    switch (t.Rotation) {
-    case BitmapRotation::Clockwise90Degrees: image = image.rot(VIPS_ANGLE_D90); break;
-    case BitmapRotation::Clockwise180Degrees: image = image.rot(VIPS_ANGLE_D180); break;
-    case BitmapRotation::Clockwise270Degrees: image = image.rot(VIPS_ANGLE_D270); break;
-    case BitmapRotation::None: break;
-    }
     const BitmapBounds& b = t.Bounds;
-    if (b.Width != 0 && b.Height != 0) {
-        if (std::uint64_t(b.X) + b.Width > std::uint64_t(image.width()) ||
-            std::uint64_t(b.Y) + b.Height > std::uint64_t(image.height()))
-            throw Platform::ArgumentOutOfRangeException(QStringLiteral("Bounds"),
-                                                        QStringLiteral("The crop bounds leave the picture."));
-        image = image.extract_area(int(b.X), int(b.Y), int(b.Width), int(b.Height));
+    const bool cropped = b.Width != 0 && b.Height != 0;
+    const bool swapped =
+        t.Rotation == BitmapRotation::Clockwise90Degrees || t.Rotation == BitmapRotation::Clockwise270Degrees;
+    const std::uint64_t width = std::uint64_t(swapped ? image.height() : image.width());
+    const std::uint64_t height = std::uint64_t(swapped ? image.width() : image.height());
+    if (cropped && (std::uint64_t(b.X) + b.Width > width || std::uint64_t(b.Y) + b.Height > height))
+        throw Platform::ArgumentOutOfRangeException(QStringLiteral("Bounds"),
+                                                    QStringLiteral("The crop bounds leave the picture."));
+    if (t.Rotation != BitmapRotation::None || t.Flip == BitmapFlip::Vertical) {
+        // Turning needs the whole picture, as the decoder reads front to back
+        // only: only the part that is kept is held, cut out before.
+        if (cropped) {
+            const BitmapBounds s = UnturnedBounds(b, std::uint32_t(image.width()), std::uint32_t(image.height()), t);
+            image = image.extract_area(int(s.X), int(s.Y), int(s.Width), int(s.Height));
+        }
+        image = HoldWhole(image, picture.Codec(), "turned");
+        if (t.Flip == BitmapFlip::Horizontal) image = image.flip(VIPS_DIRECTION_HORIZONTAL);
+        if (t.Flip == BitmapFlip::Vertical) image = image.flip(VIPS_DIRECTION_VERTICAL);
+        switch (t.Rotation) {
+        case BitmapRotation::Clockwise90Degrees: image = image.rot(VIPS_ANGLE_D90); break;
+        case BitmapRotation::Clockwise180Degrees: image = image.rot(VIPS_ANGLE_D180); break;
+        case BitmapRotation::Clockwise270Degrees: image = image.rot(VIPS_ANGLE_D270); break;
+        case BitmapRotation::None: break;
+        }
+        return image;
     }
+    if (t.Flip == BitmapFlip::Horizontal) image = image.flip(VIPS_DIRECTION_HORIZONTAL);
+    if (cropped) image = image.extract_area(int(b.X), int(b.Y), int(b.Width), int(b.Height));
     return image;
 }
 
@@ -162,7 +206,7 @@ QImage DecodeToBitmap(const QByteArray& bytes, int width, int height, std::optio
     if (ownSize) *ownSize = QSize(picture.StoredWidth(), picture.StoredHeight());
     const QSize goal = first.value_or(QSize(width, height));
     VImage image = picture.Decode(picture.JpegShrinkFor(std::uint64_t(goal.width()), std::uint64_t(goal.height())));
-    if (!picture.CheckedWhole()) image = image.copy_memory();
+    if (!picture.CheckedWhole()) image = DecodedToItsEnd(picture, image);
     image = image.has_alpha() ? image.colourspace(VIPS_INTERPRETATION_sRGB) : ToRgb8(image, Qt::black);
     if (image.format() != VIPS_FORMAT_UCHAR) image = image.cast(VIPS_FORMAT_UCHAR);
     if (image.width() != goal.width() || image.height() != goal.height())

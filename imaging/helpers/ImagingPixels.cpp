@@ -47,7 +47,7 @@ QSize StoredSize(const QString& path) {
 QSize DecodeWhole(const QString& path) {
     EnsureImagingLibrary();
     const auto picture = EncodedPicture::FromFile(path);
-    picture.Decode(picture.JpegShrinkFor(1, 1)).avg();
+    picture.ReadToItsEnd();
     return QSize(picture.StoredWidth(), picture.StoredHeight());
 }
 

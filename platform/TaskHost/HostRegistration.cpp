@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/Exception.h"
+#include "platform/Tasks/TaskEntryPoints.h"
 #include "platform/Tasks/TaskHostProtocol.h"
 
 namespace Quorvel::BrightmereApp::Platform::TaskHost {
@@ -68,14 +69,18 @@ HostRegistration HostRegistration::FromJson(const QJsonObject& o) {
     map.insert(QStringLiteral("Trigger"), trigger);
     try {
         r.Registration = BackgroundTaskRegistration::FromMap(map);
-        // A trigger the host would refuse to register it does not take from its
+        // What the host would refuse to register it does not take from its
         // file either. The entry point may be a retired task's: a migration
         // step removes those through the host, so they are kept until then.
-        TaskHostProtocol::ValidateTrigger(r.Registration.Trigger, r.Registration.Conditions);
-        TaskHostProtocol::CheckLength(r.Registration.TaskId, TaskHostProtocol::MaxNameLength, QStringLiteral("id"));
-        TaskHostProtocol::CheckLength(r.Registration.Name, TaskHostProtocol::MaxNameLength, QStringLiteral("name"));
-        TaskHostProtocol::CheckLength(r.Registration.TaskEntryPoint, TaskHostProtocol::MaxNameLength,
-                                      QStringLiteral("entryPoint"));
+        const BackgroundTaskRegistration& stored = r.Registration;
+        TaskHostProtocol::CheckLength(stored.TaskId, TaskHostProtocol::MaxNameLength, QStringLiteral("id"));
+        if (TaskEntryPoints::IsRetired(stored.TaskEntryPoint)) {
+            TaskHostProtocol::CheckLength(stored.Name, TaskHostProtocol::MaxNameLength, QStringLiteral("name"));
+            TaskHostProtocol::ValidateTrigger(stored.Trigger, stored.Conditions);
+        } else {
+            TaskHostProtocol::ValidateRegistration(stored.Name, stored.TaskEntryPoint, stored.Trigger,
+                                                   stored.Conditions);
+        }
     } catch (const Exception& e) {
         throw FormatException(QStringLiteral("A stored registration cannot be read: %1").arg(e.Message()));
     }

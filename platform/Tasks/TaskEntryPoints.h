@@ -16,6 +16,11 @@ public:
     // The class a registration name belongs to, or empty.
     static QString ClassOfRegistration(const QString& registrationName);
 
+    // A class of older releases the program no longer has. The host keeps
+    // its stored registrations until a migration step removes them.
+    static QString RetiredServicing() { return QStringLiteral("ServicingCompleteBackgroundTask"); }
+    static bool IsRetired(const QString& entryPoint) { return entryPoint == EntryPointOf(RetiredServicing()); }
+
     // The classes the host runs by itself, as a package declares them.
     static QString PreInstalled() { return QStringLiteral("PreInstalledBackgroundTask"); }
     static QString Updated() { return QStringLiteral("UpdatedBackgroundTask"); }

@@ -1,8 +1,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
@@ -485,13 +487,15 @@ TEST_F(ImagingFitFileTest, EveryOrientationComesOutUpright) {
         const QString source = PathOf(QStringLiteral("photo-%1.jpg").arg(orientation));
         Write(stored[orientation - 1], source, Format::Jpeg, orientation);
         ASSERT_EQ(OrientationOf(source), orientation);
-        for (QSizeF size : {ImagingHelper::EmptySize(), QSizeF(100, 50)}) {
+        // Its own size, scaled, and cut to the middle square (cut out before it is turned).
+        for (QSizeF size : {ImagingHelper::EmptySize(), QSizeF(100, 50), QSizeF(100, 100)}) {
+            SCOPED_TRACE(size.width());
             const QString destination = PathOf(QStringLiteral("upright.jpg"));
             ASSERT_TRUE(Fit(source, destination, Options(size, PictureFitOption::Fill)));
             const vips::VImage out = Read(destination);
             const int w = out.width(), h = out.height();
             ASSERT_EQ(w, ImagingHelper::IsEmptySize(size) ? 200 : 100);
-            ASSERT_EQ(h, w / 2);
+            ASSERT_EQ(h, ImagingHelper::IsEmptySize(size) ? 100 : int(size.height()));
             EXPECT_TRUE(Near(Pixel(out, w / 4, h / 4), red, 24)) << ToString(Pixel(out, w / 4, h / 4));
             EXPECT_TRUE(Near(Pixel(out, 3 * w / 4, h / 4), green, 24));
             EXPECT_TRUE(Near(Pixel(out, w / 4, 3 * h / 4), blue, 24));
@@ -798,6 +802,44 @@ qint64 PeakBytes() {
     return -1;
 }
 
+// An 8-bit (or, with `fourBits`, 4-bit) run-length coded BMP of width x
+// height: its palette gives index 1 red and index 2 blue, and `stream` is
+// its coded rows, bottom row first.
+QByteArray RleBmp(int width, int height, bool fourBits, const QByteArray& stream, quint32 claimedSize = 0) {
+    const int colours = fourBits ? 16 : 256;
+    const quint32 offset = 54 + 4 * quint32(colours);
+    QByteArray bmp("BM");
+    PutLittle(bmp, offset + quint32(stream.size()), 4);
+    PutLittle(bmp, 0, 4);
+    PutLittle(bmp, offset, 4);
+    for (quint32 v : {40u, quint32(width), quint32(height)}) PutLittle(bmp, v, 4);
+    PutLittle(bmp, 1, 2);
+    PutLittle(bmp, fourBits ? 4 : 8, 2);
+    const quint32 size = claimedSize ? claimedSize : quint32(stream.size());
+    for (quint32 v : {fourBits ? 2u : 1u, size, 2835u, 2835u, quint32(colours), 0u}) PutLittle(bmp, v, 4);
+    for (int i = 0; i < colours; ++i) // blue, green, red, unused
+        bmp += i == 1   ? QByteArray("\x00\x00\xFF\x00", 4)
+               : i == 2 ? QByteArray("\xFF\x00\x00\x00", 4)
+                        : QByteArray(4, '\0');
+    return bmp + stream;
+}
+
+// Coded rows of width x height: the lower half in index 2 (blue), the upper
+// half in index 1 (red), in runs of up to 255, each row ended (a row of 300
+// takes 6 bytes); then the end of the picture.
+QByteArray RleRows(int width, int height, bool fourBits) {
+    QByteArray stream;
+    for (int y = 0; y < height; ++y) {
+        const char index = y < height / 2 ? 2 : 1;
+        for (int x = 0; x < width; x += 255) {
+            stream += char(std::min(255, width - x));
+            stream += fourBits ? char(index << 4 | index) : index;
+        }
+        stream += QByteArray("\x00\x00", 2);
+    }
+    return stream + QByteArray("\x00\x01", 2);
+}
+
 // A 24-bit BMP of width x height whose rows stop after `rows` of them.
 QByteArray BmpWithRows(int width, int height, int rows) {
     QByteArray bmp = BmpHeader(width, height);
@@ -810,9 +852,19 @@ QByteArray BmpWithRows(int width, int height, int rows) {
 // One fit to a 1920 x 1080 desktop in a process of its own, which tells
 // whether it fitted and the most memory it held.
 TEST(ImagingFitPeakChild, DISABLED_FitsOnePicture) {
-    const bool fitted = Fit(qEnvironmentVariable("BRIGHTMERE_TEST_SOURCE"),
-                            qEnvironmentVariable("BRIGHTMERE_TEST_DESTINATION"),
-                            Options(QSizeF(1920, 1080), PictureFitOption::Fill));
+    const QString fit = qEnvironmentVariable("BRIGHTMERE_TEST_FIT");
+    const QString source = qEnvironmentVariable("BRIGHTMERE_TEST_SOURCE");
+    bool fitted = false;
+    if (fit == QLatin1String("Bitmap")) { // decoded for showing, as the window does
+        try {
+            const QImage bitmap = Platform::WaitFor(ImagingHelper::DecodeBitmapAsync(source, QSize(1920, 1080)));
+            fitted = bitmap.size() == QSize(1920, 1080);
+        } catch (const std::exception&) {}
+    } else {
+        fitted = Fit(source, qEnvironmentVariable("BRIGHTMERE_TEST_DESTINATION"),
+                     Options(QSizeF(1920, 1080),
+                             fit == QLatin1String("Center") ? PictureFitOption::Center : PictureFitOption::Fill));
+    }
     std::printf("fitted %d peak %lld\n", fitted ? 1 : 0, static_cast<long long>(PeakBytes()));
     std::fflush(stdout);
 }
@@ -827,20 +879,50 @@ TEST_F(ImagingFitFileTest, AFitStaysWithinItsMemoryWhateverThePictureClaims) {
         .linear(1.0, 120.0)
         .cast(VIPS_FORMAT_UCHAR)
         .jpegsave(QFile::encodeName(jpeg).constData());
+    // JPEGs that cannot be shrunk while they are decoded: a panorama under
+    // twice the desktop's height (held whole, it would take 394 MiB before
+    // it is scaled), the same cut short, turned upright, and turned pictures
+    // shown unscaled on either side of what a fit may hold.
+    const auto largeJpeg = [&](const char* name, int width, int height, int orientation) {
+        const QString path = PathOf(QString::fromLatin1(name));
+        Write(vips::VImage::black(width, height, vips::VImage::option()->set("bands", 3))
+                  .linear(1.0, 90.0)
+                  .cast(VIPS_FORMAT_UCHAR),
+              path, Format::Jpeg, orientation);
+        return path;
+    };
+    const QString panorama = largeJpeg("panorama.jpg", 65500, 2100, 0);
+    const QString cutPanorama = PathOf(QStringLiteral("cut-panorama.jpg"));
+    const QByteArray whole = ReadBytes(panorama);
+    WriteBytes(cutPanorama, whole.left(whole.size() / 2));
+    const QString turnedPanorama = largeJpeg("turned-panorama.jpg", 2100, 65500, 6);
+    const QString turnedUnderLimit = largeJpeg("turned-11000.jpg", 11000, 11000, 6);
+    const QString turnedOverLimit = largeJpeg("turned-13000.jpg", 13000, 13000, 8);
+    ASSERT_EQ(OrientationOf(turnedOverLimit), 8);
     struct Case {
         const char* what;
         QString source;
         bool fitted;
+        const char* fit = "Fill";
     };
     const QString gif = PathOf(QStringLiteral("claiming.gif"));
     WriteBytes(gif, GifClaiming(13370, 13370));
     ASSERT_EQ(ReadBytes(gif).size(), 35);
     const QString bmp = PathOf(QStringLiteral("large.bmp"));
     WriteBytes(bmp, BmpWithRows(6000, 6000, 6000));
+    const QString rle = PathOf(QStringLiteral("claiming-rle.bmp"));
+    WriteBytes(rle, RleBmp(6000, 6000, false, QByteArray("\xFF\x01\x00\x00", 4), 0xFFFFFFF0u));
     const Case cases[] = {
         {"a 35-byte GIF claiming 13 370 x 13 370", gif, false},
         {"a JPEG of 13 370 x 13 370", jpeg, true},
         {"a BMP of 6000 x 6000", bmp, true},
+        {"an RLE BMP of a few bytes claiming 6000 x 6000", rle, false},
+        {"a JPEG of 65 500 x 2100", panorama, true},
+        {"a JPEG of 65 500 x 2100 cut short", cutPanorama, false},
+        {"a JPEG of 65 500 x 2100 decoded to a bitmap", panorama, true, "Bitmap"},
+        {"a turned JPEG of 2100 x 65 500", turnedPanorama, true},
+        {"a turned JPEG of 11 000 x 11 000 shown unscaled", turnedUnderLimit, true, "Center"},
+        {"a turned JPEG of 13 000 x 13 000 shown unscaled", turnedOverLimit, false, "Center"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -848,7 +930,8 @@ TEST_F(ImagingFitFileTest, AFitStaysWithinItsMemoryWhateverThePictureClaims) {
         QFile::remove(destination);
         TestChild child(QStringLiteral("ImagingFitPeakChild.DISABLED_FitsOnePicture"),
                         {{QStringLiteral("BRIGHTMERE_TEST_SOURCE"), c.source},
-                         {QStringLiteral("BRIGHTMERE_TEST_DESTINATION"), destination}});
+                         {QStringLiteral("BRIGHTMERE_TEST_DESTINATION"), destination},
+                         {QStringLiteral("BRIGHTMERE_TEST_FIT"), QString::fromLatin1(c.fit)}});
         std::optional<QByteArray> line;
         for (line = child.NextLine(); line && !line->startsWith("fitted "); line = child.NextLine()) {}
         ASSERT_TRUE(line) << child.Output().toStdString();
@@ -860,7 +943,7 @@ TEST_F(ImagingFitFileTest, AFitStaysWithinItsMemoryWhateverThePictureClaims) {
         EXPECT_GT(peak, 0);
         EXPECT_LT(peak, qint64(512) << 20);
         EXPECT_TRUE(child.Passed());
-        EXPECT_EQ(QFileInfo::exists(destination), c.fitted);
+        EXPECT_EQ(QFileInfo::exists(destination), c.fitted && std::strcmp(c.fit, "Bitmap") != 0);
     }
 }
 
@@ -868,17 +951,47 @@ TEST_F(ImagingFitFileTest, AFitStaysWithinItsMemoryWhateverThePictureClaims) {
 // picture that would take more memory than a fit may, and one whose data
 // ends before its pixels do.
 TEST_F(ImagingFitFileTest, PicturesCutShortOrTooLargeToDecodeAreRefused) {
+    const QByteArray rle8 = RleRows(300, 200, false), rle4 = RleRows(300, 200, true);
+    const auto jpeg = [&](const vips::VImage& image, int orientation) {
+        const QString path = PathOf(QStringLiteral("picture.jpg"));
+        Write(image, path, Format::Jpeg, orientation);
+        return ReadBytes(path);
+    };
+    const QByteArray turned = jpeg(Solid(12000, 12000, {40, 80, 120}), 6);
+    // Too large to hold before it is scaled: it is read through instead.
+    const QByteArray panorama = jpeg(Gradient(65500, 2100), 0);
+    const QByteArray cutPanorama = panorama.left(panorama.size() / 2);
+    // Filled onto a wide desktop, only its middle rows are shown: the cut
+    // below them would never be met.
+    const QByteArray tall = jpeg(Gradient(2100, 65500), 0);
+    const QByteArray cutTall = tall.left(tall.size() * 3 / 4);
     struct Case {
         const char* what;
         QByteArray bytes;
         const char* reason;
+        PictureFitOption fit = PictureFitOption::Fill;
+        QSizeF size = QSizeF(192, 108);
     };
     const Case cases[] = {
         {"GIF too large to decode", GifClaiming(8000, 8000), "cannot be decoded within 384 MiB"},
         {"BMP too large to decode", BmpWithRows(8000, 8000, 0), "cannot be decoded within 384 MiB"},
+        {"RLE BMP too large to decode", RleBmp(8000, 8000, false, rle8), "cannot be decoded within 384 MiB"},
         {"GIF whose data ends at once", GifClaiming(2000, 2000), "cut short"},
         {"BMP missing rows", BmpWithRows(300, 200, 150), "cut short"},
         {"BMP missing every row", BmpWithRows(300, 200, 0), "cut short"},
+        {"RLE8 BMP cut inside its rows", RleBmp(300, 200, false, rle8.left(rle8.size() / 2)), "cut short"},
+        {"RLE4 BMP cut inside its rows", RleBmp(300, 200, true, rle4.left(rle4.size() / 2)), "cut short"},
+        {"RLE8 BMP without any rows", RleBmp(300, 200, false, {}), "cut short"},
+        {"RLE8 BMP whose pixels as they are are cut",
+         RleBmp(300, 200, false, rle8.left(rle8.size() - 4) + QByteArray("\x00\x09\x01\x01\x01", 5)), "cut short"},
+        {"RLE8 BMP whose move is cut", RleBmp(300, 200, false, QByteArray("\x00\x02\x05", 3)), "cut short"},
+        {"RLE8 BMP of a few bytes claiming a large size",
+         RleBmp(6000, 6000, false, QByteArray("\xFF\x01\x00\x00", 4), 0xFFFFFFF0u), "cut short"},
+        {"turned JPEG too large to hold unscaled", turned, "cannot be turned within 384 MiB", PictureFitOption::Center},
+        {"JPEG too large to hold, cut short", cutPanorama, "remature end"},
+        {"JPEG too large to hold, cut short before an end marker", cutPanorama + "\xFF\xD9", "remature end"},
+        {"JPEG too large to hold, cut below the rows shown", cutTall, "remature end", PictureFitOption::Fill,
+         QSizeF(1920, 1080)},
     };
     const QString destination = PathOf(QStringLiteral("fitted.jpg"));
     const QByteArray previous("the picture shown so far");
@@ -887,16 +1000,42 @@ TEST_F(ImagingFitFileTest, PicturesCutShortOrTooLargeToDecodeAreRefused) {
         const QString source = PathOf(QStringLiteral("refused"));
         WriteBytes(source, c.bytes);
         WriteBytes(destination, previous);
-        EXPECT_FALSE(Fit(source, destination, Options(QSizeF(192, 108), PictureFitOption::Fill)));
+        EXPECT_FALSE(Fit(source, destination, Options(c.size, c.fit)));
         EXPECT_EQ(ReadBytes(destination), previous);
         const auto sent = SentReports();
         ASSERT_FALSE(sent.empty());
         EXPECT_NE(sent.back().at("exception.message").find(c.reason), std::string::npos)
             << sent.back().at("exception.message");
     }
-    // Whole ones of the same kinds still fit.
-    WriteBytes(PathOf(QStringLiteral("whole.bmp")), BmpWithRows(300, 200, 200));
-    EXPECT_TRUE(Fit(PathOf(QStringLiteral("whole.bmp")), destination, Options(QSizeF(192, 108), PictureFitOption::Fill)));
+
+    // Whole ones of the same kinds still fit, whatever size their header
+    // gives the coded rows; a coded picture may skip pixels and end early.
+    struct Whole {
+        const char* what;
+        QByteArray bytes;
+        bool rows = true; // red above, blue below
+    };
+    const Whole wholes[] = {
+        {"BMP", BmpWithRows(300, 200, 200), false},
+        {"RLE8 BMP", RleBmp(300, 200, false, rle8)},
+        {"RLE4 BMP", RleBmp(300, 200, true, rle4)},
+        {"RLE8 BMP claiming a large size", RleBmp(300, 200, false, rle8, 0xFFFFFFF0u)},
+        {"RLE8 BMP without its last marks", RleBmp(300, 200, false, rle8.left(rle8.size() - 4))},
+        {"RLE8 BMP that skips pixels and ends early",
+         RleBmp(300, 200, false, rle8.left(6 * 50) + QByteArray("\x00\x02\x10\x10\x00\x01", 6)), false},
+    };
+    for (const Whole& w : wholes) {
+        SCOPED_TRACE(w.what);
+        const QString source = PathOf(QStringLiteral("whole.bmp"));
+        WriteBytes(source, w.bytes);
+        ASSERT_TRUE(Fit(source, destination, Options(QSizeF(192, 108), PictureFitOption::Fill)));
+        const vips::VImage out = Read(destination);
+        EXPECT_EQ(out.width(), 192);
+        if (w.rows) {
+            EXPECT_TRUE(Near(Pixel(out, 96, 10), {255, 0, 0}, 8)) << ToString(Pixel(out, 96, 10));
+            EXPECT_TRUE(Near(Pixel(out, 96, 100), {0, 0, 255}, 8)) << ToString(Pixel(out, 96, 100));
+        }
+    }
 }
 
 TEST_F(ImagingFitFileTest, AFailureReportNamesTheFilesSizeBoundsAndFit) {

@@ -42,7 +42,12 @@ protected:
             TaskHost::HostRegistration r;
             r.Registration.TaskId = QUuid::createUuid().toString(QUuid::WithoutBraces);
             r.Registration.Name = name;
-            r.Registration.TaskEntryPoint = TaskEntryPoints::Prefix() + name;
+            // A spelling of the retired class's name was registered by it.
+            const QString cls = name.section(QLatin1Char('_'), 0, 0);
+            r.Registration.TaskEntryPoint =
+                TaskEntryPoints::EntryPointOf(cls.compare(TaskEntryPoints::RetiredServicing(), Qt::CaseInsensitive) == 0
+                                                  ? TaskEntryPoints::RetiredServicing()
+                                                  : cls);
             r.Registration.Trigger = Tasks::TimeTrigger{4320, false};
             r.Registered = Clock::Now();
             store.Registrations().push_back(r);

@@ -1,6 +1,7 @@
 #include "data/migration/steps/StepKinds.h"
 #include "data/migration/steps/StepSupport.h"
 #include "platform/Tasks/BackgroundTaskRegistration.h"
+#include "platform/Tasks/TaskEntryPoints.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
 namespace {
@@ -32,7 +33,7 @@ public:
     QCoro::Task<> MigrateRecoveryAsync() override { co_return; }
 
 private:
-    static QString OldName() { return QStringLiteral("ServicingCompleteBackgroundTask"); }
+    static QString OldName() { return Platform::Tasks::TaskEntryPoints::RetiredServicing(); }
 
     static void CarryRecordOver() {
         auto& tasks = TasksContainer();

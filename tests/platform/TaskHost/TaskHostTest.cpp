@@ -206,6 +206,9 @@ TEST_F(TaskHostTest, OneBadStoredRegistrationIsLeftOutOnItsOwnAndTheRestAndTheFl
         {"negative interval", withTrigger("FreshnessTime", -15)},
         {"interval that is no number", withTrigger("FreshnessTime", "15")},
         {"name over its bound", with("Name", QString(TaskHostProtocol::MaxNameLength + 1, 'n'))},
+        {"entry point the program no longer has", with("TaskEntryPoint", "Quorvel.BrightmereApp.Tasks.MinerTask")},
+        {"entry point outside the program", with("TaskEntryPoint", "/bin/sh")},
+        {"name of another class", with("Name", "PicturesSyncBackgroundTask")},
         {"the id of another", QJsonValue(model)},
         {"no object", QJsonValue(42)},
     };
