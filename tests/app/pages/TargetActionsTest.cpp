@@ -95,6 +95,11 @@ Data::Containers::ITargetSettingsContainer* Container(PersonalizationTarget targ
     return Data::Settings::BackgroundSettingsContainer();
 }
 
+Data::Containers::IOnlineSourceSettingsContainer* SourceContainer(Kind kind) {
+    if (kind == Kind::Spotlight) return Data::Settings::WinSpotlightSettingsContainer();
+    return Data::Settings::BingSettingsContainer();
+}
+
 QString Text(const char* key) { return Core::Resources::LocalizedStrings::Get(QString::fromLatin1(key)); }
 
 // The apply-now road of a target page: the loopback archive, the real
@@ -113,8 +118,28 @@ protected:
         Platform::Wallpaper::UserProfilePersonalizationSettings::SetBackend(desktop_);
     }
     void TearDown() override {
+        ReleaseArchive();
         Platform::Wallpaper::UserProfilePersonalizationSettings::SetBackend(nullptr);
         OnlinePictureTest::TearDown();
+    }
+    // The archive's answer is held until the test lets it go (ReleaseArchive).
+    void HoldArchive() {
+        {
+            std::lock_guard lock(holdMutex_);
+            held_ = true;
+        }
+        server_.RouteHandler("GET", "/HPImageArchive.aspx", [this](const RecordedRequest&) {
+            std::unique_lock lock(holdMutex_);
+            released_.wait(lock, [this] { return !held_; });
+            return FixtureResponse::Json(QByteArray::fromStdString(Fixture("bing_archive.json").dump()));
+        });
+    }
+    void ReleaseArchive() {
+        {
+            std::lock_guard lock(holdMutex_);
+            held_ = false;
+        }
+        released_.notify_all();
     }
     void ServeArchive() {
         server_.Route("GET", "/HPImageArchive.aspx",
@@ -144,6 +169,9 @@ protected:
         return picture;
     }
     std::shared_ptr<RecordingWallpaperBackend> desktop_;
+    std::mutex holdMutex_;
+    std::condition_variable released_;
+    bool held_ = false;
 };
 
 TEST_F(TargetActionsTest, ApplyNowSetsTheArchivePictureAndShowsItsDescription) {
@@ -190,15 +218,7 @@ TEST_F(TargetActionsTest, AFailedApplyIsShownAndLeavesNothingBusy) {
 }
 
 TEST_F(TargetActionsTest, QuickPressesQueueOneUpdateAndDropTheRest) {
-    // The archive's answer is held until the test lets it go.
-    std::mutex mutex;
-    std::condition_variable released;
-    bool open = false;
-    server_.RouteHandler("GET", "/HPImageArchive.aspx", [&](const RecordedRequest&) {
-        std::unique_lock lock(mutex);
-        released.wait(lock, [&] { return open; });
-        return FixtureResponse::Json(QByteArray::fromStdString(Fixture("bing_archive.json").dump()));
-    });
+    HoldArchive();
     Data::Settings::BackgroundSettingsContainer()->SetSelectedOption(PictureSourceOption::Bing);
     ActionsViewModel vm(PersonalizationTarget::Background);
     auto first = vm.PictureUpdateAction(true);
@@ -206,11 +226,7 @@ TEST_F(TargetActionsTest, QuickPressesQueueOneUpdateAndDropTheRest) {
     EXPECT_TRUE(vm.IsUpdating());
     auto second = vm.PictureUpdateAction(true); // waits for the first
     auto third = vm.PictureUpdateAction(true);  // dropped: one is waiting already
-    {
-        std::lock_guard lock(mutex);
-        open = true;
-    }
-    released.notify_all();
+    ReleaseArchive();
     Platform::WaitFor(std::move(first));
     Platform::WaitFor(std::move(second));
     Platform::WaitFor(std::move(third));
@@ -451,14 +467,6 @@ TEST_F(TargetViewerTest, HistoryAndChooseOpenTheViewerTheSourceAndStateCallFor) 
 // While the viewer's model is being made, a second press of the same command
 // starts nothing; once it is open, the next press works again.
 TEST_F(TargetViewerTest, ASecondPressWhileTheViewerLoadsStartsNothing) {
-    std::mutex mutex;
-    std::condition_variable released;
-    bool open = false;
-    server_.RouteHandler("GET", "/HPImageArchive.aspx", [&](const RecordedRequest&) {
-        std::unique_lock lock(mutex);
-        released.wait(lock, [&] { return open; });
-        return FixtureResponse::Json(QByteArray::fromStdString(Fixture("bing_archive.json").dump()));
-    });
     // The stored picture is of the other source: the viewer asks the archive for its own.
     auto* settings = Data::Settings::BackgroundSettingsContainer();
     settings->SetSelectedOption(PictureSourceOption::Bing);
@@ -475,21 +483,14 @@ TEST_F(TargetViewerTest, ASecondPressWhileTheViewerLoadsStartsNothing) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        {
-            std::lock_guard lock(mutex);
-            open = false;
-        }
+        HoldArchive();
         server_.ClearRequests();
         const int before = Navigations();
         auto first = (vm.*row.action)(QVariant());
         ASSERT_TRUE(WaitUntil([&] { return !server_.RequestsTo("/HPImageArchive.aspx").empty(); }));
         auto second = (vm.*row.action)(QVariant());
         EXPECT_TRUE(second.isReady()) << "the second press waits for nothing: it starts nothing";
-        {
-            std::lock_guard lock(mutex);
-            open = true;
-        }
-        released.notify_all();
+        ReleaseArchive();
         Platform::WaitFor(std::move(first));
         Platform::WaitFor(std::move(second));
         ASSERT_TRUE(WaitUntil([&] { return Navigations() == before + 1; }));
@@ -562,11 +563,7 @@ TEST_F(TargetActionsTest, OpeningAGoneSavedCopyForgetsADailySourcesCopyAndSaysSo
             picture->SetLocalFilePath(QUrl::fromLocalFile(copy));
             settings->SetCurrentImage(picture);
             // The source keeps the same picture as its own current one.
-            auto* source = row.picture == Kind::Spotlight
-                               ? static_cast<Data::Containers::IOnlineSourceSettingsContainer*>(
-                                     Data::Settings::WinSpotlightSettingsContainer())
-                               : Data::Settings::BingSettingsContainer();
-            source->SetCurrentImage(picture);
+            SourceContainer(row.picture)->SetCurrentImage(picture);
         }
         ActionsViewModel vm(row.target);
         const QUrl shown = vm.LocalFilePath();
@@ -578,11 +575,7 @@ TEST_F(TargetActionsTest, OpeningAGoneSavedCopyForgetsADailySourcesCopyAndSaysSo
         EXPECT_EQ(vm.LocalFilePath().isEmpty(), row.forgotten);
         if (row.picture != Kind::None) {
             EXPECT_EQ(settings->CurrentImage()->LocalFilePath().isEmpty(), row.forgotten);
-            auto* source = row.picture == Kind::Spotlight
-                               ? static_cast<Data::Containers::IOnlineSourceSettingsContainer*>(
-                                     Data::Settings::WinSpotlightSettingsContainer())
-                               : Data::Settings::BingSettingsContainer();
-            EXPECT_TRUE(source->CurrentImage()->LocalFilePath().isEmpty());
+            EXPECT_TRUE(SourceContainer(row.picture)->CurrentImage()->LocalFilePath().isEmpty());
         } else {
             EXPECT_EQ(settings->CurrentLocalImage()->LocalFilePath(), shown);
         }
