@@ -99,6 +99,8 @@ PageBase {
                                     objectName: "historyButton"
                                     flat: true
                                     text: Strings.get("TargetPage_History")
+                                    // An icon marks the flat button as one, beside the credit.
+                                    icon.name: "document-open-recent-symbolic"
                                     enabled: page.viewModel.isShowHistoryButtonEnabled
                                     Accessible.name: text
                                     onClicked: page.viewModel.showHistoryCommand.execute(preview)
