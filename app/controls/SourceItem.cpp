@@ -106,7 +106,12 @@ QCoro::Task<> SourceItem::InitializeCurrentDirectoryNameAsync() {
     auto folder = co_await GetStorageFolderAsync();
     if (!self) co_return;
     QString label;
-    if (folder) label = IsBlank(folder->Path()) ? GetLibraryDisplayName(folder) : folder->DisplayName();
+    if (folder)
+        label = IsBlank(folder->Path()) ? GetLibraryDisplayName(folder) : folder->DisplayName();
+    else if (IsBlank(directoryPath_) && directoryToken_.startsWith(Core::Storage::PathKeyPrefix))
+        // The Pictures folder stands in for an empty album; a row without a
+        // name would not say which folder is missing.
+        label = LocalizedStrings::Get(QStringLiteral("SourceItem_PicturesFolderMissing"));
     SetLabel(label);
     if (directoryPath_.isNull() && folder)
         SetDirectoryPath(folder->Path());

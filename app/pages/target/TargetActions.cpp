@@ -84,7 +84,12 @@ QCoro::Task<> TargetViewModel::PictureUpdateAction(bool force) {
             const bool onePicture =
                 option == PictureSourceOption::OneBing || option == PictureSourceOption::OneWindowsSpotlight;
             const auto stored = paused || onePicture ? container_->CurrentImage() : nullptr;
-            if ((onePicture && stored && stored->PictureType() == *type) || (paused && stored))
+            if (paused && stored && stored->PictureType() != *type)
+                // The source was switched during the pause: the pause keeps the
+                // picture the target shows, and a picture of the other source
+                // has no fitted file for this choice to hand over again.
+                applied = true;
+            else if ((onePicture && stored && stored->PictureType() == *type) || (paused && stored))
                 applied = co_await PersonalizationHelper::UsePictureAsAsync(
                     target_, container_->CurrentImage(),
                     PictureRefreshFlags{.throwByDisplaySizeChange = false, .throwByOverlayChange = true, .force = force});
@@ -94,7 +99,7 @@ QCoro::Task<> TargetViewModel::PictureUpdateAction(bool force) {
             if (const auto current = container_->CurrentImage()) {
                 SetProperty(dailyCopyright_, current->FormattedDescription(), "dailyCopyright");
                 SetProperty(dailyCopyrightLink_, current->DescriptionLink(), "dailyCopyrightLink");
-                if (force) Imaging::Helpers::TileHelper::ForceUpdateAppTiles();
+                if (force) UpdateAppTiles();
             }
             Core::Telemetry::TrackAction(category, Platform::EnumName(*type) + QStringLiteral("Update"));
             StartCacheClean(true);
@@ -181,6 +186,8 @@ QCoro::Task<> TargetViewModel::UpdateLocalCacheAfterLocalPictureOptionsChange(bo
     EndUpdating();
     if (startUpdate) StartPictureUpdate(false);
 }
+
+void TargetViewModel::UpdateAppTiles() { Imaging::Helpers::TileHelper::ForceUpdateAppTiles(); }
 
 QCoro::Task<> TargetViewModel::CleanCache(Data::Containers::ITargetSettingsContainer* container, bool local) {
     std::shared_ptr<Data::Pictures::IPicture> picture;

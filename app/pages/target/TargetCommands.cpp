@@ -2,12 +2,14 @@
 // copy in the file manager, apply now, the next slideshow picture, browse.
 #include <QMetaEnum>
 #include <QPointer>
+#include <exception>
 
 #include "app/App.h"
 #include "app/pages/picture/PictureViewModel.h"
 #include "app/pages/target/TargetViewModel.h"
 #include "app/services/NavigationService.h"
 #include "app/shell/PageType.h"
+#include "core/Resources/LocalizedStrings.h"
 #include "core/Storage/StorageHelper.h"
 #include "core/Telemetry.h"
 #include "core/Threading/FireAndForget.h"
@@ -50,8 +52,9 @@ void PrepareForwardAnimation(const QVariant& parameter) {
 }
 
 // Opens the viewer on a model made for the page's current picture of that
-// source (none when the stored one is of another source); false when the page
-// went away meanwhile. A model nobody can show is let go.
+// source (none when the stored one is of another source); false when it was
+// not opened (the page went away meanwhile, or there is no window to show it
+// in). A model nobody can show is let go.
 QCoro::Task<bool> OpenViewerAsync(TargetViewModel* owner, Data::Pictures::PictureType type,
                                   PictureViewer::PicturePreviewViewType viewType,
                                   Data::Enums::PersonalizationTarget target, QVariant parameter) {
@@ -65,10 +68,12 @@ QCoro::Task<bool> OpenViewerAsync(TargetViewModel* owner, Data::Pictures::Pictur
         co_return false;
     }
     PrepareForwardAnimation(parameter);
-    if (auto* navigation = App::NavigationService())
-        navigation->Navigate(PageTypes::PicturePage, QVariant::fromValue<QObject*>(viewer), Services::NavigationLevel::Root);
-    else
+    auto* navigation = App::NavigationService();
+    if (!navigation) {
         viewer->DisposeAndRelease();
+        co_return false;
+    }
+    navigation->Navigate(PageTypes::PicturePage, QVariant::fromValue<QObject*>(viewer), Services::NavigationLevel::Root);
     co_return true;
 }
 
@@ -136,24 +141,51 @@ RelayCommand* TargetViewModel::PictureChooseCommand() {
 QCoro::Task<> TargetViewModel::ShowHistoryActionAsync(QVariant parameter) {
     using PictureViewer::PicturePreviewViewType;
     const auto type = GetCurrentPictureType();
-    if (!type || *type == Data::Pictures::PictureType::Local) co_return;
+    // A second press while the viewer loads starts nothing.
+    if (!type || *type == Data::Pictures::PictureType::Local || historyLoading_) co_return;
+    QPointer<TargetViewModel> self(this);
+    historyLoading_ = true;
     SetIsShowHistoryButtonEnabled(false);
     const bool one = isOnePictureOptionSelected_;
-    if (!co_await OpenViewerAsync(this, *type, one ? PicturePreviewViewType::Preview : PicturePreviewViewType::Browsable,
-                                  one ? target_ : PersonalizationTarget::None, std::move(parameter)))
-        co_return;
+    bool opened = false;
+    std::exception_ptr failure;
+    try {
+        opened = co_await OpenViewerAsync(this, *type,
+                                          one ? PicturePreviewViewType::Preview : PicturePreviewViewType::Browsable,
+                                          one ? target_ : PersonalizationTarget::None, std::move(parameter));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self) {
+        historyLoading_ = false;
+        // The page turns the button on again when it comes back from the
+        // viewer; a viewer that never opened leaves it to this.
+        if (!opened) SetIsShowHistoryButtonEnabled(true);
+    }
+    if (failure) std::rethrow_exception(failure);
+    if (!opened) co_return;
     Core::Telemetry::TrackAction(UsageCategory(), Platform::EnumName(*type) + QStringLiteral("Preview"));
 }
 
 QCoro::Task<> TargetViewModel::PictureChooseActionAsync(QVariant parameter) {
     using PictureViewer::PicturePreviewViewType;
     const auto type = GetCurrentPictureType();
-    if (!type || *type == Data::Pictures::PictureType::Local) co_return;
+    // A second press while the viewer loads starts nothing.
+    if (!type || *type == Data::Pictures::PictureType::Local || isChooseLoading_) co_return;
+    QPointer<TargetViewModel> self(this);
     SetIsChooseLoading(true);
-    if (!co_await OpenViewerAsync(this, *type, PicturePreviewViewType::BrowsableAndChoose, target_,
-                                  std::move(parameter)))
-        co_return;
-    SetIsChooseLoading(false);
+    bool opened = false;
+    std::exception_ptr failure;
+    try {
+        opened = co_await OpenViewerAsync(this, *type, PicturePreviewViewType::BrowsableAndChoose, target_,
+                                          std::move(parameter));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Never left loading, whatever the outcome.
+    if (self) SetIsChooseLoading(false);
+    if (failure) std::rethrow_exception(failure);
+    if (!opened) co_return;
     Core::Telemetry::TrackAction(UsageCategory(), Platform::EnumName(*type) + QStringLiteral("Choose"));
 }
 
@@ -188,7 +220,8 @@ void TargetViewModel::OpenSubPage(const QVariant& parameter) {
 
 QCoro::Task<> TargetViewModel::OpenFileInExplorerAsync() {
     QPointer<TargetViewModel> self(this);
-    if (!localFilePath_.isEmpty()) {
+    const bool hadPath = !localFilePath_.isEmpty();
+    if (hadPath) {
         const QString path = localFilePath_.isLocalFile() ? localFilePath_.toLocalFile() : localFilePath_.toString();
         if (auto file = co_await Core::Helpers::StorageHelper::TryGetFileFromPathAsync(path)) {
             if (co_await Core::Helpers::StorageHelper::OpenInFileExplorerAsync(file)) co_return;
@@ -196,10 +229,17 @@ QCoro::Task<> TargetViewModel::OpenFileInExplorerAsync() {
     }
     if (!self) co_return;
     // The saved copy is gone: forget it, unless the picture is the user's own.
-    if (!isSlideshowOptionSelected_ && !isPhotoOptionSelected_) {
+    const bool own = isSlideshowOptionSelected_ || isPhotoOptionSelected_;
+    if (!own) {
         if (auto current = container_->CurrentImage()) current->ClearExportInSettings();
         SetProperty(localFilePath_, QUrl(), "localFilePath");
     }
+    // A click that opens nothing says why.
+    if (hadPath)
+        SetProperty(actionFailure_,
+                    Core::Resources::LocalizedStrings::Get(own ? QStringLiteral("TargetPage_FileGone")
+                                                               : QStringLiteral("TargetPage_SavedCopyGone")),
+                    "actionFailure");
 }
 
 QCoro::Task<> TargetViewModel::BrowseAction() {

@@ -87,6 +87,8 @@ PageBase {
                                 objectName: "historyButton"
                                 flat: true
                                 text: Strings.get("TargetPage_History")
+                                // An icon marks the flat button as one, beside the credit.
+                                icon.name: "document-open-recent-symbolic"
                                 enabled: page.viewModel.isShowHistoryButtonEnabled
                                 Accessible.name: text
                                 onClicked: page.viewModel.showHistoryCommand.execute(preview)
@@ -268,7 +270,9 @@ PageBase {
                 SettingsGroup {
                     objectName: "scheduleGroup"
                     Layout.fillWidth: true
-                    visible: !page.viewModel.isSystemOptionSelected
+                    // Only a daily source and a slideshow change by themselves;
+                    // with any other choice every row here is hidden.
+                    visible: page.viewModel.isPictureOptionSelected || page.viewModel.isSlideshowOptionSelected
                     header: Strings.get("TargetPage_ScheduleGroup")
 
                     SettingControl {

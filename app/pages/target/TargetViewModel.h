@@ -214,7 +214,8 @@ public:
     void RefreshPauseButtonAction(PauseDelayOption option);
     // The text of a pause option ("Pause for 2 weeks", "Resume changes").
     Q_INVOKABLE static QString PauseOptionText(int option);
-    // Why the last apply did not take effect; empty after one that did.
+    // What went wrong with the last action the user started (an apply that did
+    // not take effect, a saved copy that is gone); empty after one that worked.
     QString ActionFailure() const { return actionFailure_; }
     Q_INVOKABLE void ClearActionFailure() { SetProperty(actionFailure_, QString(), "actionFailure"); }
 
@@ -325,6 +326,8 @@ protected:
     virtual void StartCacheRefresh(bool updateOverlay);
     virtual void StartCacheClean(bool force);
     virtual void StartAlbumInitialization();
+    // Puts the current pictures on the application's tiles again.
+    virtual void UpdateAppTiles();
 
 private:
     // Construction fills fields quietly; later changes notify.
@@ -413,6 +416,7 @@ private:
     bool isPauseActionAvailable_ = false;
     bool isShowHistoryButtonEnabled_ = true;
     bool isChooseLoading_ = false;
+    bool historyLoading_ = false; // the viewer's model for History is being made
     bool isUpdating_ = false;
     bool isHighContrastEnabled_ = false;
     bool hasSystemPreview_ = false;

@@ -6,6 +6,7 @@
 
 #include "app/controls/SourceItem.h"
 #include "app/controls/SourceItemList.h"
+#include "core/Resources/LocalizedStrings.h"
 #include "platform/Storage/KnownFolders.h"
 #include "platform/WaitFor.h"
 #include "tests/app/controls/ControlsTestSupport.h"
@@ -72,6 +73,18 @@ TEST_F(SourceItemTest, TheDefaultKeyWithoutAPathResolvesToThePicturesFolder) {
     EXPECT_EQ(item.directoryPath(), pictures);
     EXPECT_EQ(item.displayName(), pictures);
     EXPECT_TRUE(QCoro::waitFor(item.ValidateAsync()));
+}
+
+// Without a Pictures folder the stand-in row still says which folder it is.
+TEST_F(SourceItemTest, TheDefaultKeyWithoutAPicturesFolderSaysItIsMissing) {
+    ASSERT_TRUE(QDir(pictures).removeRecursively());
+    for (const QString& path : {QString(), QStringLiteral(" ")}) {
+        SourceItem item(QStringLiteral("$v1-default"), path, true);
+        ASSERT_TRUE(Brightmere::Test::WaitUntil([&] { return !item.label().isEmpty(); }));
+        EXPECT_EQ(item.label(), Core::Resources::LocalizedStrings::Get(QStringLiteral("SourceItem_PicturesFolderMissing")));
+        EXPECT_EQ(item.displayName(), item.label());
+        EXPECT_FALSE(QCoro::waitFor(item.ValidateAsync()));
+    }
 }
 
 TEST_F(SourceItemTest, FolderLookUpByPathByTokenOrNotAtAll) {

@@ -259,8 +259,9 @@ TEST_F(PictureViewModelTest, TheTargetPagesOpenTheViewerForTheirOnlineSource) {
         HistoryTargetModel target(PersonalizationTarget::Background);
         const size_t before = providers_.size();
         Platform::WaitFor(target.ShowHistoryActionAsync(QVariant()));
-        // The history button waits for the flight back when a viewer was opened.
-        EXPECT_EQ(target.IsShowHistoryButtonEnabled(), !c.opens);
+        // Without a window no viewer is shown, so no flight back will turn the
+        // history button on again: it stays on.
+        EXPECT_TRUE(target.IsShowHistoryButtonEnabled());
         EXPECT_EQ(providers_.size() - before, c.opens ? 1u : 0u);
         Platform::WaitFor(target.PictureChooseActionAsync(QVariant()));
         EXPECT_FALSE(target.IsChooseLoading());

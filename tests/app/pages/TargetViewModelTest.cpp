@@ -269,8 +269,9 @@ TEST_F(TargetViewModelTest, OpeningAGoneCopyForgetsItForADailySourceOnly) {
     RecordingViewModel vm(PersonalizationTarget::Background);
     ASSERT_FALSE(vm.LocalFilePath().isEmpty());
     Platform::WaitFor(vm.OpenFileInExplorerAsync());
-    // The user's own picture keeps its path.
+    // The user's own picture keeps its path; the page says the file is gone.
     EXPECT_FALSE(vm.LocalFilePath().isEmpty());
+    EXPECT_EQ(vm.ActionFailure(), Text("TargetPage_FileGone"));
 }
 
 TEST_F(TargetViewModelTest, ASourceChangeStartsTheWorkItNeeds) {

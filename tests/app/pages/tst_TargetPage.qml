@@ -55,6 +55,19 @@ TestCase {
         verify(find(page, "slideshowGroup").visible)
     }
 
+    // A group whose rows the choice hides all goes with them, header and all.
+    function test_aGroupWithNothingToShowIsHidden() {
+        const page = createTemporaryObject(background, this)
+        waitForRendering(page)
+        pickSource(page, 0)
+        verify(page.viewModel.isPhotoOptionSelected)
+        verify(!find(page, "scheduleGroup").visible)
+        verify(find(page, "photoGroup").visible)
+        pickSource(page, 3)
+        verify(find(page, "scheduleGroup").visible)
+        verify(find(page, "nextRunRow").visible)
+    }
+
     function test_aComboPickShowsWhatTheViewModelKept() {
         const page = createTemporaryObject(background, this)
         waitForRendering(page)
