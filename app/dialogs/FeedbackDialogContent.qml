@@ -65,6 +65,16 @@ ColumnLayout {
         }
         Label {
             Layout.fillWidth: true
+            visible: content.model.hasTicketLoadError
+            objectName: "ticketLoadError"
+            text: Strings.get("FeedbackDialog_TicketNotRead")
+            wrapMode: Text.Wrap
+            font.weight: Font.DemiBold
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
+        }
+        Label {
+            Layout.fillWidth: true
             visible: content.model.isAddIntoExistingTicketMode
             objectName: "existingTicketLine"
             text: Strings.format("FeedbackDialog_ExistingTicket", [content.model.feedbackSubject, content.model.authorName])

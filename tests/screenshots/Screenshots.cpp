@@ -40,6 +40,7 @@
 #include "app/theme/WindowLook.h"
 #include "app/theme/WindowTheme.h"
 #include "core/Threading/FireAndForget.h"
+#include "tests/support/PictureServiceHosts.h"
 
 
 namespace {
@@ -150,6 +151,10 @@ int main(int argc, char** argv) {
         qputenv(variable, (home.path() + QLatin1Char('/') + QString::fromLatin1(variable)).toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
+    // The source pages sync when no picture is stored: their services lead
+    // to a closed loopback port, so a scene fetches nothing from outside.
+    if (qEnvironmentVariableIsEmpty("BRIGHTMERE_HOST_MAP"))
+        qputenv("BRIGHTMERE_HOST_MAP", Brightmere::Test::PictureServiceHostMap(QStringLiteral("http://127.0.0.1:9")));
     QGuiApplication app(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s SCENES_DIR OUTPUT_DIR [NAME...]\n", argv[0]);
