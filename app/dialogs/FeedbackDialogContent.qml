@@ -16,6 +16,11 @@ ColumnLayout {
     spacing: 12
     width: content.boxWidth
 
+    // The boxes keep a visible rim on a dark window too.
+    component FormField: TextField {
+        palette.window: WindowTheme.rimSource
+    }
+
     Label {
         Layout.preferredWidth: content.boxWidth
         text: content.dialog.title
@@ -84,7 +89,7 @@ ColumnLayout {
         }
 
         Label { text: Strings.get("FeedbackDialog_SubjectLabel") }
-        TextField {
+        FormField {
             id: subjectBox
             objectName: "subjectBox"
             Layout.fillWidth: true
@@ -100,7 +105,7 @@ ColumnLayout {
             }
         }
         Label { text: Strings.get("FeedbackDialog_NameLabel") }
-        TextField {
+        FormField {
             objectName: "nameBox"
             Layout.fillWidth: true
             text: content.model.authorName
@@ -111,7 +116,7 @@ ColumnLayout {
             onTextEdited: content.model.authorName = text
         }
         Label { text: Strings.get("FeedbackDialog_EmailLabel"); visible: emailBox.visible }
-        TextField {
+        FormField {
             id: emailBox
             objectName: "emailBox"
             Layout.fillWidth: true

@@ -89,6 +89,11 @@ TestCase {
         verify(part("emailBox").visible)
         compare(dialog.viewModel.isAddIntoExistingTicketMode, false)
         compare(server.writes(), 0, "opening the form sends nothing")
+        // An empty form cannot be sent, and its Send button looks so.
+        const send = findChild(host.footer, "dialogButton_" + ContentDialogTypes.Primary)
+        const cancel = findChild(host.footer, "dialogButton_" + ContentDialogTypes.Secondary)
+        verify(!send.enabled && cancel.enabled)
+        verify(!Qt.colorEqual(send.palette.buttonText, cancel.palette.buttonText), "an off button looks off")
     }
 
     function test_aTicketIsReadFromTheServer_data() {

@@ -243,4 +243,23 @@ TEST(ThemeAssetsTest, AssetsResolveToTheirVariant) {
                  Platform::FileNotFoundException);
 }
 
+// Fusion draws a field's or a radio circle's rim a shade darker than the
+// control's window colour; given the theme's rim source, that rim stands out
+// from the field and from the window in every look.
+TEST(WindowThemeRim, TheRimShowsInEveryLook) {
+    struct Look {
+        const char* name;
+        bool dark, highContrast;
+    } looks[] = {{"light", false, false}, {"dark", true, false}, {"light, high contrast", false, true},
+                 {"dark, high contrast", true, true}};
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.name);
+        const auto& colors = Themes::WindowTheme::ColorsFor(look.dark, look.highContrast);
+        const QColor rim = Themes::WindowTheme::RimSourceFor(colors, look.dark).darker(150);
+        for (const QColor& behind : {colors.base, colors.window, colors.alternateBase})
+            EXPECT_GE(std::abs(rim.lightnessF() - behind.lightnessF()), 0.2)
+                << rim.name().toStdString() << " on " << behind.name().toStdString();
+    }
+}
+
 } // namespace
