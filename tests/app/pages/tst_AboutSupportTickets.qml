@@ -4,6 +4,7 @@ import QtTest
 import Brightmere
 import Brightmere.Pages
 import Brightmere.Testing
+import "PageItems.js" as PageItems
 
 // The about page's support road to the maker's server on a loopback port:
 // the support entry opens the form, a support ticket handed to the page is
@@ -35,17 +36,6 @@ TestCase {
 
     property var page: null
 
-    function findByName(item, name) {
-        if (!item) return null
-        if (item.objectName === name) return item
-        const children = item.children !== undefined ? item.children : []
-        for (let i = 0; i < children.length; ++i) {
-            const found = findByName(children[i], name)
-            if (found) return found
-        }
-        if (item.contentItem && item.contentItem !== item) return findByName(item.contentItem, name)
-        return null
-    }
     function part(name) {
         tryVerify(() => findChild(host.contentItem, name) !== null, 5000, name)
         return findChild(host.contentItem, name)
@@ -77,7 +67,7 @@ TestCase {
     }
 
     function test_theSupportEntryOpensANewForm() {
-        const entry = findByName(page, "supportTicket")
+        const entry = PageItems.findByName(page, "supportTicket")
         verify(entry.visible && entry.enabled)
         entry.forceActiveFocus()
         keyClick(Qt.Key_Space)

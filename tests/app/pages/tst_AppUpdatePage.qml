@@ -4,6 +4,7 @@ import QtTest
 import Brightmere
 import Brightmere.Pages
 import Brightmere.Testing
+import "PageItems.js" as PageItems
 
 // The update wizard over its real view model, driven through the pages'
 // update road as the program's update driver drives it.
@@ -27,16 +28,6 @@ TestCase {
         }
     }
 
-    function findByName(item, name) {
-        if (!item) return null
-        if (item.objectName === name) return item
-        const children = item.children !== undefined ? item.children : []
-        for (let i = 0; i < children.length; ++i) {
-            const found = findByName(children[i], name)
-            if (found) return found
-        }
-        return null
-    }
     function open() {
         const page = createTemporaryObject(wizard, testCase)
         waitForRendering(page)
@@ -45,11 +36,11 @@ TestCase {
 
     function test_aNewWizardShowsItsProgressOnly() {
         const page = open()
-        verify(findByName(page, "progress").visible)
-        compare(findByName(page, "progress").value, 0)
-        compare(findByName(page, "status").text, "")
-        verify(!findByName(page, "retryPanel").visible)
-        verify(findByName(page, "picture").status !== Image.Error)
+        verify(PageItems.findByName(page, "progress").visible)
+        compare(PageItems.findByName(page, "progress").value, 0)
+        compare(PageItems.findByName(page, "status").text, "")
+        verify(!PageItems.findByName(page, "retryPanel").visible)
+        verify(PageItems.findByName(page, "picture").status !== Image.Error)
     }
 
     // Pending 0, Downloading 1, Deploying 2, Completed 3, Canceled 4,
@@ -74,16 +65,16 @@ TestCase {
         const vm = page.viewModel
         driver.progress(data.state, 536870912, 1610612736, 0.33, data.mandatory === true)
         tryVerify(() => vm.totalDownloadProgress === 0.33, 5000, "the progress arrives on the GUI thread")
-        const status = findByName(page, "status")
+        const status = PageItems.findByName(page, "status")
         if (data.key !== undefined)
             compare(status.text, Strings.get(data.key))
         else
             verify(status.text.indexOf("GB") >= 0, status.text)
         verify(status.text.length > 0)
-        compare(findByName(page, "progress").visible, !data.stopped)
-        compare(findByName(page, "progress").value, 0.33)
-        compare(findByName(page, "retryPanel").visible, data.stopped)
-        compare(findByName(page, "retry").visible, data.stopped)
+        compare(PageItems.findByName(page, "progress").visible, !data.stopped)
+        compare(PageItems.findByName(page, "progress").value, 0.33)
+        compare(PageItems.findByName(page, "retryPanel").visible, data.stopped)
+        compare(PageItems.findByName(page, "retry").visible, data.stopped)
     }
 
     function test_anAbortOffersRetryAndLeavingOnlyWhenNotMandatory_data() {
@@ -97,12 +88,12 @@ TestCase {
         const vm = page.viewModel
         driver.abort(data.mandatory)
         tryVerify(() => vm.isAborted, 5000)
-        const retry = findByName(page, "retry")
-        verify(findByName(page, "retryPanel").visible)
-        verify(!findByName(page, "progress").visible)
+        const retry = PageItems.findByName(page, "retry")
+        verify(PageItems.findByName(page, "retryPanel").visible)
+        verify(!PageItems.findByName(page, "progress").visible)
         verify(retry.visible && retry.enabled)
-        compare(findByName(page, "cancel").visible, !data.mandatory)
-        compare(findByName(page, "status").text,
+        compare(PageItems.findByName(page, "cancel").visible, !data.mandatory)
+        compare(PageItems.findByName(page, "status").text,
                 Strings.get(data.mandatory ? "AppUpdatesWizard_CanceledState_Mandatory" : "AppUpdatesWizard_CanceledState"))
 
         // Retry starts a forced check and goes back to the progress.
@@ -110,8 +101,8 @@ TestCase {
         mouseClick(retry)
         tryVerify(() => driver.forcedChecks === checks + 1, 5000, "a forced check")
         verify(!vm.isAborted)
-        verify(!findByName(page, "retryPanel").visible)
-        verify(findByName(page, "progress").visible)
-        compare(findByName(page, "status").text, "")
+        verify(!PageItems.findByName(page, "retryPanel").visible)
+        verify(PageItems.findByName(page, "progress").visible)
+        compare(PageItems.findByName(page, "status").text, "")
     }
 }

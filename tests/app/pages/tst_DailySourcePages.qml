@@ -4,6 +4,7 @@ import QtTest
 import Brightmere
 import Brightmere.Pages
 import Brightmere.Testing
+import "PageItems.js" as PageItems
 
 // The pages of the daily archive and of Spotlight over their real view
 // models and settings in the run's temporary home; every sync they start
@@ -44,21 +45,10 @@ TestCase {
         WinSpotlightImageViewModel {}
     }
 
-    function findByName(item, name) {
-        if (!item) return null
-        if (item.objectName === name) return item
-        const children = item.children !== undefined ? item.children : []
-        for (let i = 0; i < children.length; ++i) {
-            const found = findByName(children[i], name)
-            if (found) return found
-        }
-        if (item.contentItem && item.contentItem !== item) return findByName(item.contentItem, name)
-        return null
-    }
     function inRow(page, row, name) {
-        const r = findByName(page, row)
+        const r = PageItems.findByName(page, row)
         verify(r, row)
-        const found = findByName(r, name)
+        const found = PageItems.findByName(r, name)
         verify(found, row + "/" + name)
         return found
     }
@@ -95,7 +85,7 @@ TestCase {
         const page = open(bingPage)
         const vm = page.viewModel
         verify(vm.hasMarket)
-        const box = findByName(page, data.box)
+        const box = PageItems.findByName(page, data.box)
         verify(box.visible)
         tryVerify(() => idle(vm), 15000, "the first sync has ended")
         verify(vm[data.selected] !== null)
@@ -118,20 +108,20 @@ TestCase {
     function test_theSpotlightPageHasNoMarketOrResolution() {
         const page = open(spotlightPage)
         verify(!page.viewModel.hasMarket)
-        verify(!findByName(page, "marketRow").visible)
-        verify(!findByName(page, "resolutionRow").visible)
-        verify(findByName(page, "alertRow").visible)
-        verify(findByName(page, "autosaveRow").visible)
+        verify(!PageItems.findByName(page, "marketRow").visible)
+        verify(!PageItems.findByName(page, "resolutionRow").visible)
+        verify(PageItems.findByName(page, "alertRow").visible)
+        verify(PageItems.findByName(page, "autosaveRow").visible)
     }
 
     function test_aMarketChangeShowsTheBusyStateUntilTheArchiveAnswers() {
         const page = open(bingPage)
         const vm = page.viewModel
         tryVerify(() => idle(vm), 15000, "the first sync has ended")
-        const marketBox = findByName(page, "marketBox")
-        const resolutionBox = findByName(page, "resolutionBox")
-        const marketBusy = findByName(page, "marketBusy")
-        const resolutionBusy = findByName(page, "resolutionBusy")
+        const marketBox = PageItems.findByName(page, "marketBox")
+        const resolutionBox = PageItems.findByName(page, "resolutionBox")
+        const marketBusy = PageItems.findByName(page, "marketBusy")
+        const resolutionBusy = PageItems.findByName(page, "resolutionBusy")
         verify(!marketBusy.visible && !resolutionBusy.visible)
         verify(marketBox.enabled && resolutionBox.enabled)
 
@@ -156,9 +146,9 @@ TestCase {
         const page = open(data.page)
         const vm = page.viewModel
         const alert = inRow(page, "alertRow", "switch")
-        const timeRow = findByName(page, "alertTimeRow")
-        const timeBox = findByName(page, "alertTimeBox")
-        const customRow = findByName(page, "customTimeRow")
+        const timeRow = PageItems.findByName(page, "alertTimeRow")
+        const timeBox = PageItems.findByName(page, "alertTimeBox")
+        const customRow = PageItems.findByName(page, "customTimeRow")
 
         if (!vm.isThrowAlertWhenNewImageAvailable)
             press(alert, Qt.Key_Space)
@@ -178,11 +168,11 @@ TestCase {
         verify(customRow.visible && customRow.enabled)
 
         // The picker shows the model's time and an hour up is kept.
-        const picker = findByName(customRow, "timePicker")
+        const picker = PageItems.findByName(customRow, "timePicker")
         compare(picker.hour, vm.customTimeForAlert.getHours())
         compare(picker.minute, vm.customTimeForAlert.getMinutes())
         const hour = vm.customTimeForAlert.getHours()
-        press(findByName(picker, "HourBox"), Qt.Key_Up)
+        press(PageItems.findByName(picker, "HourBox"), Qt.Key_Up)
         compare(vm.customTimeForAlert.getHours(), (hour + 1) % 24)
         compare(picker.hour, (hour + 1) % 24)
 
@@ -205,7 +195,7 @@ TestCase {
         const page = open(data.page)
         const vm = page.viewModel
         const autosave = inRow(page, "autosaveRow", "switch")
-        const chooser = findByName(page, "folderChooser")
+        const chooser = PageItems.findByName(page, "folderChooser")
 
         if (vm.isAutosaveImage)
             press(autosave, Qt.Key_Space)
@@ -220,7 +210,7 @@ TestCase {
         tryVerify(() => vm.autosaveImagesDirectory !== null, 10000, "a folder")
         tryVerify(() => chooser.header === vm.autosaveImagesDirectory.displayName && chooser.header.length > 0, 5000,
                   "the row names the folder")
-        verify(findByName(chooser, "ChooseButton").enabled)
+        verify(PageItems.findByName(chooser, "ChooseButton").enabled)
 
         const fresh = createTemporaryObject(data.model, testCase)
         verify(fresh.isAutosaveImage)
