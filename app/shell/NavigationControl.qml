@@ -329,6 +329,8 @@ Item {
                         font.bold: crumb.last
                         flat: true
                         enabled: !crumb.last
+                        // The current page's name is no button but reads in full colour.
+                        palette.disabled.buttonText: WindowTheme.buttonText
                         activeFocusOnTab: !crumb.last
                         Accessible.role: Accessible.Button
                         Accessible.name: text
