@@ -40,6 +40,8 @@ Control {
         SpinBox {
             id: hours
             objectName: "HourBox"
+            // A visible rim on a dark window too.
+            palette.window: WindowTheme.rimSource
             editable: true
             from: root.uses12Hours ? 1 : 0
             to: root.uses12Hours ? 12 : 23
@@ -63,6 +65,7 @@ Control {
         SpinBox {
             id: minutes
             objectName: "MinuteBox"
+            palette.window: WindowTheme.rimSource
             editable: true
             from: 0
             to: 59

@@ -124,7 +124,9 @@ Dialog {
         Layout.minimumWidth: 96
         // The default button stands out: Enter presses it.
         palette.button: highlighted ? Qt.darker(WindowTheme.highlight, 1.35) : WindowTheme.button
-        palette.buttonText: highlighted ? WindowTheme.highlightedText : WindowTheme.buttonText
+        // A colour set here holds for every state: an off button must still look off.
+        palette.buttonText: !enabled ? WindowTheme.disabledText
+                                     : highlighted ? WindowTheme.highlightedText : WindowTheme.buttonText
         Accessible.role: Accessible.Button
         Accessible.name: text
     }

@@ -16,6 +16,11 @@ ColumnLayout {
     spacing: 12
     width: content.boxWidth
 
+    // The boxes keep a visible rim on a dark window too.
+    component FormField: TextField {
+        palette.window: WindowTheme.rimSource
+    }
+
     Label {
         Layout.preferredWidth: content.boxWidth
         text: content.dialog.title
@@ -65,6 +70,16 @@ ColumnLayout {
         }
         Label {
             Layout.fillWidth: true
+            visible: content.model.hasTicketLoadError
+            objectName: "ticketLoadError"
+            text: Strings.get("FeedbackDialog_TicketNotRead")
+            wrapMode: Text.Wrap
+            font.weight: Font.DemiBold
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
+        }
+        Label {
+            Layout.fillWidth: true
             visible: content.model.isAddIntoExistingTicketMode
             objectName: "existingTicketLine"
             text: Strings.format("FeedbackDialog_ExistingTicket", [content.model.feedbackSubject, content.model.authorName])
@@ -74,7 +89,7 @@ ColumnLayout {
         }
 
         Label { text: Strings.get("FeedbackDialog_SubjectLabel") }
-        TextField {
+        FormField {
             id: subjectBox
             objectName: "subjectBox"
             Layout.fillWidth: true
@@ -90,7 +105,7 @@ ColumnLayout {
             }
         }
         Label { text: Strings.get("FeedbackDialog_NameLabel") }
-        TextField {
+        FormField {
             objectName: "nameBox"
             Layout.fillWidth: true
             text: content.model.authorName
@@ -101,7 +116,7 @@ ColumnLayout {
             onTextEdited: content.model.authorName = text
         }
         Label { text: Strings.get("FeedbackDialog_EmailLabel"); visible: emailBox.visible }
-        TextField {
+        FormField {
             id: emailBox
             objectName: "emailBox"
             Layout.fillWidth: true

@@ -48,11 +48,17 @@ QCoro::Task<> FeedbackDialogModel::LoadExistingTicketAsync(Dialogs::TicketItem t
     auto answer = co_await Core::Feedback::GetTicketAsync(ticket.Id(), ticket.Key());
     co_await Helpers::ResumeOnGuiThread();
     if (!self) co_return;
+    // An answer without the ticket's identifier names nothing a message could be added to.
+    if (answer && !answer->Id) answer.reset();
     existingTicket_ = std::move(answer);
+    SetProperty(hasTicketLoadError_, !existingTicket_.has_value(), "hasTicketLoadError");
     if (existingTicket_) {
         SetProperty(subject_, existingTicket_->Title, "feedbackSubject");
         SetProperty(authorName_, existingTicket_->Author, "authorName");
         SetProperty(isAddMode_, true, "isAddIntoExistingTicketMode");
+    } else {
+        // An earlier ticket's form does not stay behind a failed one.
+        SetProperty(isAddMode_, false, "isAddIntoExistingTicketMode");
     }
     ValidateForm();
     SetProperty(isInitialized_, true, "isInitialized");

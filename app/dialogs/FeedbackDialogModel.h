@@ -39,6 +39,7 @@ class FeedbackDialogModel : public BindableBase {
     Q_PROPERTY(bool isInitialized READ IsInitialized NOTIFY isInitializedChanged)
     Q_PROPERTY(bool isAddIntoExistingTicketMode READ IsAddIntoExistingTicketMode NOTIFY
                    isAddIntoExistingTicketModeChanged)
+    Q_PROPERTY(bool hasTicketLoadError READ HasTicketLoadError NOTIFY hasTicketLoadErrorChanged)
 public:
     // Loads the ticket at once when there is one; the owner's title and
     // buttons follow the sending.
@@ -61,6 +62,9 @@ public:
     bool HasSendError() const { return hasSendError_; }
     bool IsInitialized() const { return isInitialized_; }
     bool IsAddIntoExistingTicketMode() const { return isAddMode_; }
+    // A ticket was asked for and could not be read: the form says so and
+    // becomes an ordinary new-ticket form.
+    bool HasTicketLoadError() const { return hasTicketLoadError_; }
 
     void SetFeedbackSubject(const QString& value);
     void SetAuthorName(const QString& value);
@@ -101,6 +105,7 @@ Q_SIGNALS:
     void hasSendErrorChanged();
     void isInitializedChanged();
     void isAddIntoExistingTicketModeChanged();
+    void hasTicketLoadErrorChanged();
 
 private:
     QCoro::Task<> LoadExistingTicketAsync(Dialogs::TicketItem ticket);
@@ -128,6 +133,7 @@ private:
     bool hasSendError_ = false;
     bool isInitialized_ = true;
     bool isAddMode_ = false;
+    bool hasTicketLoadError_ = false;
 };
 
 } // namespace Quorvel::BrightmereApp::ViewModels

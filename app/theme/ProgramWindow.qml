@@ -11,12 +11,15 @@ ApplicationWindow {
     color: WindowTheme.window
 
     palette.window: WindowTheme.window
-    palette.windowText: WindowTheme.windowText
+    palette.active.windowText: WindowTheme.windowText
+    palette.inactive.windowText: WindowTheme.windowText
     palette.base: WindowTheme.base
     palette.alternateBase: WindowTheme.alternateBase
-    palette.text: WindowTheme.text
+    palette.active.text: WindowTheme.text
+    palette.inactive.text: WindowTheme.text
     palette.button: WindowTheme.button
-    palette.buttonText: WindowTheme.buttonText
+    palette.active.buttonText: WindowTheme.buttonText
+    palette.inactive.buttonText: WindowTheme.buttonText
     palette.brightText: WindowTheme.brightText
     palette.highlight: WindowTheme.highlight
     palette.highlightedText: WindowTheme.highlightedText
@@ -30,6 +33,8 @@ ApplicationWindow {
     palette.mid: WindowTheme.mid
     palette.dark: WindowTheme.shadeDark
     palette.shadow: WindowTheme.shadow
+    // The three texts are set per state: a colour for all states, set again
+    // when the theme changes, would paint over the disabled one.
     palette.disabled.text: WindowTheme.disabledText
     palette.disabled.windowText: WindowTheme.disabledText
     palette.disabled.buttonText: WindowTheme.disabledText

@@ -48,6 +48,10 @@ class WindowTheme : public QObject {
     // A state colour for text and symbols: success and error.
     Q_PROPERTY(QColor success READ success NOTIFY changed)
     Q_PROPERTY(QColor error READ error NOTIFY changed)
+    // Fusion draws the rim of a text field, a check box or a radio circle a
+    // shade darker than the control's window colour, which vanishes on a dark
+    // window: a control given this as its window colour keeps a visible rim.
+    Q_PROPERTY(QColor rimSource READ rimSource NOTIFY changed)
 public:
     struct Colors {
         QColor window, windowText, base, alternateBase, text, button, buttonText, brightText, highlight,
@@ -60,6 +64,7 @@ public:
 
     // The colours of a look (for the tests and the screenshots).
     static const Colors& ColorsFor(bool dark, bool highContrast);
+    static QColor RimSourceFor(const Colors& colors, bool dark) { return dark ? colors.mid.lighter(175) : colors.window; }
 
     ElementTheme RequestedTheme() const { return requested_; }
     void SetRequestedTheme(ElementTheme theme);
@@ -92,6 +97,7 @@ public:
     QColor disabledText() const { return Current().disabledText; }
     QColor success() const { return Current().success; }
     QColor error() const { return Current().error; }
+    QColor rimSource() const { return RimSourceFor(Current(), dark()); }
 
 Q_SIGNALS:
     void changed();

@@ -245,6 +245,7 @@ TEST_F(FeedbackSendTest, ASupportLinkLoadsTheTicketAndSendsOnlyOnSend) {
     EXPECT_FALSE(model->IsFormValid());
     ASSERT_TRUE(WaitUntil([&] { return model->IsInitialized(); }));
     EXPECT_TRUE(model->IsAddIntoExistingTicketMode());
+    EXPECT_FALSE(model->HasTicketLoadError());
     EXPECT_EQ(model->FeedbackSubject(), QStringLiteral("Pictures"));
     EXPECT_EQ(model->AuthorName(), QStringLiteral("Ann"));
     EXPECT_TRUE(model->IsAuthorEmailValid()); // no address is asked for
@@ -270,6 +271,7 @@ TEST_F(FeedbackSendTest, ALinkThatNamesNoTicketGivesAnOrdinaryForm) {
     auto* model = dialog.ViewModel();
     ASSERT_TRUE(WaitUntil([&] { return model->IsInitialized(); }));
     EXPECT_FALSE(model->IsAddIntoExistingTicketMode());
+    EXPECT_TRUE(model->HasTicketLoadError()); // the form says so
     EXPECT_TRUE(model->FeedbackSubject().isEmpty());
     EXPECT_FALSE(model->IsAuthorEmailValid());
 }

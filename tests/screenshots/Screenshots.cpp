@@ -45,6 +45,7 @@
 #include "tests/e2e/LoopbackArchive.h"
 #include "tests/imaging/PictureKindsSupport.h"
 #include "tests/support/HttpFixtureServer.h"
+#include "tests/support/PictureServiceHosts.h"
 
 
 namespace {
@@ -167,10 +168,7 @@ int main(int argc, char** argv) {
     // The pages that sync on opening get the loopback archive's day and one
     // Spotlight picture; anything else answers 404.
     Brightmere::Test::HttpFixtureServer server;
-    qputenv("BRIGHTMERE_HOST_MAP", QStringLiteral("https://www.bing.com=%1;https://arc.msn.com=%1;"
-                                                  "https://img-prod-cms-rt-microsoft-com.akamaized.net=%1")
-                                       .arg(server.BaseUrl())
-                                       .toUtf8());
+    qputenv("BRIGHTMERE_HOST_MAP", Brightmere::Test::PictureServiceHostMap(server.BaseUrl()));
     Imaging::Helpers::EnsureImagingLibrary();
     QDir().mkpath(home.path() + QStringLiteral("/made"));
     Brightmere::Test::LoopbackArchive archive(server, home.path() + QStringLiteral("/made"));

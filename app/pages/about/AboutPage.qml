@@ -24,6 +24,11 @@ PageBase {
         viewModel.Dispose()
     }
 
+    // The circles keep a visible rim on a dark window too.
+    component PrivacyChoice: RadioButton {
+        palette.window: WindowTheme.rimSource
+    }
+
     InnerPageControl {
         id: inner
         anchors.fill: parent
@@ -178,7 +183,7 @@ PageBase {
                     contentAlignment: ControlEnums.Vertical
                     ColumnLayout {
                         spacing: 0
-                        RadioButton {
+                        PrivacyChoice {
                             objectName: "privacyDisabled"
                             text: Strings.get("AboutPage_Privacy_Disabled")
                             enabled: !page.viewModel.isPreviewFlight
@@ -186,7 +191,7 @@ PageBase {
                             Accessible.name: text
                             onToggled: if (!page.isClosing) page.viewModel.isTelemetryDisabled = checked
                         }
-                        RadioButton {
+                        PrivacyChoice {
                             objectName: "privacyBasic"
                             text: Strings.get("AboutPage_Privacy_Basic")
                             enabled: !page.viewModel.isPreviewFlight
@@ -194,7 +199,7 @@ PageBase {
                             Accessible.name: text
                             onToggled: if (!page.isClosing) page.viewModel.isTelemetryBasicEnabled = checked
                         }
-                        RadioButton {
+                        PrivacyChoice {
                             objectName: "privacyFull"
                             text: Strings.get("AboutPage_Privacy_Full")
                             enabled: !page.viewModel.isPreviewFlight

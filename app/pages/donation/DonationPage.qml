@@ -54,25 +54,34 @@ PageBase {
                             ColumnLayout {
                                 anchors.fill: parent
                                 spacing: 6
-                                // The payment page's present has no glyph in the desktop's
-                                // fonts: its icon comes from the icon theme.
-                                readonly property bool paymentOffer: offer.modelData.identifier.indexOf("PayPayl") >= 0
-                                Label {
-                                    Layout.alignment: Qt.AlignHCenter
-                                    Layout.bottomMargin: offer.modelData.iconMargin.bottom
-                                    visible: !parent.paymentOffer
-                                    text: offer.modelData.icon
-                                    font.pixelSize: offer.modelData.iconSize * 1.6
-                                    Accessible.ignored: true
-                                }
-                                IconImage {
-                                    Layout.alignment: Qt.AlignHCenter
-                                    Layout.bottomMargin: offer.modelData.iconMargin.bottom
-                                    visible: parent.paymentOffer
-                                    name: "emblem-favorite-symbolic"
-                                    color: palette.windowText
-                                    sourceSize: Qt.size(offer.modelData.iconSize * 1.6, offer.modelData.iconSize * 1.6)
-                                    Accessible.ignored: true
+                                // One height for every offer's picture, so the names line up
+                                // whatever the size of the cup. The payment page's present has
+                                // no glyph in the desktop's fonts: its icon comes from the icon theme.
+                                Item {
+                                    id: pictureBox
+                                    Layout.fillWidth: true
+                                    Layout.preferredHeight: 64
+                                    readonly property bool paymentOffer: offer.modelData.identifier.indexOf("PayPayl") >= 0
+                                    Label {
+                                        anchors.horizontalCenter: parent.horizontalCenter
+                                        anchors.bottom: parent.bottom
+                                        anchors.bottomMargin: offer.modelData.iconMargin.bottom
+                                        visible: !pictureBox.paymentOffer
+                                        text: offer.modelData.icon
+                                        // The cup is a small glyph in the desktop's fonts.
+                                        font.pixelSize: offer.modelData.iconSize * 2.4
+                                        Accessible.ignored: true
+                                    }
+                                    IconImage {
+                                        anchors.horizontalCenter: parent.horizontalCenter
+                                        anchors.bottom: parent.bottom
+                                        anchors.bottomMargin: offer.modelData.iconMargin.bottom
+                                        visible: pictureBox.paymentOffer
+                                        name: "emblem-favorite-symbolic"
+                                        color: palette.windowText
+                                        sourceSize: Qt.size(offer.modelData.iconSize * 1.6, offer.modelData.iconSize * 1.6)
+                                        Accessible.ignored: true
+                                    }
                                 }
                                 Label {
                                     Layout.fillWidth: true

@@ -95,6 +95,8 @@ PageBase {
                             flat: true
                             text: Strings.get("SourcePage_OpenViewer")
                             icon.name: "view-fullscreen-symbolic"
+                            // Symbolic icons take the text's colour, light or dark.
+                            icon.color: palette.buttonText
                             enabled: page.viewModel.isShowHistoryButtonEnabled
                             Accessible.name: text
                             onClicked: page.viewModel.picturePreviewCommand.execute(preview)

@@ -30,10 +30,13 @@ PageBase {
             Layout.alignment: Qt.AlignHCenter
             source: page.pictureSource
             Layout.preferredWidth: 160
-            Layout.preferredHeight: 160
+            Layout.preferredHeight: 150
             fillMode: Image.PreserveAspectFit
+            // The splash picture is a wide canvas with the card in its middle:
+            // only the card is shown, drawn at twice its size for sharpness.
             // The linter reads Qt.size() as QSizeF, not QSize.
-            sourceSize: Qt.size(320, 320) // qmllint disable type
+            sourceSize: Qt.size(1240, 600) // qmllint disable type
+            sourceClipRect: Qt.rect(448, 132, 344, 320)
             Accessible.ignored: true
         }
         Label {

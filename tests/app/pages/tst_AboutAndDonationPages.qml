@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Brightmere
 import Brightmere.Pages
+import "PageItems.js" as PageItems
 
 TestCase {
     name: "AboutAndDonationPages"
@@ -26,33 +27,21 @@ TestCase {
         }
     }
 
-    function findByName(item, name) {
-        if (!item) return null
-        if (item.objectName === name) return item
-        const children = item.children !== undefined ? item.children : []
-        for (let i = 0; i < children.length; ++i) {
-            const found = findByName(children[i], name)
-            if (found) return found
-        }
-        if (item.contentItem && item.contentItem !== item) return findByName(item.contentItem, name)
-        return null
-    }
-
     function test_theAboutPageHidesWhatThisBuildLacks() {
         const page = createTemporaryObject(aboutComponent, this)
         waitForRendering(page)
         // No update road, no feedback hub, no link addresses in this build.
-        verify(!findByName(page, "updatesGroup").visible)
-        verify(!findByName(page, "feedbackRow").visible)
-        verify(!findByName(page, "linksGroup").visible)
-        verify(findByName(page, "version").text.indexOf(page.viewModel.version) >= 0)
-        verify(findByName(page, "logo").status !== Image.Error)
+        verify(!PageItems.findByName(page, "updatesGroup").visible)
+        verify(!PageItems.findByName(page, "feedbackRow").visible)
+        verify(!PageItems.findByName(page, "linksGroup").visible)
+        verify(PageItems.findByName(page, "version").text.indexOf(page.viewModel.version) >= 0)
+        verify(PageItems.findByName(page, "logo").status !== Image.Error)
     }
 
     function test_theDonationSwitchesFollowEachOther() {
         const page = createTemporaryObject(aboutComponent, this)
         waitForRendering(page)
-        const sw = findByName(findByName(page, "donationMenuRow"), "switch")
+        const sw = PageItems.findByName(PageItems.findByName(page, "donationMenuRow"), "switch")
         const before = page.viewModel.isDonationMenuActivated
         compare(sw.checked, before)
         mouseClick(sw)
@@ -61,7 +50,7 @@ TestCase {
         const donation = createTemporaryObject(donationComponent, this)
         waitForRendering(donation)
         compare(donation.viewModel.isMenuActivated, !before)
-        const menuSwitch = findByName(findByName(donation, "menuRow"), "switch")
+        const menuSwitch = PageItems.findByName(PageItems.findByName(donation, "menuRow"), "switch")
         compare(menuSwitch.checked, !before)
         mouseClick(menuSwitch)
         compare(donation.viewModel.isMenuActivated, before)
@@ -81,7 +70,7 @@ TestCase {
         // The payment offer is on exactly when the build names a page; its
         // button says so either way.
         verify(items[4].price.length > 0)
-        const button = findByName(findByName(page, "offer_Donate_PayPayl"), "donate")
+        const button = PageItems.findByName(PageItems.findByName(page, "offer_Donate_PayPayl"), "donate")
         verify(button)
         compare(button.enabled, items[4].isAvailable)
         compare(button.text, items[4].price)

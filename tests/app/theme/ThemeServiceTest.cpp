@@ -74,18 +74,26 @@ PortalSettings* ThemeTest::portal_ = nullptr;
 // The program's window, loaded as the program loads it.
 class ProgramWindow {
 public:
-    ProgramWindow() {
+    // `body`: QML items placed in the window.
+    explicit ProgramWindow(const QByteArray& body = {}) {
         engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine_.loadData("import Brightmere\nProgramWindow { width: 400; height: 300; visible: true }");
+        engine_.loadData("import QtQuick\nimport QtQuick.Controls\nimport Brightmere\n"
+                         "ProgramWindow { width: 400; height: 300; visible: true\n" + body + "\n}");
         window_ = engine_.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine_.rootObjects().first());
     }
     QQuickWindow* Window() const { return window_; }
-    QColor Palette(const char* role) const {
-        auto* palette = window_->property("palette").value<QObject*>();
-        return palette ? palette->property(role).value<QColor>() : QColor();
+    QColor Palette(const char* role) const { return PaletteOf(window_, role); }
+    // The colour a control of the window, found by object name, paints that role in.
+    QColor ControlPalette(const char* name, const char* role) const {
+        return PaletteOf(window_->findChild<QObject*>(QLatin1String(name)), role);
     }
 
 private:
+    static QColor PaletteOf(QObject* item, const char* role) {
+        auto* palette = item ? item->property("palette").value<QObject*>() : nullptr;
+        return palette ? palette->property(role).value<QColor>() : QColor();
+    }
+
     QQmlApplicationEngine engine_;
     QQuickWindow* window_ = nullptr;
 };
@@ -103,6 +111,31 @@ TEST_F(ThemeTest, ThePortalsColourSchemeSetsTheWindowsPalette) {
     // Light and dark both read: the text stands well apart from its ground.
     for (const auto* colors : {&light, &dark})
         EXPECT_GT(std::abs(colors->text.lightnessF() - colors->base.lightnessF()), 0.6);
+    Set(kAppearance, QStringLiteral("color-scheme"), quint32(PortalSettings::NoPreference));
+    EXPECT_TRUE(WaitUntil([&] { return window.Palette("window") == light.window; }));
+}
+
+TEST_F(ThemeTest, OffControlsStayGreyedAcrossThemeChanges) {
+    ProgramWindow window("Column { Button { objectName: \"on\"; text: \"On\" }\n"
+                         "Button { objectName: \"off\"; text: \"Off\"; enabled: false } }");
+    ASSERT_NE(window.Window(), nullptr);
+    const auto& light = WindowTheme::ColorsFor(false, false);
+    const auto& dark = WindowTheme::ColorsFor(true, false);
+    struct Step {
+        const char* name;
+        quint32 scheme;
+        const WindowTheme::Colors* colors;
+    } steps[] = {{"dark", PortalSettings::PreferDark, &dark},
+                 {"light again", PortalSettings::NoPreference, &light},
+                 {"dark again", PortalSettings::PreferDark, &dark}};
+    EXPECT_EQ(window.ControlPalette("off", "buttonText"), light.disabledText);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        Set(kAppearance, QStringLiteral("color-scheme"), step.scheme);
+        ASSERT_TRUE(WaitUntil([&] { return window.Palette("window") == step.colors->window; }));
+        EXPECT_EQ(window.ControlPalette("on", "buttonText"), step.colors->buttonText);
+        EXPECT_EQ(window.ControlPalette("off", "buttonText"), step.colors->disabledText);
+    }
     Set(kAppearance, QStringLiteral("color-scheme"), quint32(PortalSettings::NoPreference));
     EXPECT_TRUE(WaitUntil([&] { return window.Palette("window") == light.window; }));
 }
@@ -241,6 +274,25 @@ TEST(ThemeAssetsTest, AssetsResolveToTheirVariant) {
     }
     EXPECT_THROW(ThemeService::ResolveAsset(QStringLiteral("Files/Assets/Missing.png"), "standard"),
                  Platform::FileNotFoundException);
+}
+
+// Fusion draws a field's or a radio circle's rim a shade darker than the
+// control's window colour; given the theme's rim source, that rim stands out
+// from the field and from the window in every look.
+TEST(WindowThemeRim, TheRimShowsInEveryLook) {
+    struct Look {
+        const char* name;
+        bool dark, highContrast;
+    } looks[] = {{"light", false, false}, {"dark", true, false}, {"light, high contrast", false, true},
+                 {"dark, high contrast", true, true}};
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.name);
+        const auto& colors = Themes::WindowTheme::ColorsFor(look.dark, look.highContrast);
+        const QColor rim = Themes::WindowTheme::RimSourceFor(colors, look.dark).darker(150);
+        for (const QColor& behind : {colors.base, colors.window, colors.alternateBase})
+            EXPECT_GE(std::abs(rim.lightnessF() - behind.lightnessF()), 0.2)
+                << rim.name().toStdString() << " on " << behind.name().toStdString();
+    }
 }
 
 } // namespace
