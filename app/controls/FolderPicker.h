@@ -3,9 +3,13 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantMap>
 #include <memory>
 
 #include "platform/Storage/StorageItems.h"
+
+class QQmlEngine;
+class QQuickWindow;
 
 namespace Quorvel::BrightmereApp::Controls {
 
@@ -25,6 +29,12 @@ Q_SIGNALS:
     void finished();
 };
 } // namespace Detail
+
+// Makes the QtQuick.Dialogs dialog `type` (FolderDialog, FileDialog {…}) in
+// `engine` over `window` with `properties`, opens it and waits for the
+// answer: the dialog once accepted, null when rejected or not made.
+QCoro::Task<std::unique_ptr<QObject>> OpenQuickDialogAsync(QPointer<QQmlEngine> engine, QPointer<QQuickWindow> window,
+                                                           QByteArray type, QVariantMap properties);
 
 // Asks the user for one folder. The window shows QtQuick.Dialogs'
 // FolderDialog; tests put a picker of their own in its place.
@@ -48,12 +58,14 @@ public:
 // The FolderDialog of QtQuick.Dialogs, made for each pick in the engine.
 class FolderDialogPicker final : public IFolderPicker {
 public:
-    explicit FolderDialogPicker(QObject* context) : context_(context) {}
+    explicit FolderDialogPicker(QObject* context);
+    FolderDialogPicker(QQmlEngine* engine, QQuickWindow* window);
     QCoro::Task<Platform::Storage::StorageFolderPtr> PickSingleFolderAsync(QString startFolder,
                                                                            QString commitButtonText) override;
 
 private:
-    QPointer<QObject> context_;
+    QPointer<QQmlEngine> engine_;
+    QPointer<QQuickWindow> window_;
 };
 
 } // namespace Quorvel::BrightmereApp::Controls
