@@ -29,18 +29,24 @@ void FolderPicker::Set(std::shared_ptr<IFolderPicker> picker) {
     current = std::move(picker);
 }
 
-QCoro::Task<std::unique_ptr<QObject>> OpenQuickDialogAsync(QPointer<QQmlEngine> engine, QPointer<QQuickWindow> window,
+QCoro::Task<std::shared_ptr<QObject>> OpenQuickDialogAsync(QPointer<QQmlEngine> engine, QPointer<QQuickWindow> window,
                                                            QByteArray type, QVariantMap properties) {
     if (!engine) co_return {};
     QQmlComponent component(engine);
     component.setData("import QtQuick.Dialogs\n" + type + '\n', QUrl());
     properties.insert(QStringLiteral("parentWindow"), QVariant::fromValue(window.data()));
-    std::unique_ptr<QObject> dialog(component.createWithInitialProperties(properties));
+    std::shared_ptr<QObject> dialog(component.createWithInitialProperties(properties),
+                                    [](QObject* made) {
+                                        if (made) made->deleteLater();
+                                    });
     if (!dialog) co_return {};
     Detail::DialogOutcome outcome;
     QObject::connect(dialog.get(), SIGNAL(accepted()), &outcome, SLOT(onAccepted()));
     QObject::connect(dialog.get(), SIGNAL(rejected()), &outcome, SLOT(onRejected()));
     QMetaObject::invokeMethod(dialog.get(), "open");
+    // Qt's own dialog (no desktop's) is a popup of the dialog's.
+    for (QObject* popup : dialog->findChildren<QObject*>())
+        if (popup->inherits("QQuickPopup")) QObject::connect(popup, SIGNAL(closed()), &outcome, SLOT(onClosed()));
     co_await qCoro(&outcome, &Detail::DialogOutcome::finished);
     if (!outcome.accepted) co_return {};
     co_return dialog;
@@ -58,7 +64,7 @@ QCoro::Task<Platform::Storage::StorageFolderPtr> FolderDialogPicker::PickSingleF
     QVariantMap properties{{QStringLiteral("currentFolder"), QUrl::fromLocalFile(startFolder)}};
     if (!commitButtonText.isEmpty()) properties.insert(QStringLiteral("acceptLabel"), commitButtonText);
     auto open = OpenQuickDialogAsync(engine_, window_, QByteArrayLiteral("FolderDialog {}"), properties);
-    const std::unique_ptr<QObject> dialog = co_await std::move(open);
+    const std::shared_ptr<QObject> dialog = co_await std::move(open);
     if (!dialog) co_return {};
     const QUrl chosen = dialog->property("selectedFolder").toUrl();
     if (!chosen.isLocalFile()) co_return {};

@@ -14,7 +14,8 @@ class QQuickWindow;
 namespace Quorvel::BrightmereApp::Controls {
 
 namespace Detail {
-// Turns a dialog's accepted and rejected into one signal to await.
+// Turns a dialog's answer into one signal to await: accepted, rejected, or
+// its window closed without either (Escape closes Qt's own dialogs so).
 class DialogOutcome : public QObject {
     Q_OBJECT
 public:
@@ -22,18 +23,28 @@ public:
 public Q_SLOTS:
     void onAccepted() {
         accepted = true;
-        Q_EMIT finished();
+        End();
     }
-    void onRejected() { Q_EMIT finished(); }
+    void onRejected() { End(); }
+    void onClosed() { End(); }
 Q_SIGNALS:
     void finished();
+
+private:
+    void End() {
+        if (ended_) return;
+        ended_ = true;
+        Q_EMIT finished();
+    }
+    bool ended_ = false;
 };
 } // namespace Detail
 
 // Makes the QtQuick.Dialogs dialog `type` (FolderDialog, FileDialog {…}) in
 // `engine` over `window` with `properties`, opens it and waits for the
-// answer: the dialog once accepted, null when rejected or not made.
-QCoro::Task<std::unique_ptr<QObject>> OpenQuickDialogAsync(QPointer<QQmlEngine> engine, QPointer<QQuickWindow> window,
+// answer: the dialog once accepted, null when rejected, closed or not made.
+// It is deleted later, outside its own signals.
+QCoro::Task<std::shared_ptr<QObject>> OpenQuickDialogAsync(QPointer<QQmlEngine> engine, QPointer<QQuickWindow> window,
                                                            QByteArray type, QVariantMap properties);
 
 // Asks the user for one folder. The window shows QtQuick.Dialogs'

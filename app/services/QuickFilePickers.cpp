@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "app/controls/FolderPicker.h"
+#include "core/Resources/LocalizedStrings.h"
 #include "platform/Storage/KnownFolders.h"
 
 namespace Quorvel::BrightmereApp::Services {
@@ -19,6 +20,13 @@ QString Glob(const QString& type) { return QLatin1Char('*') + type; }
 QUrl StartFolder(const QString& asked) {
     const QString folder = !asked.isEmpty() && QFileInfo(asked).isDir() ? asked : S::KnownFolders::PicturesLibraryPath();
     return QUrl::fromLocalFile(folder);
+}
+
+// The chosen path: Qt's own dialog gives a path without a scheme.
+QString LocalPath(const QUrl& chosen) {
+    if (chosen.isLocalFile()) return chosen.toLocalFile();
+    if (chosen.scheme().isEmpty() && QDir::isAbsolutePath(chosen.path())) return chosen.path();
+    return {};
 }
 
 } // namespace
@@ -39,11 +47,11 @@ QCoro::Task<S::StorageFilePtr> QuickFilePickers::PickSingleFileAsync(const S::Fi
     QVariantMap properties{{QStringLiteral("currentFolder"), StartFolder(options.suggestedStartFolder)}};
     if (!globs.isEmpty()) properties.insert(QStringLiteral("nameFilters"), QStringList{globs.join(u' ')});
     auto open = Controls::OpenQuickDialogAsync(engine_, window_, QByteArrayLiteral("FileDialog {}"), properties);
-    const std::unique_ptr<QObject> dialog = co_await std::move(open);
+    const std::shared_ptr<QObject> dialog = co_await std::move(open);
     if (!dialog) co_return {};
-    const QUrl chosen = dialog->property("selectedFile").toUrl();
-    if (!chosen.isLocalFile()) co_return {};
-    auto opening = S::StorageFile::GetFileFromPathAsync(chosen.toLocalFile());
+    const QString chosen = LocalPath(dialog->property("selectedFile").toUrl());
+    if (chosen.isEmpty()) co_return {};
+    auto opening = S::StorageFile::GetFileFromPathAsync(chosen);
     co_return co_await std::move(opening);
 }
 
@@ -53,17 +61,20 @@ QCoro::Task<S::StorageFilePtr> QuickFilePickers::PickSaveFileAsync(const S::File
     if (suffix.startsWith(u'.')) suffix.remove(0, 1);
     QVariantMap properties{{QStringLiteral("currentFolder"), start},
                            {QStringLiteral("nameFilters"), NameFilters(options)},
-                           {QStringLiteral("defaultSuffix"), suffix}};
+                           {QStringLiteral("defaultSuffix"), suffix},
+                           // Qt's own dialog would say "Open" on its button.
+                           {QStringLiteral("acceptLabel"),
+                            Core::Resources::LocalizedStrings::Get(QStringLiteral("FileDialog_Save"))}};
     if (!options.suggestedFileName.isEmpty())
         properties.insert(QStringLiteral("selectedFile"),
                           QUrl::fromLocalFile(QDir(start.toLocalFile()).filePath(options.suggestedFileName)));
     auto open = Controls::OpenQuickDialogAsync(engine_, window_, QByteArrayLiteral("FileDialog { fileMode: FileDialog.SaveFile }"),
                                                properties);
-    const std::unique_ptr<QObject> dialog = co_await std::move(open);
+    const std::shared_ptr<QObject> dialog = co_await std::move(open);
     if (!dialog) co_return {};
-    const QUrl chosen = dialog->property("selectedFile").toUrl();
-    if (!chosen.isLocalFile()) co_return {};
-    QFileInfo file(chosen.toLocalFile());
+    const QString chosen = LocalPath(dialog->property("selectedFile").toUrl());
+    if (chosen.isEmpty()) co_return {};
+    QFileInfo file(chosen);
     QString name = file.fileName();
     // A name typed without its type gets the one asked for.
     if (file.suffix().isEmpty() && !suffix.isEmpty()) name += u'.' + suffix;

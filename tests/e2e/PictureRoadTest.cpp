@@ -86,7 +86,7 @@ TEST_F(PictureRoadTest, TheViewerPutsAnEarlierPictureOnTheLockScreenAndItsTextIs
         },
         kSessionRunMs))
         << "the locker was never handed the picture" << Requests();
-    EXPECT_EQ(lockscreen->SelectedOption(), PictureSourceOption::Bing);
+    EXPECT_EQ(lockscreen->SelectedOption(), PictureSourceOption::OneBing);
     // A fitted copy of the program's own, of the day's picture: red grows to the right.
     EXPECT_TRUE(shown.startsWith(Home().Root())) << shown.toStdString();
     const auto fitted = Read(shown);
@@ -105,12 +105,15 @@ TEST_F(PictureRoadTest, TheViewerPutsAnEarlierPictureOnTheLockScreenAndItsTextIs
     const QUrl mail(QString::fromUtf8(Bytes(opened)));
     EXPECT_EQ(mail.scheme(), QStringLiteral("mailto")) << mail.toString().toStdString();
     const QString body = QUrlQuery(mail).queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded);
-    EXPECT_TRUE(body.contains(picture->DescriptionLink().toString())) << body.toStdString();
+    // (Each side may spell its reserved characters encoded or not.)
+    const auto decoded = [](const QString& link) { return QUrl::fromPercentEncoding(link.toUtf8()); };
+    EXPECT_EQ(decoded(body.section(u'\n', -1)), decoded(picture->DescriptionLink().toString())) << body.toStdString();
 
     // Back on the desktop page, then the lock-screen page and its text settings.
     ASSERT_EQ(Do(QStringLiteral("click push button\tBack")), "ok");
     ASSERT_EQ(Do(QStringLiteral("click list item\tLock screen")), "ok");
-    ASSERT_EQ(Do(QStringLiteral("click push button\tText settings")), "ok");
+    // (The row reaches the accessibility bus as a filler, not a button: its text is clicked.)
+    ASSERT_EQ(Do(QStringLiteral("click label\tText settings")), "ok");
     ASSERT_EQ(Do(QStringLiteral("expect Size\tslider\tFont family\tcombo box")), "ok");
     EXPECT_EQ(Do(QStringLiteral("named")), "ok");
 

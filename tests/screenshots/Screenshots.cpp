@@ -86,7 +86,7 @@ public:
         entry["enddate"] = "20240316";
         entry["url"] = "/th?id=OHR.DuskHills_EN-US0000000000_1920x1080.jpg&pid=hp";
         entry["urlbase"] = "/th?id=OHR.DuskHills_EN-US0000000000";
-        entry["copyright"] = "Rolling hills at dusk, somewhere quiet (\u00a9 A Photographer/Somewhere)";
+        entry["copyright"] = "Evening over the hills of a quiet valley (\u00a9 A Photographer/Somewhere)";
         entry["copyrightlink"] = "https://www.bing.com/search?q=rolling+hills";
         entry["title"] = "Rolling hills at dusk";
         entry["wp"] = true;

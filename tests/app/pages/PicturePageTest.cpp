@@ -216,11 +216,21 @@ TEST_F(PicturePageTest, SaveAsAsksThroughTheFileDialogAndWritesThePictureWhereTh
         if (!c.typed) {
             QTest::keyClick(Window(), Qt::Key_Escape);
         } else {
-            // Typed over the suggestion, then Enter, as a person does.
+            // Typed over the suggestion, as a person does.
             name->forceActiveFocus();
             QTest::keyClick(Window(), Qt::Key_A, Qt::ControlModifier);
             for (const char* key = c.typed; *key; ++key) QTest::keyClick(Window(), *key);
-            QTest::keyClick(Window(), Qt::Key_Return);
+            // Then the dialog's save button, with the pointer.
+            std::vector<QObject*> buttons;
+            Collect(dialog, "QQuickAbstractButton", buttons);
+            QQuickItem* save = nullptr;
+            for (auto* b : buttons)
+                if (auto* button = qobject_cast<QQuickItem*>(b);
+                    button->isVisible() && b->property("text").toString() == text("FileDialog_Save"))
+                    save = button;
+            ASSERT_NE(save, nullptr);
+            QTest::mouseClick(Window(), Qt::LeftButton, {},
+                              save->mapToScene(QPointF(save->width() / 2, save->height() / 2)).toPoint());
         }
         ASSERT_TRUE(WaitUntil([&] { return done.count() == 1; })) << "the save never ended";
         EXPECT_EQ(done[0][0].toString(), text(c.message));
