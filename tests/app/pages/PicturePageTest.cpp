@@ -18,19 +18,11 @@
 #include "app/theme/WindowTheme.h"
 #include "platform/Storage/FilePickers.h"
 #include "platform/Storage/KnownFolders.h"
+#include "tests/support/QuickObjects.h"
 
 using namespace Brightmere::Test;
 
 namespace {
-
-// Every object below `root` (as a child or a child item) of that class.
-void Collect(QObject* root, const char* className, std::vector<QObject*>& out) {
-    if (root->inherits(className)) out.push_back(root);
-    for (QObject* child : root->children()) Collect(child, className, out);
-    if (auto* item = qobject_cast<QQuickItem*>(root))
-        for (QQuickItem* child : item->childItems())
-            if (child->parent() != root) Collect(child, className, out);
-}
 
 // Stands for the mail program: keeps the links it was handed.
 class MailOpener : public QObject {
