@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "app/controls/FolderPicker.h"
+#include "app/helpers/UIHelper.h"
 #include "core/Resources/LocalizedStrings.h"
 #include "platform/Storage/KnownFolders.h"
 
@@ -13,6 +14,8 @@ namespace Quorvel::BrightmereApp::Services {
 namespace S = Platform::Storage;
 
 namespace {
+
+QString Text(const QString& key) { return Core::Resources::LocalizedStrings::Get(key); }
 
 QString Glob(const QString& type) { return QLatin1Char('*') + type; }
 
@@ -63,24 +66,39 @@ QCoro::Task<S::StorageFilePtr> QuickFilePickers::PickSaveFileAsync(const S::File
                            {QStringLiteral("nameFilters"), NameFilters(options)},
                            {QStringLiteral("defaultSuffix"), suffix},
                            // Qt's own dialog would say "Open" on its button.
-                           {QStringLiteral("acceptLabel"),
-                            Core::Resources::LocalizedStrings::Get(QStringLiteral("FileDialog_Save"))}};
+                           {QStringLiteral("acceptLabel"), Text(QStringLiteral("FileDialog_Save"))}};
     if (!options.suggestedFileName.isEmpty())
         properties.insert(QStringLiteral("selectedFile"),
                           QUrl::fromLocalFile(QDir(start.toLocalFile()).filePath(options.suggestedFileName)));
-    auto open = Controls::OpenQuickDialogAsync(engine_, window_, QByteArrayLiteral("FileDialog { fileMode: FileDialog.SaveFile }"),
-                                               properties);
+    // (What the options hold is read before the first wait: the caller's may go.)
+    auto open = Controls::OpenQuickDialogAsync(
+        engine_, window_,
+        QByteArrayLiteral("FileDialog { fileMode: FileDialog.SaveFile; options: FileDialog.DontConfirmOverwrite }"),
+        properties);
     const std::shared_ptr<QObject> dialog = co_await std::move(open);
     if (!dialog) co_return {};
-    const QString chosen = LocalPath(dialog->property("selectedFile").toUrl());
+    QString chosen = LocalPath(dialog->property("selectedFile").toUrl());
     if (chosen.isEmpty()) co_return {};
-    QFileInfo file(chosen);
-    QString name = file.fileName();
     // A name typed without its type gets the one asked for.
-    if (file.suffix().isEmpty() && !suffix.isEmpty()) name += u'.' + suffix;
+    if (QFileInfo(chosen).suffix().isEmpty() && !suffix.isEmpty()) chosen += u'.' + suffix;
+    const QFileInfo file(chosen);
+    auto collision = S::CreationCollisionOption::OpenIfExists;
+    if (file.exists()) {
+        // Qt's own dialog replaces a file without asking, and a desktop's is told not to: ask once, here.
+        auto ask = Helpers::UIHelper::ShowMessageAsync(
+            Text(QStringLiteral("FileDialog_ReplaceTitle")),
+            Core::Resources::LocalizedStrings::Get(QStringLiteral("FileDialog_ReplaceMessage"),
+                                                   QVariantList{file.fileName()}),
+            Text(QStringLiteral("FileDialog_Replace")), Text(QStringLiteral("FileDialog_KeepBoth")),
+            Text(QStringLiteral("FileDialog_Cancel")), Dialogs::ContentDialogButton::Close, std::nullopt);
+        const auto answer = co_await std::move(ask);
+        if (answer == Dialogs::ContentDialogResult::Secondary) collision = S::CreationCollisionOption::GenerateUniqueName;
+        else if (answer != Dialogs::ContentDialogResult::Primary) co_return {};
+    }
+    const QString name = file.fileName();
     auto parent = S::StorageFolder::GetFolderFromPathAsync(file.absolutePath());
     const S::StorageFolderPtr folder = co_await std::move(parent);
-    auto creating = folder->CreateFileAsync(name, S::CreationCollisionOption::OpenIfExists);
+    auto creating = folder->CreateFileAsync(name, collision);
     co_return co_await std::move(creating);
 }
 

@@ -10,6 +10,9 @@
 
 #include "PictureViewerSupport.h"
 #include "app/controls/ConnectedAnimationService.h"
+#include "app/dialogs/DialogPresenter.h"
+#include "app/dialogs/MessageDialog.h"
+#include "app/dialogs/MessageDialogModel.h"
 #include "app/helpers/FontsHelper.h"
 #include "app/pages/overlay/PictureOverlayViewModel.h"
 #include "app/services/QuickFilePickers.h"
@@ -172,9 +175,8 @@ TEST_F(PicturePageTest, SaveAsAsksThroughTheFileDialogAndWritesThePictureWhereTh
     QSignalSpy done(vm.data(), &PictureViewModel::actionDone);
     const auto text = [](const char* key) { return Core::Resources::LocalizedStrings::Get(QLatin1String(key)); };
 
-    // The dialog the action opens, once it is shown.
-    const auto openDialog = [&]() -> QObject* {
-        QMetaObject::invokeMethod(Find(page, "saveAction"), "trigger");
+    // The file dialog shown, once it is.
+    const auto shownDialog = [&]() -> QObject* {
         QObject* shown = nullptr;
         WaitUntil([&] {
             std::vector<QObject*> dialogs;
@@ -185,18 +187,59 @@ TEST_F(PicturePageTest, SaveAsAsksThroughTheFileDialogAndWritesThePictureWhereTh
         });
         return shown;
     };
+    // Types a name over the dialog's, then presses its save button with the pointer, as a person does.
+    const auto saveAs = [&](QObject* dialog, const char* typed) {
+        auto* name = qobject_cast<QQuickItem*>(Find(dialog, "fileNameTextField"));
+        ASSERT_NE(name, nullptr);
+        const auto middle = [](QQuickItem* item) {
+            return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        };
+        QTest::mouseClick(Window(), Qt::LeftButton, {}, middle(name));
+        EXPECT_TRUE(WaitUntil([&] { return name->hasActiveFocus(); }));
+        QTest::keyClick(Window(), Qt::Key_A, Qt::ControlModifier);
+        for (const char* key = typed; *key; ++key) QTest::keyClick(Window(), *key);
+        std::vector<QObject*> buttons;
+        Collect(dialog, "QQuickAbstractButton", buttons);
+        QQuickItem* save = nullptr;
+        for (auto* b : buttons)
+            if (auto* button = qobject_cast<QQuickItem*>(b);
+                button->isVisible() && b->property("text").toString() == text("FileDialog_Save"))
+                save = button;
+        ASSERT_NE(save, nullptr);
+        QTest::mouseClick(Window(), Qt::LeftButton, {}, middle(save));
+    };
+    // A file of the person's own is there already.
+    const QString taken = QDir(pictures).filePath(QStringLiteral("Taken.jpg"));
+    const auto bytes = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    {
+        QFile file(taken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("mine");
+    }
+    using Dialogs::ContentDialogButton;
     struct Case {
         const char* what;
-        const char* typed; // nullptr: the person cancels
+        const char* typed; // nullptr: the person closes the dialog with Escape
+        std::optional<ContentDialogButton> replace; // the answer to "replace the file?"
         const char* written;
         const char* message;
-    } cases[] = {{"cancelled", nullptr, nullptr, "CancelPictureSave"},
-                 {"a name without its type", "Kept", "Kept.jpg", "SuccessPictureSave"},
-                 {"a name with its type", "Other.jpg", "Other.jpg", "SuccessPictureSave"}};
+    } cases[] = {
+        {"closed", nullptr, {}, nullptr, "CancelPictureSave"},
+        {"a name without its type", "Kept", {}, "Kept.jpg", "SuccessPictureSave"},
+        {"a name with its type", "Other.jpg", {}, "Other.jpg", "SuccessPictureSave"},
+        {"a taken name left alone", "Taken", ContentDialogButton::Close, nullptr, "CancelPictureSave"},
+        {"a taken name, both kept", "Taken", ContentDialogButton::Secondary, "Taken (2).jpg", "SuccessPictureSave"},
+        {"a taken name replaced", "Taken", ContentDialogButton::Primary, "Taken.jpg", "SuccessPictureSave"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         done.clear();
-        QObject* dialog = openDialog();
+        const QStringList before = QDir(pictures).entryList(QDir::Files);
+        QMetaObject::invokeMethod(Find(page, "saveAction"), "trigger");
+        QObject* dialog = shownDialog();
         ASSERT_NE(dialog, nullptr) << "no file dialog was shown";
         // It offers JPEG files, starting in the pictures folder with the picture's own name.
         EXPECT_TRUE(dialog->property("nameFilters").toStringList().join(u' ').contains(QStringLiteral("*.jpg")));
@@ -205,29 +248,25 @@ TEST_F(PicturePageTest, SaveAsAsksThroughTheFileDialogAndWritesThePictureWhereTh
         ASSERT_NE(name, nullptr);
         EXPECT_TRUE(name->isVisible());
         EXPECT_EQ(name->property("text").toString(), vm->ShownPicture()->FileName());
-        if (!c.typed) {
-            QTest::keyClick(Window(), Qt::Key_Escape);
-        } else {
-            // Typed over the suggestion, as a person does.
-            name->forceActiveFocus();
-            QTest::keyClick(Window(), Qt::Key_A, Qt::ControlModifier);
-            for (const char* key = c.typed; *key; ++key) QTest::keyClick(Window(), *key);
-            // Then the dialog's save button, with the pointer.
-            std::vector<QObject*> buttons;
-            Collect(dialog, "QQuickAbstractButton", buttons);
-            QQuickItem* save = nullptr;
-            for (auto* b : buttons)
-                if (auto* button = qobject_cast<QQuickItem*>(b);
-                    button->isVisible() && b->property("text").toString() == text("FileDialog_Save"))
-                    save = button;
-            ASSERT_NE(save, nullptr);
-            QTest::mouseClick(Window(), Qt::LeftButton, {},
-                              save->mapToScene(QPointF(save->width() / 2, save->height() / 2)).toPoint());
+        if (!c.typed) QTest::keyClick(Window(), Qt::Key_Escape);
+        else saveAs(dialog, c.typed);
+        if (c.replace) {
+            // Asked first, naming the file.
+            Dialogs::MessageDialog* asked = nullptr;
+            ASSERT_TRUE(WaitUntil([&] {
+                asked = qobject_cast<Dialogs::MessageDialog*>(Dialogs::DialogPresenter::Instance()->current());
+                return asked != nullptr;
+            })) << "nobody asked before the file was replaced";
+            EXPECT_TRUE(asked->viewModel()->message().contains(QStringLiteral("Taken.jpg")));
+            asked->press(static_cast<int>(*c.replace));
         }
         ASSERT_TRUE(WaitUntil([&] { return done.count() == 1; })) << "the save never ended";
         EXPECT_EQ(done[0][0].toString(), text(c.message));
+        if (c.written == nullptr || QLatin1String(c.written) != QLatin1String("Taken.jpg")) {
+            EXPECT_EQ(bytes(taken), QByteArray("mine")) << "the person's own file was written over";
+        }
         if (!c.written) {
-            EXPECT_TRUE(QDir(pictures).entryList(QDir::Files).isEmpty());
+            EXPECT_EQ(QDir(pictures).entryList(QDir::Files), before);
             continue;
         }
         // The picture itself, whole, under the name given; the viewer offers it as the saved copy.
