@@ -3,14 +3,19 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantMap>
 #include <memory>
 
 #include "platform/Storage/StorageItems.h"
 
+class QQmlEngine;
+class QQuickWindow;
+
 namespace Quorvel::BrightmereApp::Controls {
 
 namespace Detail {
-// Turns a dialog's accepted and rejected into one signal to await.
+// Turns a dialog's answer into one signal to await: accepted, rejected, or
+// its window closed without either (Escape closes Qt's own dialogs so).
 class DialogOutcome : public QObject {
     Q_OBJECT
 public:
@@ -18,13 +23,29 @@ public:
 public Q_SLOTS:
     void onAccepted() {
         accepted = true;
-        Q_EMIT finished();
+        End();
     }
-    void onRejected() { Q_EMIT finished(); }
+    void onRejected() { End(); }
+    void onClosed() { End(); }
 Q_SIGNALS:
     void finished();
+
+private:
+    void End() {
+        if (ended_) return;
+        ended_ = true;
+        Q_EMIT finished();
+    }
+    bool ended_ = false;
 };
 } // namespace Detail
+
+// Makes the QtQuick.Dialogs dialog `type` (FolderDialog, FileDialog {…}) in
+// `engine` over `window` with `properties`, opens it and waits for the
+// answer: the dialog once accepted, null when rejected, closed or not made.
+// It is deleted later, outside its own signals.
+QCoro::Task<std::shared_ptr<QObject>> OpenQuickDialogAsync(QPointer<QQmlEngine> engine, QPointer<QQuickWindow> window,
+                                                           QByteArray type, QVariantMap properties);
 
 // Asks the user for one folder. The window shows QtQuick.Dialogs'
 // FolderDialog; tests put a picker of their own in its place.
@@ -48,12 +69,14 @@ public:
 // The FolderDialog of QtQuick.Dialogs, made for each pick in the engine.
 class FolderDialogPicker final : public IFolderPicker {
 public:
-    explicit FolderDialogPicker(QObject* context) : context_(context) {}
+    explicit FolderDialogPicker(QObject* context);
+    FolderDialogPicker(QQmlEngine* engine, QQuickWindow* window);
     QCoro::Task<Platform::Storage::StorageFolderPtr> PickSingleFolderAsync(QString startFolder,
                                                                            QString commitButtonText) override;
 
 private:
-    QPointer<QObject> context_;
+    QPointer<QQmlEngine> engine_;
+    QPointer<QQuickWindow> window_;
 };
 
 } // namespace Quorvel::BrightmereApp::Controls

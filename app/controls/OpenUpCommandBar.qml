@@ -12,6 +12,8 @@ ToolBar {
 
     property list<Action> primaryCommands
     property list<Action> secondaryCommands
+    // How the primary buttons show: icons only where the bar is too narrow for their texts.
+    property int buttonDisplay: AbstractButton.TextBesideIcon
     readonly property alias overflowMenu: overflowMenu
     // The bar's state name, rewritten so that the menu opens upward.
     readonly property string visualState: ControlHelpers.openUpStateName(
@@ -27,9 +29,11 @@ ToolBar {
             delegate: ToolButton {
                 required property Action modelData
                 action: modelData
-                display: AbstractButton.TextBesideIcon
+                display: root.buttonDisplay
                 icon.color: root.palette.buttonText
                 Accessible.name: modelData.text
+                ToolTip.visible: hovered && display === AbstractButton.IconOnly
+                ToolTip.text: modelData.text
             }
         }
         ToolButton {

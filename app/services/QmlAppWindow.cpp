@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 
+#include "app/services/QuickFilePickers.h"
 #include "app/shell/WindowContent.h"
 
 Q_LOGGING_CATEGORY(lcWindow, "brightmere.app.window", QtInfoMsg)
@@ -20,6 +21,7 @@ QmlAppWindow::QmlAppWindow(QObject* parent) : IAppWindow(parent) {
 
 QmlAppWindow::~QmlAppWindow() {
     if (window_) window_->removeEventFilter(this);
+    if (pickers_ && Platform::Storage::FilePickers::Host() == pickers_) Platform::Storage::FilePickers::SetHost(nullptr);
 }
 
 IRootFrame* QmlAppWindow::CreateRootFrame() {
@@ -35,6 +37,9 @@ IRootFrame* QmlAppWindow::CreateRootFrame() {
         }
         window_->installEventFilter(this);
         connect(window_, &QWindow::visibilityChanged, this, &QmlAppWindow::OnVisibility);
+        // The file and folder choices of the process show over this window.
+        pickers_ = std::make_shared<QuickFilePickers>(&engine_, window_);
+        Platform::Storage::FilePickers::SetHost(pickers_);
     }
     IRootFrame* frame = WindowContent::Current();
     if (!frame) qCWarning(lcWindow) << "the window has no root frame: pages cannot be opened";

@@ -2,8 +2,10 @@
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <memory>
 
 #include "app/services/AppWindow.h"
+#include "platform/Storage/FilePickers.h"
 
 namespace Quorvel::BrightmereApp::Services {
 
@@ -28,6 +30,7 @@ private:
 
     QQmlApplicationEngine engine_;
     QPointer<QQuickWindow> window_;
+    std::shared_ptr<Platform::Storage::IFilePickerHost> pickers_;
     bool visible_ = false;
     bool suspended_ = true; // nothing to suspend before the first show
 };

@@ -1,19 +1,20 @@
 #include <QDir>
-#include <QIcon>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <memory>
 
 #include "app/shell/WindowContent.h"
+#include "app/theme/WindowLook.h"
+#include "app/theme/WindowTheme.h"
 #include "tests/support/AppDataHome.h"
 #include "tests/support/WaitUntil.h"
 
 namespace {
+
+namespace Themes = Quorvel::BrightmereApp::Themes;
 
 // Renders the shell wide and narrow, light and dark, to PNG files in
 // screenshots/ of the test's folder, and checks that something was drawn.
@@ -21,28 +22,11 @@ class ShellScreenshotTest : public Brightmere::Test::AppDataHomeTest {};
 
 const char* kWindow = R"(
 import QtQuick
-import QtQuick.Controls
 import Brightmere
 
-ApplicationWindow {
+ProgramWindow {
     id: window
-    property bool dark: false
     visible: true
-    palette.window: dark ? "#242424" : "#f6f5f4"
-    palette.windowText: dark ? "#ffffff" : "#1e1e1e"
-    palette.base: dark ? "#1e1e1e" : "#ffffff"
-    palette.alternateBase: dark ? "#2a2a2a" : "#f0f0f0"
-    palette.text: dark ? "#ffffff" : "#1e1e1e"
-    palette.button: dark ? "#353535" : "#ededed"
-    palette.buttonText: dark ? "#ffffff" : "#1e1e1e"
-    palette.highlight: "#3584e4"
-    palette.highlightedText: "#ffffff"
-    palette.light: dark ? "#505050" : "#ffffff"
-    palette.midlight: dark ? "#404040" : "#e0e0e0"
-    palette.mid: dark ? "#5e5e5e" : "#b0b0b0"
-    palette.dark: dark ? "#181818" : "#a0a0a0"
-    palette.shadow: "#000000"
-    palette.placeholderText: dark ? "#a0a0a0" : "#707070"
 
     RootFrame {
         anchors.fill: parent
@@ -52,13 +36,7 @@ ApplicationWindow {
 )";
 
 TEST_F(ShellScreenshotTest, TheShellIsDrawnWideAndNarrowInLightAndDark) {
-    QQuickStyle::setStyle(QStringLiteral("Fusion"));
-    // The offscreen platform knows no icon folders; a desktop session does.
-    QStringList iconFolders;
-    for (const auto& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
-        iconFolders << data + QStringLiteral("/icons");
-    QIcon::setThemeSearchPaths(iconFolders << QStringLiteral("/usr/share/icons"));
-    QIcon::setThemeName(QStringLiteral("Adwaita"));
+    Themes::PrepareWindowLook();
     const QString folder = QDir::current().absoluteFilePath(QStringLiteral("screenshots"));
     QDir().mkpath(folder);
     enum class Then { Nothing, OpenDrawer, OpenSubPage, OpenOverlay };
@@ -76,13 +54,14 @@ TEST_F(ShellScreenshotTest, TheShellIsDrawnWideAndNarrowInLightAndDark) {
                  {"shell-narrow-overlay-dark", 600, true, Then::OpenOverlay}};
     for (const auto& shot : shots) {
         SCOPED_TRACE(shot.name);
+        Themes::WindowTheme::Instance()->SetRequestedTheme(shot.dark ? Themes::ElementTheme::Dark
+                                                                     : Themes::ElementTheme::Light);
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&engine);
         component.setData(kWindow, QUrl(QStringLiteral("qrc:/ShellScreenshot.qml")));
         ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-        std::unique_ptr<QObject> object(component.createWithInitialProperties({{QStringLiteral("dark"), shot.dark},
-                                                                               {QStringLiteral("width"), shot.width},
+        std::unique_ptr<QObject> object(component.createWithInitialProperties({{QStringLiteral("width"), shot.width},
                                                                                {QStringLiteral("height"), 720}}));
         auto* window = qobject_cast<QQuickWindow*>(object.get());
         ASSERT_NE(window, nullptr) << component.errorString().toStdString();
@@ -122,6 +101,7 @@ TEST_F(ShellScreenshotTest, TheShellIsDrawnWideAndNarrowInLightAndDark) {
         EXPECT_GT(differing, 20);
         EXPECT_TRUE(image.save(folder + QLatin1Char('/') + QString::fromLatin1(shot.name) + QStringLiteral(".png")));
     }
+    Themes::WindowTheme::Instance()->SetRequestedTheme(Themes::ElementTheme::Default);
 }
 
 } // namespace

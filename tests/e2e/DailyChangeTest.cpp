@@ -26,6 +26,7 @@
 #include "platform/Paths.h"
 #include "platform/Storage/KnownFolders.h"
 #include "platform/Tasks/TaskHostConnection.h"
+#include "tests/e2e/DesktopSession.h"
 #include "tests/e2e/HostRuns.h"
 #include "tests/e2e/LoopbackArchive.h"
 #include "tests/imaging/ImagingTestPictures.h"
@@ -110,39 +111,14 @@ std::string Reports() {
     return out.empty() ? std::string("\n  (nothing reported)") : out;
 }
 
-// The user's whole session: a private bus with the notification server and
-// NetworkManager (a wired connection), GNOME's settings in the temporary
-// home, and the loopback server wherever the program's services are.
-class DailyChangeTest : public AppDataHomeTest {
+// The user's whole session with GNOME's settings in the temporary home, and
+// the Spotlight service on the loopback server too.
+class DailyChangeTest : public DesktopSessionTest {
 protected:
     void SetUp() override {
-        AppDataHomeTest::SetUp();
-        bus_.emplace();
-        network_.emplace(*bus_);
-        network_->Wired();
-        notifications_.emplace(*bus_, QStringLiteral("body actions"));
+        DesktopSessionTest::SetUp();
         desktop_.emplace();
-        Imaging::Helpers::EnsureImagingLibrary();
-        qputenv("BRIGHTMERE_HOST_MAP", QStringLiteral("https://www.bing.com=%1;https://arc.msn.com=%1;"
-                                                      "https://img-prod-cms-rt-microsoft-com.akamaized.net=%1")
-                                           .arg(server_.BaseUrl())
-                                           .toUtf8());
-        archive_.emplace(server_, Home().MakeDir(QStringLiteral("made")));
         ServeSpotlight();
-        // A session's home has its Pictures folder.
-        QDir().mkpath(Platform::Storage::KnownFolders::PicturesLibraryPath());
-        // The store exists before any process opens it; its pictures load as the real kinds.
-        Platform::AppData::ApplicationData::Current().Version();
-        Imaging::Pictures::PictureLoader::InstallDataLoaderFactories();
-    }
-    void TearDown() override {
-        host_.reset();
-        qunsetenv("BRIGHTMERE_HOST_MAP");
-        desktop_.reset();
-        notifications_.reset();
-        network_.reset();
-        bus_.reset();
-        AppDataHomeTest::TearDown();
     }
 
     // One placement item whose landscape asset is served.
@@ -152,14 +128,6 @@ protected:
         const Json answer = SpotlightAnswer({ServedSpotlightItem(server_, "RE5e2e", ReadBytes(made))});
         server_.Route("GET", kPlacementPath, FixtureResponse::Json(QByteArray::fromStdString(answer.dump())));
     }
-
-    std::optional<PrivateBus> bus_;
-    std::optional<NetworkManagerMock> network_;
-    std::optional<NotificationServerMock> notifications_;
-    std::optional<GnomeDesktop> desktop_;
-    HttpFixtureServer server_;
-    std::optional<TaskHostProcess> host_;
-    std::optional<LoopbackArchive> archive_;
 };
 
 } // namespace

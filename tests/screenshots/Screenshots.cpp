@@ -7,7 +7,12 @@
 // scene shows what the window shows. A scene may import Brightmere,
 // Brightmere.Pages and Brightmere.Screenshots; the last gives
 //     Screenshot.storeSource(target, option)
-// which stores a target's source before the scene opens its page, and
+// which stores a target's source before the scene opens its page,
+//     Screenshot.open(page, parameter)
+// which hands a page its navigation parameter as the shell does,
+//     Screenshot.pictureViewer(mode)
+// a viewer's model over a drawn picture of the archive (0 browsing, 1
+// choosing for the lock screen, 2 nothing to show), and
 //     Screenshot.showMessage(title, message, primary, secondary, close)
 // which opens a real message dialog through the dialog queue (empty button
 // texts leave the buttons out as the message overloads do), and
@@ -21,6 +26,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -28,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
+#include <cmath>
 #include <cstdio>
 
 #include "app/dialogs/ContentDialogEx.h"
@@ -38,6 +47,9 @@
 #include "core/Health/HealthEngine.h"
 #include "app/helpers/UIHelper.h"
 #include "app/pages/PagesRegistration.h"
+#include "app/pages/picture/PictureViewModel.h"
+#include "app/shell/PageBase.h"
+#include "imaging/pictures/BingPicture.h"
 #include "app/theme/WindowLook.h"
 #include "app/theme/WindowTheme.h"
 #include "core/Threading/FireAndForget.h"
@@ -63,6 +75,36 @@ public:
                                             Data::Settings::LockscreenSettingsContainer())
                                       : Data::Settings::BackgroundSettingsContainer();
         container->SetSelectedOption(static_cast<Data::Pictures::PictureSourceOption>(option));
+    }
+
+    // Hands a scene's page its parameter, as the shell does once it is made.
+    Q_INVOKABLE void open(QObject* page, const QVariant& parameter) {
+        if (auto* shown = qobject_cast<PageBase*>(page)) shown->SetNavigationParameter(parameter);
+    }
+
+    // A viewer's model over a day of the archive whose picture is drawn here
+    // (a dusk sky over hills): 0 browsing, 1 choosing for the lock screen,
+    // 2 with nothing to show. Nothing is fetched; the page lets it go.
+    Q_INVOKABLE QObject* pictureViewer(int mode) {
+        nlohmann::ordered_json entry;
+        entry["startdate"] = "20240315";
+        entry["fullstartdate"] = "202403150700";
+        entry["enddate"] = "20240316";
+        entry["url"] = "/th?id=OHR.DuskHills_EN-US0000000000_1920x1080.jpg&pid=hp";
+        entry["urlbase"] = "/th?id=OHR.DuskHills_EN-US0000000000";
+        entry["copyright"] = "Evening over the hills of a quiet valley (\u00a9 A Photographer/Somewhere)";
+        entry["copyrightlink"] = "https://www.bing.com/search?q=rolling+hills";
+        entry["title"] = "Rolling hills at dusk";
+        entry["wp"] = true;
+        entry["hsh"] = "0123456789abcdef0123456789abcdef";
+        auto picture = std::make_shared<Imaging::Pictures::BingPicture>(entry, QSizeF(1920, 1080));
+        picture->SetMarket(QStringLiteral("en-US"));
+        using ViewModels::PicturePreviewViewType;
+        auto* vm = new ViewModels::PictureViewModel(
+            nullptr, picture, mode == 1 ? PicturePreviewViewType::BrowsableAndChoose : PicturePreviewViewType::Browsable,
+            mode == 1 ? Data::Enums::PersonalizationTarget::Lockscreen : Data::Enums::PersonalizationTarget::None);
+        if (mode != 2) vm->SetImage(DrawnPicture());
+        return vm;
     }
 
     Q_INVOKABLE void showMessage(const QString& title, const QString& message, const QString& primary,
@@ -97,6 +139,27 @@ public:
     }
 
 private:
+    static QImage DrawnPicture() {
+        QImage image(1920, 1080, QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient sky(0, 0, 0, 1080);
+        sky.setColorAt(0, QColor(28, 40, 92));
+        sky.setColorAt(0.55, QColor(214, 120, 96));
+        sky.setColorAt(1, QColor(246, 196, 120));
+        painter.fillRect(image.rect(), sky);
+        painter.setPen(Qt::NoPen);
+        for (const auto& [height, colour] : {std::pair{620, QColor(72, 62, 92)}, std::pair{760, QColor(40, 44, 64)},
+                                             std::pair{900, QColor(22, 26, 38)}}) {
+            QPainterPath hills(QPointF(0, 1080));
+            for (int x = 0; x <= 1920; x += 40)
+                hills.lineTo(x, height + 60 * std::sin((x + height) / 260.0) + 30 * std::sin(x / 97.0));
+            hills.lineTo(1920, 1080);
+            painter.fillPath(hills, colour);
+        }
+        return image;
+    }
+
     void Show(const QString& title, const QString& message, const QString& primary, const QString& secondary,
               const QString& close) {
         QCoro::Task<Dialogs::ContentDialogResult> shown =

@@ -375,6 +375,8 @@ PageBase {
                 ? [previousAction, nextAction, backgroundAction, lockscreenAction, shareAction, saveAction]
                 : [backgroundAction, lockscreenAction, shareAction, saveAction]
             secondaryCommands: [saveLocalAction, mailAction, openAction]
+            // The texts of all six take about this much.
+            buttonDisplay: width < (page.navigateMode ? 960 : 720) ? AbstractButton.IconOnly : AbstractButton.TextBesideIcon
         }
 
         RowLayout {

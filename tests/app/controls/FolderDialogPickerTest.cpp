@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/controls/FolderPicker.h"
+#include "tests/support/QuickObjects.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/WaitUntil.h"
 
@@ -14,14 +15,7 @@ using namespace Quorvel::BrightmereApp;
 
 namespace {
 
-// Every object below `root` (as a child or a child item) of that class.
-void Collect(QObject* root, const char* className, std::vector<QObject*>& out) {
-    if (root->inherits(className)) out.push_back(root);
-    for (QObject* child : root->children()) Collect(child, className, out);
-    if (auto* item = qobject_cast<QQuickItem*>(root))
-        for (QQuickItem* child : item->childItems())
-            if (child->parent() != root) Collect(child, className, out);
-}
+using Brightmere::Test::Collect;
 
 class FolderDialogPickerTest : public Brightmere::Test::TempHomeTest {};
 

@@ -1,51 +1,53 @@
+#include <QDesktopServices>
 #include <QDir>
-#include <QIcon>
+#include <QFileInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTest>
+#include <QUrlQuery>
 
 #include "PictureViewerSupport.h"
 #include "app/controls/ConnectedAnimationService.h"
+#include "app/dialogs/DialogPresenter.h"
+#include "app/dialogs/MessageDialog.h"
+#include "app/dialogs/MessageDialogModel.h"
 #include "app/helpers/FontsHelper.h"
 #include "app/pages/overlay/PictureOverlayViewModel.h"
+#include "app/services/QuickFilePickers.h"
 #include "app/shell/PageBase.h"
+#include "app/theme/WindowLook.h"
+#include "app/theme/WindowTheme.h"
+#include "platform/Storage/FilePickers.h"
+#include "platform/Storage/KnownFolders.h"
+#include "tests/support/QuickObjects.h"
 
 using namespace Brightmere::Test;
 
 namespace {
 
-// The page in a window of the palette the desktop gives, with the viewer
-// model or the overlay target as its parameter.
+// Stands for the mail program: keeps the links it was handed.
+class MailOpener : public QObject {
+    Q_OBJECT
+public:
+    std::vector<QUrl> opened;
+public Q_SLOTS:
+    void open(const QUrl& url) { opened.push_back(url); }
+};
+
+// The page in the program's own window (its style, the palette of the
+// theme asked for), with the viewer model or the overlay target as its
+// parameter.
 const char* kWindow = R"(
 import QtQuick
-import QtQuick.Controls
 import Brightmere
 import Brightmere.Pages
 
-ApplicationWindow {
+ProgramWindow {
     id: window
-    property bool dark: false
     property url page
     visible: true
-    palette.window: dark ? "#242424" : "#f6f5f4"
-    palette.windowText: dark ? "#ffffff" : "#1e1e1e"
-    palette.base: dark ? "#1e1e1e" : "#ffffff"
-    palette.alternateBase: dark ? "#2a2a2a" : "#f0f0f0"
-    palette.text: dark ? "#ffffff" : "#1e1e1e"
-    palette.button: dark ? "#353535" : "#ededed"
-    palette.buttonText: dark ? "#ffffff" : "#1e1e1e"
-    palette.highlight: "#3584e4"
-    palette.highlightedText: "#ffffff"
-    palette.light: dark ? "#505050" : "#ffffff"
-    palette.midlight: dark ? "#404040" : "#e0e0e0"
-    palette.mid: dark ? "#5e5e5e" : "#b0b0b0"
-    palette.dark: dark ? "#181818" : "#a0a0a0"
-    palette.shadow: "#000000"
-    palette.placeholderText: dark ? "#a0a0a0" : "#707070"
-    palette.link: dark ? "#78aeed" : "#1c71d8"
     Loader {
         id: loader
         objectName: "loader"
@@ -60,23 +62,21 @@ class PicturePageTest : public PictureViewerTest {
 protected:
     void SetUp() override {
         PictureViewerTest::SetUp();
-        QQuickStyle::setStyle(QStringLiteral("Fusion"));
-        QStringList iconFolders;
-        for (const auto& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
-            iconFolders << data + QStringLiteral("/icons");
-        QIcon::setThemeSearchPaths(iconFolders << QStringLiteral("/usr/share/icons"));
-        QIcon::setThemeName(QStringLiteral("Adwaita"));
+        Themes::PrepareWindowLook();
         engine_ = std::make_unique<QQmlEngine>();
         engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
     }
     void TearDown() override {
         window_.reset();
         engine_.reset();
+        Themes::WindowTheme::Instance()->SetRequestedTheme(Themes::ElementTheme::Default);
         PictureViewerTest::TearDown();
     }
     // Shows the page; null when it could not be made.
     BA::PageBase* Show(const char* page, const QVariant& parameter, bool dark = false, int width = 1000,
                        int height = 640) {
+        Themes::WindowTheme::Instance()->SetRequestedTheme(dark ? Themes::ElementTheme::Dark
+                                                                : Themes::ElementTheme::Light);
         QQmlComponent component(engine_.get());
         component.setData(kWindow, QUrl(QStringLiteral("qrc:/PicturePageTest.qml")));
         if (!component.isReady()) {
@@ -84,8 +84,7 @@ protected:
             return nullptr;
         }
         window_.reset(component.createWithInitialProperties(
-            {{QStringLiteral("dark"), dark},
-             {QStringLiteral("page"), QUrl(QStringLiteral("qrc:/qt/qml/Brightmere/Pages/") + QLatin1String(page))},
+            {{QStringLiteral("page"), QUrl(QStringLiteral("qrc:/qt/qml/Brightmere/Pages/") + QLatin1String(page))},
              {QStringLiteral("width"), width},
              {QStringLiteral("height"), height}}));
         auto* window = qobject_cast<QQuickWindow*>(window_.get());
@@ -161,6 +160,147 @@ TEST_F(PicturePageTest, TheViewerZoomsStepsByKeyboardAndShowsItsCommands) {
     ASSERT_TRUE(WaitUntil([&] { return !vm->IsLoading() && DayOf(vm->ShownPicture()) == 2; }));
     EXPECT_TRUE(WaitUntil([&] { return view->property("status").toInt() == 1; }));
     Save(QStringLiteral("picture-viewer-stepped-light"));
+}
+
+TEST_F(PicturePageTest, SaveAsAsksThroughTheFileDialogAndWritesThePictureWhereThePersonSaid) {
+    const QString pictures = Platform::Storage::KnownFolders::PicturesLibraryPath();
+    QDir().mkpath(pictures);
+    QPointer<PictureViewModel> vm(Made(Day(2), PicturePreviewViewType::Browsable));
+    auto* page = Show("picture/PicturePage.qml", QVariant::fromValue<QObject*>(vm.data()));
+    ASSERT_NE(page, nullptr);
+    auto* view = qobject_cast<QQuickItem*>(Find(page, "pictureView"));
+    ASSERT_TRUE(WaitUntil([&] { return view->property("status").toInt() == 1; }));
+    // The window's own pickers, as the program installs them.
+    Platform::Storage::FilePickers::SetHost(std::make_shared<Services::QuickFilePickers>(engine_.get(), Window()));
+    QSignalSpy done(vm.data(), &PictureViewModel::actionDone);
+    const auto text = [](const char* key) { return Core::Resources::LocalizedStrings::Get(QLatin1String(key)); };
+
+    // The file dialog shown, once it is.
+    const auto shownDialog = [&]() -> QObject* {
+        QObject* shown = nullptr;
+        WaitUntil([&] {
+            std::vector<QObject*> dialogs;
+            Collect(Window(), "QQuickFileDialogImpl", dialogs);
+            for (auto* d : dialogs)
+                if (d->property("opened").toBool()) shown = d;
+            return shown != nullptr;
+        });
+        return shown;
+    };
+    // Types a name over the dialog's, then presses its save button with the pointer, as a person does.
+    const auto saveAs = [&](QObject* dialog, const char* typed) {
+        auto* name = qobject_cast<QQuickItem*>(Find(dialog, "fileNameTextField"));
+        ASSERT_NE(name, nullptr);
+        const auto middle = [](QQuickItem* item) {
+            return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        };
+        QTest::mouseClick(Window(), Qt::LeftButton, {}, middle(name));
+        EXPECT_TRUE(WaitUntil([&] { return name->hasActiveFocus(); }));
+        QTest::keyClick(Window(), Qt::Key_A, Qt::ControlModifier);
+        for (const char* key = typed; *key; ++key) QTest::keyClick(Window(), *key);
+        std::vector<QObject*> buttons;
+        Collect(dialog, "QQuickAbstractButton", buttons);
+        QQuickItem* save = nullptr;
+        for (auto* b : buttons)
+            if (auto* button = qobject_cast<QQuickItem*>(b);
+                button->isVisible() && b->property("text").toString() == text("FileDialog_Save"))
+                save = button;
+        ASSERT_NE(save, nullptr);
+        QTest::mouseClick(Window(), Qt::LeftButton, {}, middle(save));
+    };
+    // A file of the person's own is there already.
+    const QString taken = QDir(pictures).filePath(QStringLiteral("Taken.jpg"));
+    const auto bytes = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    {
+        QFile file(taken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("mine");
+    }
+    using Dialogs::ContentDialogButton;
+    struct Case {
+        const char* what;
+        const char* typed; // nullptr: the person closes the dialog with Escape
+        std::optional<ContentDialogButton> replace; // the answer to "replace the file?"
+        const char* written;
+        const char* message;
+    } cases[] = {
+        {"closed", nullptr, {}, nullptr, "CancelPictureSave"},
+        {"a name without its type", "Kept", {}, "Kept.jpg", "SuccessPictureSave"},
+        {"a name with its type", "Other.jpg", {}, "Other.jpg", "SuccessPictureSave"},
+        {"a taken name left alone", "Taken", ContentDialogButton::Close, nullptr, "CancelPictureSave"},
+        {"a taken name, both kept", "Taken", ContentDialogButton::Secondary, "Taken (2).jpg", "SuccessPictureSave"},
+        {"a taken name replaced", "Taken", ContentDialogButton::Primary, "Taken.jpg", "SuccessPictureSave"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        done.clear();
+        const QStringList before = QDir(pictures).entryList(QDir::Files);
+        QMetaObject::invokeMethod(Find(page, "saveAction"), "trigger");
+        QObject* dialog = shownDialog();
+        ASSERT_NE(dialog, nullptr) << "no file dialog was shown";
+        // It offers JPEG files, starting in the pictures folder with the picture's own name.
+        EXPECT_TRUE(dialog->property("nameFilters").toStringList().join(u' ').contains(QStringLiteral("*.jpg")));
+        EXPECT_EQ(dialog->property("currentFolder").toUrl().toLocalFile(), pictures);
+        auto* name = qobject_cast<QQuickItem*>(Find(dialog, "fileNameTextField"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_TRUE(name->isVisible());
+        EXPECT_EQ(name->property("text").toString(), vm->ShownPicture()->FileName());
+        if (!c.typed) QTest::keyClick(Window(), Qt::Key_Escape);
+        else saveAs(dialog, c.typed);
+        if (c.replace) {
+            // Asked first, naming the file.
+            Dialogs::MessageDialog* asked = nullptr;
+            ASSERT_TRUE(WaitUntil([&] {
+                asked = qobject_cast<Dialogs::MessageDialog*>(Dialogs::DialogPresenter::Instance()->current());
+                return asked != nullptr;
+            })) << "nobody asked before the file was replaced";
+            EXPECT_TRUE(asked->viewModel()->message().contains(QStringLiteral("Taken.jpg")));
+            asked->press(static_cast<int>(*c.replace));
+        }
+        ASSERT_TRUE(WaitUntil([&] { return done.count() == 1; })) << "the save never ended";
+        EXPECT_EQ(done[0][0].toString(), text(c.message));
+        if (c.written == nullptr || QLatin1String(c.written) != QLatin1String("Taken.jpg")) {
+            EXPECT_EQ(bytes(taken), QByteArray("mine")) << "the person's own file was written over";
+        }
+        if (!c.written) {
+            EXPECT_EQ(QDir(pictures).entryList(QDir::Files), before);
+            continue;
+        }
+        // The picture itself, whole, under the name given; the viewer offers it as the saved copy.
+        const QString written = QDir(pictures).filePath(QLatin1String(c.written));
+        const QImage saved(written);
+        EXPECT_EQ(saved.size(), QSize(vm->ImageWidth(), vm->ImageHeight())) << written.toStdString();
+        EXPECT_EQ(vm->LocalFileLabel(), written);
+        EXPECT_TRUE(Find(page, "openSavedCopyAction")->property("enabled").toBool());
+    }
+    Platform::Storage::FilePickers::SetHost(nullptr);
+}
+
+TEST_F(PicturePageTest, SendingByMailOpensAMailWithThePicturesLink) {
+    MailOpener mail;
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &mail, "open");
+    QPointer<PictureViewModel> vm(Made(Day(1), PicturePreviewViewType::Browsable));
+    auto* page = Show("picture/PicturePage.qml", QVariant::fromValue<QObject*>(vm.data()));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return Find(page, "mailAction")->property("enabled").toBool(); }));
+    QSignalSpy done(vm.data(), &PictureViewModel::actionDone);
+    QMetaObject::invokeMethod(Find(page, "mailAction"), "trigger");
+    ASSERT_TRUE(WaitUntil([&] { return done.count() == 1; }));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    EXPECT_EQ(done[0][0].toString(), Core::Resources::LocalizedStrings::Get(QStringLiteral("ShareMailOpened")));
+    ASSERT_EQ(mail.opened.size(), 1u);
+    const QUrl url = mail.opened.front();
+    EXPECT_EQ(url.scheme(), QStringLiteral("mailto"));
+    const QUrlQuery query(url);
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), vm->ShownPicture()->SharingTitle());
+    const QString body = query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded);
+    EXPECT_TRUE(body.startsWith(vm->Description())) << body.toStdString();
+    EXPECT_TRUE(body.endsWith(QStringLiteral("https://www.bing.com/search?q=day1"))) << body.toStdString();
+    // The message says so on the page.
+    EXPECT_TRUE(WaitUntil([&] { return page->property("messagePopup").value<QObject*>()->property("opened").toBool(); }));
 }
 
 TEST_F(PicturePageTest, WithoutAPictureTheCommandsAreOffAndTheChecksAreOffered) {
@@ -255,3 +395,5 @@ TEST_F(PicturePageTest, TheOverlayEditorLightAndDark) {
 }
 
 } // namespace
+
+#include "PicturePageTest.moc"

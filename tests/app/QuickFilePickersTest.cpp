@@ -1,0 +1,120 @@
+#include <QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQuickControls2/QQuickStyle>
+#include <gtest/gtest.h>
+
+#include "app/services/QuickFilePickers.h"
+#include "platform/Storage/KnownFolders.h"
+#include "tests/support/QuickObjects.h"
+#include "tests/support/TempHome.h"
+#include "tests/support/WaitUntil.h"
+
+using namespace Quorvel::BrightmereApp;
+namespace S = Quorvel::BrightmereApp::Platform::Storage;
+
+namespace {
+
+using Brightmere::Test::Collect;
+using Brightmere::Test::WaitUntil;
+
+// The window's pickers over a window of their engine: a picture to open
+// chosen or the dialog closed with Escape, a folder the same.
+class QuickFilePickersTest : public Brightmere::Test::TempHomeTest {
+protected:
+    void SetUp() override {
+        TempHomeTest::SetUp();
+        QQuickStyle::setStyle(QStringLiteral("Fusion"));
+        QQmlComponent component(&engine_);
+        component.setData("import QtQuick\nimport QtQuick.Window\nWindow { width: 900; height: 640; visible: true }",
+                          QUrl());
+        window_.reset(qobject_cast<QQuickWindow*>(component.create()));
+        ASSERT_NE(window_, nullptr) << component.errorString().toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return window_->isExposed(); }));
+    }
+    void TearDown() override {
+        window_.reset();
+        TempHomeTest::TearDown();
+    }
+    // The dialog of that class shown in the window, once it is.
+    QObject* Shown(const char* className) {
+        QObject* shown = nullptr;
+        WaitUntil([&] {
+            std::vector<QObject*> dialogs;
+            Collect(window_.get(), className, dialogs);
+            for (auto* d : dialogs)
+                if (d->property("opened").toBool()) shown = d;
+            return shown != nullptr;
+        });
+        return shown;
+    }
+
+    QQmlEngine engine_;
+    std::unique_ptr<QQuickWindow> window_;
+};
+
+TEST_F(QuickFilePickersTest, APictureToOpenIsTheOneChosenOrNoneWhenClosed) {
+    const QString start = Home().MakeDir(QStringLiteral("home/Pictures/Trip"));
+    const QString picture = start + QStringLiteral("/beach.jpg");
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not checked here");
+    file.close();
+    Services::QuickFilePickers pickers(&engine_, window_.get());
+    for (const bool choose : {true, false}) {
+        SCOPED_TRACE(choose ? "chosen" : "closed");
+        bool done = false;
+        S::StorageFilePtr chosen = std::make_shared<S::StorageFile>(start);
+        auto pick = [&]() -> QCoro::Task<> {
+            auto task = pickers.PickSingleFileAsync({start, {QStringLiteral(".jpg"), QStringLiteral(".png")}});
+            chosen = co_await std::move(task);
+            done = true;
+        };
+        auto picking = pick();
+        QObject* dialog = Shown("QQuickFileDialogImpl");
+        ASSERT_NE(dialog, nullptr);
+        // It starts where it was asked, showing the picture types only.
+        EXPECT_EQ(dialog->property("currentFolder").toUrl().toLocalFile(), start);
+        EXPECT_EQ(dialog->property("nameFilters").toStringList(), QStringList{QStringLiteral("*.jpg *.png")});
+        EXPECT_FALSE(done);
+        if (choose) {
+            dialog->setProperty("selectedFile", QUrl::fromLocalFile(picture));
+            ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "accept"));
+        } else {
+            QTest::keyClick(window_.get(), Qt::Key_Escape);
+        }
+        ASSERT_TRUE(WaitUntil([&] { return done; })) << "the pick never ended";
+        if (choose) {
+            ASSERT_NE(chosen, nullptr);
+            EXPECT_EQ(chosen->Path(), picture);
+        } else {
+            EXPECT_EQ(chosen, nullptr);
+        }
+    }
+}
+
+TEST_F(QuickFilePickersTest, AFolderClosedWithEscapeIsNone) {
+    Services::QuickFilePickers pickers(&engine_, window_.get());
+    // A start folder that is gone: the pictures folder instead.
+    QDir().mkpath(S::KnownFolders::PicturesLibraryPath());
+    bool done = false;
+    S::StorageFolderPtr chosen = std::make_shared<S::StorageFolder>(Home().Root());
+    auto pick = [&]() -> QCoro::Task<> {
+        auto task = pickers.PickSingleFolderAsync(Home().Root() + QStringLiteral("/gone"));
+        chosen = co_await std::move(task);
+        done = true;
+    };
+    auto picking = pick();
+    QObject* dialog = Shown("QQuickFolderDialogImpl");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->property("currentFolder").toUrl().toLocalFile(), S::KnownFolders::PicturesLibraryPath());
+    QTest::keyClick(window_.get(), Qt::Key_Escape);
+    ASSERT_TRUE(WaitUntil([&] { return done; })) << "the pick never ended";
+    EXPECT_EQ(chosen, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,140 @@
+// The viewer and the text editor in the running program, on the road a
+// person takes: from the desktop-background page to the earlier pictures,
+// one of them put on the lock screen, then the lock screen's text made
+// larger with the preview drawn again. The real window and task host on a
+// private session, Plasma's shell and locker settings in the test's home,
+// the archive on a loopback server.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+#include <optional>
+
+#include "data/Settings.h"
+#include "platform/Paths.h"
+#include "tests/e2e/DesktopSession.h"
+#include "tests/imaging/ImagingTestPictures.h"
+
+namespace {
+
+using namespace Brightmere::Test;
+using namespace Quorvel::BrightmereApp;
+using Data::Pictures::PictureSourceOption;
+
+class PictureRoadTest : public DesktopSessionTest {
+protected:
+    void TearDown() override {
+        DesktopSessionTest::TearDown();
+        if (savedPath_) qputenv("PATH", *savedPath_);
+    }
+    // A mail program of our own, first on the path of every process the test
+    // starts: it writes down the link it was handed. Returns where.
+    QString RecordOpenedLinks() {
+        const QString bin = Home().MakeDir(QStringLiteral("bin"));
+        const QString record = Home().Root() + QStringLiteral("/opened.txt");
+        QFile script(bin + QStringLiteral("/xdg-open"));
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(
+            QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1.part' && mv '%1.part' '%1'\n").arg(record).toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        savedPath_ = qgetenv("PATH");
+        qputenv("PATH", bin.toUtf8() + ':' + *savedPath_);
+        return record;
+    }
+
+private:
+    std::optional<QByteArray> savedPath_;
+};
+
+QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(PictureRoadTest, TheViewerPutsAnEarlierPictureOnTheLockScreenAndItsTextIsEditedWithThePreview) {
+    UsePlasma();
+    // The desktop shows the daily archive; the lock screen draws its text over its picture.
+    Data::Settings::GeneralSettingsContainer()->SetDisplaySize(QSizeF(1920, 1080));
+    Data::Settings::BackgroundSettingsContainer()->SetSelectedOption(PictureSourceOption::Bing);
+    auto* lockscreen = Data::Settings::LockscreenSettingsContainer();
+    lockscreen->SetHasOverlayDescription(true);
+    auto* overlay = Data::Settings::PictureOverlaySettingsContainer();
+    const float sizeBefore = overlay->LockscreenFontSize();
+    const QString opened = RecordOpenedLinks();
+    StartHost();
+    ASSERT_TRUE(LockscreenPicture().isEmpty()) << "the lock screen showed a picture before any choice";
+    StartWindow();
+
+    // The desktop page offers the earlier pictures of its daily source.
+    ASSERT_EQ(Do(QStringLiteral("expect Earlier pictures\tpush button")), "ok") << Requests();
+    ASSERT_EQ(Do(QStringLiteral("click push button\tEarlier pictures")), "ok");
+
+    // The viewer, its commands named, puts the shown picture on the lock screen.
+    ASSERT_EQ(Do(QStringLiteral("expect Use as lock screen\tpush button\tUse as desktop background\tpush button")),
+              "ok");
+    EXPECT_EQ(Do(QStringLiteral("named")), "ok");
+    ASSERT_EQ(Do(QStringLiteral("click push button\tUse as lock screen")), "ok");
+    QString shown;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            shown = LockscreenPicture();
+            return !shown.isEmpty() && QFileInfo::exists(shown);
+        },
+        kSessionRunMs))
+        << "the locker was never handed the picture" << Requests();
+    EXPECT_EQ(lockscreen->SelectedOption(), PictureSourceOption::OneBing);
+    // A fitted copy of the program's own, of the day's picture: red grows to the right.
+    EXPECT_TRUE(shown.startsWith(Home().Root())) << shown.toStdString();
+    const auto fitted = Read(shown);
+    EXPECT_EQ(fitted.width(), 1920);
+    EXPECT_EQ(fitted.height(), 1080);
+    EXPECT_LT(Average(fitted, 0, 520, 40, 40)[0], 30);
+    EXPECT_GT(Average(fitted, 1880, 300, 40, 40)[0], 225);
+    const auto picture = lockscreen->CurrentImage();
+    ASSERT_NE(picture, nullptr);
+
+    // Sent by mail from the command bar's other commands: the mail program
+    // is handed a mail whose body has the picture's link.
+    ASSERT_EQ(Do(QStringLiteral("click push button\tMore options")), "ok");
+    ASSERT_EQ(Do(QStringLiteral("click menu item\tSend the link by mail")), "ok");
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(opened); }, 30000)) << "no mail program was started";
+    const QUrl mail(QString::fromUtf8(Bytes(opened)));
+    EXPECT_EQ(mail.scheme(), QStringLiteral("mailto")) << mail.toString().toStdString();
+    const QString body = QUrlQuery(mail).queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded);
+    // (Each side may spell its reserved characters encoded or not.)
+    const auto decoded = [](const QString& link) { return QUrl::fromPercentEncoding(link.toUtf8()); };
+    EXPECT_EQ(decoded(body.section(u'\n', -1)), decoded(picture->DescriptionLink().toString())) << body.toStdString();
+
+    // Back on the desktop page, then the lock-screen page and its text settings.
+    ASSERT_EQ(Do(QStringLiteral("click push button\tBack")), "ok");
+    ASSERT_EQ(Do(QStringLiteral("click list item\tLock screen")), "ok");
+    // (The row reaches the accessibility bus as a filler, not a button: its text is clicked.)
+    ASSERT_EQ(Do(QStringLiteral("click label\tText settings")), "ok");
+    ASSERT_EQ(Do(QStringLiteral("expect Size\tslider\tFont family\tcombo box")), "ok");
+    EXPECT_EQ(Do(QStringLiteral("named")), "ok");
+
+    const QString preview = QDir(QDir(Platform::Paths::LocalFolder()).filePath(picture->RootDirectoryPath()))
+                                .filePath(picture->PreviewLockscreenFileName());
+    const QByteArray previewBefore = Bytes(preview);
+    ASSERT_FALSE(previewBefore.isEmpty()) << preview.toStdString();
+    const QByteArray shownBefore = Bytes(LockscreenPicture());
+
+    // A click in the middle of the size's track makes the text larger; the
+    // preview and what the locker shows are drawn again with it.
+    ASSERT_EQ(Do(QStringLiteral("click slider\tSize")), "ok");
+    ASSERT_TRUE(WaitUntil([&] { return overlay->LockscreenFontSize() > sizeBefore; }, kSessionRunMs))
+        << "the size stayed " << overlay->LockscreenFontSize();
+    EXPECT_TRUE(WaitUntil([&] { return Bytes(preview) != previewBefore; }, kSessionRunMs))
+        << "the preview was not drawn again";
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const QByteArray now = Bytes(LockscreenPicture());
+            return !now.isEmpty() && now != shownBefore;
+        },
+        kSessionRunMs))
+        << "the lock screen still shows the text as it was";
+}
