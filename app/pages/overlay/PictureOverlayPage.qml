@@ -54,19 +54,11 @@ PageBase {
             width: scroll.availableWidth
             spacing: 16
 
-            Label {
-                Layout.fillWidth: true
-                Layout.margins: 24
-                Layout.bottomMargin: 0
-                text: Strings.get("PictureOverlayPage_Heading")
-                font.pixelSize: 26
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
-            }
-
-            // The preview of the target and, beside it, the sample text.
+            // The preview of the target and, beside it, the sample text (the
+            // shell's breadcrumb above is the page's title).
             Flow {
                 Layout.fillWidth: true
+                Layout.topMargin: 8
                 Layout.leftMargin: 24
                 Layout.rightMargin: 24
                 spacing: 16
