@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <variant>
 #include <vips/vips8>
 
@@ -58,11 +59,17 @@ public:
     // fails when its pixels are read. Opening a picture of more than
     // MaxPicturePixels fails already.
     vips::VImage Decode(int jpegShrink = 1) const;
+    // The pixels at the smallest size of at least width x height that the
+    // decoder reaches by itself: a JPEG in eighths of its size (scaling
+    // does the rest, from fewer pixels), any other picture whole. Decoded
+    // as Decode does: front to back, failing on a truncated or corrupt JPEG.
+    vips::VImage DecodeAtLeast(std::uint64_t width, std::uint64_t height) const;
 
 private:
     EncodedPicture() = default;
     void ReadHeader();
     vips::VSource Source() const;
+    std::optional<vips::VImage> DecodeJpegEighths(int eighths) const;
 
     std::variant<QString, QByteArray> origin_;
     PictureCodec codec_ = PictureCodec::Jpeg;
