@@ -481,20 +481,22 @@ int EncodedPicture::JpegShrinkFor(std::uint64_t width, std::uint64_t height) con
 VImage EncodedPicture::DecodeAtLeast(std::uint64_t width, std::uint64_t height) const {
     const int shrink = JpegShrinkFor(width, height);
     if (codec_ != PictureCodec::Jpeg) return Decode(shrink);
-    // libjpeg gives ceil(size * eighths / 8) pixels a side. Its own
-    // reduction is not Lanczos: the scaling after it keeps the look, so an
-    // eighth that is already the size is not taken.
+    // libjpeg gives ceil(size * eighths / 8) pixels a side.
     int eighths = 8;
+    bool exact = false;
     for (int m = 1; m < 8; ++m) {
         const std::uint64_t w = (std::uint64_t(width_) * m + 7) / 8, h = (std::uint64_t(height_) * m + 7) / 8;
-        if (w >= width && h >= height && (w != width || h != height)) {
+        if (w >= width && h >= height) {
             eighths = m;
+            exact = w == width && h == height;
             break;
         }
     }
     // Halves are libvips' own; seven eighths decode slower than whole and
-    // leave scaling little to save.
-    if (eighths == 1 || eighths == 2 || eighths == 4 || eighths >= 7) return Decode(shrink);
+    // leave scaling little to save. libjpeg's own reduction is not Lanczos:
+    // the scaling after it keeps the look, so an eighth that is already the
+    // size is not taken.
+    if (eighths == 1 || eighths == 2 || eighths == 4 || eighths >= 7 || exact) return Decode(shrink);
     if (auto scaled = DecodeJpegEighths(eighths)) return *scaled;
     return Decode(shrink); // a colour model of its own (CMYK): libvips' loader
 }
