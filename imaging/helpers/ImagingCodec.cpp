@@ -238,8 +238,9 @@ void RequireDecodable(PictureCodec codec, std::uint64_t width, std::uint64_t hei
 }
 
 // A JPEG decoded by libjpeg itself in eighths of its size (libvips' loader
-// only halves), row by row as libvips asks for the pixels. Warnings fail
-// like errors, as the loader is told to: a cut file never passes as whole.
+// only halves), row by row as libvips asks for the pixels, and read to its
+// end afterwards if asked. Warnings fail like errors, as the loader is told
+// to: a cut file never passes as whole.
 struct JpegFailure {
     jpeg_error_mgr manager; // first: libjpeg hands this back as the whole
     std::jmp_buf jump;
@@ -256,6 +257,8 @@ void OnJpegMessage(j_common_ptr info, int level) {
     if (level < 0) OnJpegError(info); // a warning: corrupt or missing data
 }
 
+} // namespace
+
 struct JpegStream {
     QFile file;
     QByteArray bytes;
@@ -269,6 +272,8 @@ struct JpegStream {
         if (created) jpeg_destroy_decompress(&info);
     }
 };
+
+namespace {
 
 // Plain C steps only between setjmp and a jump back: nothing there to unwind.
 bool StartJpeg(JpegStream* s, const unsigned char* data, unsigned long size, int eighths) {
@@ -296,6 +301,17 @@ bool ReadJpegRows(JpegStream* s, VipsRegion* out, const VipsRect* r) {
     return true;
 }
 
+// The rows nobody asked for, read into one row's room and dropped.
+bool SkipJpegRows(JpegStream* s, JSAMPROW row) {
+    if (setjmp(s->failure.jump)) return false;
+    while (s->info.output_scanline < s->info.output_height)
+        if (jpeg_read_scanlines(&s->info, &row, 1) != 1) {
+            std::snprintf(s->failure.text, sizeof s->failure.text, "the data ends before its last row");
+            return false;
+        }
+    return true;
+}
+
 int GenerateJpegRows(VipsRegion* out, void*, void* a, void*, gboolean*) {
     auto* s = static_cast<JpegStream*>(a);
     const VipsRect* r = &out->valid;
@@ -317,7 +333,7 @@ int GenerateJpegRows(VipsRegion* out, void*, void* a, void*, gboolean*) {
     return 0;
 }
 
-void CloseJpegStream(VipsImage*, void* stream) { delete static_cast<JpegStream*>(stream); }
+void CloseJpegStream(VipsImage*, void* stream) { delete static_cast<std::shared_ptr<JpegStream>*>(stream); }
 
 } // namespace
 
@@ -478,7 +494,7 @@ int EncodedPicture::JpegShrinkFor(std::uint64_t width, std::uint64_t height) con
     return 1;
 }
 
-VImage EncodedPicture::DecodeAtLeast(std::uint64_t width, std::uint64_t height) const {
+VImage EncodedPicture::DecodeAtLeast(std::uint64_t width, std::uint64_t height, bool readToEnd) const {
     const int shrink = JpegShrinkFor(width, height);
     if (codec_ != PictureCodec::Jpeg) return Decode(shrink);
     // libjpeg gives ceil(size * eighths / 8) pixels a side.
@@ -496,16 +512,30 @@ VImage EncodedPicture::DecodeAtLeast(std::uint64_t width, std::uint64_t height) 
     // leave scaling little to save. libjpeg's own reduction is not Lanczos:
     // the scaling after it keeps the look, so an eighth that is already the
     // size is not taken.
-    if (eighths == 1 || eighths == 2 || eighths == 4 || eighths >= 7 || exact) return Decode(shrink);
-    if (auto scaled = DecodeJpegEighths(eighths)) return *scaled;
+    const bool finer = !(eighths == 1 || eighths == 2 || eighths == 4 || eighths >= 7 || exact);
+    if (finer || readToEnd)
+        if (auto scaled = DecodeJpegInEighths(finer ? eighths : 8 / shrink)) return *scaled;
     return Decode(shrink); // a colour model of its own (CMYK): libvips' loader
 }
 
-std::optional<VImage> EncodedPicture::DecodeJpegEighths(int eighths) const {
+bool EncodedPicture::ReadsToEnd() const { return rows_ != nullptr; }
+
+void EncodedPicture::ReadToEnd() const {
+    if (!rows_) return;
+    const std::shared_ptr<JpegStream> s = std::move(rows_);
+    std::vector<JSAMPLE> row(size_t(s->info.output_width) * size_t(std::max(1, s->info.output_components)));
+    std::lock_guard lock(s->mutex);
+    if (!s->failed && !SkipJpegRows(s.get(), row.data())) s->failed = true;
+    if (s->failed)
+        throw IOException(QStringLiteral("The JPEG picture cannot be decoded: VipsJpeg: %1")
+                              .arg(QString::fromLocal8Bit(s->failure.text).trimmed()));
+}
+
+std::optional<VImage> EncodedPicture::DecodeJpegInEighths(int eighths) const {
     // The header as libvips reads it gives the resolution and the colour
     // profile, as its loader would have set them.
     const VImage header = Decode(1);
-    auto stream = std::make_unique<JpegStream>();
+    auto stream = std::make_shared<JpegStream>();
     const unsigned char* data = nullptr;
     unsigned long size = 0;
     if (const auto* path = std::get_if<QString>(&origin_)) {
@@ -537,16 +567,16 @@ std::optional<VImage> EncodedPicture::DecodeJpegEighths(int eighths) const {
         vips_image_set_blob_copy(raw, VIPS_META_ICC_NAME, profile, length);
     }
     if (orientation_ != 0) vips_image_set_int(raw, VIPS_META_ORIENTATION, int(orientation_));
-    JpegStream* owned = stream.release();
-    g_signal_connect(raw, "close", G_CALLBACK(CloseJpegStream), owned);
+    g_signal_connect(raw, "close", G_CALLBACK(CloseJpegStream), new std::shared_ptr<JpegStream>(stream));
     VipsImage* rows = nullptr;
     if (vips_image_pipelinev(raw, VIPS_DEMAND_STYLE_FATSTRIP, nullptr) ||
-        vips_image_generate(raw, nullptr, GenerateJpegRows, nullptr, owned, nullptr) ||
+        vips_image_generate(raw, nullptr, GenerateJpegRows, nullptr, stream.get(), nullptr) ||
         vips_sequential(raw, &rows, "tile_height", 8, nullptr)) {
         g_object_unref(raw);
         RethrowVips(vips::VError(), QStringLiteral("The JPEG picture cannot be decoded"));
     }
     g_object_unref(raw);
+    rows_ = std::move(stream);
     return VImage(rows);
 }
 

@@ -4,11 +4,14 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vips/vips8>
 
 namespace Quorvel::BrightmereApp::Imaging::Helpers {
+
+struct JpegStream;
 
 // The formats a picture of ours may come in; a re-encoded picture keeps its
 // source's format.
@@ -63,19 +66,29 @@ public:
     // decoder reaches by itself: a JPEG in eighths of its size (scaling
     // does the rest, from fewer pixels), any other picture whole. Decoded
     // as Decode does: front to back, failing on a truncated or corrupt JPEG.
-    vips::VImage DecodeAtLeast(std::uint64_t width, std::uint64_t height) const;
+    // With `readToEnd`, a JPEG is decoded so that ReadToEnd can read the
+    // rows the pixels' users never asked for (a crop's) once they are done.
+    vips::VImage DecodeAtLeast(std::uint64_t width, std::uint64_t height, bool readToEnd = false) const;
+    // Whether the last DecodeAtLeast with `readToEnd` can be read to its end
+    // (libvips' own loader, for CMYK, cannot: hold its pixels instead).
+    bool ReadsToEnd() const;
+    // Reads that decoding to its last row; fails (IOException) when the
+    // JPEG is cut short or corrupt anywhere. Once only, after the pixels
+    // are used.
+    void ReadToEnd() const;
 
 private:
     EncodedPicture() = default;
     void ReadHeader();
     vips::VSource Source() const;
-    std::optional<vips::VImage> DecodeJpegEighths(int eighths) const;
+    std::optional<vips::VImage> DecodeJpegInEighths(int eighths) const;
 
     std::variant<QString, QByteArray> origin_;
     PictureCodec codec_ = PictureCodec::Jpeg;
     int width_ = 0;
     int height_ = 0;
     std::uint32_t orientation_ = 0;
+    mutable std::shared_ptr<JpegStream> rows_;
 };
 
 // Three 8-bit sRGB bands; an alpha band is flattened onto `background`. The

@@ -61,11 +61,12 @@ VImage ApplyTransform(const EncodedPicture& picture, const BitmapTransform& t, b
     if (sw == 0 || sh == 0 || sw > std::uint64_t(VIPS_MAX_COORD) || sh > std::uint64_t(VIPS_MAX_COORD))
         throw Platform::ArgumentOutOfRangeException(QStringLiteral("size"),
                                                     QStringLiteral("The scaled picture size is not drawable."));
-    VImage image = picture.DecodeAtLeast(sw, sh);
+    VImage image = picture.DecodeAtLeast(sw, sh, !knownWhole);
     if (std::uint64_t(image.width()) != sw || std::uint64_t(image.height()) != sh) {
-        // libvips' resize can lose a decoding failure on the way. A JPEG or PNG
-        // was checked whole before; any other picture is held decoded first.
-        if (!picture.CheckedWhole() && !knownWhole) image = image.copy_memory();
+        // libvips' resize can lose a decoding failure on the way. A PNG was
+        // checked whole before, a JPEG is read to its end once it is used
+        // (ReadToEnd); any other picture is held decoded first.
+        if (!picture.CheckedWhole() && !knownWhole && !picture.ReadsToEnd()) image = image.copy_memory();
         image = ScaleTo(image, int(sw), int(sh));
     }
     // Turning needs the whole picture: the decoder reads front to back only.
