@@ -260,7 +260,7 @@ void OnJpegMessage(j_common_ptr info, int level) {
 } // namespace
 
 struct JpegStream {
-    QFile file;
+    std::FILE* file = nullptr; // read a buffer at a time: a mapping would count whole in the peak
     QByteArray bytes;
     jpeg_decompress_struct info{};
     JpegFailure failure{};
@@ -270,15 +270,19 @@ struct JpegStream {
 
     ~JpegStream() {
         if (created) jpeg_destroy_decompress(&info);
+        if (file) std::fclose(file);
     }
 };
 
 namespace {
 
 // Plain C steps only between setjmp and a jump back: nothing there to unwind.
-bool StartJpeg(JpegStream* s, const unsigned char* data, unsigned long size, int eighths) {
+bool StartJpeg(JpegStream* s, int eighths) {
     if (setjmp(s->failure.jump)) return false;
-    jpeg_mem_src(&s->info, data, size);
+    if (s->file) jpeg_stdio_src(&s->info, s->file);
+    else
+        jpeg_mem_src(&s->info, reinterpret_cast<const unsigned char*>(s->bytes.constData()),
+                     static_cast<unsigned long>(s->bytes.size()));
     jpeg_read_header(&s->info, TRUE);
     const J_COLOR_SPACE space = s->info.jpeg_color_space;
     if (space != JCS_GRAYSCALE && space != JCS_YCbCr && space != JCS_RGB) return false;
@@ -536,25 +540,18 @@ std::optional<VImage> EncodedPicture::DecodeJpegInEighths(int eighths) const {
     // profile, as its loader would have set them.
     const VImage header = Decode(1);
     auto stream = std::make_shared<JpegStream>();
-    const unsigned char* data = nullptr;
-    unsigned long size = 0;
     if (const auto* path = std::get_if<QString>(&origin_)) {
-        stream->file.setFileName(*path);
-        if (!stream->file.open(QIODevice::ReadOnly) || stream->file.size() <= 0) return std::nullopt;
-        data = stream->file.map(0, stream->file.size());
-        if (!data) return std::nullopt;
-        size = static_cast<unsigned long>(stream->file.size());
+        stream->file = std::fopen(QFile::encodeName(*path).constData(), "rbe"); // e: closed on exec
+        if (!stream->file) return std::nullopt;
     } else {
         stream->bytes = std::get<QByteArray>(origin_);
-        data = reinterpret_cast<const unsigned char*>(stream->bytes.constData());
-        size = static_cast<unsigned long>(stream->bytes.size());
     }
     stream->info.err = jpeg_std_error(&stream->failure.manager);
     stream->failure.manager.error_exit = OnJpegError;
     stream->failure.manager.emit_message = OnJpegMessage;
     jpeg_create_decompress(&stream->info);
     stream->created = true;
-    if (!StartJpeg(stream.get(), data, size, eighths)) return std::nullopt; // left to libvips' loader
+    if (!StartJpeg(stream.get(), eighths)) return std::nullopt; // left to libvips' loader
     const int w = int(stream->info.output_width), h = int(stream->info.output_height);
     const int bands = stream->info.output_components;
     VipsImage* raw = vips_image_new();
