@@ -517,8 +517,12 @@ VImage EncodedPicture::DecodeAtLeast(std::uint64_t width, std::uint64_t height, 
     // the scaling after it keeps the look, so an eighth that is already the
     // size is not taken.
     const bool finer = !(eighths == 1 || eighths == 2 || eighths == 4 || eighths >= 7 || exact);
+    rows_.reset();
     if (finer || readToEnd)
-        if (auto scaled = DecodeJpegInEighths(finer ? eighths : 8 / shrink)) return *scaled;
+        if (auto scaled = DecodeJpegInEighths(finer ? eighths : 8 / shrink)) {
+            if (!readToEnd) rows_.reset(); // the pixels own the decoder alone
+            return *scaled;
+        }
     return Decode(shrink); // a colour model of its own (CMYK): libvips' loader
 }
 

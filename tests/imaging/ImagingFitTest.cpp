@@ -582,6 +582,25 @@ TEST_F(ImagingFitFileTest, AJpegShrunkByEighthsOnDecodingFitsLikeItsPixelsDecode
     }
 }
 
+// A CMYK JPEG is left to libvips' loader at a size between the halves as
+// well: fitted to the size, in its colours.
+TEST_F(ImagingFitFileTest, ACmykJpegFitsToASizeBetweenTheHalves) {
+    const QString source = PathOf(QStringLiteral("cmyk.jpg"));
+    Solid(640, 360, {200, 60, 40})
+        .colourspace(VIPS_INTERPRETATION_CMYK)
+        .jpegsave(QFile::encodeName(source).constData(), VImage::option()->set("Q", 95));
+    const VImage stored = Read(source);
+    ASSERT_EQ(stored.bands(), 4);
+    const QString destination = PathOf(QStringLiteral("cmyk-fitted.jpg"));
+    ASSERT_TRUE(Fit(source, destination, Options(QSizeF(420, 230), PictureFitOption::Fill)));
+    const VImage out = Read(destination);
+    EXPECT_EQ(out.width(), 420);
+    EXPECT_EQ(out.height(), 230);
+    const Rgb got = Average(out.colourspace(VIPS_INTERPRETATION_sRGB), 100, 50, 200, 100);
+    const Rgb expected = Average(stored.colourspace(VIPS_INTERPRETATION_sRGB), 100, 50, 200, 100);
+    EXPECT_TRUE(Near(got, expected, 6)) << ToString(got) << " for " << ToString(expected);
+}
+
 // A thumbnail of a turned photo is fitted as it is stored, not squeezed into
 // its upright proportions.
 TEST_F(ImagingFitFileTest, AThumbnailOfATurnedPhotoIsNotSqueezed) {
