@@ -7,9 +7,14 @@
 #include <QImageWriter>
 #include <QThread>
 #include <algorithm>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <vector>
+// libjpeg's header needs FILE and size_t declared first.
+#include <jpeglib.h>
 
 #include "platform/Exception.h"
 
@@ -271,6 +276,108 @@ void RequireDecodable(PictureCodec codec, std::uint64_t width, std::uint64_t hei
         throw TooLargeFor(codec, width, height, "decoded");
 }
 
+// A JPEG decoded by libjpeg itself in eighths of its size (libvips' loader
+// only halves), row by row as libvips asks for the pixels, and read to its
+// end afterwards if asked. Warnings fail like errors, as the loader is told
+// to: a cut file never passes as whole.
+struct JpegFailure {
+    jpeg_error_mgr manager; // first: libjpeg hands this back as the whole
+    std::jmp_buf jump;
+    char text[JMSG_LENGTH_MAX];
+};
+
+void OnJpegError(j_common_ptr info) {
+    auto* failure = reinterpret_cast<JpegFailure*>(info->err);
+    failure->manager.format_message(info, failure->text);
+    std::longjmp(failure->jump, 1);
+}
+
+void OnJpegMessage(j_common_ptr info, int level) {
+    if (level < 0) OnJpegError(info); // a warning: corrupt or missing data
+}
+
+} // namespace
+
+struct JpegStream {
+    std::FILE* file = nullptr; // read a buffer at a time: a mapping would count whole in the peak
+    QByteArray bytes;
+    jpeg_decompress_struct info{};
+    JpegFailure failure{};
+    bool created = false;
+    bool failed = false;
+    std::mutex mutex;
+
+    ~JpegStream() {
+        if (created) jpeg_destroy_decompress(&info);
+        if (file) std::fclose(file);
+    }
+};
+
+namespace {
+
+// Plain C steps only between setjmp and a jump back: nothing there to unwind.
+bool StartJpeg(JpegStream* s, int eighths) {
+    if (setjmp(s->failure.jump)) return false;
+    if (s->file) jpeg_stdio_src(&s->info, s->file);
+    else
+        jpeg_mem_src(&s->info, reinterpret_cast<const unsigned char*>(s->bytes.constData()),
+                     static_cast<unsigned long>(s->bytes.size()));
+    jpeg_read_header(&s->info, TRUE);
+    const J_COLOR_SPACE space = s->info.jpeg_color_space;
+    if (space != JCS_GRAYSCALE && space != JCS_YCbCr && space != JCS_RGB) return false;
+    s->info.out_color_space = space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_RGB;
+    s->info.scale_num = unsigned(eighths);
+    s->info.scale_denom = 8;
+    jpeg_start_decompress(&s->info);
+    return true;
+}
+
+bool ReadJpegRows(JpegStream* s, VipsRegion* out, const VipsRect* r) {
+    if (setjmp(s->failure.jump)) return false;
+    for (int y = r->top; y < r->top + r->height; ++y) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(VIPS_REGION_ADDR(out, 0, y));
+        if (jpeg_read_scanlines(&s->info, &row, 1) != 1) {
+            std::snprintf(s->failure.text, sizeof s->failure.text, "the data ends before row %d", y);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The rows nobody asked for, read into one row's room and dropped.
+bool SkipJpegRows(JpegStream* s, JSAMPROW row) {
+    if (setjmp(s->failure.jump)) return false;
+    while (s->info.output_scanline < s->info.output_height)
+        if (jpeg_read_scanlines(&s->info, &row, 1) != 1) {
+            std::snprintf(s->failure.text, sizeof s->failure.text, "the data ends before its last row");
+            return false;
+        }
+    return true;
+}
+
+int GenerateJpegRows(VipsRegion* out, void*, void* a, void*, gboolean*) {
+    auto* s = static_cast<JpegStream*>(a);
+    const VipsRect* r = &out->valid;
+    std::lock_guard lock(s->mutex);
+    if (s->failed) {
+        vips_error("VipsJpeg", "%s", s->failure.text);
+        return -1;
+    }
+    // Front to back only: the sequential stage in front keeps it so.
+    if (r->left != 0 || r->width != int(s->info.output_width) || r->top != int(s->info.output_scanline)) {
+        vips_error("VipsJpeg", "out of order read at line %d", r->top);
+        return -1;
+    }
+    if (!ReadJpegRows(s, out, r)) {
+        s->failed = true;
+        vips_error("VipsJpeg", "%s", s->failure.text);
+        return -1;
+    }
+    return 0;
+}
+
+void CloseJpegStream(VipsImage*, void* stream) { delete static_cast<std::shared_ptr<JpegStream>*>(stream); }
+
 } // namespace
 
 QString CodecName(PictureCodec codec) {
@@ -430,6 +537,89 @@ int EncodedPicture::JpegShrinkFor(std::uint64_t width, std::uint64_t height) con
     return 1;
 }
 
+VImage EncodedPicture::DecodeAtLeast(std::uint64_t width, std::uint64_t height, bool readToEnd) const {
+    const int shrink = JpegShrinkFor(width, height);
+    if (codec_ != PictureCodec::Jpeg) return Decode(shrink);
+    // libjpeg gives ceil(size * eighths / 8) pixels a side.
+    int eighths = 8;
+    bool exact = false;
+    for (int m = 1; m < 8; ++m) {
+        const std::uint64_t w = (std::uint64_t(width_) * m + 7) / 8, h = (std::uint64_t(height_) * m + 7) / 8;
+        if (w >= width && h >= height) {
+            eighths = m;
+            exact = w == width && h == height;
+            break;
+        }
+    }
+    // Halves are libvips' own; seven eighths decode slower than whole and
+    // leave scaling little to save. libjpeg's own reduction is not Lanczos:
+    // the scaling after it keeps the look, so an eighth that is already the
+    // size is not taken.
+    const bool finer = !(eighths == 1 || eighths == 2 || eighths == 4 || eighths >= 7 || exact);
+    rows_.reset();
+    if (finer || readToEnd)
+        if (auto scaled = DecodeJpegInEighths(finer ? eighths : 8 / shrink)) {
+            if (!readToEnd) rows_.reset(); // the pixels own the decoder alone
+            return *scaled;
+        }
+    return Decode(shrink); // a colour model of its own (CMYK): libvips' loader
+}
+
+bool EncodedPicture::ReadsToEnd() const { return rows_ != nullptr; }
+
+void EncodedPicture::ReadToEnd() const {
+    if (!rows_) return;
+    const std::shared_ptr<JpegStream> s = std::move(rows_);
+    std::vector<JSAMPLE> row(size_t(s->info.output_width) * size_t(std::max(1, s->info.output_components)));
+    std::lock_guard lock(s->mutex);
+    if (!s->failed && !SkipJpegRows(s.get(), row.data())) s->failed = true;
+    if (s->failed)
+        throw IOException(QStringLiteral("The JPEG picture cannot be decoded: VipsJpeg: %1")
+                              .arg(QString::fromLocal8Bit(s->failure.text).trimmed()));
+}
+
+std::optional<VImage> EncodedPicture::DecodeJpegInEighths(int eighths) const {
+    // The header as libvips reads it gives the resolution and the colour
+    // profile, as its loader would have set them.
+    const VImage header = Decode(1);
+    auto stream = std::make_shared<JpegStream>();
+    if (const auto* path = std::get_if<QString>(&origin_)) {
+        stream->file = std::fopen(QFile::encodeName(*path).constData(), "rbe"); // e: closed on exec
+        if (!stream->file) return std::nullopt;
+    } else {
+        stream->bytes = std::get<QByteArray>(origin_);
+    }
+    stream->info.err = jpeg_std_error(&stream->failure.manager);
+    stream->failure.manager.error_exit = OnJpegError;
+    stream->failure.manager.emit_message = OnJpegMessage;
+    jpeg_create_decompress(&stream->info);
+    stream->created = true;
+    if (!StartJpeg(stream.get(), eighths)) return std::nullopt; // left to libvips' loader
+    const int w = int(stream->info.output_width), h = int(stream->info.output_height);
+    const int bands = stream->info.output_components;
+    VipsImage* raw = vips_image_new();
+    vips_image_init_fields(raw, w, h, bands, VIPS_FORMAT_UCHAR, VIPS_CODING_NONE,
+                           bands == 1 ? VIPS_INTERPRETATION_B_W : VIPS_INTERPRETATION_sRGB, header.xres(),
+                           header.yres());
+    if (header.get_typeof(VIPS_META_ICC_NAME)) {
+        size_t length = 0;
+        const void* profile = header.get_blob(VIPS_META_ICC_NAME, &length);
+        vips_image_set_blob_copy(raw, VIPS_META_ICC_NAME, profile, length);
+    }
+    if (orientation_ != 0) vips_image_set_int(raw, VIPS_META_ORIENTATION, int(orientation_));
+    g_signal_connect(raw, "close", G_CALLBACK(CloseJpegStream), new std::shared_ptr<JpegStream>(stream));
+    VipsImage* rows = nullptr;
+    if (vips_image_pipelinev(raw, VIPS_DEMAND_STYLE_FATSTRIP, nullptr) ||
+        vips_image_generate(raw, nullptr, GenerateJpegRows, nullptr, stream.get(), nullptr) ||
+        vips_sequential(raw, &rows, "tile_height", 8, nullptr)) {
+        g_object_unref(raw);
+        RethrowVips(vips::VError(), QStringLiteral("The JPEG picture cannot be decoded"));
+    }
+    g_object_unref(raw);
+    rows_ = std::move(stream);
+    return VImage(rows);
+}
+
 VImage EncodedPicture::Decode(int jpegShrink) const {
     if (codec_ == PictureCodec::Bmp) return DecodeBmp(std::get<QByteArray>(origin_));
     try {
@@ -465,7 +655,7 @@ VImage HoldWhole(const VImage& image, PictureCodec codec, const char* step) {
     return image.copy_memory();
 }
 
-void EncodedPicture::ReadToItsEnd() const { (void)Decode(JpegShrinkFor(1, 1)).avg(); }
+void EncodedPicture::ReadThroughAtItsSmallest() const { (void)Decode(JpegShrinkFor(1, 1)).avg(); }
 
 VImage ToRgb8(VImage image, QColor background) {
     const VipsInterpretation before = image.interpretation();

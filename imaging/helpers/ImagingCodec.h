@@ -4,10 +4,14 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <variant>
 #include <vips/vips8>
 
 namespace Quorvel::BrightmereApp::Imaging::Helpers {
+
+struct JpegStream;
 
 // The formats a picture of ours may come in; a re-encoded picture keeps its
 // source's format.
@@ -60,18 +64,34 @@ public:
     vips::VImage Decode(int jpegShrink = 1) const;
     // Decodes the picture once, at its smallest, keeping nothing: a cut or
     // broken one fails (with vips::VError) whatever its scale.
-    void ReadToItsEnd() const;
+    void ReadThroughAtItsSmallest() const;
+    // The pixels at the smallest size of at least width x height that the
+    // decoder reaches by itself: a JPEG in eighths of its size (scaling
+    // does the rest, from fewer pixels), any other picture whole. Decoded
+    // as Decode does: front to back, failing on a truncated or corrupt JPEG.
+    // With `readToEnd`, a JPEG is decoded so that ReadToEnd can read the
+    // rows the pixels' users never asked for (a crop's) once they are done.
+    vips::VImage DecodeAtLeast(std::uint64_t width, std::uint64_t height, bool readToEnd = false) const;
+    // Whether the last DecodeAtLeast with `readToEnd` can be read to its end
+    // (libvips' own loader, for CMYK, cannot: hold its pixels instead).
+    bool ReadsToEnd() const;
+    // Reads that decoding to its last row; fails (IOException) when the
+    // JPEG is cut short or corrupt anywhere. Once only, after the pixels
+    // are used.
+    void ReadToEnd() const;
 
 private:
     EncodedPicture() = default;
     void ReadHeader();
     vips::VSource Source() const;
+    std::optional<vips::VImage> DecodeJpegInEighths(int eighths) const;
 
     std::variant<QString, QByteArray> origin_;
     PictureCodec codec_ = PictureCodec::Jpeg;
     int width_ = 0;
     int height_ = 0;
     std::uint32_t orientation_ = 0;
+    mutable std::shared_ptr<JpegStream> rows_;
 };
 
 // The bytes the picture's pixels take once decoded.

@@ -219,6 +219,7 @@ bool FitPictureFile(const QString& source, const QString& destination, const Pic
         }
         const QByteArray bytes = EncodePicture(image, asJpeg ? PictureCodec::Jpeg : picture.Codec(),
                                                picture.Orientation() != 0, DefaultJpegQuality);
+        picture.ReadToEnd(); // a JPEG cut below the crop fails as well
         Platform::Storage::WriteFileAtomically(destination, bytes);
         made.Record(recipe, destination);
         return true;

@@ -63,7 +63,7 @@ namespace {
 VImage DecodedToItsEnd(const EncodedPicture& picture, VImage image) {
     if (picture.Codec() != PictureCodec::Jpeg || PixelBytesOf(image) <= MaxDecodeBytes)
         return HoldWhole(image, picture.Codec(), "decoded");
-    picture.ReadToItsEnd();
+    picture.ReadThroughAtItsSmallest();
     return image;
 }
 
@@ -94,11 +94,12 @@ VImage ApplyTransform(const EncodedPicture& picture, const BitmapTransform& t, b
     if (sw == 0 || sh == 0 || sw > std::uint64_t(VIPS_MAX_COORD) || sh > std::uint64_t(VIPS_MAX_COORD))
         throw Platform::ArgumentOutOfRangeException(QStringLiteral("size"),
                                                     QStringLiteral("The scaled picture size is not drawable."));
-    VImage image = picture.Decode(picture.JpegShrinkFor(sw, sh));
+    VImage image = picture.DecodeAtLeast(sw, sh, !knownWhole);
     if (std::uint64_t(image.width()) != sw || std::uint64_t(image.height()) != sh) {
-        // A JPEG or PNG was checked whole before; any other picture is read
-        // to its end first.
-        if (!picture.CheckedWhole() && !knownWhole) image = DecodedToItsEnd(picture, image);
+        // libvips' resize can lose a decoding failure on the way. A PNG was
+        // checked whole before, a JPEG in eighths is read to its end once it
+        // is used (ReadToEnd); any other picture is read to its end first.
+        if (!picture.CheckedWhole() && !knownWhole && !picture.ReadsToEnd()) image = DecodedToItsEnd(picture, image);
         image = ScaleTo(image, int(sw), int(sh));
     }
     const BitmapBounds& b = t.Bounds;
@@ -205,7 +206,7 @@ QImage DecodeToBitmap(const QByteArray& bytes, int width, int height, std::optio
     const EncodedPicture picture = EncodedPicture::FromBytes(bytes);
     if (ownSize) *ownSize = QSize(picture.StoredWidth(), picture.StoredHeight());
     const QSize goal = first.value_or(QSize(width, height));
-    VImage image = picture.Decode(picture.JpegShrinkFor(std::uint64_t(goal.width()), std::uint64_t(goal.height())));
+    VImage image = picture.DecodeAtLeast(std::uint64_t(goal.width()), std::uint64_t(goal.height()));
     if (!picture.CheckedWhole()) image = DecodedToItsEnd(picture, image);
     image = image.has_alpha() ? image.colourspace(VIPS_INTERPRETATION_sRGB) : ToRgb8(image, Qt::black);
     if (image.format() != VIPS_FORMAT_UCHAR) image = image.cast(VIPS_FORMAT_UCHAR);

@@ -47,7 +47,7 @@ QSize StoredSize(const QString& path) {
 QSize DecodeWhole(const QString& path) {
     EnsureImagingLibrary();
     const auto picture = EncodedPicture::FromFile(path);
-    picture.ReadToItsEnd();
+    picture.ReadThroughAtItsSmallest();
     return QSize(picture.StoredWidth(), picture.StoredHeight());
 }
 

@@ -25,13 +25,6 @@ using vips::VImage;
 
 namespace {
 
-// Peak signal-to-noise ratio of two pictures of one size, in dB.
-double Psnr(const VImage& a, const VImage& b) {
-    const VImage d = a.cast(VIPS_FORMAT_FLOAT) - b.cast(VIPS_FORMAT_FLOAT);
-    const double mse = (d * d).avg();
-    return mse <= 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
-}
-
 struct Box {
     int left = -1, top = -1, right = -1, bottom = -1;
     bool operator==(const Box&) const = default;

@@ -26,6 +26,7 @@ using Imaging::Helpers::BitmapTransform;
 using Imaging::Helpers::ImageProperties;
 using Imaging::Helpers::ImagingHelper;
 using Imaging::Helpers::PhotoOrientation;
+using vips::VImage;
 
 namespace {
 
@@ -517,6 +518,93 @@ TEST_F(ImagingFitFileTest, EveryOrientationComesOutUpright) {
     EXPECT_EQ(OrientationOf(destination), 1);
 }
 
+// A JPEG shrunk by eighths while it is decoded (finer than the halves) fits
+// like the same pixels decoded whole: the same size, colour profile and
+// upright orientation, and the pixels within JPEG's own loss of them.
+TEST_F(ImagingFitFileTest, AJpegShrunkByEighthsOnDecodingFitsLikeItsPixelsDecodedWhole) {
+    struct Case {
+        const char* what;
+        QSizeF size; // from 640 x 360 as stored
+        PictureFitOption fit;
+        bool grey;
+        int orientation;
+    };
+    const Case cases[] = {
+        {"six eighths would be the size itself", QSizeF(480, 270), PictureFitOption::Fill, false, 0},
+        {"six eighths, then scaled and cut", QSizeF(420, 230), PictureFitOption::Fill, false, 0},
+        {"five eighths, then scaled and padded", QSizeF(380, 200), PictureFitOption::Fit, false, 0},
+        {"three eighths of a grey photo", QSizeF(230, 130), PictureFitOption::Fill, true, 0},
+        {"six eighths of a photo stored turned", QSizeF(236, 420), PictureFitOption::Fill, false, 6},
+    };
+    VipsBlob* profile = VImage::profile_load("srgb");
+    size_t profileLength = 0;
+    const void* profileData = vips_blob_get(profile, &profileLength);
+    const QByteArray profileBytes(static_cast<const char*>(profileData), qsizetype(profileLength));
+    vips_area_unref(reinterpret_cast<VipsArea*>(profile));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Fine detail, so that how the pixels are reduced shows.
+        VImage stored = Gradient(640, 360) + VImage::gaussnoise(640, 360, VImage::option()->set("sigma", 6.0)) - 128;
+        stored = stored.cast(VIPS_FORMAT_UCHAR).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+        if (c.grey) stored = stored.colourspace(VIPS_INTERPRETATION_B_W);
+        else
+            vips_image_set_blob_copy(stored.get_image(), VIPS_META_ICC_NAME, profileBytes.constData(),
+                                     size_t(profileBytes.size()));
+        const QString jpeg = PathOf(QStringLiteral("eighths.jpg"));
+        Write(stored, jpeg, Format::Jpeg, c.orientation);
+        // The same pixels, upright, in a file that is always decoded whole.
+        VImage decoded = Read(jpeg).copy();
+        decoded.remove(VIPS_META_ORIENTATION);
+        decoded.remove(VIPS_META_EXIF_NAME);
+        if (c.orientation == 6) decoded = decoded.rot(VIPS_ANGLE_D90);
+        const QString png = PathOf(QStringLiteral("whole.png"));
+        Write(decoded, png, Format::Png);
+
+        const QString fitted = PathOf(QStringLiteral("eighths-fitted.jpg"));
+        const QString reference = PathOf(QStringLiteral("whole-fitted.png"));
+        ASSERT_TRUE(Fit(jpeg, fitted, Options(c.size, c.fit)));
+        ASSERT_TRUE(Fit(png, reference, Options(c.size, c.fit)));
+        const VImage out = Read(fitted);
+        VImage expected = Read(reference);
+        if (FormatOf(reference) == "PNG") { // encoded as the program encodes a fit
+            const QString encoded = PathOf(QStringLiteral("whole-fitted.jpg"));
+            expected.jpegsave(QFile::encodeName(encoded).constData(),
+                              VImage::option()->set("Q", 90)->set("subsample_mode", VIPS_FOREIGN_SUBSAMPLE_ON));
+            expected = Read(encoded);
+        }
+        ASSERT_EQ(out.width(), expected.width());
+        ASSERT_EQ(out.height(), expected.height());
+        ASSERT_EQ(out.bands(), expected.bands());
+        EXPECT_GE(Psnr(out, expected), 40.0);
+        EXPECT_EQ(OrientationOf(fitted), OrientationOf(jpeg) != 0 ? 1 : 0);
+        EXPECT_EQ(out.get_typeof(VIPS_META_ICC_NAME) != 0, !c.grey);
+        if (!c.grey) {
+            size_t length = 0;
+            const void* kept = out.get_blob(VIPS_META_ICC_NAME, &length);
+            EXPECT_EQ(QByteArray(static_cast<const char*>(kept), qsizetype(length)), profileBytes);
+        }
+    }
+}
+
+// A CMYK JPEG is left to libvips' loader at a size between the halves as
+// well: fitted to the size, in its colours.
+TEST_F(ImagingFitFileTest, ACmykJpegFitsToASizeBetweenTheHalves) {
+    const QString source = PathOf(QStringLiteral("cmyk.jpg"));
+    Solid(640, 360, {200, 60, 40})
+        .colourspace(VIPS_INTERPRETATION_CMYK)
+        .jpegsave(QFile::encodeName(source).constData(), VImage::option()->set("Q", 95));
+    const VImage stored = Read(source);
+    ASSERT_EQ(stored.bands(), 4);
+    const QString destination = PathOf(QStringLiteral("cmyk-fitted.jpg"));
+    ASSERT_TRUE(Fit(source, destination, Options(QSizeF(420, 230), PictureFitOption::Fill)));
+    const VImage out = Read(destination);
+    EXPECT_EQ(out.width(), 420);
+    EXPECT_EQ(out.height(), 230);
+    const Rgb got = Average(out.colourspace(VIPS_INTERPRETATION_sRGB), 100, 50, 200, 100);
+    const Rgb expected = Average(stored.colourspace(VIPS_INTERPRETATION_sRGB), 100, 50, 200, 100);
+    EXPECT_TRUE(Near(got, expected, 6)) << ToString(got) << " for " << ToString(expected);
+}
+
 // A thumbnail of a turned photo is fitted as it is stored, not squeezed into
 // its upright proportions.
 TEST_F(ImagingFitFileTest, AThumbnailOfATurnedPhotoIsNotSqueezed) {
@@ -601,6 +689,7 @@ TEST_F(ImagingFitFileTest, BadInputGivesFalseAndLeavesTheDestinationAsItWas) {
         PictureFitOption fit;
         bool reported;
         std::string message; // part of the failure's text
+        QSizeF size = QSizeF(192, 108);
     };
     const Case cases[] = {
         {"truncated JPEG, scaled", goodBytes.left(goodBytes.size() / 2), false, PictureFitOption::Fill, true, ""},
@@ -610,6 +699,14 @@ TEST_F(ImagingFitFileTest, BadInputGivesFalseAndLeavesTheDestinationAsItWas) {
          PictureFitOption::Fill, true, ""},
         {"truncated JPEG followed by an end marker, cut unscaled", goodBytes.left(goodBytes.size() / 2) + "\xFF\xD9",
          false, PictureFitOption::Center, true, ""},
+        {"truncated JPEG, shrunk by eighths", goodBytes.left(goodBytes.size() / 2), false, PictureFitOption::Fill,
+         true, "", QSizeF(290, 218)},
+        {"truncated JPEG followed by an end marker, shrunk by eighths and scaled",
+         goodBytes.left(goodBytes.size() / 2) + "\xFF\xD9", false, PictureFitOption::Fill, true, "", QSizeF(140, 105)},
+        {"JPEG cut in the rows the crop drops, scaled", goodBytes.left(goodBytes.size() * 97 / 100), false,
+         PictureFitOption::Fill, true, ""},
+        {"JPEG cut in the rows the crop drops, unscaled", goodBytes.left(goodBytes.size() * 97 / 100), false,
+         PictureFitOption::Center, true, ""},
         {"truncated PNG", png.left(png.size() * 2 / 3), false, PictureFitOption::Fill, true, ""},
         {"truncated TIFF", tiff.left(tiff.size() * 2 / 3), false, PictureFitOption::Fill, true, ""},
         {"not a picture", QByteArray("this is no picture at all, just text"), false, PictureFitOption::Fill, true, ""},
@@ -632,7 +729,7 @@ TEST_F(ImagingFitFileTest, BadInputGivesFalseAndLeavesTheDestinationAsItWas) {
         WriteBytes(destination, previous);
         const auto before = Reports().size();
 
-        EXPECT_FALSE(Fit(source, destination, Options(QSizeF(192, 108), c.fit)));
+        EXPECT_FALSE(Fit(source, destination, Options(c.size, c.fit)));
         EXPECT_EQ(ReadBytes(destination), previous);
         const auto entries = QDir(Folder()).entryList(QDir::Files | QDir::Hidden);
         EXPECT_EQ(entries.size(), c.missing ? 2 : 3) << entries.join(' ').toStdString();

@@ -33,6 +33,12 @@ VImage Gradient(int width, int height) {
     return AsSrgb(r.bandjoin(g).bandjoin(VImage::black(width, height) + 128));
 }
 
+double Psnr(const VImage& a, const VImage& b) {
+    const VImage d = a.cast(VIPS_FORMAT_FLOAT) - b.cast(VIPS_FORMAT_FLOAT);
+    const double mse = (d * d).avg();
+    return mse <= 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
+}
+
 VImage Solid(int width, int height, Rgb colour) {
     const VImage black = VImage::black(width, height);
     return AsSrgb((black + colour[0]).bandjoin(black + colour[1]).bandjoin(black + colour[2]));

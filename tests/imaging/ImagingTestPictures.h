@@ -46,6 +46,8 @@ int OrientationOf(const QString& path);
 Rgb Average(const vips::VImage& image, int left, int top, int width, int height);
 Rgb Pixel(const vips::VImage& image, int x, int y);
 bool Near(const Rgb& a, const Rgb& b, int tolerance);
+// Peak signal-to-noise ratio of two pictures of one size, in dB.
+double Psnr(const vips::VImage& a, const vips::VImage& b);
 std::string ToString(const Rgb& c);
 
 // A temporary home with the imaging library started and the failure reports

@@ -18,7 +18,8 @@ namespace Quorvel::BrightmereApp::Imaging::Helpers::Internal {
 ImageProperties PropertiesOf(const EncodedPicture& picture, bool isThumbnail);
 vips::VImage ScaleTo(vips::VImage image, int width, int height);
 // `knownWhole`: the picture was decoded whole before (a checked download), so
-// a cut or broken one never gets this far.
+// a cut or broken one never gets this far. Otherwise the caller calls
+// picture.ReadToEnd() once the pixels are used.
 vips::VImage ApplyTransform(const EncodedPicture& picture, const BitmapTransform& t, bool knownWhole = false);
 bool NeedsPadding(const BitmapTransform& t, const BitmapBounds& bounds, const QSizeF& size);
 vips::VImage Pad(vips::VImage image, const BitmapBounds& bounds, const QSizeF& size, QColor color);
