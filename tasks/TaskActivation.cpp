@@ -29,6 +29,13 @@ const std::map<QString, Entry>& Entries() {
 
 bool TaskActivation::IsKnown(const QString& entryPoint) { return Entries().contains(entryPoint); }
 
+bool TaskActivation::ReadsDisplaySize(const QString& entryPoint) {
+    using Platform::Tasks::TaskEntryPoints;
+    // The two whose display-change check is not skipped.
+    return entryPoint == TaskEntryPoints::EntryPointOf(QStringLiteral("SlideshowBackgroundTask")) ||
+           entryPoint == TaskEntryPoints::EntryPointOf(QStringLiteral("PicturesSyncBackgroundTask"));
+}
+
 std::optional<RunHandle> TaskActivation::Activate(const QString& entryPoint, TaskInstancePtr taskInstance) {
     const auto it = Entries().find(entryPoint);
     if (it == Entries().end()) return std::nullopt;

@@ -64,7 +64,10 @@ void Usage() {
 int main(int argc, char** argv) {
     Platform::System::UseCompactHeap();
     std::unique_ptr<QCoreApplication> app;
-    if (SessionHasDisplay()) app = std::make_unique<QGuiApplication>(argc, argv);
+    // The display server is reached only by a run that reads the display's
+    // size; every other run spares its connection and the GUI libraries.
+    const bool readsDisplay = argc > 1 && Tasks::TaskActivation::ReadsDisplaySize(QString::fromLocal8Bit(argv[1]));
+    if (readsDisplay && SessionHasDisplay()) app = std::make_unique<QGuiApplication>(argc, argv);
     else app = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("brightmere-task"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(BuildConfig::AppVersion));

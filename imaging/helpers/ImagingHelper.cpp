@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <cmath>
 
 #include "core/Device/Device.h"
@@ -22,6 +23,15 @@ using Core::StringProperties;
 using Core::Telemetry;
 using Core::Enums::ExceptionCode;
 using Platform::Threading::RunBlocking;
+
+void ImagingHelper::PreparePixelWork() {
+    QThreadPool::globalInstance()->start([] {
+        try {
+            Pixels().Prepare();
+        } catch (...) { // the picture's own step reports it
+        }
+    });
+}
 
 QCoro::Task<bool> ImagingHelper::CopyLocalAndOptimizePictureSizeAsync(QString source, QString destination,
                                                                       QSizeF size) {

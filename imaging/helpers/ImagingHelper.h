@@ -78,6 +78,11 @@ struct BitmapTransform {
 // destination as it was.
 class ImagingHelper {
 public:
+    // Starts loading the pixel work (its library, libvips, the caption's
+    // fonts) on the thread pool, for a step that is about to fit a picture;
+    // the first picture then waits only for what is left of it.
+    static void PreparePixelWork();
+
     // The size that asks for no fitting at all.
     static QSizeF EmptySize();
     static bool IsEmptySize(const QSizeF& size);

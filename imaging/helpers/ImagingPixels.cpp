@@ -2,6 +2,7 @@
 #include "imaging/helpers/internal/ImagingPixels.h"
 #include "core/Telemetry.h"
 #include "imaging/helpers/ImagingCodec.h"
+#include "imaging/helpers/ImagingTextLayout.h"
 #include "imaging/helpers/internal/ImagingPictureFiles.h"
 #include "imaging/helpers/internal/ImagingPipeline.h"
 #include "imaging/helpers/internal/ImagingReport.h"
@@ -51,8 +52,13 @@ QSize DecodeWhole(const QString& path) {
     return QSize(picture.StoredWidth(), picture.StoredHeight());
 }
 
-const PixelWork kWork{&FitPictureFile, &CreateFittedFile, &ExtendImageSize, &DrawText,        &BitmapToJpeg,
-                      &DecodeToBitmap, &StoredSize,       &DecodeWhole,     &MarkDecodedWhole};
+void Prepare() {
+    EnsureImagingLibrary();
+    PrepareCaptionFonts();
+}
+
+const PixelWork kWork{&FitPictureFile, &CreateFittedFile, &ExtendImageSize,  &DrawText, &BitmapToJpeg,
+                      &DecodeToBitmap, &StoredSize,       &DecodeWhole,      &MarkDecodedWhole, &Prepare};
 
 } // namespace
 

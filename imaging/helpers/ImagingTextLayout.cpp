@@ -30,6 +30,11 @@ PangoFontMap* SharedFontMap() {
 
 } // namespace
 
+void PrepareCaptionFonts() {
+    std::lock_guard lock(PangoLock());
+    SharedFontMap();
+}
+
 struct CaptionLayout::Impl {
     PictureTextOverlayOptions options;
     QByteArray utf8;

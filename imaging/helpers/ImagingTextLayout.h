@@ -21,6 +21,10 @@ struct CaptionPlacement {
     QString FontFamily;             // the installed family the text is drawn in
 };
 
+// Makes the process's font map, whose font configuration loads on a thread of
+// its own meanwhile, so the first caption finds it ready sooner.
+void PrepareCaptionFonts();
+
 // A caption laid out for a picture of W x H pixels. The text is wrapped by
 // whole words into a box whose width depends on the alignment; the box is
 // narrowed while the last line stays much shorter than the one before it, so

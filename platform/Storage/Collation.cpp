@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <QLocale>
+#include <QThreadStorage>
 #include <map>
 
 namespace Quorvel::BrightmereApp::Platform::Storage {
@@ -13,14 +14,18 @@ QLocale CollationLocale() {
     return locale;
 }
 
+struct Cached {
+    QString locale;
+    QCollator collator;
+};
+
 // Collators are costly to open and not safe to share between threads: one per
-// thread and option set, rebuilt when the locale changes.
+// thread and option set, rebuilt when the locale changes. Kept in Qt's thread
+// storage rather than a thread_local, whose first use on a thread waits for
+// any library another thread is loading.
 QCollator& CollatorFor(CollationOptions options) {
-    struct Cached {
-        QString locale;
-        QCollator collator;
-    };
-    thread_local std::map<int, Cached> cache;
+    static QThreadStorage<std::map<int, Cached>> storage;
+    std::map<int, Cached>& cache = storage.localData();
     const QLocale locale = CollationLocale();
     const int key = (options.digitsAsNumbers ? 1 : 0) | (options.ignoreCase ? 2 : 0);
     auto it = cache.find(key);

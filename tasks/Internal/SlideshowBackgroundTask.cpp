@@ -5,6 +5,7 @@
 #include "data/Pictures/IPictureProvider.h"
 #include "data/Settings.h"
 #include "imaging/helpers/PersonalizationHelper.h"
+#include "imaging/helpers/ImagingHelper.h"
 #include "imaging/pictures/PictureLoader.h"
 #include "platform/Exception.h"
 #include "tasks/Helpers/TasksHelper.h"
@@ -83,6 +84,9 @@ QCoro::Task<bool> SlideshowBackgroundTask::SyncAsync(PersonalizationTarget targe
         const bool due = scheduler_->GetDeltaOfNextChange(target) <= 0 ||
                          (IsSystemStateTriggeredTask() && scheduler_->IsUseUserPresentEvent(target));
         if (!force && !due) co_return true;
+        // The step fits a picture: the pixel library loads while the next
+        // file is found and copied.
+        Imaging::Helpers::ImagingHelper::PreparePixelWork();
 
         provider = Imaging::Pictures::PictureLoader::GetProvider(Data::Pictures::PictureType::Local, target);
         QCoro::Task<std::shared_ptr<Data::Pictures::IPicture>> next = provider->GetPictureAsync(

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "data/Settings.h"
@@ -112,6 +113,28 @@ TEST_F(TaskProcessTest, ADisplayNameLeftFromAnEndedSessionDoesNotStopTheRun) {
         EXPECT_EQ(task.process.exitCode(), 0);
     }
     EXPECT_EQ(EndReason(Data::Settings::TasksSettingsContainer()->BackgroundTaskCheckUpdates()), "Skipped");
+}
+
+// A display server that is there but never answers (a socket of that name
+// that is no server's): runs that never read the display's size do not
+// reach for it, so they end as they would without one.
+TEST_F(TaskProcessTest, ARunThatNeverReadsTheDisplaySizeLeavesTheDisplayServerAlone) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString socket = folder.filePath(QStringLiteral("wayland-0"));
+    QFile file(socket);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const char* classes[] = {"CheckUpdatesBackgroundTask", "UpdatedBackgroundTask"};
+    for (const char* name : classes) {
+        SCOPED_TRACE(name);
+        QProcessEnvironment env = TaskEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"), socket);
+        TaskProcess task({kPrefix + QString::fromLatin1(name)}, env);
+        ASSERT_TRUE(task.Ends());
+        EXPECT_EQ(task.process.exitCode(), 0);
+    }
 }
 
 TEST_F(TaskProcessTest, ACommandLineItCannotRunFailsClearlyAndTouchesNothing) {

@@ -36,12 +36,16 @@ struct PixelWork {
     QSize (*DecodeWhole)(const QString& path);
     // As ImagingPictureFiles.h says.
     void (*MarkDecodedWhole)(const QString& path);
+    // Starts libvips and the caption's font set-up, so the first picture does
+    // not wait for them; fails as the first real use would.
+    void (*Prepare)();
 };
 
 // The pixel library's entry, by this name.
 #define BRIGHTMERE_PIXEL_WORK_ENTRY "BrightmerePixelWork"
 
-// The pixel work, its library loaded on first use. A library that cannot be
+// The pixel work, its library loaded on first use (a caller that comes while
+// another thread loads it waits for that load). A library that cannot be
 // loaded fails with NotSupportedException.
 const PixelWork& Pixels();
 
