@@ -111,13 +111,19 @@ TestCase {
     function test_expanderOpensByKeyboard() {
         const expander = createTemporaryObject(expanderComponent, testCase)
         verify(!findChild(expander, "inside").visible)
-        compare(expander.Accessible.name, "Expander")
+        // Its header row is the button a screen reader meets, saying whether it is open.
+        const told = expander.headerRow.accessibleItem
+        compare(told.Accessible.name, "Expander")
+        compare(told.Accessible.role, Accessible.Button)
+        const closed = told.Accessible.description
         expander.headerRow.forceActiveFocus()
         keyClick(Qt.Key_Space)
         verify(expander.expanded)
         tryVerify(() => findChild(expander, "inside").visible)
+        verify(told.Accessible.description !== closed)
         keyClick(Qt.Key_Return)
         verify(!expander.expanded)
+        compare(told.Accessible.description, closed)
     }
 
     function test_groupNamesItself() {
