@@ -25,6 +25,7 @@ EXPECTED = [
     ("the Spotlight entry", "Windows Spotlight", "list item"),
     ("the network entry", "Network", "list item"),
     ("the about entry", "About", "list item"),
+    ("the support entry", "Support the project", "list item"),
     ("the back button", "Back", "push button"),
 ]
 
@@ -35,12 +36,13 @@ EXPECTED = [
 PAGES = [
     ("the desktop-background page", [("click", "list item", "Desktop background")], "Picture"),
     ("the text-settings page", [("pick", "Source", "Bing picture of the day"), ("click", "push button", "Text settings")],
-     "Text settings"),
+     "Font"),
     ("the lock-screen page", [("click", "list item", "Lock screen")], "Lock screen"),
     ("the daily-archive page", [("click", "list item", "Bing daily picture")], "Bing daily picture"),
     ("the Spotlight page", [("click", "list item", "Windows Spotlight")], "Windows Spotlight"),
     ("the network page", [("click", "list item", "Network")], "Network"),
-    ("the about page", [("click", "list item", "About")], "Updates"),
+    ("the about page", [("click", "list item", "About")], "Appearance and language"),
+    ("the support page", [("click", "list item", "Support the project")], "Ways to give"),
 ]
 
 
