@@ -36,9 +36,15 @@ public:
         if (!daemon_.waitForFinished(3000)) daemon_.kill(), daemon_.waitForFinished(1000);
     }
 
-    // The daemon's address, started if it is not running.
+    // The daemon's address, started if it is not running. A test program
+    // started by a test (a second process of it) stays on its parent's bus.
     QString Address() {
-        if (daemon_.state() == QProcess::Running && !address_.isEmpty()) return address_;
+        if (inherited_ || (daemon_.state() == QProcess::Running && !address_.isEmpty())) return address_;
+        if (const QString parent = qEnvironmentVariable(kParentBus); !parent.isEmpty() && address_.isEmpty()) {
+            inherited_ = true;
+            address_ = parent;
+            return address_;
+        }
         if (!folder_.isValid()) throw std::runtime_error("no folder for the bus's configuration");
         QFile config(folder_.filePath(QStringLiteral("bus.conf")));
         if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -65,12 +71,14 @@ public:
         }
         address_ = QString::fromUtf8(out.left(out.indexOf('\n'))).trimmed();
         if (address_.isEmpty()) throw std::runtime_error("dbus-daemon printed no address");
+        qputenv(kParentBus, address_.toUtf8());
         return address_;
     }
 
     // The bus as a new test's session: its environment for what the bus
     // starts, its own services folder (which need not exist yet).
     void Adopt() {
+        if (inherited_) return; // the parent's tests set it up
         const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         QString data = environment.value(QStringLiteral("XDG_DATA_HOME"));
         if (data.isEmpty()) data = environment.value(QStringLiteral("HOME")) + QStringLiteral("/.local/share");
@@ -105,15 +113,22 @@ private:
     QString ServiceLink() const { return folder_.filePath(QStringLiteral("services")); }
 
     QTemporaryDir folder_{QDir::tempPath() + QStringLiteral("/brightmere-bus-XXXXXX")};
+    static constexpr const char* kParentBus = "BRIGHTMERE_TEST_PROCESS_BUS";
     QProcess daemon_;
     QString address_;
+    bool inherited_ = false;
 };
 
 } // namespace
 
+void PrivateBus::StartProcessBus() {
+    const QByteArray address = ProcessBus::Instance().Address().toUtf8();
+    setenv("DBUS_SESSION_BUS_ADDRESS", address.constData(), 1);
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", address.constData(), 1);
+}
+
 PrivateBus::PrivateBus() : address_(ProcessBus::Instance().Address()) {
-    setenv("DBUS_SESSION_BUS_ADDRESS", address_.toUtf8().constData(), 1);
-    setenv("DBUS_SYSTEM_BUS_ADDRESS", address_.toUtf8().constData(), 1);
+    StartProcessBus();
     ProcessBus::Instance().Adopt();
 }
 

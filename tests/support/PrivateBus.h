@@ -24,6 +24,12 @@ public:
 
     QString Address() const { return address_; }
 
+    // Starts the process's bus and points both bus addresses at it, so that
+    // nothing in the test process ever reaches the machine's own buses and
+    // the first connection the process makes is to the bus of its tests.
+    // The test programs' main() calls it first.
+    static void StartProcessBus();
+
     // Starts a python3-dbusmock template (networkmanager, upower, logind,
     // notification_daemon, …) and waits until its bus name is owned.
     // `parameters` is the template's JSON parameter text, if any.
