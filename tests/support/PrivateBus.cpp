@@ -45,8 +45,9 @@ public:
             address_ = parent;
             return address_;
         }
-        if (!folder_.isValid()) throw std::runtime_error("no folder for the bus's configuration");
-        QFile config(folder_.filePath(QStringLiteral("bus.conf")));
+        folder_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/brightmere-bus-XXXXXX"));
+        if (!folder_->isValid()) throw std::runtime_error("no folder for the bus's configuration");
+        QFile config(folder_->filePath(QStringLiteral("bus.conf")));
         if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw std::runtime_error("cannot write the bus's configuration");
         config.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
@@ -110,9 +111,9 @@ public:
 
 private:
     ProcessBus() = default;
-    QString ServiceLink() const { return folder_.filePath(QStringLiteral("services")); }
+    QString ServiceLink() const { return folder_->filePath(QStringLiteral("services")); }
 
-    QTemporaryDir folder_{QDir::tempPath() + QStringLiteral("/brightmere-bus-XXXXXX")};
+    std::unique_ptr<QTemporaryDir> folder_; // made with the daemon: a second process of a test has none
     static constexpr const char* kParentBus = "BRIGHTMERE_TEST_PROCESS_BUS";
     QProcess daemon_;
     QString address_;
