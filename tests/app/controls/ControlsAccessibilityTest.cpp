@@ -38,16 +38,22 @@ ApplicationWindow {
             ComboBox { model: ["One", "Two"] }
         }
         SettingExpander { header: "Fill colour" }
+        SettingsGroup {
+            header: "Picture"
+            SettingControl { header: "Fit to the screen" }
+        }
     }
 }
 )");
 
 // What a screen reader meets, by name: the row that opens a page is a button,
-// a row that only holds a control is a group around it.
+// a row that only holds a control is a group around it, and so is a titled
+// list of rows.
 const RoleCase kRoles[] = {
     {"Text settings", QAccessible::Button},
     {"Source", QAccessible::Grouping},
     {"Fill colour", QAccessible::Button},
+    {"Picture", QAccessible::Grouping},
 };
 
 class ControlsAccessibilityTest : public Brightmere::Test::AppDataHomeTest {

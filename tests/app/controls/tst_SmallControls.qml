@@ -128,8 +128,8 @@ TestCase {
 
     function test_groupNamesItself() {
         const group = createTemporaryObject(groupComponent, testCase)
-        compare(group.Accessible.name, "Group")
-        compare(group.Accessible.role, Accessible.Grouping)
+        compare(group.accessibleItem.Accessible.name, "Group")
+        compare(group.accessibleItem.Accessible.role, Accessible.Grouping)
         compare(group.visualState, "Normal")
         group.enabled = false
         compare(group.visualState, "Disabled")
