@@ -38,6 +38,7 @@ ApplicationWindow {
             ComboBox { model: ["One", "Two"] }
         }
         SettingExpander { header: "Fill colour" }
+        InfoBar { title: "You are offline"; message: "The daily picture comes once you are online." }
         SettingsGroup {
             header: "Picture"
             SettingControl { header: "Fit to the screen" }
@@ -48,12 +49,13 @@ ApplicationWindow {
 
 // What a screen reader meets, by name: the row that opens a page is a button,
 // a row that only holds a control is a group around it, and so is a titled
-// list of rows.
+// list of rows; a message across a page is an alert.
 const RoleCase kRoles[] = {
     {"Text settings", QAccessible::Button},
     {"Source", QAccessible::Grouping},
     {"Fill colour", QAccessible::Button},
     {"Picture", QAccessible::Grouping},
+    {"You are offline", QAccessible::AlertMessage},
 };
 
 class ControlsAccessibilityTest : public Brightmere::Test::AppDataHomeTest {
