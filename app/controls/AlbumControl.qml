@@ -39,7 +39,7 @@ Control {
                 headerIcon: item.icon
                 isClickEnabled: true
                 isActionIconVisible: false
-                Accessible.description: Strings.get("AlbumControl_OpenFolder")
+                accessibleDescription: Strings.get("AlbumControl_OpenFolder")
                 onClicked: controller.sourceClicked(item)
 
                 RowLayout {

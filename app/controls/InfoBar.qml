@@ -28,9 +28,10 @@ Control {
     }
 
     visible: isOpen
-    Accessible.role: Accessible.AlertMessage
-    Accessible.name: title.length > 0 ? title : message
-    Accessible.description: message
+    // A screen reader meets the message through its layout, a plain item: Qt
+    // 6.4 would tell this Control itself as a "filler", not as an alert.
+    Accessible.ignored: true
+    readonly property alias accessibleItem: layout
 
     readonly property color tone: severity === InfoBar.Error ? "#c42b1c"
                                 : severity === InfoBar.Warning ? "#9d5d00"
@@ -46,7 +47,11 @@ Control {
     }
 
     contentItem: RowLayout {
+        id: layout
         spacing: 12
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: root.title.length > 0 ? root.title : root.message
+        Accessible.description: root.message
         IconLabel {
             Layout.alignment: Qt.AlignTop
             icon.name: root.severity === InfoBar.Error ? "dialog-error-symbolic"

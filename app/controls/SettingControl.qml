@@ -59,15 +59,17 @@ Control {
     topPadding: 10
     bottomPadding: 10
 
-    focusPolicy: isClickEnabled ? Qt.StrongFocus : Qt.NoFocus
-    activeFocusOnTab: isClickEnabled
+    // Qt 6.4 tells a screen reader the role of a Control's own type (none for
+    // a plain Control: a "filler"), whatever its Accessible.role says. So the
+    // row speaks through its layout, a plain item, which also takes the
+    // row's focus: focus and what is announced are one.
+    focusPolicy: Qt.NoFocus
     hoverEnabled: isClickEnabled
+    Accessible.ignored: true
+    readonly property alias accessibleItem: grid
+    property string accessibleDescription: description
+    onActiveFocusChanged: if (activeFocus) grid.forceActiveFocus()
 
-    Accessible.role: isClickEnabled ? Accessible.Button : Accessible.Grouping
-    Accessible.name: header
-    Accessible.description: description
-    Accessible.focusable: isClickEnabled
-    Accessible.onPressAction: if (isClickEnabled) root.clicked()
 
     Keys.onPressed: (event) => {
         if (!isClickEnabled || !isActivationKey(event.key) || event.isAutoRepeat) return
@@ -81,7 +83,6 @@ Control {
         keyPressed = false
         root.clicked()
     }
-    onActiveFocusChanged: if (!activeFocus) keyPressed = false
 
     HoverHandler {
         id: hover
@@ -98,14 +99,21 @@ Control {
         color: root.visualState === "Pressed" ? Qt.darker(root.palette.base, 1.08)
              : root.visualState === "PointerOver" ? Qt.darker(root.palette.base, 1.04)
              : root.palette.base
-        border.width: root.visualFocus || root.activeFocus && root.isClickEnabled ? 2 : 1
-        border.color: root.activeFocus && root.isClickEnabled ? root.palette.highlight
+        border.width: grid.activeFocus && root.isClickEnabled ? 2 : 1
+        border.color: grid.activeFocus && root.isClickEnabled ? root.palette.highlight
                     : Qt.rgba(root.palette.windowText.r, root.palette.windowText.g, root.palette.windowText.b, 0.14)
         opacity: root.visualState === "Disabled" ? 0.6 : 1
     }
 
     contentItem: GridLayout {
         id: grid
+        activeFocusOnTab: root.isClickEnabled
+        onActiveFocusChanged: if (!activeFocus) root.keyPressed = false
+        Accessible.role: root.isClickEnabled ? Accessible.Button : Accessible.Grouping
+        Accessible.name: root.header
+        Accessible.description: root.accessibleDescription
+        Accessible.focusable: root.isClickEnabled
+        Accessible.onPressAction: if (root.isClickEnabled) root.clicked()
         columns: 4
         columnSpacing: 12
         rowSpacing: 8

@@ -17,8 +17,9 @@ Control {
     property alias headerContent: headerRow.content
     readonly property alias headerRow: headerRow
 
-    Accessible.role: Accessible.Grouping
-    Accessible.name: header
+    // Its header row is what a screen reader meets (a button saying whether
+    // it is open); Qt 6.4 would tell this Control itself as a "filler".
+    Accessible.ignored: true
 
     padding: 0
     implicitWidth: Math.max(320, layout.implicitWidth)
@@ -37,8 +38,7 @@ Control {
             isClickEnabled: true
             actionIcon: root.expanded ? "pan-up-symbolic" : "pan-down-symbolic"
             actionIconToolTip: ""
-            Accessible.role: Accessible.Button
-            Accessible.description: root.expanded ? Strings.get("SettingExpander_Expanded") : Strings.get("SettingExpander_Collapsed")
+            accessibleDescription: root.expanded ? Strings.get("SettingExpander_Expanded") : Strings.get("SettingExpander_Collapsed")
             Layout.fillWidth: true
             onClicked: root.expanded = !root.expanded
         }

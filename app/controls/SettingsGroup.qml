@@ -10,8 +10,10 @@ Control {
     default property alias items: column.data
     readonly property string visualState: enabled ? "Normal" : "Disabled"
 
-    Accessible.role: Accessible.Grouping
-    Accessible.name: header
+    // A screen reader meets the group through its layout, a plain item: Qt 6.4
+    // would tell this Control itself as a "filler", whatever its role says.
+    Accessible.ignored: true
+    readonly property alias accessibleItem: layout
 
     implicitWidth: Math.max(320, column.implicitWidth)
     implicitHeight: layout.implicitHeight
@@ -20,6 +22,8 @@ Control {
     contentItem: ColumnLayout {
         id: layout
         spacing: 6
+        Accessible.role: Accessible.Grouping
+        Accessible.name: root.header
 
         Label {
             objectName: "PART_Header"

@@ -10,10 +10,9 @@ ComboBox {
     property real minWidth: 130
     property real maxWidth: 320
 
+    // The size it had when its list last opened, held while the list is open.
     property real recordedWidth: 0
     property real recordedHeight: 0
-    property int recordedIndex: -1
-    property bool selectionChanged: false
     property bool pinned: false
 
     readonly property real naturalWidth: Math.min(maxWidth, Math.max(minWidth,
@@ -32,13 +31,12 @@ ComboBox {
     implicitWidth: pinned ? recordedWidth : naturalWidth
     implicitHeight: pinned ? recordedHeight : naturalHeight
 
+    // Whenever the list is closed the size follows the choice (a model or a
+    // choice set from outside too), so the size held is the one shown last.
     function record() {
-        if (recordedWidth === 0 || recordedHeight === 0 || selectionChanged) {
-            selectionChanged = false
-            recordedIndex = currentIndex
-            recordedWidth = width
-            recordedHeight = height
-        }
+        if (pinned) return
+        recordedWidth = width
+        recordedHeight = height
     }
 
     onWidthChanged: record()
@@ -50,10 +48,8 @@ ComboBox {
         pinned = true
     }
     popup.onClosed: {
-        selectionChanged = currentIndex !== recordedIndex
         pinned = false
-        // Measure the new choice even when the size stays the same.
-        if (selectionChanged) record()
+        record()
     }
 
     Accessible.role: Accessible.ComboBox

@@ -7,10 +7,14 @@
 
 namespace Brightmere::Test {
 
-// A private dbus-daemon for one test. Both DBUS_SESSION_BUS_ADDRESS and
-// DBUS_SYSTEM_BUS_ADDRESS point at it, so services that normally live on the
-// system bus (NetworkManager, logind, UPower) can be stood in for here too.
-// Create it before the first use of a D-Bus connection in the process.
+// A private bus for one test: the test process's own dbus-daemon, the same
+// for every test of the process (the process keeps the first bus it reaches),
+// with the services this test starts; they end with it. What the bus itself
+// starts (activation) runs in the test's environment and is found in the
+// test's data folder (XDG_DATA_HOME/dbus-1/services). Both
+// DBUS_SESSION_BUS_ADDRESS and DBUS_SYSTEM_BUS_ADDRESS point at it, so
+// services that normally live on the system bus (NetworkManager, logind,
+// UPower) can be stood in for here too.
 class PrivateBus {
 public:
     PrivateBus();
@@ -19,6 +23,12 @@ public:
     PrivateBus& operator=(const PrivateBus&) = delete;
 
     QString Address() const { return address_; }
+
+    // Starts the process's bus and points both bus addresses at it, so that
+    // nothing in the test process ever reaches the machine's own buses and
+    // the first connection the process makes is to the bus of its tests.
+    // The test programs' main() calls it first.
+    static void StartProcessBus();
 
     // Starts a python3-dbusmock template (networkmanager, upower, logind,
     // notification_daemon, …) and waits until its bus name is owned.
@@ -32,7 +42,6 @@ public:
     static bool WaitForName(const QString& busName, int timeoutMs = 10000);
 
 private:
-    QProcess daemon_;
     QString address_;
     std::vector<std::unique_ptr<QProcess>> services_;
 };

@@ -1,9 +1,13 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include "tests/support/PrivateBus.h"
+
 // Every test runs with an event loop available to Platform::WaitFor.
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // Every test of the process on the process's own bus, from its first connection on.
+    Brightmere::Test::PrivateBus::StartProcessBus();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

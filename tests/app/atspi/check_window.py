@@ -1,14 +1,17 @@
 #!/usr/bin/python3
-"""The window and its header are found by name and role through AT-SPI.
+"""The window and its header are found by name and role through AT-SPI, and
+every page a person reaches from the pane shows only controls with a name and
+a clear role.
 
 Usage: check_window.py PATH_TO_BRIGHTMERE
-Later checks add their rows to EXPECTED (what it is, accessible name, role).
+Later checks add their rows to EXPECTED (what it is, accessible name, role)
+and their pages to PAGES.
 """
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_harness import Session, check_expectations  # noqa: E402
+from atspi_harness import Session, check_expectations, click, find, pick, unnamed_controls  # noqa: E402
 
 # Qt 6.4's bridge gives a heading the role "label".
 EXPECTED = [
@@ -22,19 +25,57 @@ EXPECTED = [
     ("the Spotlight entry", "Windows Spotlight", "list item"),
     ("the network entry", "Network", "list item"),
     ("the about entry", "About", "list item"),
+    ("the support entry", "Support the project", "list item"),
     ("the back button", "Back", "push button"),
 ]
+
+
+# Each page as a person reaches it: the steps there from the page before
+# (a click on a control of that role and name, or a pick of an item in a
+# drop-down list) and a text only that page shows.
+PAGES = [
+    ("the desktop-background page", [("click", "list item", "Desktop background")], "Picture"),
+    ("the text-settings page", [("pick", "Source", "Bing picture of the day"), ("click", "push button", "Text settings")],
+     "Font"),
+    ("the lock-screen page", [("click", "list item", "Lock screen")], "Lock screen"),
+    ("the daily-archive page", [("click", "list item", "Bing daily picture")], "Bing daily picture"),
+    ("the Spotlight page", [("click", "list item", "Windows Spotlight")], "Windows Spotlight"),
+    ("the network page", [("click", "list item", "Network")], "Network"),
+    ("the about page", [("click", "list item", "About")], "Appearance and language"),
+    ("the support page", [("click", "list item", "Support the project")], "Ways to give"),
+]
+
+
+def page_faults(app):
+    """Why a page could not be reached, or what on it has no name or a vague role."""
+    faults = []
+    for page, steps, shown in PAGES:
+        try:
+            for step, *what in steps:
+                if step == "pick":
+                    pick(app, *what)
+                else:
+                    click(find(app, *what))
+            find(app, "label", shown)
+        except LookupError as e:
+            faults.append(f"{page}: not reached ({e})")
+            continue
+        faults += [f"{page}: {control}" for control in unnamed_controls(app)]
+    return faults
 
 
 def main():
     with Session() as session:
         app = session.launch([sys.argv[1]])
         missing, found = check_expectations(app, EXPECTED)
+        faults = page_faults(app)
     for what, name, role in missing:
         print(f"not found: {what} ({role} named {name!r})")
     if missing:
         print("the tree has:", sorted(found))
-    return 1 if missing else 0
+    for fault in faults:
+        print("unnamed or vague:", fault)
+    return 1 if missing or faults else 0
 
 
 if __name__ == "__main__":

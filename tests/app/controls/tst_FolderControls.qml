@@ -43,8 +43,8 @@ TestCase {
         tryVerify(() => rows(album, "RemoveButton").length === 0)
         const actions = rows(album, "AlbumAction")
         compare(actions.length, 1)
-        compare(actions[0].Accessible.name, "Add a folder")
-        verify(actions[0].activeFocusOnTab)
+        compare(actions[0].accessibleItem.Accessible.name, "Add a folder")
+        verify(actions[0].accessibleItem.activeFocusOnTab)
     }
 
     function test_twentyFiveFoldersOfferNoAddAction() {
@@ -63,7 +63,7 @@ TestCase {
         fill(list, 1)
         const album = createTemporaryObject(albumComponent, testCase, { sources: list })
         const row = rows(album, "AlbumSource")[0]
-        compare(row.Accessible.name, "/nowhere/f0")
+        compare(row.accessibleItem.Accessible.name, "/nowhere/f0")
         const toggle = rows(album, "EnableSwitch")[0]
         compare(toggle.Accessible.name, "Use /nowhere/f0")
         mouseClick(toggle)

@@ -102,8 +102,8 @@ TestCase {
         keyClick(Qt.Key_Return)
         compare(spy.count, 0)
         compare(states.length, 0)
-        verify(!row.activeFocusOnTab)
-        compare(row.Accessible.role, Accessible.Grouping)
+        verify(!row.accessibleItem.activeFocusOnTab)
+        compare(row.accessibleItem.Accessible.role, Accessible.Grouping)
     }
 
     function test_keysPressAClickableRow_data() {
@@ -117,7 +117,7 @@ TestCase {
         const row = createTemporaryObject(rowComponent, testCase, { isClickEnabled: true, y: 200 })
         mouseMove(testCase, 5, 5)
         const spy = createTemporaryObject(spyComponent, testCase, { target: row })
-        verify(row.activeFocusOnTab)
+        verify(row.accessibleItem.activeFocusOnTab)
         row.forceActiveFocus()
         keyPress(data.key)
         compare(row.visualState, "Pressed")
@@ -125,7 +125,7 @@ TestCase {
         keyRelease(data.key)
         compare(row.visualState, "Normal")
         compare(spy.count, 1)
-        compare(row.Accessible.role, Accessible.Button)
+        compare(row.accessibleItem.Accessible.role, Accessible.Button)
     }
 
     function test_pointerStatesOfAClickableRow() {
@@ -155,25 +155,25 @@ TestCase {
     function test_tabGoesThroughWhatAPersonCanUse() {
         const page = createTemporaryObject(pageComponent, testCase)
         page.first.forceActiveFocus()
-        verify(page.first.activeFocus)
+        verify(page.first.accessibleItem.activeFocus)
         keyClick(Qt.Key_Tab)
         verify(page.toggle.activeFocus)
         compare(page.toggle.Accessible.name, "Has a switch")
         keyClick(Qt.Key_Space)
         verify(page.toggle.checked)
         keyClick(Qt.Key_Tab)
-        verify(page.last.activeFocus)
+        verify(page.last.accessibleItem.activeFocus)
         keyClick(Qt.Key_Backtab)
         verify(page.toggle.activeFocus)
     }
 
     function test_theHeaderNamesTheRowAndAContentWithoutName() {
         const row = createTemporaryObject(fieldRow, testCase)
-        compare(row.Accessible.name, "Name of the field")
+        compare(row.accessibleItem.Accessible.name, "Name of the field")
         compare(findChild(row, "field").Accessible.name, "Name of the field")
         const withButton = createTemporaryObject(buttonRow, testCase)
         verify(findChild(withButton, "button").Accessible.name !== "Row with a button")
         const nameless = createTemporaryObject(rowComponent, testCase, { header: "" })
-        compare(nameless.Accessible.name, "")
+        compare(nameless.accessibleItem.Accessible.name, "")
     }
 }

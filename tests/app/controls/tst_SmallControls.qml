@@ -84,7 +84,9 @@ TestCase {
         const closed = createTemporaryObject(spyComponent, testCase, { target: bar, signalName: "closed" })
         compare(findChild(bar, "InfoBarTitle").text, "Title")
         compare(findChild(bar, "InfoBarMessage").text, "Message")
-        compare(bar.Accessible.role, Accessible.AlertMessage)
+        compare(bar.accessibleItem.Accessible.role, Accessible.AlertMessage)
+        compare(bar.accessibleItem.Accessible.name, "Title")
+        compare(bar.accessibleItem.Accessible.description, "Message")
         mouseClick(findChild(bar, "InfoBarClose"))
         compare(bar.isOpen, false)
         compare(bar.visible, false)
@@ -111,19 +113,25 @@ TestCase {
     function test_expanderOpensByKeyboard() {
         const expander = createTemporaryObject(expanderComponent, testCase)
         verify(!findChild(expander, "inside").visible)
-        compare(expander.Accessible.name, "Expander")
+        // Its header row is the button a screen reader meets, saying whether it is open.
+        const told = expander.headerRow.accessibleItem
+        compare(told.Accessible.name, "Expander")
+        compare(told.Accessible.role, Accessible.Button)
+        const closed = told.Accessible.description
         expander.headerRow.forceActiveFocus()
         keyClick(Qt.Key_Space)
         verify(expander.expanded)
         tryVerify(() => findChild(expander, "inside").visible)
+        verify(told.Accessible.description !== closed)
         keyClick(Qt.Key_Return)
         verify(!expander.expanded)
+        compare(told.Accessible.description, closed)
     }
 
     function test_groupNamesItself() {
         const group = createTemporaryObject(groupComponent, testCase)
-        compare(group.Accessible.name, "Group")
-        compare(group.Accessible.role, Accessible.Grouping)
+        compare(group.accessibleItem.Accessible.name, "Group")
+        compare(group.accessibleItem.Accessible.role, Accessible.Grouping)
         compare(group.visualState, "Normal")
         group.enabled = false
         compare(group.visualState, "Disabled")

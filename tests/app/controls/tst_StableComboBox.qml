@@ -32,6 +32,31 @@ TestCase {
         verify(combo.width <= 320)
     }
 
+    // The choices and the choice come from outside after it is shown (a view
+    // model's list, a stored setting): opening the list keeps the width the
+    // box has then, not the one it had before.
+    function test_keepsTheWidthOfChoicesSetFromOutsideWhileOpen_data() {
+        return [
+            { tag: "a model that arrives late", model: ["A much, much longer choice than the first", "Short"], index: 0 },
+            { tag: "a longer choice picked from outside", model: ["Short", "A much, much longer choice than the first"], index: 1 },
+        ]
+    }
+    function test_keepsTheWidthOfChoicesSetFromOutsideWhileOpen(data) {
+        const combo = createTemporaryObject(comboComponent, testCase, { model: ["Short"] })
+        waitForRendering(combo)
+        const firstWidth = combo.width
+        combo.model = data.model
+        combo.currentIndex = data.index
+        tryVerify(() => combo.width > firstWidth)
+        const closedWidth = combo.width
+        combo.popup.open()
+        tryCompare(combo.popup, "opened", true)
+        compare(combo.width, closedWidth)
+        combo.popup.close()
+        tryCompare(combo.popup, "visible", false)
+        compare(combo.width, closedWidth)
+    }
+
     function test_staysWithinItsLimits() {
         const combo = createTemporaryObject(comboComponent, testCase, { model: ["A"] })
         verify(combo.width >= 130)

@@ -1,0 +1,155 @@
+// What a screen reader is told of the window's own controls: the role each
+// gives itself in QML holds once accessibility is on, whether it came on
+// before the control was made or after, and a clickable settings row is a
+// button one can press through its accessible action.
+#include <QAccessible>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "tests/support/AppDataHome.h"
+#include "tests/support/WaitUntil.h"
+
+namespace {
+
+struct RoleCase {
+    const char* name;
+    QAccessible::Role role;
+};
+
+// Settings rows as the pages use them, in a window.
+const QByteArray kWindow = QByteArrayLiteral(R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brightmere
+ApplicationWindow {
+    width: 700; height: 600; visible: true
+    ColumnLayout {
+        anchors.fill: parent
+        SettingControl { objectName: "clickableRow"; header: "Text settings"; isClickEnabled: true }
+        SettingControl {
+            header: "Source"; description: "Where the picture comes from"
+            ComboBox { model: ["One", "Two"] }
+        }
+        SettingExpander { header: "Fill colour" }
+        InfoBar { title: "You are offline"; message: "The daily picture comes once you are online." }
+        SettingsGroup {
+            header: "Picture"
+            SettingControl { header: "Fit to the screen" }
+        }
+    }
+}
+)");
+
+// What a screen reader meets, by name: the row that opens a page is a button,
+// a row that only holds a control is a group around it, and so is a titled
+// list of rows; a message across a page is an alert.
+const RoleCase kRoles[] = {
+    {"Text settings", QAccessible::Button},
+    {"Source", QAccessible::Grouping},
+    {"Fill colour", QAccessible::Button},
+    {"Picture", QAccessible::Grouping},
+    {"You are offline", QAccessible::AlertMessage},
+};
+
+class ControlsAccessibilityTest : public Brightmere::Test::AppDataHomeTest {
+protected:
+    void SetUp() override {
+        AppDataHomeTest::SetUp();
+        QQuickStyle::setStyle(QStringLiteral("Fusion"));
+        wasActive_ = QAccessible::isActive();
+    }
+    void TearDown() override {
+        engine_.reset();
+        QAccessible::setActive(wasActive_);
+        AppDataHomeTest::TearDown();
+    }
+
+    QQuickWindow* Load() {
+        engine_ = std::make_unique<QQmlApplicationEngine>();
+        engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine_->loadData(kWindow);
+        if (engine_->rootObjects().isEmpty()) return nullptr;
+        window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
+        return window_;
+    }
+
+    QQuickItem* Item(const char* objectName) const {
+        return window_->findChild<QQuickItem*>(QLatin1String(objectName));
+    }
+
+    // The first accessible of that name in the window's tree, as the bridge walks it.
+    QAccessibleInterface* Named(const QString& name) const {
+        std::function<QAccessibleInterface*(QAccessibleInterface*)> find = [&](QAccessibleInterface* at) {
+            if (!at) return static_cast<QAccessibleInterface*>(nullptr);
+            if (at->text(QAccessible::Name) == name) return at;
+            for (int i = 0; i < at->childCount(); ++i)
+                if (QAccessibleInterface* found = find(at->child(i))) return found;
+            return static_cast<QAccessibleInterface*>(nullptr);
+        };
+        return find(QAccessible::queryAccessibleInterface(window_));
+    }
+
+    std::unique_ptr<QQmlApplicationEngine> engine_;
+    QQuickWindow* window_ = nullptr;
+    bool wasActive_ = false;
+};
+
+} // namespace
+
+TEST_F(ControlsAccessibilityTest, EachRowHasItsRoleWhetherAccessibilityCameOnBeforeOrAfter) {
+    for (const bool onBefore : {true, false}) {
+        SCOPED_TRACE(onBefore ? "accessibility on before the window" : "accessibility on after the window");
+        QAccessible::setActive(onBefore);
+        ASSERT_NE(Load(), nullptr);
+        if (!onBefore) QAccessible::setActive(true);
+        for (const auto& c : kRoles) {
+            SCOPED_TRACE(c.name);
+            QAccessibleInterface* iface = Named(QLatin1String(c.name));
+            ASSERT_NE(iface, nullptr);
+            EXPECT_EQ(iface->role(), c.role);
+        }
+        engine_.reset();
+        QAccessible::setActive(false);
+    }
+}
+
+TEST_F(ControlsAccessibilityTest, AClickableRowIsAFocusableButtonThatTabReachesAndItsPressActionClicks) {
+    QAccessible::setActive(true);
+    ASSERT_NE(Load(), nullptr);
+    QQuickItem* row = Item("clickableRow");
+    ASSERT_NE(row, nullptr);
+    QAccessibleInterface* iface = Named(QStringLiteral("Text settings"));
+    ASSERT_NE(iface, nullptr);
+    EXPECT_TRUE(iface->state().focusable);
+    auto* focusItem = row->property("accessibleItem").value<QQuickItem*>();
+    ASSERT_NE(focusItem, nullptr);
+    EXPECT_TRUE(focusItem->activeFocusOnTab());
+    // Focus on the row is focus on what the screen reader announces.
+    row->forceActiveFocus();
+    ASSERT_NE(window_->activeFocusItem(), nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window_->activeFocusItem()), iface);
+    EXPECT_TRUE(iface->state().focused);
+
+    ASSERT_NE(iface->actionInterface(), nullptr);
+    EXPECT_TRUE(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    QSignalSpy clicked(row, SIGNAL(clicked()));
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicked.count(), 1);
+
+    // Turned into a plain row it is a group again, and no press reaches it.
+    focusItem->setFocus(false);
+    row->setProperty("isClickEnabled", false);
+    EXPECT_EQ(iface->role(), QAccessible::Grouping);
+    EXPECT_FALSE(focusItem->activeFocusOnTab());
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicked.count(), 1);
+    row->setProperty("isClickEnabled", true);
+    EXPECT_EQ(iface->role(), QAccessible::Button);
+}
