@@ -49,11 +49,11 @@ Control {
     property bool animated: false
     onMinZoomFactorChanged: if (fitted || zoomFactor < minZoomFactor) zoomFactor = minZoomFactor
 
-    activeFocusOnTab: true
-    focusPolicy: Qt.StrongFocus
-    Accessible.role: Accessible.Graphic
-    Accessible.name: accessibleName
-    Accessible.description: Strings.format("ZoomablePictureView_Zoom", [Math.round(zoomFactor * 100)])
+    // The picture speaks and takes the focus through its Flickable, a plain
+    // item: Qt 6.4 would tell this Control itself as a "filler".
+    Accessible.ignored: true
+    readonly property alias accessibleItem: flick
+    onActiveFocusChanged: if (activeFocus) flick.forceActiveFocus()
 
     Keys.onPressed: (event) => {
         if (event.key === Qt.Key_Plus || event.key === Qt.Key_Equal) zoomAt(1.25, width / 2, height / 2)
@@ -72,6 +72,11 @@ Control {
     contentItem: Flickable {
         id: flick
         clip: true
+        focus: true
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Graphic
+        Accessible.name: root.accessibleName
+        Accessible.description: Strings.format("ZoomablePictureView_Zoom", [Math.round(root.zoomFactor * 100)])
         contentWidth: Math.max(width, picture.implicitWidth * root.zoomFactor)
         contentHeight: Math.max(height, picture.implicitHeight * root.zoomFactor)
         boundsBehavior: Flickable.StopAtBounds

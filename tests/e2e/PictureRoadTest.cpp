@@ -112,8 +112,7 @@ TEST_F(PictureRoadTest, TheViewerPutsAnEarlierPictureOnTheLockScreenAndItsTextIs
     // Back on the desktop page, then the lock-screen page and its text settings.
     ASSERT_EQ(Do(QStringLiteral("click push button\tBack")), "ok");
     ASSERT_EQ(Do(QStringLiteral("click list item\tLock screen")), "ok");
-    // (The row reaches the accessibility bus as a filler, not a button: its text is clicked.)
-    ASSERT_EQ(Do(QStringLiteral("click label\tText settings")), "ok");
+    ASSERT_EQ(Do(QStringLiteral("click push button\tText settings")), "ok");
     ASSERT_EQ(Do(QStringLiteral("expect Size\tslider\tFont family\tcombo box")), "ok");
     EXPECT_EQ(Do(QStringLiteral("named")), "ok");
 

@@ -312,28 +312,39 @@ PageBase {
         visible: page.hasViewModel && !page.fullscreen && (page.viewModel.description.length > 0 || page.viewModel.formattedResolution.length > 0)
         padding: 8
         background: Rectangle { color: page.palette.base; opacity: 0.92; radius: 4; border.color: page.palette.mid }
+        Accessible.ignored: true
         RowLayout {
             width: parent.width
             spacing: 8
-            Label {
+            // Qt 6.4 reads a Label's role from its type, so the link speaks
+            // and takes the focus through this item instead.
+            Item {
                 id: descriptionLink
                 objectName: "descriptionLink"
                 Layout.fillWidth: true
                 Layout.maximumWidth: page.width * 0.6
-                text: page.hasViewModel ? page.viewModel.description : ""
-                wrapMode: Text.Wrap
-                color: page.hasViewModel && page.viewModel.hasDescriptionLink ? page.palette.link : page.palette.text
-                font.underline: linkHover.hovered && page.hasViewModel && page.viewModel.hasDescriptionLink
+                implicitWidth: descriptionText.implicitWidth
+                implicitHeight: descriptionText.implicitHeight
                 activeFocusOnTab: page.hasViewModel && page.viewModel.hasDescriptionLink
-                Accessible.role: Accessible.Link
-                Accessible.name: text
-                HoverHandler { id: linkHover; cursorShape: Qt.PointingHandCursor }
-                TapHandler { onTapped: descriptionLink.openLink() }
+                Accessible.role: page.hasViewModel && page.viewModel.hasDescriptionLink ? Accessible.Link : Accessible.StaticText
+                Accessible.name: descriptionText.text
+                Accessible.onPressAction: openLink()
                 Keys.onReturnPressed: openLink()
                 Keys.onSpacePressed: openLink()
                 function openLink() {
                     if (page.hasViewModel && page.viewModel.hasDescriptionLink)
                         Qt.openUrlExternally(page.viewModel.descriptionLink)
+                }
+                Label {
+                    id: descriptionText
+                    width: parent.width
+                    text: page.hasViewModel ? page.viewModel.description : ""
+                    wrapMode: Text.Wrap
+                    color: page.hasViewModel && page.viewModel.hasDescriptionLink ? page.palette.link : page.palette.text
+                    font.underline: (linkHover.hovered || descriptionLink.activeFocus) && page.hasViewModel && page.viewModel.hasDescriptionLink
+                    Accessible.ignored: true
+                    HoverHandler { id: linkHover; cursorShape: Qt.PointingHandCursor }
+                    TapHandler { onTapped: descriptionLink.openLink() }
                 }
             }
             Label {

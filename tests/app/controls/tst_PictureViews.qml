@@ -77,7 +77,10 @@ TestCase {
         fuzzyCompare(view.zoomFactor, 0.3125, 0.001)
         keyClick(Qt.Key_0)
         fuzzyCompare(view.zoomFactor, 0.25, 0.001)
-        verify(view.Accessible.name.length > 0)
+        // The picture is what has the focus and what a screen reader names.
+        verify(view.accessibleItem.activeFocus)
+        verify(view.accessibleItem.Accessible.name.length > 0)
+        compare(view.accessibleItem.Accessible.role, Accessible.Graphic)
     }
 
     function test_aTransitionFliesAndCompletes() {
