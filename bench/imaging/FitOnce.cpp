@@ -9,6 +9,7 @@
 
 #include "imaging/helpers/ImagingHelper.h"
 #include "platform/System/HeapTuning.h"
+#include "platform/System/ImagingEnvironment.h"
 #include "platform/WaitFor.h"
 
 using namespace Quorvel::BrightmereApp;
@@ -24,6 +25,7 @@ int Usage() {
 int main(int argc, char** argv) {
     // As brightmere-task sets its heap up.
     Platform::System::UseCompactHeap();
+    Platform::System::KeepImagingModulesOut();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 4) return Usage();

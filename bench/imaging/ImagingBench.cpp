@@ -13,6 +13,7 @@
 
 #include "BenchPictures.h"
 #include "imaging/helpers/ImagingHelper.h"
+#include "platform/System/ImagingEnvironment.h"
 #include "platform/WaitFor.h"
 
 using namespace Quorvel::BrightmereApp;
@@ -95,6 +96,7 @@ void Register() {
 } // namespace
 
 int main(int argc, char** argv) {
+    Quorvel::BrightmereApp::Platform::System::KeepImagingModulesOut();
     QCoreApplication app(argc, argv);
     QTemporaryDir temporary;
     std::vector<char*> rest;

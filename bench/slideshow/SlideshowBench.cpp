@@ -21,6 +21,7 @@
 #include "BenchPictures.h"
 #include "data/Settings.h"
 #include "platform/AppData/ApplicationData.h"
+#include "platform/System/ImagingEnvironment.h"
 #include "platform/WaitFor.h"
 #include "platform/Wallpaper/GSettingsBackend.h"
 #include "platform/Wallpaper/UserProfilePersonalizationSettings.h"
@@ -105,6 +106,7 @@ BENCHMARK(BM_SlideshowStepProcess)->Unit(benchmark::kMillisecond)->UseRealTime()
 } // namespace
 
 int main(int argc, char** argv) {
+    Quorvel::BrightmereApp::Platform::System::KeepImagingModulesOut();
     QCoreApplication app(argc, argv);
     QTemporaryDir home;
     for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {

@@ -23,6 +23,7 @@
 #include "platform/Paths.h"
 #include "platform/System/HeapTuning.h"
 #include "platform/WaitFor.h"
+#include "platform/System/ImagingEnvironment.h"
 #include "platform/Wallpaper/UserProfilePersonalizationSettings.h"
 #include "tasks/Internal/PicturesSyncBackgroundTask.h"
 #include "tests/support/HttpFixtureServer.h"
@@ -128,6 +129,7 @@ BENCHMARK(BM_DailyArchiveChange)->Iterations(5)->Unit(benchmark::kMillisecond)->
 int main(int argc, char** argv) {
     // As brightmere-task sets its heap up.
     Quorvel::BrightmereApp::Platform::System::UseCompactHeap();
+    Quorvel::BrightmereApp::Platform::System::KeepImagingModulesOut();
     QTemporaryDir home;
     g_home = home.path();
     // The server's picture is made in a child process, so that its making

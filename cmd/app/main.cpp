@@ -4,11 +4,13 @@
 
 #include "app/Program.h"
 #include "app/pages/PagesRegistration.h"
+#include "platform/System/ImagingEnvironment.h"
 
 Q_IMPORT_QML_PLUGIN(BrightmerePlugin)
 Q_IMPORT_QML_PLUGIN(Brightmere_PagesPlugin)
 
 int main(int argc, char** argv) {
+    Quorvel::BrightmereApp::Platform::System::KeepImagingModulesOut();
     Quorvel::BrightmereApp::Pages::RegisterPages();
     return Quorvel::BrightmereApp::Program::Main(argc, argv);
 }

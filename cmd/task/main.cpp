@@ -12,6 +12,7 @@
 #include "BuildConfig.h"
 #include "platform/Exception.h"
 #include "platform/System/HeapTuning.h"
+#include "platform/System/ImagingEnvironment.h"
 #include "platform/TaskHost/StopSignals.h"
 #include "platform/Tasks/BackgroundTaskInstance.h"
 #include "platform/Tasks/TaskEntryPoints.h"
@@ -63,6 +64,7 @@ void Usage() {
 
 int main(int argc, char** argv) {
     Platform::System::UseCompactHeap();
+    Platform::System::KeepImagingModulesOut();
     std::unique_ptr<QCoreApplication> app;
     // The display server is reached only by a run that reads the display's
     // size; every other run spares its connection and the GUI libraries.

@@ -17,6 +17,7 @@
 #include <jpeglib.h>
 
 #include "platform/Exception.h"
+#include "platform/System/ImagingEnvironment.h"
 
 namespace Quorvel::BrightmereApp::Imaging::Helpers {
 
@@ -395,15 +396,14 @@ QString CodecName(PictureCodec codec) {
 void EnsureImagingLibrary() {
     static std::once_flag once;
     std::call_once(once, [] {
-        // libvips loads every module of its folder at start-up (ImageMagick,
-        // poppler, HEIF, JPEG XL, OpenSlide), though only the loaders below
-        // are ever allowed: a home without modules keeps them out.
-        const QByteArray home = qgetenv("VIPSHOME");
-        qputenv("VIPSHOME", "/dev/null");
-        const int started = VIPS_INIT("brightmere");
-        if (home.isNull()) qunsetenv("VIPSHOME");
-        else qputenv("VIPSHOME", home);
-        if (started != 0)
+        // libvips loads every module of its home at start-up, though only the
+        // loaders below are ever allowed; the program's start pointed its home
+        // at one without modules. Without that, libvips would load them and
+        // write its home into the environment from this thread, beside others.
+        if (!Platform::System::ImagingModulesKeptOut())
+            throw NotSupportedException(
+                QStringLiteral("The imaging library cannot be started: its modules were not kept out at start-up."));
+        if (VIPS_INIT("brightmere") != 0)
             throw NotSupportedException(QStringLiteral("The imaging library cannot be started: %1")
                                             .arg(QString::fromUtf8(vips_error_buffer())));
         vips_block_untrusted_set(TRUE);

@@ -3,13 +3,19 @@
 #include <QDir>
 #include <QProcess>
 
+#include "platform/System/ImagingEnvironment.h"
+
 namespace Quorvel::BrightmereApp::Platform::Storage {
 
 namespace {
 bool OpenWithXdgOpen(const QString& path) {
     // An absolute path cannot be taken for an option of xdg-open.
     if (!QDir::isAbsolutePath(path)) return false;
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {QDir::cleanPath(path)});
+    QProcess opener;
+    opener.setProgram(QStringLiteral("xdg-open"));
+    opener.setArguments({QDir::cleanPath(path)});
+    opener.setProcessEnvironment(System::ChildProcessEnvironment());
+    return opener.startDetached();
 }
 } // namespace
 

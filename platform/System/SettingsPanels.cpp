@@ -5,6 +5,8 @@
 #include <QStandardPaths>
 #include <array>
 
+#include "platform/System/ImagingEnvironment.h"
+
 namespace Quorvel::BrightmereApp::Platform::System {
 
 namespace {
@@ -62,7 +64,12 @@ std::optional<SettingsPanel> SettingsPanels::Find(const QString& settingsPage) {
 
 bool SettingsPanels::Launch(const QString& settingsPage) {
     const auto panel = Find(settingsPage);
-    return panel && QProcess::startDetached(panel->Program, panel->Arguments);
+    if (!panel) return false;
+    QProcess settings;
+    settings.setProgram(panel->Program);
+    settings.setArguments(panel->Arguments);
+    settings.setProcessEnvironment(ChildProcessEnvironment());
+    return settings.startDetached();
 }
 
 } // namespace Quorvel::BrightmereApp::Platform::System

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include "platform/System/ImagingEnvironment.h"
 #include "platform/System/SettingsPanels.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/WaitUntil.h"
@@ -28,11 +29,13 @@ protected:
         for (const auto& [name, value] : saved_) qputenv(name.c_str(), value);
         TempHomeTest::TearDown();
     }
-    // A settings program that writes its arguments where the test reads them.
+    // A settings program that writes its arguments, then the libvips home it
+    // was given, where the test reads them.
     void Program(const QString& name) {
         QFile script(bin_ + u'/' + name);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1/started.tmp' && /bin/mv '%1/started.tmp' '%1/started'\n")
+        script.write(QStringLiteral("#!/bin/sh\n{ echo \"$@\"; echo \"${VIPSHOME-unset}\"; } > '%1/started.tmp' && "
+                                    "/bin/mv '%1/started.tmp' '%1/started'\n")
                          .arg(Home().Root())
                          .toUtf8());
         script.close();
@@ -105,7 +108,13 @@ TEST_F(SettingsPanelsTest, LaunchStartsThePanelsProgram) {
     QFile started(Home().Root() + QStringLiteral("/started"));
     ASSERT_TRUE(WaitUntil([&] { return started.exists(); }));
     ASSERT_TRUE(started.open(QIODevice::ReadOnly));
-    EXPECT_EQ(started.readAll().trimmed(), "network");
+    EXPECT_EQ(started.readLine().trimmed(), "network");
+    // This process keeps libvips' modules out through its home; the panel
+    // gets the home the process was started with, not that one.
+    ASSERT_TRUE(Quorvel::BrightmereApp::Platform::System::ImagingModulesKeptOut());
+    const QByteArray home = started.readLine().trimmed();
+    EXPECT_FALSE(home.isEmpty());
+    EXPECT_NE(home, "/dev/null");
 }
 
 } // namespace

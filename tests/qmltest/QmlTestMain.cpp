@@ -7,6 +7,7 @@
 #include "app/theme/WindowLook.h"
 #include "data/Startup.h"
 #include "imaging/Startup.h"
+#include "platform/System/ImagingEnvironment.h"
 #include "tests/qmltest/helpers/TestBus.h"
 #include "tests/support/TempHome.h"
 
@@ -17,6 +18,10 @@ namespace {
 // Every run of a QML test file gets its own home and the program's style.
 class Setup : public QObject {
     Q_OBJECT
+public:
+    // Made at the start of main, before any thread, as the programs do it.
+    Setup() { Quorvel::BrightmereApp::Platform::System::KeepImagingModulesOut(); }
+
 public Q_SLOTS:
     void applicationAvailable() {
         Brightmere::Testing::TestBus::Start();

@@ -47,6 +47,7 @@
 #include "core/Health/HealthEngine.h"
 #include "app/helpers/UIHelper.h"
 #include "app/pages/PagesRegistration.h"
+#include "platform/System/ImagingEnvironment.h"
 #include "app/pages/picture/PictureViewModel.h"
 #include "app/shell/PageBase.h"
 #include "imaging/pictures/BingPicture.h"
@@ -213,6 +214,7 @@ bool Render(const QFileInfo& scene, bool dark, QSize size, const QString& outDir
 } // namespace
 
 int main(int argc, char** argv) {
+    Quorvel::BrightmereApp::Platform::System::KeepImagingModulesOut();
     // A fresh home of its own and no session bus: the user's settings, task
     // host and desktop are neither read nor changed.
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
