@@ -48,7 +48,7 @@ Control {
 
                 RowLayout {
                     spacing: 8
-                    Switch {
+                    ToggleSwitch {
                         objectName: "EnableSwitch"
                         checked: row.item.isEnabled
                         onToggled: row.item.isEnabled = checked

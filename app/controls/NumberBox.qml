@@ -72,6 +72,8 @@ Control {
         TextField {
             id: field
             objectName: "NumberField"
+            // A visible rim on a dark window too.
+            palette.window: WindowTheme.rimSource
             Layout.fillWidth: true
             implicitWidth: 90
             horizontalAlignment: TextInput.AlignRight
