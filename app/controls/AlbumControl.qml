@@ -17,8 +17,10 @@ Control {
 
     AlbumController { id: controller }
 
-    Accessible.role: Accessible.Grouping
-    Accessible.name: Strings.get("AlbumControl_Name")
+    // A screen reader meets it through its layout, a plain item: Qt 6.4
+    // would tell this Control itself as a "filler".
+    Accessible.ignored: true
+    readonly property alias accessibleItem: layout
 
     padding: 0
     implicitWidth: Math.max(320, layout.implicitWidth)
@@ -27,6 +29,8 @@ Control {
     contentItem: ColumnLayout {
         id: layout
         spacing: 4
+        Accessible.role: Accessible.Grouping
+        Accessible.name: Strings.get("AlbumControl_Name")
 
         Repeater {
             model: controller.sources
@@ -44,7 +48,7 @@ Control {
 
                 RowLayout {
                     spacing: 8
-                    Switch {
+                    ToggleSwitch {
                         objectName: "EnableSwitch"
                         checked: row.item.isEnabled
                         onToggled: row.item.isEnabled = checked

@@ -36,12 +36,19 @@ Control {
         brightness = c.hsvValue
     }
 
-    Accessible.role: Accessible.Grouping
+    // A screen reader meets it through its layout, a plain item: Qt 6.4
+    // would tell this Control itself as a "filler".
+    Accessible.ignored: true
+    // Named here too, so the row it stands in keeps this name.
     Accessible.name: accessibleName
+    readonly property alias accessibleItem: layout
 
     padding: 0
     contentItem: ColumnLayout {
+        id: layout
         spacing: 8
+        Accessible.role: Accessible.Grouping
+        Accessible.name: root.accessibleName
 
         Rectangle {
             id: area

@@ -56,20 +56,29 @@ Control {
     onValueChanged: if (!field.activeFocus) field.text = format(value)
     Component.onCompleted: field.text = format(value)
 
-    Accessible.role: Accessible.SpinBox
+    // A screen reader meets it through its layout, a plain item: Qt 6.4
+    // would tell this Control itself as a "filler".
+    Accessible.ignored: true
+    readonly property alias accessibleItem: layout
+    // The box's own name, else the one its row gave it.
+    readonly property string shownName: accessibleName.length > 0 ? accessibleName : Accessible.name
 
     padding: 0
     contentItem: RowLayout {
+        id: layout
         spacing: 2
+        Accessible.role: Accessible.Grouping
+        Accessible.name: root.shownName
         TextField {
             id: field
             objectName: "NumberField"
+            // A visible rim on a dark window too.
+            palette.window: WindowTheme.rimSource
             Layout.fillWidth: true
             implicitWidth: 90
             horizontalAlignment: TextInput.AlignRight
             inputMethodHints: Qt.ImhFormattedNumbersOnly
-            // The box's own name, else the one its row gave it.
-            Accessible.name: root.accessibleName.length > 0 ? root.accessibleName : root.Accessible.name
+            Accessible.name: root.shownName
             Accessible.role: Accessible.EditableText
             onEditingFinished: root.commit()
             Keys.onUpPressed: root.step(1)

@@ -36,14 +36,18 @@ Control {
     }
 
     // The content takes the row's header as its name when it has none of
-    // its own (buttons and labels speak for themselves).
+    // its own (buttons and labels speak for themselves; the text of a field,
+    // one with a cursor, or of a control named through its `accessibleName`
+    // is a value, not a name).
     function nameContent() {
         if (header.length === 0) return
         for (let i = 0; i < contentHolder.children.length; ++i) {
             const child = contentHolder.children[i]
             if (child.Accessible.name.length > 0) continue
             const role = child.Accessible.role
-            if (role === Accessible.Button || role === Accessible.StaticText || child.text !== undefined && child.text.length > 0) continue
+            const typed = child.cursorPosition !== undefined || child.accessibleName !== undefined
+            if (role === Accessible.Button || role === Accessible.StaticText) continue
+            if (!typed && child.text !== undefined && child.text.length > 0) continue
             child.Accessible.name = header
         }
     }

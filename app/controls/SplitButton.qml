@@ -25,12 +25,17 @@ Control {
         return item.text !== undefined ? item.text : (item.label !== undefined ? item.label : String(item))
     }
 
-    Accessible.role: Accessible.Grouping
-    Accessible.name: primary.text
+    // A screen reader meets it through its layout, a plain item: Qt 6.4
+    // would tell this Control itself as a "filler".
+    Accessible.ignored: true
+    readonly property alias accessibleItem: layout
 
     padding: 0
     contentItem: RowLayout {
+        id: layout
         spacing: 1
+        Accessible.role: Accessible.Grouping
+        Accessible.name: primary.text
         Button {
             id: primary
             objectName: "PrimaryButton"

@@ -23,9 +23,10 @@ Control {
     function prepareToAnimate(key) { controller.prepareToAnimate(key, animationElement()) }
     function animate(key) { controller.animate(key, animationElement()) }
 
-    Accessible.role: Accessible.Graphic
-    Accessible.name: controller.target === 2 ? Strings.get("SystemPreviewControl_LockscreenName")
-                                             : Strings.get("SystemPreviewControl_DesktopName")
+    // A screen reader meets the preview through its stage, a plain item: Qt
+    // 6.4 would tell this Control itself as a "filler", not as a picture.
+    Accessible.ignored: true
+    readonly property alias accessibleItem: stage
 
     implicitWidth: controller.previewSize.width > 0 ? controller.previewSize.width : 320
     implicitHeight: controller.previewSize.height > 0 ? controller.previewSize.height : 180
@@ -87,6 +88,9 @@ Control {
     contentItem: Item {
         id: stage
         clip: true
+        Accessible.role: Accessible.Graphic
+        Accessible.name: controller.target === 2 ? Strings.get("SystemPreviewControl_LockscreenName")
+                                                 : Strings.get("SystemPreviewControl_DesktopName")
 
         Image {
             id: imageA

@@ -17,8 +17,12 @@ Control {
     // The user changed the time.
     signal timeEdited()
 
-    Accessible.role: Accessible.Grouping
+    // A screen reader meets it through its layout, a plain item: Qt 6.4
+    // would tell this Control itself as a "filler".
+    Accessible.ignored: true
+    // Named here too, so the row it stands in keeps this name.
     Accessible.name: accessibleName
+    readonly property alias accessibleItem: layout
 
     function setTime(h, m) {
         const nh = Math.max(0, Math.min(23, h))
@@ -35,7 +39,10 @@ Control {
 
     padding: 0
     contentItem: RowLayout {
+        id: layout
         spacing: 4
+        Accessible.role: Accessible.Grouping
+        Accessible.name: root.accessibleName
 
         SpinBox {
             id: hours

@@ -34,7 +34,8 @@ TEST_F(TargetPagesTest, TheDailyArchivePickedWithTheMouseIsWhatTheDesktopShowsFi
     // The window opens on the desktop-background page; what a person reaches
     // there has a name and a role.
     EXPECT_EQ(Do(QStringLiteral("expect Desktop background\tlabel\tSource\tcombo box\t"
-                                "Roam these settings\tcheck box\tDesktop background\tlist item")),
+                                "Roam these settings\tcheck box\tDesktop background\tlist item\t"
+                                "Preview of the desktop\timage")),
               "ok");
     EXPECT_EQ(Do(QStringLiteral("named")), "ok");
 
@@ -88,7 +89,10 @@ TEST_F(TargetPagesTest, NextPictureOnTheLockScreensSlideshowChangesWhatTheLocker
 
     // The lock-screen page, opened from the list of pages with the pointer.
     ASSERT_EQ(Do(QStringLiteral("click list item\tLock screen")), "ok");
-    ASSERT_EQ(Do(QStringLiteral("expect Lock screen\tlabel\tNext picture\tpush button\tSource\tcombo box")), "ok");
+    // The preview is a picture, the slideshow's folders a group of that name.
+    ASSERT_EQ(Do(QStringLiteral("expect Lock screen\tlabel\tNext picture\tpush button\tSource\tcombo box\t"
+                                "Preview of the lock screen\timage\tFolders\tpanel")),
+              "ok");
     EXPECT_EQ(Do(QStringLiteral("named")), "ok");
 
     // Each press shows the slideshow's next picture on the lock screen, one of the folder's.

@@ -221,7 +221,7 @@ PageBase {
                     header: Strings.get("AboutPage_DynamicDisplay/Header")
                     description: Strings.get("AboutPage_DynamicDisplay/Description")
                     headerIcon: "video-display-symbolic"
-                    Switch {
+                    ToggleSwitch {
                         objectName: "switch"
                         checked: page.viewModel.hasDynamicDisplayManagement
                         enabled: !page.viewModel.isDisplayResolutionUpdateInProgress
@@ -245,7 +245,7 @@ PageBase {
                     header: Strings.get("AboutPage_DonationMenu/Header")
                     description: Strings.get("AboutPage_DonationMenu/Description")
                     headerIcon: "emblem-favorite-symbolic"
-                    Switch {
+                    ToggleSwitch {
                         objectName: "switch"
                         checked: page.viewModel.isDonationMenuActivated
                         Accessible.name: Strings.get("AboutPage_DonationMenu/Header")

@@ -128,7 +128,7 @@ PageBase {
                     header: Strings.get("DonationPage_Menu/Header")
                     description: Strings.get("DonationPage_Menu/Description")
                     headerIcon: "open-menu-symbolic"
-                    Switch {
+                    ToggleSwitch {
                         objectName: "switch"
                         checked: page.viewModel.isMenuActivated
                         Accessible.name: Strings.get("DonationPage_Menu/Header")

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Brightmere
 import Brightmere.Pages
@@ -46,7 +45,7 @@ PageBase {
                     header: Strings.get("NetworkPage_Metered/Header")
                     description: Strings.get("NetworkPage_Metered/Description")
                     headerIcon: "network-cellular-signal-good-symbolic"
-                    Switch {
+                    ToggleSwitch {
                         objectName: "switch"
                         checked: page.viewModel.doNotUseMeteredConnection
                         onToggled: {
@@ -65,7 +64,7 @@ PageBase {
                     header: Strings.get("NetworkPage_Cellular/Header")
                     description: Strings.get("NetworkPage_Cellular/Description")
                     headerIcon: "network-cellular-symbolic"
-                    Switch {
+                    ToggleSwitch {
                         objectName: "switch"
                         checked: page.viewModel.doNotUseCellularConnection
                         onToggled: {
@@ -86,7 +85,7 @@ PageBase {
                     header: Strings.get("NetworkPage_Roaming/Header")
                     description: Strings.get("NetworkPage_Roaming/Description")
                     headerIcon: "emblem-synchronizing-symbolic"
-                    Switch {
+                    ToggleSwitch {
                         objectName: "switch"
                         checked: page.viewModel.isRoamingEnabled
                         onToggled: {

@@ -207,7 +207,7 @@ PageBase {
                         header: Strings.get("SourcePage_Alert/Header")
                         description: Strings.get("SourcePage_Alert/Description")
                         headerIcon: "preferences-system-notifications-symbolic"
-                        Switch {
+                        ToggleSwitch {
                             objectName: "switch"
                             checked: page.viewModel.isThrowAlertWhenNewImageAvailable
                             Accessible.name: Strings.get("SourcePage_Alert/Header")
@@ -273,7 +273,7 @@ PageBase {
                         header: Strings.get("SourcePage_Autosave/Header")
                         description: Strings.get("SourcePage_Autosave/Description")
                         headerIcon: "document-save-symbolic"
-                        Switch {
+                        ToggleSwitch {
                             objectName: "switch"
                             checked: page.viewModel.isAutosaveImage
                             Accessible.name: Strings.get("SourcePage_Autosave/Header")
@@ -301,7 +301,7 @@ PageBase {
                         header: Strings.get("SourcePage_Tile/Header")
                         description: Strings.get("SourcePage_Tile/Description")
                         headerIcon: "view-app-grid-symbolic"
-                        Switch {
+                        ToggleSwitch {
                             objectName: "switch"
                             checked: page.viewModel.isAppTileUseDailyImage
                             Accessible.name: Strings.get("SourcePage_Tile/Header")
@@ -318,7 +318,7 @@ PageBase {
                         header: Strings.get("SourcePage_Roaming/Header")
                         description: Strings.get("SourcePage_Roaming/Description")
                         headerIcon: "emblem-synchronizing-symbolic"
-                        Switch {
+                        ToggleSwitch {
                             objectName: "switch"
                             checked: page.viewModel.isRoamingEnabled
                             Accessible.name: Strings.get("SourcePage_Roaming/Header")

@@ -303,7 +303,7 @@ PageBase {
                     header: Strings.get("PictureOverlayPage_Shadow")
                     headerIcon: "weather-clear-night-symbolic"
                     isActionIconVisible: false
-                    Switch {
+                    ToggleSwitch {
                         objectName: "shadowSwitch"
                         checked: page.ready && page.viewModel.hasShadowEffect
                         Accessible.name: Strings.get("PictureOverlayPage_Shadow")
@@ -355,7 +355,7 @@ PageBase {
                     header: Strings.get("PictureOverlayPage_ApplyToAll")
                     headerIcon: "edit-copy-symbolic"
                     isActionIconVisible: false
-                    Switch {
+                    ToggleSwitch {
                         objectName: "applyToAllSwitch"
                         checked: page.ready && page.viewModel.isApplySettingsToAllOptions
                         Accessible.name: Strings.get("PictureOverlayPage_ApplyToAll")
@@ -367,7 +367,7 @@ PageBase {
                     header: Strings.get("PictureOverlayPage_Roaming")
                     headerIcon: "emblem-synchronizing-symbolic"
                     isActionIconVisible: false
-                    Switch {
+                    ToggleSwitch {
                         objectName: "roamingSwitch"
                         checked: page.ready && page.viewModel.isRoamingEnabled
                         Accessible.name: Strings.get("PictureOverlayPage_Roaming")

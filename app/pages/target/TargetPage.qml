@@ -246,7 +246,7 @@ PageBase {
                         header: Strings.get("TargetPage_Overlay/Header")
                         description: Strings.get("TargetPage_Overlay/Description")
                         headerIcon: "insert-text-symbolic"
-                        Switch {
+                        ToggleSwitch {
                             objectName: "overlaySwitch"
                             checked: page.viewModel.hasOverlayDescriptionEnabled
                             onToggled: {
@@ -385,7 +385,7 @@ PageBase {
                         Layout.fillWidth: true
                         header: Strings.get("TargetPage_Subfolders/Header")
                         headerIcon: "folder-symbolic"
-                        Switch {
+                        ToggleSwitch {
                             checked: page.viewModel.isRecursiveSlideshow
                             onToggled: {
                                 if (!page.isClosing) page.viewModel.isRecursiveSlideshow = checked
@@ -397,7 +397,7 @@ PageBase {
                         Layout.fillWidth: true
                         header: Strings.get("TargetPage_Shuffle/Header")
                         headerIcon: "media-playlist-shuffle-symbolic"
-                        Switch {
+                        ToggleSwitch {
                             checked: page.viewModel.isRandomSlideshow
                             onToggled: {
                                 if (!page.isClosing) page.viewModel.isRandomSlideshow = checked
@@ -451,7 +451,7 @@ PageBase {
                         header: Strings.get("TargetPage_Roaming/Header")
                         description: Strings.get("TargetPage_Roaming/Description")
                         headerIcon: "emblem-synchronizing-symbolic"
-                        Switch {
+                        ToggleSwitch {
                             checked: page.viewModel.isRoamingEnabled
                             onToggled: {
                                 if (!page.isClosing) page.viewModel.isRoamingEnabled = checked

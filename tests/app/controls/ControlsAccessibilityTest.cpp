@@ -43,19 +43,36 @@ ApplicationWindow {
             header: "Picture"
             SettingControl { header: "Fit to the screen" }
         }
+        SettingControl {
+            header: "Pause"
+            SplitButton { text: "Pause for an hour"; model: ["For a day", "For a week"] }
+        }
+        NumberBox { accessibleName: "Top margin"; value: 3 }
+        SettingControl { header: "Change at"; TimePicker { hour: 7; minute: 30 } }
+        ColorPicker {}
+        AlbumControl {}
+        SystemPreviewControl { target: 2 }
     }
 }
 )");
 
 // What a screen reader meets, by name: the row that opens a page is a button,
 // a row that only holds a control is a group around it, and so is a titled
-// list of rows; a message across a page is an alert.
+// list of rows; a message across a page is an alert. A control made of
+// several parts is a group of its name, and the preview of a target is a
+// picture.
 const RoleCase kRoles[] = {
     {"Text settings", QAccessible::Button},
     {"Source", QAccessible::Grouping},
     {"Fill colour", QAccessible::Button},
     {"Picture", QAccessible::Grouping},
     {"You are offline", QAccessible::AlertMessage},
+    {"Pause for an hour", QAccessible::Grouping},
+    {"Top margin", QAccessible::Grouping},
+    {"Time", QAccessible::Grouping},
+    {"Colour", QAccessible::Grouping},
+    {"Folders", QAccessible::Grouping},
+    {"Preview of the lock screen", QAccessible::Graphic},
 };
 
 class ControlsAccessibilityTest : public Brightmere::Test::AppDataHomeTest {

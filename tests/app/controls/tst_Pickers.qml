@@ -14,6 +14,14 @@ TestCase {
     Component { id: timeComponent; TimePicker {} }
     Component { id: colorComponent; ColorPicker {} }
     Component { id: numberComponent; NumberBox { from: 0; to: 100; value: 5 } }
+    Component {
+        id: numberRowComponent
+        SettingControl {
+            property alias box: rowBox
+            header: "Text size"
+            NumberBox { id: rowBox }
+        }
+    }
 
     function typeInto(field, text) {
         field.forceActiveFocus()
@@ -98,6 +106,22 @@ TestCase {
         compare(box.value, data.value)
         verify(!isNaN(box.value))
         compare(box.text, data.shown)
+    }
+
+    // A screen reader hears the box, and its field, by the name it was given,
+    // else by the header of the row it stands in.
+    function test_numberBoxIsNamedByItsOwnNameOrItsRow_data() {
+        return [
+            { tag: "own name", own: "Top margin", name: "Top margin" },
+            { tag: "row's header", own: "", name: "Text size" },
+        ]
+    }
+    function test_numberBoxIsNamedByItsOwnNameOrItsRow(data) {
+        const row = createTemporaryObject(numberRowComponent, testCase)
+        row.box.accessibleName = data.own
+        compare(row.box.accessibleItem.Accessible.role, Accessible.Grouping)
+        compare(row.box.accessibleItem.Accessible.name, data.name)
+        compare(findChild(row.box, "NumberField").Accessible.name, data.name)
     }
 
     function test_numberBoxSteps() {

@@ -25,6 +25,8 @@ TestCase {
             width: 500
             header: "Name of the field"
             TextField { objectName: "field" }
+            // What was typed is no name.
+            TextField { objectName: "filledField"; text: "Lake at dusk" }
         }
     }
     Component {
@@ -171,6 +173,7 @@ TestCase {
         const row = createTemporaryObject(fieldRow, testCase)
         compare(row.accessibleItem.Accessible.name, "Name of the field")
         compare(findChild(row, "field").Accessible.name, "Name of the field")
+        compare(findChild(row, "filledField").Accessible.name, "Name of the field")
         const withButton = createTemporaryObject(buttonRow, testCase)
         verify(findChild(withButton, "button").Accessible.name !== "Row with a button")
         const nameless = createTemporaryObject(rowComponent, testCase, { header: "" })

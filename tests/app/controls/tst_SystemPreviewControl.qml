@@ -49,8 +49,8 @@ TestCase {
         tryVerify(() => old.source.toString() === "")
         preview.showPicture("")
         compare(preview.pictureImage.source.toString(), "")
-        compare(preview.Accessible.role, Accessible.Graphic)
-        verify(preview.Accessible.name.length > 0)
+        compare(preview.accessibleItem.Accessible.role, Accessible.Graphic)
+        verify(preview.accessibleItem.Accessible.name.length > 0)
     }
 
     function test_lockScreenClockHasNoSeconds() {

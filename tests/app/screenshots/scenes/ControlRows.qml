@@ -56,7 +56,13 @@ Pane {
                     header: "Shuffle"
                     description: "Show the pictures in no particular order"
                     headerIcon: "media-playlist-shuffle-symbolic"
-                    Switch { checked: true }
+                    ToggleSwitch { checked: true }
+                }
+                SettingControl {
+                    Layout.fillWidth: true
+                    header: "Include subfolders"
+                    headerIcon: "folder-symbolic"
+                    ToggleSwitch { checked: false }
                 }
                 SettingControl {
                     Layout.fillWidth: true
@@ -96,7 +102,7 @@ Pane {
                     description: "The colour of the title and the description"
                     headerIcon: "preferences-color-symbolic"
                     expanded: true
-                    headerContent: Switch { checked: true }
+                    headerContent: ToggleSwitch { checked: true }
                     ColorPicker { hue: 0.58; saturation: 0.7; brightness: 0.9 }
                 }
                 SettingControl {
