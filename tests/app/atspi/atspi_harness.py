@@ -149,16 +149,25 @@ def extents(accessible):
     return accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 
 
+def _box(accessible):
+    box = extents(accessible)
+    return (box.x, box.y, box.width, box.height)
+
+
 def find(app, role, name, timeout=TIMEOUT):
-    """The shown accessible of that role and name, once it is on the screen."""
+    """The shown accessible of that role and name, once it is on the screen
+    and stays where it is: a page sliding in or out (both may hold a control
+    of that name) is not clicked on its way."""
     deadline = time.monotonic() + timeout
     while True:
         for a in walk(app):
             try:
                 if a.name == name and a.getRoleName() == role and showing(a):
-                    box = extents(a)
-                    if box.width > 0 and box.height > 0:
-                        return a
+                    box = _box(a)
+                    if box[2] > 0 and box[3] > 0:
+                        time.sleep(0.15)
+                        if showing(a) and _box(a) == box:
+                            return a
             except Exception:  # a popup closing under the walk
                 continue
         if time.monotonic() > deadline:
