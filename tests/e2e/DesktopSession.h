@@ -25,6 +25,7 @@
 #include "tests/support/GnomeDesktop.h"
 #include "tests/support/HttpFixtureServer.h"
 #include "tests/support/NetworkManagerMock.h"
+#include "tests/support/PictureServiceHosts.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/support/WallpaperServices.h"
@@ -103,10 +104,7 @@ protected:
         notifications_.emplace(*bus_, QStringLiteral("body actions"));
         Quorvel::BrightmereApp::Imaging::Helpers::EnsureImagingLibrary();
         // Every service the program asks stands on the loopback server (what it does not serve is a 404).
-        qputenv("BRIGHTMERE_HOST_MAP", QStringLiteral("https://www.bing.com=%1;https://arc.msn.com=%1;"
-                                                      "https://img-prod-cms-rt-microsoft-com.akamaized.net=%1")
-                                           .arg(server_.BaseUrl())
-                                           .toUtf8());
+        qputenv("BRIGHTMERE_HOST_MAP", PictureServiceHostMap(server_.BaseUrl()));
         archive_.emplace(server_, Home().MakeDir(QStringLiteral("made")));
         // A session's home has its Pictures folder.
         QDir().mkpath(Quorvel::BrightmereApp::Platform::Storage::KnownFolders::PicturesLibraryPath());
