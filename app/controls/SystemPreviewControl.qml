@@ -126,9 +126,12 @@ Control {
                            : controller.systemLayerTemplate.startsWith("Lockscreen") ? lockscreenLayer : null
         }
 
+        // The stage is one picture to a screen reader: what it draws inside
+        // (the spinner, the mock clock and date) tells it nothing.
         BusyIndicator {
             anchors.centerIn: parent
             z: 3
+            Accessible.ignored: true
             running: root.waitingForDecode || intro.running
             visible: running
         }
@@ -257,6 +260,7 @@ Control {
                 spacing: 0
                 Label {
                     objectName: "LockscreenTime"
+                    Accessible.ignored: true
                     anchors.horizontalCenter: controller.newerLayout ? parent.horizontalCenter : undefined
                     text: {
                         // The lock screen's clock has neither seconds nor AM or PM.
@@ -272,6 +276,7 @@ Control {
                 }
                 Label {
                     objectName: "LockscreenDate"
+                    Accessible.ignored: true
                     anchors.horizontalCenter: controller.newerLayout ? parent.horizontalCenter : undefined
                     text: controller.currentDateTime.toLocaleDateString(Qt.locale(), "dddd d MMMM")
                     font.pixelSize: controller.currentDateFontSize
