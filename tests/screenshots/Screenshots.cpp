@@ -15,7 +15,9 @@
 // choosing for the lock screen, 2 nothing to show), and
 //     Screenshot.showMessage(title, message, primary, secondary, close)
 // which opens a real message dialog through the dialog queue (empty button
-// texts leave the buttons out as the message overloads do), and
+// texts leave the buttons out as the message overloads do),
+//     Screenshot.pictureFile()
+// a picture file to show (the same drawn picture), and
 // Screenshot.showFeedback() and Screenshot.showTroubleshooting(), which open
 // those dialogs (the checks answer a fixed mix of states). The settings are
 // those of a fresh home (a temporary one), so pages show their defaults, and
@@ -106,6 +108,14 @@ public:
             mode == 1 ? Data::Enums::PersonalizationTarget::Lockscreen : Data::Enums::PersonalizationTarget::None);
         if (mode != 2) vm->SetImage(DrawnPicture());
         return vm;
+    }
+
+    // A picture file for a scene that shows one: the drawn dusk sky over
+    // hills, written once into the run's home.
+    Q_INVOKABLE QUrl pictureFile() {
+        const QString path = QDir::home().filePath(QStringLiteral("made/hills.png"));
+        if (!QFileInfo::exists(path) && !DrawnPicture().save(path)) return {};
+        return QUrl::fromLocalFile(path);
     }
 
     Q_INVOKABLE void showMessage(const QString& title, const QString& message, const QString& primary,

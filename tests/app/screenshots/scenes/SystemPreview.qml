@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Brightmere
+import Brightmere.Screenshots
 
 // The desktop and lock-screen previews over a real picture file.
 Pane {
@@ -9,8 +10,8 @@ Pane {
     anchors.fill: parent
     padding: 24
 
-    // A picture file to show; the screenshot run makes one.
-    property url pictureUrl
+    // A picture file to show, made by the screenshot run.
+    property url pictureUrl: Screenshot.pictureFile()
 
     function show() {
         if (pictureUrl.toString().length === 0) return
@@ -20,7 +21,9 @@ Pane {
     onPictureUrlChanged: show()
     Component.onCompleted: show()
 
-    RowLayout {
+    // Side by side where they fit, one above the other in a narrow window.
+    Flow {
+        width: parent.width
         spacing: 24
         ColumnLayout {
             Label { text: "Desktop"; font.bold: true }
