@@ -38,6 +38,8 @@ PAGES = [
     ("the text-settings page", [("pick", "Source", "Bing picture of the day"), ("click", "push button", "Text settings")],
      "Font"),
     ("the lock-screen page", [("click", "list item", "Lock screen")], "Lock screen"),
+    # With a source of its own the page shows the lock screen's preview, clock and date.
+    ("the lock-screen page with its preview", [("pick", "Source", "Bing picture of the day")], "Fit to the screen"),
     ("the daily-archive page", [("click", "list item", "Bing daily picture")], "Bing daily picture"),
     ("the Spotlight page", [("click", "list item", "Windows Spotlight")], "Windows Spotlight"),
     ("the network page", [("click", "list item", "Network")], "Network"),
