@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The window and its header are found by name and role through AT-SPI, and
 every page a person reaches from the pane shows only controls with a name and
-a clear role.
+a clear role, and a target's preview as one picture that tells nothing from
+inside.
 
 Usage: check_window.py PATH_TO_BRIGHTMERE
 Later checks add their rows to EXPECTED (what it is, accessible name, role)

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Brightmere
-import Brightmere.Screenshots
 
 // The desktop and lock-screen previews over a real picture file.
 Pane {
@@ -10,8 +9,8 @@ Pane {
     anchors.fill: parent
     padding: 24
 
-    // A picture file to show, made by the screenshot run.
-    property url pictureUrl: Screenshot.pictureFile()
+    // A picture file to show, given by the screenshot run.
+    property url pictureUrl
 
     function show() {
         if (pictureUrl.toString().length === 0) return
