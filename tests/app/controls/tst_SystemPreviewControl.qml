@@ -17,6 +17,8 @@ TestCase {
         height: 180
         opacity: 0
         property color fill: "orange"
+        property int paints: 0
+        onPainted: paints++
         onPaint: {
             const c = getContext("2d")
             c.fillStyle = fill
@@ -26,8 +28,9 @@ TestCase {
     function picture(colour) {
         drawing.fill = colour
         tryVerify(() => drawing.available)
+        const before = drawing.paints
         drawing.requestPaint()
-        wait(50)
+        tryVerify(() => drawing.paints > before)
         return drawing.toDataURL("image/png")
     }
 
