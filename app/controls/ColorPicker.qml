@@ -140,6 +140,9 @@ Control {
             TextField {
                 id: hexField
                 objectName: "HexField"
+                // A rim that stands out from the row, focused or not.
+                palette.window: WindowTheme.rimSource
+                palette.highlight: WindowTheme.rimHighlight
                 Layout.preferredWidth: 110
                 text: root.hex
                 maximumLength: 7

@@ -72,8 +72,9 @@ Control {
         TextField {
             id: field
             objectName: "NumberField"
-            // A visible rim on a dark window too.
+            // A rim that stands out from the row, focused or not.
             palette.window: WindowTheme.rimSource
+            palette.highlight: WindowTheme.rimHighlight
             Layout.fillWidth: true
             implicitWidth: 90
             horizontalAlignment: TextInput.AlignRight

@@ -48,6 +48,12 @@ Control {
     Component.onDestruction: controller.unload()
 
     property Image front: imageA
+    // A picture is shown or on its way in.
+    readonly property bool showsPicture: String(imageA.source).length > 0 || String(imageB.source).length > 0
+    // The lock screen's clock and date: bright with a shadow over a picture,
+    // as the lock screen writes them; in the window's text colour on the
+    // plain stage, where bright text would fade into a light look.
+    readonly property color lockscreenTextColor: showsPicture ? palette.brightText : palette.windowText
     property url pendingSource
     property bool waitingForDecode: false
 
@@ -126,9 +132,12 @@ Control {
                            : controller.systemLayerTemplate.startsWith("Lockscreen") ? lockscreenLayer : null
         }
 
+        // The stage is one picture to a screen reader: what it draws inside
+        // (the spinner, the mock clock and date) tells it nothing.
         BusyIndicator {
             anchors.centerIn: parent
             z: 3
+            Accessible.ignored: true
             running: root.waitingForDecode || intro.running
             visible: running
         }
@@ -257,6 +266,7 @@ Control {
                 spacing: 0
                 Label {
                     objectName: "LockscreenTime"
+                    Accessible.ignored: true
                     anchors.horizontalCenter: controller.newerLayout ? parent.horizontalCenter : undefined
                     text: {
                         // The lock screen's clock has neither seconds nor AM or PM.
@@ -266,17 +276,18 @@ Control {
                     }
                     font.pixelSize: controller.currentHourFontSize
                     font.weight: Font.DemiBold
-                    color: "white"
-                    style: Text.Raised
+                    color: root.lockscreenTextColor
+                    style: root.showsPicture ? Text.Raised : Text.Normal
                     styleColor: Qt.rgba(0, 0, 0, 0.35)
                 }
                 Label {
                     objectName: "LockscreenDate"
+                    Accessible.ignored: true
                     anchors.horizontalCenter: controller.newerLayout ? parent.horizontalCenter : undefined
                     text: controller.currentDateTime.toLocaleDateString(Qt.locale(), "dddd d MMMM")
                     font.pixelSize: controller.currentDateFontSize
-                    color: "white"
-                    style: Text.Raised
+                    color: root.lockscreenTextColor
+                    style: root.showsPicture ? Text.Raised : Text.Normal
                     styleColor: Qt.rgba(0, 0, 0, 0.35)
                 }
             }

@@ -47,8 +47,9 @@ Control {
         SpinBox {
             id: hours
             objectName: "HourBox"
-            // A visible rim on a dark window too.
+            // A rim that stands out from the row, focused or not.
             palette.window: WindowTheme.rimSource
+            palette.highlight: WindowTheme.rimHighlight
             editable: true
             from: root.uses12Hours ? 1 : 0
             to: root.uses12Hours ? 12 : 23
@@ -73,6 +74,7 @@ Control {
             id: minutes
             objectName: "MinuteBox"
             palette.window: WindowTheme.rimSource
+            palette.highlight: WindowTheme.rimHighlight
             editable: true
             from: 0
             to: 59

@@ -16,9 +16,10 @@ ColumnLayout {
     spacing: 12
     width: content.boxWidth
 
-    // The boxes keep a visible rim on a dark window too.
+    // The boxes keep a rim that stands out from the dialog, focused or not.
     component FormField: TextField {
         palette.window: WindowTheme.rimSource
+        palette.highlight: WindowTheme.rimHighlight
     }
 
     Label {
@@ -137,17 +138,18 @@ ColumnLayout {
             visible: emailBox.invalid
             text: Strings.get("FeedbackDialog_EmailInvalid")
             font.pixelSize: 12
-            color: Qt.tint(content.palette.windowText, "#c0d0302a")
+            color: WindowTheme.error
         }
         Label { text: Strings.get("FeedbackDialog_MessageLabel") }
         ScrollView {
             id: messageScroller
             Layout.fillWidth: true
             Layout.preferredHeight: Math.max(96, Math.min(200, content.Window.height - 460))
+            // Rimmed as Fusion rims the boxes above.
             background: Rectangle {
                 color: content.palette.base
                 radius: 2
-                border.color: messageBox.activeFocus ? content.palette.highlight : content.palette.mid
+                border.color: messageBox.activeFocus ? WindowTheme.rimHighlight : Qt.darker(WindowTheme.rimSource, 1.4)
             }
             TextArea {
                 id: messageBox

@@ -49,9 +49,14 @@ class WindowTheme : public QObject {
     Q_PROPERTY(QColor success READ success NOTIFY changed)
     Q_PROPERTY(QColor error READ error NOTIFY changed)
     // Fusion draws the rim of a text field, a check box or a radio circle a
-    // shade darker than the control's window colour, which vanishes on a dark
-    // window: a control given this as its window colour keeps a visible rim.
+    // shade darker than the control's window colour, which fades into a light
+    // row and vanishes on a dark one: a control given this as its window
+    // colour keeps a rim that stands out from its row (3:1) in every look.
     Q_PROPERTY(QColor rimSource READ rimSource NOTIFY changed)
+    // Fusion draws a focused field's rim from the highlight, lightened, which
+    // fades on a light row: a field given this as its highlight keeps its
+    // focused rim apart from the row (3:1) too.
+    Q_PROPERTY(QColor rimHighlight READ rimHighlight NOTIFY changed)
 public:
     struct Colors {
         QColor window, windowText, base, alternateBase, text, button, buttonText, brightText, highlight,
@@ -64,7 +69,10 @@ public:
 
     // The colours of a look (for the tests and the screenshots).
     static const Colors& ColorsFor(bool dark, bool highContrast);
-    static QColor RimSourceFor(const Colors& colors, bool dark) { return dark ? colors.mid.lighter(175) : colors.window; }
+    static QColor RimSourceFor(const Colors& colors, bool dark) { return dark ? colors.mid.lighter(175) : colors.mid; }
+    static QColor RimHighlightFor(const Colors& colors, bool dark) {
+        return dark ? colors.highlight : colors.highlight.darker(140);
+    }
 
     ElementTheme RequestedTheme() const { return requested_; }
     void SetRequestedTheme(ElementTheme theme);
@@ -98,6 +106,7 @@ public:
     QColor success() const { return Current().success; }
     QColor error() const { return Current().error; }
     QColor rimSource() const { return RimSourceFor(Current(), dark()); }
+    QColor rimHighlight() const { return RimHighlightFor(Current(), dark()); }
 
 Q_SIGNALS:
     void changed();

@@ -20,6 +20,8 @@
 // those dialogs (the checks answer a fixed mix of states). The settings are
 // those of a fresh home (a temporary one), so pages show their defaults, and
 // the picture services are a loopback archive: nothing leaves the machine.
+// A scene with a `pictureUrl` property is given a picture file to show (the
+// same drawn picture).
 // The files are <Name>-<light|dark>-<wide|narrow>.png in the output folder.
 //
 // Usage: brightmere-screenshots SCENES_DIR OUTPUT_DIR [NAME…]
@@ -108,6 +110,14 @@ public:
         return vm;
     }
 
+    // A picture file for a scene that shows one: the drawn dusk sky over
+    // hills, written once into the run's home.
+    static QUrl PictureFile() {
+        const QString path = QDir::home().filePath(QStringLiteral("made/hills.png"));
+        if (!QFileInfo::exists(path) && !DrawnPicture().save(path)) return {};
+        return QUrl::fromLocalFile(path);
+    }
+
     Q_INVOKABLE void showMessage(const QString& title, const QString& message, const QString& primary,
                                  const QString& secondary, const QString& close) {
         // Once the window around the scene is complete, its dialog host included.
@@ -191,10 +201,12 @@ bool Render(const QFileInfo& scene, bool dark, QSize size, const QString& outDir
     const QString wrapper = QStringLiteral(
                                 "import QtQuick\nimport Brightmere\n"
                                 "ProgramWindow { width: %1; height: %2; visible: true\n"
-                                "  Loader { anchors.fill: parent; source: \"%3\" } }\n")
+                                "  Loader { anchors.fill: parent; source: \"%3\"\n"
+                                "    onLoaded: if (item.pictureUrl !== undefined) item.pictureUrl = \"%4\" } }\n")
                                 .arg(size.width())
                                 .arg(size.height())
-                                .arg(QUrl::fromLocalFile(scene.absoluteFilePath()).toString());
+                                .arg(QUrl::fromLocalFile(scene.absoluteFilePath()).toString(),
+                                     Screenshot::PictureFile().toString());
     engine.loadData(wrapper.toUtf8());
     if (engine.rootObjects().isEmpty()) return false;
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());

@@ -295,6 +295,8 @@ PageBase {
             Layout.alignment: Qt.AlignHCenter
             text: Strings.get("PicturePage_Troubleshooting")
             icon.name: "dialog-question-symbolic"
+            // Symbolic icons take the text's colour, light or dark.
+            icon.color: palette.buttonText
             enabled: page.hasViewModel
             Accessible.name: text
             onClicked: page.viewModel.troubleshootingCommand.execute()

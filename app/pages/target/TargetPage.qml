@@ -89,6 +89,8 @@ PageBase {
                                 text: Strings.get("TargetPage_History")
                                 // An icon marks the flat button as one, beside the credit.
                                 icon.name: "document-open-recent-symbolic"
+                                // Symbolic icons take the text's colour, light or dark.
+                                icon.color: palette.buttonText
                                 enabled: page.viewModel.isShowHistoryButtonEnabled
                                 Accessible.name: text
                                 onClicked: page.viewModel.showHistoryCommand.execute(preview)
@@ -122,6 +124,7 @@ PageBase {
                             text: page.viewModel.localFileName
                             visible: text.trim().length > 0
                             icon.name: "folder-open-symbolic"
+                            icon.color: palette.buttonText
                             Accessible.name: Strings.format("TargetPage_ShowFile", [text])
                             ToolTip.visible: hovered
                             ToolTip.text: String(page.viewModel.localFilePath)

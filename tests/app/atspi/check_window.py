@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The window and its header are found by name and role through AT-SPI, and
 every page a person reaches from the pane shows only controls with a name and
-a clear role.
+a clear role, and a target's preview as one picture that tells nothing from
+inside.
 
 Usage: check_window.py PATH_TO_BRIGHTMERE
 Later checks add their rows to EXPECTED (what it is, accessible name, role)
@@ -11,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_harness import Session, check_expectations, click, find, pick, unnamed_controls  # noqa: E402
+from atspi_harness import Session, check_expectations, click, find, pick, showing, unnamed_controls, walk  # noqa: E402
 
 # Qt 6.4's bridge gives a heading the role "label".
 EXPECTED = [
@@ -38,6 +39,8 @@ PAGES = [
     ("the text-settings page", [("pick", "Source", "Bing picture of the day"), ("click", "push button", "Text settings")],
      "Font"),
     ("the lock-screen page", [("click", "list item", "Lock screen")], "Lock screen"),
+    # With a source of its own the page shows the lock screen's preview, clock and date.
+    ("the lock-screen page with its preview", [("pick", "Source", "Bing picture of the day")], "Fit to the screen"),
     ("the daily-archive page", [("click", "list item", "Bing daily picture")], "Bing daily picture"),
     ("the Spotlight page", [("click", "list item", "Windows Spotlight")], "Windows Spotlight"),
     ("the network page", [("click", "list item", "Network")], "Network"),
@@ -46,8 +49,28 @@ PAGES = [
 ]
 
 
+# The previews of a target: each one picture, with nothing under it that
+# speaks (its mock clock, date and taskbar are drawn, not told).
+PREVIEWS = {"Preview of the desktop", "Preview of the lock screen"}
+
+
+def preview_faults(app):
+    """What a screen reader is told from inside a shown preview."""
+    faults = []
+    for a in walk(app):
+        try:
+            if a.getRoleName() != "image" or a.name not in PREVIEWS or not showing(a):
+                continue
+            inside = list(walk(a))[1:]
+            faults += [f"{a.name}: tells {inner.getRoleName()} {inner.name!r}" for inner in inside]
+        except Exception:  # a page sliding out under the walk
+            continue
+    return faults
+
+
 def page_faults(app):
-    """Why a page could not be reached, or what on it has no name or a vague role."""
+    """Why a page could not be reached, what on it has no name or a vague
+    role, and what inside a preview speaks."""
     faults = []
     for page, steps, shown in PAGES:
         try:
@@ -61,6 +84,7 @@ def page_faults(app):
             faults.append(f"{page}: not reached ({e})")
             continue
         faults += [f"{page}: {control}" for control in unnamed_controls(app)]
+        faults += [f"{page}: {fault}" for fault in preview_faults(app)]
     return faults
 
 
@@ -74,7 +98,7 @@ def main():
     if missing:
         print("the tree has:", sorted(found))
     for fault in faults:
-        print("unnamed or vague:", fault)
+        print("unnamed, vague or speaking inside a picture:", fault)
     return 1 if missing or faults else 0
 
 

@@ -56,6 +56,23 @@ ApplicationWindow {
 }
 )");
 
+// The preview of each target, its mock layer drawn: the desktop's taskbar and
+// windows, the lock screen's clock and date.
+const QByteArray kPreviews = QByteArrayLiteral(R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brightmere
+ApplicationWindow {
+    width: 700; height: 500; visible: true
+    ColumnLayout {
+        anchors.fill: parent
+        SystemPreviewControl { objectName: "desktopPreview"; target: 0 }
+        SystemPreviewControl { objectName: "lockPreview"; target: 2 }
+    }
+}
+)");
+
 // What a screen reader meets, by name: the row that opens a page is a button,
 // a row that only holds a control is a group around it, and so is a titled
 // list of rows; a message across a page is an alert. A control made of
@@ -88,10 +105,10 @@ protected:
         AppDataHomeTest::TearDown();
     }
 
-    QQuickWindow* Load() {
+    QQuickWindow* Load(const QByteArray& qml = kWindow) {
         engine_ = std::make_unique<QQmlApplicationEngine>();
         engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine_->loadData(kWindow);
+        engine_->loadData(qml);
         if (engine_->rootObjects().isEmpty()) return nullptr;
         window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
         return window_;
@@ -169,4 +186,47 @@ TEST_F(ControlsAccessibilityTest, AClickableRowIsAFocusableButtonThatTabReachesA
     EXPECT_EQ(clicked.count(), 1);
     row->setProperty("isClickEnabled", true);
     EXPECT_EQ(iface->role(), QAccessible::Button);
+}
+
+// A preview is one picture to a screen reader: what it draws inside (the mock
+// taskbar and windows, the lock screen's clock and date, the spinner) is
+// nothing it reports, neither as the picture's children nor anywhere else.
+TEST_F(ControlsAccessibilityTest, APreviewIsOnePictureThatHoldsNothingThatSpeaks) {
+    struct PreviewCase {
+        const char* objectName;
+        const char* name;
+        QStringList drawnTexts; // object names of the texts its layer draws
+    };
+    const PreviewCase previews[] = {
+        {"desktopPreview", "Preview of the desktop", {}},
+        {"lockPreview", "Preview of the lock screen", {QStringLiteral("LockscreenTime"), QStringLiteral("LockscreenDate")}},
+    };
+    for (const bool onBefore : {true, false}) {
+        SCOPED_TRACE(onBefore ? "accessibility on before the window" : "accessibility on after the window");
+        QAccessible::setActive(onBefore);
+        ASSERT_NE(Load(kPreviews), nullptr);
+        if (!onBefore) QAccessible::setActive(true);
+        for (const auto& c : previews) {
+            SCOPED_TRACE(c.name);
+            QQuickItem* preview = Item(c.objectName);
+            ASSERT_NE(preview, nullptr);
+            auto* layer = preview->findChild<QQuickItem*>(QStringLiteral("SystemLayer"));
+            ASSERT_NE(layer, nullptr);
+            ASSERT_TRUE(Brightmere::Test::WaitUntil([&] { return layer->property("item").value<QObject*>() != nullptr; }));
+            QAccessibleInterface* picture = Named(QLatin1String(c.name));
+            ASSERT_NE(picture, nullptr);
+            EXPECT_EQ(picture->role(), QAccessible::Graphic);
+            EXPECT_EQ(picture->childCount(), 0);
+            for (const QString& drawn : c.drawnTexts) {
+                SCOPED_TRACE(drawn.toStdString());
+                auto* text = preview->findChild<QQuickItem*>(drawn);
+                ASSERT_NE(text, nullptr);
+                const QString shown = text->property("text").toString();
+                ASSERT_FALSE(shown.isEmpty());
+                EXPECT_EQ(Named(shown), nullptr);
+            }
+        }
+        engine_.reset();
+        QAccessible::setActive(false);
+    }
 }

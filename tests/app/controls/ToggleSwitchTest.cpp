@@ -6,29 +6,18 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <algorithm>
-#include <cmath>
 #include <gtest/gtest.h>
 
 #include "app/theme/WindowTheme.h"
 #include "tests/support/AppDataHome.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/WaitUntil.h"
 
 namespace {
 
 using Quorvel::BrightmereApp::Themes::WindowTheme;
 
-// The relative lightness ratio of two colours (1 to 21), as screen-reading
-// guidelines measure it.
-double Contrast(const QColor& a, const QColor& b) {
-    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    auto luminance = [&](const QColor& c) {
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using Brightmere::Test::Contrast;
 
 // Apart enough for a person to see the shape at a glance.
 constexpr double kSeen = 1.5;

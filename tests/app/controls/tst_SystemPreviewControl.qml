@@ -17,6 +17,8 @@ TestCase {
         height: 180
         opacity: 0
         property color fill: "orange"
+        property int paints: 0
+        onPainted: paints++
         onPaint: {
             const c = getContext("2d")
             c.fillStyle = fill
@@ -26,8 +28,9 @@ TestCase {
     function picture(colour) {
         drawing.fill = colour
         tryVerify(() => drawing.available)
+        const before = drawing.paints
         drawing.requestPaint()
-        wait(50)
+        tryVerify(() => drawing.paints > before)
         return drawing.toDataURL("image/png")
     }
 
@@ -62,5 +65,39 @@ TestCase {
         verify(findChild(preview, "LockscreenDate").text.length > 0)
         preview.hasSystemLayer = false
         compare(preview.controller.systemLayerTemplate, "")
+    }
+
+    // How far apart two colours are in lightness, as a ratio (1 to 21).
+    function contrast(a, b) {
+        const channel = (v) => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+        const luminance = (c) => 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b)
+        const la = luminance(a)
+        const lb = luminance(b)
+        return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
+    }
+
+    // The clock and date read on the plain stage before a picture comes, in a
+    // light look and a dark one, and over the picture once it is in.
+    function test_lockScreenTextsReadWithAndWithoutAPicture_data() {
+        return [
+            { tag: "light", window: "#f6f5f4", windowText: "#241f31" },
+            { tag: "dark", window: "#242424", windowText: "#f6f5f4" },
+        ]
+    }
+    function test_lockScreenTextsReadWithAndWithoutAPicture(data) {
+        const preview = createTemporaryObject(previewComponent, testCase, { target: 2 })
+        preview.palette.window = data.window
+        preview.palette.windowText = data.windowText
+        const texts = [findChild(preview, "LockscreenTime"), findChild(preview, "LockscreenDate")]
+        for (const text of texts) {
+            verify(text !== null)
+            const stage = preview.background.color
+            verify(contrast(text.color, stage) >= 4.5, text.objectName + ": " + text.color + " on " + stage)
+        }
+        const teal = Qt.color("#006060")
+        preview.showPicture(picture(teal))
+        tryVerify(() => preview.pictureImage.opacity === 1)
+        for (const text of texts)
+            verify(contrast(text.color, teal) >= 4.5, text.objectName + ": " + text.color + " on the picture")
     }
 }

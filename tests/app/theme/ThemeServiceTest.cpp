@@ -1,8 +1,12 @@
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "app/dialogs/FeedbackDialog.h"
 #include "app/theme/AppTheme.h"
 #include "app/theme/SystemAppearance.h"
 #include "app/theme/ThemeService.h"
@@ -11,6 +15,7 @@
 #include "data/Settings.h"
 #include "platform/Exception.h"
 #include "tests/app/theme/RecordingFrame.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/PortalSettings.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/WaitUntil.h"
@@ -18,6 +23,7 @@
 namespace {
 
 using namespace Quorvel::BrightmereApp;
+using Brightmere::Test::Contrast;
 using Brightmere::Test::PortalSettings;
 using Brightmere::Test::RecordingFrame;
 using Brightmere::Test::WaitUntil;
@@ -74,9 +80,11 @@ PortalSettings* ThemeTest::portal_ = nullptr;
 // The program's window, loaded as the program loads it.
 class ProgramWindow {
 public:
-    // `body`: QML items placed in the window.
-    explicit ProgramWindow(const QByteArray& body = {}) {
+    // `body`: QML items placed in the window; `initial`: values of
+    // properties the body declares.
+    explicit ProgramWindow(const QByteArray& body = {}, const QVariantMap& initial = {}) {
         engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine_.setInitialProperties(initial);
         engine_.loadData("import QtQuick\nimport QtQuick.Controls\nimport Brightmere\n"
                          "ProgramWindow { width: 400; height: 300; visible: true\n" + body + "\n}");
         window_ = engine_.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine_.rootObjects().first());
@@ -186,6 +194,151 @@ TEST_F(ThemeTest, UpdateAppThemeWithAndWithoutForce) {
     } catch (const Platform::NotSupportedException& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("2"));
     }
+}
+
+// Every text field of the window's controls and dialogs, as a settings row
+// or the feedback dialog shows it.
+const QByteArray kFields = QByteArrayLiteral(R"(
+    property FeedbackDialog feedback
+    Column {
+        objectName: "fields"
+        width: 400
+        SettingControl { width: 400; header: "Top margin"; NumberBox { value: 3 } }
+        SettingControl { width: 400; header: "Change at"; TimePicker { hour: 7; minute: 30 } }
+        SettingControl {
+            width: 400; header: "Fill colour"; contentAlignment: ControlEnums.Vertical
+            ColorPicker {}
+        }
+        FeedbackDialogContent { dialog: feedback }
+    }
+)");
+
+// A text field on the screen: the item one types into, the control that
+// draws its rim, and what that rim stands on.
+struct Field {
+    QString name;
+    QQuickItem* input = nullptr;
+    QQuickItem* rim = nullptr;    // a rectangle whose border is the rim
+    QQuickItem* ground = nullptr; // the row's background; none on the window itself
+    QQuickItem* entry = nullptr;  // the row or dialog it belongs to
+};
+
+QQuickItem* BackgroundOf(QQuickItem* item) {
+    auto* background = item->property("background").value<QQuickItem*>();
+    return background && background->isVisible() ? background : nullptr;
+}
+QColor BorderOf(QQuickItem* rectangle) {
+    auto* border = rectangle->property("border").value<QObject*>();
+    return border && border->property("width").toReal() > 0 ? border->property("color").value<QColor>() : QColor();
+}
+double OpacityBetween(QQuickItem* from, QQuickItem* upTo) {
+    double opacity = 1;
+    for (QQuickItem* at = from; at && at != upTo; at = at->parentItem()) opacity *= at->opacity();
+    return opacity;
+}
+QColor Over(QColor top, double alpha, const QColor& below) {
+    alpha *= top.alphaF();
+    return QColor::fromRgbF(float(top.redF() * alpha + below.redF() * (1 - alpha)),
+                            float(top.greenF() * alpha + below.greenF() * (1 - alpha)),
+                            float(top.blueF() * alpha + below.blueF() * (1 - alpha)));
+}
+
+// The fields one types into under `root`; a drop-down list's shown text is
+// part of a button, no field.
+QList<Field> FieldsUnder(QQuickItem* root, QQuickItem* entries) {
+    QList<Field> fields;
+    std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+        if (item->inherits("QQuickComboBox") && !item->property("editable").toBool()) return;
+        if (item->isVisible() && (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))) {
+            Field field{item->objectName(), item};
+            for (QQuickItem* at = item; at && !field.rim; at = at->parentItem()) {
+                QQuickItem* background = BackgroundOf(at);
+                if (background && BorderOf(background).isValid()) field.rim = background;
+                if (field.name.isEmpty()) field.name = at->objectName();
+            }
+            for (QQuickItem* at = field.rim ? field.rim->parentItem()->parentItem() : nullptr; at; at = at->parentItem()) {
+                QQuickItem* background = BackgroundOf(at);
+                if (!field.ground && background && background->property("color").value<QColor>().alpha() > 0)
+                    field.ground = background;
+                if (at->parentItem() == entries) field.entry = at;
+            }
+            fields << field;
+        }
+        for (QQuickItem* child : item->childItems()) visit(child);
+    };
+    visit(root);
+    return fields;
+}
+
+// Each field stands out from what it stands on in every look: unfocused and
+// focused by 3:1, as a control a person must find; greyed, it is still seen.
+TEST_F(ThemeTest, EveryTextFieldsRimStandsOutFromItsRowInEveryLook) {
+    auto feedback = std::make_shared<Dialogs::FeedbackDialog>();
+    ProgramWindow window(kFields, {{QStringLiteral("feedback"), QVariant::fromValue<QObject*>(feedback.get())}});
+    ASSERT_NE(window.Window(), nullptr);
+    window.Window()->requestActivate();
+    auto* entries = window.Window()->findChild<QQuickItem*>(QStringLiteral("fields"));
+    ASSERT_NE(entries, nullptr);
+    const QStringList expected{"NumberField", "HourBox", "MinuteBox", "HexField",
+                               "subjectBox",  "nameBox", "emailBox",  "messageBox"};
+    QList<Field> fields;
+    ASSERT_TRUE(WaitUntil([&] {
+        fields = FieldsUnder(entries, entries);
+        QStringList names;
+        for (const Field& f : fields) names << f.name;
+        return std::all_of(expected.begin(), expected.end(), [&](const QString& n) { return names.contains(n); });
+    })) << "fields not all shown";
+
+    struct Look {
+        const char* name;
+        ElementTheme theme;
+        bool highContrast;
+    } looks[] = {{"light", ElementTheme::Light, false},
+                 {"dark", ElementTheme::Dark, false},
+                 {"light, high contrast", ElementTheme::Light, true},
+                 {"dark, high contrast", ElementTheme::Dark, true}};
+    constexpr double kFound = 3.0;
+    constexpr double kSeen = 1.5;
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.name);
+        WindowTheme::Instance()->SetRequestedTheme(look.theme);
+        Set(kA11y, QStringLiteral("high-contrast"), look.highContrast);
+        const auto& colors = WindowTheme::ColorsFor(look.theme == ElementTheme::Dark, look.highContrast);
+        ASSERT_TRUE(WaitUntil([&] { return window.Palette("window") == colors.window; }));
+        for (const Field& field : fields) {
+            SCOPED_TRACE(field.name.toStdString());
+            ASSERT_NE(field.rim, nullptr) << "a field without a rim";
+            ASSERT_NE(field.entry, nullptr);
+            // What the rim is painted on, and the rim as painted there.
+            auto painted = [&] {
+                const QColor window = colors.window;
+                const QColor ground = field.ground ? Over(field.ground->property("color").value<QColor>(),
+                                                          OpacityBetween(field.ground, nullptr), window)
+                                                   : window;
+                QQuickItem* groundParent = field.ground ? field.ground->parentItem() : nullptr;
+                const QColor rim = Over(BorderOf(field.rim), OpacityBetween(field.rim, groundParent), ground);
+                return std::pair{rim, ground};
+            };
+            struct State {
+                const char* name;
+                bool focused, enabled;
+                double least;
+            } states[] = {{"unfocused", false, true, kFound}, {"focused", true, true, kFound},
+                          {"greyed", false, false, kSeen}};
+            for (const State& state : states) {
+                SCOPED_TRACE(state.name);
+                field.entry->setEnabled(state.enabled);
+                if (state.focused) field.input->forceActiveFocus();
+                else window.Window()->contentItem()->forceActiveFocus();
+                ASSERT_TRUE(WaitUntil([&] { return field.input->hasActiveFocus() == state.focused; }));
+                const auto [rim, ground] = painted();
+                EXPECT_GE(Contrast(rim, ground), state.least)
+                    << rim.name().toStdString() << " on " << ground.name().toStdString();
+            }
+            field.entry->setEnabled(true);
+        }
+    }
+    Set(kA11y, QStringLiteral("high-contrast"), false);
 }
 
 QStringList g_warnings;

@@ -81,7 +81,13 @@ Pane {
                     header: "Caption"
                     description: "Written under the title"
                     contentAlignment: ControlEnums.Vertical
-                    TextField { width: 360; text: "Lake at dusk" }
+                    // Rimmed as the window's own fields are.
+                    TextField {
+                        width: 360
+                        text: "Lake at dusk"
+                        palette.window: WindowTheme.rimSource
+                        palette.highlight: WindowTheme.rimHighlight
+                    }
                 }
                 SettingControl {
                     Layout.fillWidth: true

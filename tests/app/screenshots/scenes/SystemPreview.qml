@@ -9,7 +9,7 @@ Pane {
     anchors.fill: parent
     padding: 24
 
-    // A picture file to show; the screenshot run makes one.
+    // A picture file to show, given by the screenshot run.
     property url pictureUrl
 
     function show() {
@@ -20,7 +20,9 @@ Pane {
     onPictureUrlChanged: show()
     Component.onCompleted: show()
 
-    RowLayout {
+    // Side by side where they fit, one above the other in a narrow window.
+    Flow {
+        width: parent.width
         spacing: 24
         ColumnLayout {
             Label { text: "Desktop"; font.bold: true }
