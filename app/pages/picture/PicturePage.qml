@@ -402,6 +402,9 @@ PageBase {
                 objectName: "choosePreviousButton"
                 action: previousAction
                 display: AbstractButton.IconOnly
+                // Symbolic icons are drawn dark unless coloured, unseen on a
+                // dark window; its own palette greys the icon when it is off.
+                icon.color: palette.buttonText
                 visible: page.navigateMode
                 Accessible.name: previousAction.text
                 ToolTip.visible: hovered
@@ -411,6 +414,9 @@ PageBase {
                 objectName: "chooseNextButton"
                 action: nextAction
                 display: AbstractButton.IconOnly
+                // Symbolic icons are drawn dark unless coloured, unseen on a
+                // dark window; its own palette greys the icon when it is off.
+                icon.color: palette.buttonText
                 visible: page.navigateMode
                 Accessible.name: nextAction.text
                 ToolTip.visible: hovered

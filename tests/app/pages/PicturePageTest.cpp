@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QUrlQuery>
+#include <algorithm>
 
 #include "PictureViewerSupport.h"
 #include "app/controls/ConnectedAnimationService.h"
@@ -327,6 +328,33 @@ TEST_F(PicturePageTest, ChooseModeAndTheDarkViewer) {
     EXPECT_FALSE(Find(page, "commandBar")->property("visible").toBool());
     EXPECT_TRUE(Find(page, "chooseButton")->property("enabled").toBool());
     Save(QStringLiteral("picture-viewer-choose-dark"));
+
+    // The arrows read on the dark bar as the buttons' texts do; one that is
+    // off is greyer. (The lightest pixel of a flat button is its glyph.)
+    const QImage shot = Window()->grabWindow();
+    const auto lightest = [&](const char* name) {
+        auto* item = qobject_cast<QQuickItem*>(Find(page, name));
+        const QRect box = QRectF(item->mapToScene(QPointF(0, 0)) * shot.devicePixelRatio(),
+                                 QSizeF(item->width(), item->height()) * shot.devicePixelRatio())
+                              .toAlignedRect()
+                              .intersected(shot.rect());
+        int most = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) most = std::max(most, qGray(shot.pixel(x, y)));
+        return most;
+    };
+    const int text = lightest("cancelButton");
+    const struct {
+        const char* name;
+        bool on;
+    } arrows[] = {{"choosePreviousButton", vm->IsPreviousPictureButtonEnabled()},
+                  {"chooseNextButton", vm->IsNextPictureButtonEnabled()}};
+    for (const auto& arrow : arrows) {
+        SCOPED_TRACE(arrow.name);
+        EXPECT_EQ(Find(page, arrow.name)->property("enabled").toBool(), arrow.on);
+        if (arrow.on) EXPECT_GT(lightest(arrow.name), text - 40) << "the text is " << text;
+        else EXPECT_LT(lightest(arrow.name), text - 40) << "the text is " << text;
+    }
 }
 
 TEST_F(PicturePageTest, TheBackFlightEndsByItsTimeOutAndTheModelIsLetGo) {
