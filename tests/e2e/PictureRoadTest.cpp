@@ -7,12 +7,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 #include <optional>
 
 #include "data/Settings.h"
+#include "core/Resources/LocalizedStrings.h"
 #include "platform/Paths.h"
+#include "platform/Storage/KnownFolders.h"
 #include "tests/e2e/DesktopSession.h"
 #include "tests/imaging/ImagingTestPictures.h"
 
@@ -47,6 +50,8 @@ protected:
 private:
     std::optional<QByteArray> savedPath_;
 };
+
+QString Text(const char* key) { return Core::Resources::LocalizedStrings::Get(QLatin1String(key)); }
 
 QByteArray Bytes(const QString& path) {
     QFile file(path);
@@ -136,4 +141,73 @@ TEST_F(PictureRoadTest, TheViewerPutsAnEarlierPictureOnTheLockScreenAndItsTextIs
         },
         kSessionRunMs))
         << "the lock screen still shows the text as it was";
+}
+
+TEST_F(PictureRoadTest, SaveAsWritesThePictureUnderTheTypedNameAndEscapeWritesNothing) {
+    // The desktop shows the daily archive.
+    Data::Settings::GeneralSettingsContainer()->SetDisplaySize(QSizeF(1920, 1080));
+    Data::Settings::BackgroundSettingsContainer()->SetSelectedOption(PictureSourceOption::Bing);
+    StartHost();
+    StartWindow();
+    ASSERT_EQ(Do(QStringLiteral("click push button\tEarlier pictures")), "ok") << Requests();
+    const QString saveAs = Text("PicturePage_Save");
+    ASSERT_EQ(Do(QStringLiteral("expect %1\tpush button").arg(saveAs)), "ok");
+    // The viewer shows the archive's picture of the day, as its cache holds it.
+    const auto picture = Data::Settings::BingSettingsContainer()->CurrentImage();
+    ASSERT_NE(picture, nullptr);
+    const QString cached =
+        QDir(QDir(Platform::Paths::LocalFolder()).filePath(picture->RootDirectoryPath())).filePath(picture->FileName());
+    const QSize pictureSize = QImageReader(cached).size();
+    ASSERT_TRUE(pictureSize.isValid()) << cached.toStdString();
+    const QDir pictures(Platform::Storage::KnownFolders::PicturesLibraryPath());
+
+    struct Case {
+        const char* what;
+        const char* typed;   // nullptr: the person leaves the dialog with Escape
+        const char* written; // what lands in the pictures folder, nullptr for nothing
+        const char* message; // what the viewer tells the person
+    } cases[] = {
+        {"closed with Escape", nullptr, nullptr, "CancelPictureSave"},
+        {"a name typed without its type", "Evening hills", "Evening hills.jpg", "SuccessPictureSave"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList before = pictures.entryList(QDir::Files);
+        ASSERT_EQ(Do(QStringLiteral("click push button\t%1").arg(saveAs)), "ok");
+        // Qt's own dialog, in the window: its name field holds the picture's name.
+        ASSERT_EQ(Do(QStringLiteral("expect %1\tdialog\t%2\ttext\t%3\tpush button")
+                         .arg(Text("FileDialog_SaveTitle"), Text("FileDialog_FileName"), Text("FileDialog_Save"))),
+                  "ok")
+            << Do(QStringLiteral("tree"));
+        if (!c.typed) {
+            ASSERT_EQ(Do(QStringLiteral("key Escape")), "ok");
+        } else {
+            ASSERT_EQ(Do(QStringLiteral("click text\t%1").arg(Text("FileDialog_FileName"))), "ok");
+            ASSERT_EQ(Do(QStringLiteral("key ctrl+a")), "ok");
+            ASSERT_EQ(Do(QStringLiteral("type %1").arg(QLatin1String(c.typed))), "ok");
+            ASSERT_EQ(Do(QStringLiteral("click push button\t%1").arg(Text("FileDialog_Save"))), "ok");
+        }
+        // The viewer says how it ended.
+        ASSERT_EQ(Do(QStringLiteral("expect %1\talert").arg(Text(c.message))), "ok") << Do(QStringLiteral("tree"));
+        if (!c.written) {
+            EXPECT_EQ(pictures.entryList(QDir::Files), before) << "a cancelled save left a file behind";
+            continue;
+        }
+        // The picture itself, a JPEG of its own size, under the typed name and nothing else.
+        const QString written = pictures.filePath(QLatin1String(c.written));
+        ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(written); }, 30000))
+            << "nothing at " << written.toStdString() << "; the folder holds "
+            << pictures.entryList(QDir::Files).join(u' ').toStdString();
+        QImageReader reader(written);
+        EXPECT_EQ(reader.format(), QByteArray("jpeg"));
+        EXPECT_EQ(reader.size(), pictureSize);
+        const auto saved = Read(written);
+        // Red grows to the right, as in the archive's picture.
+        EXPECT_LT(Average(saved, 0, saved.height() / 2, 40, 40)[0], 30);
+        EXPECT_GT(Average(saved, saved.width() - 40, saved.height() / 4, 40, 40)[0], 225);
+        QStringList expected = before;
+        expected << QLatin1String(c.written);
+        expected.sort();
+        EXPECT_EQ(pictures.entryList(QDir::Files, QDir::Name), expected);
+    }
 }

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -300,8 +301,13 @@ TEST_F(PicturePageTest, SendingByMailOpensAMailWithThePicturesLink) {
     const QString body = query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded);
     EXPECT_TRUE(body.startsWith(vm->Description())) << body.toStdString();
     EXPECT_TRUE(body.endsWith(QStringLiteral("https://www.bing.com/search?q=day1"))) << body.toStdString();
-    // The message says so on the page.
+    // The message says so on the page, and a screen reader hears it as an alert.
     EXPECT_TRUE(WaitUntil([&] { return page->property("messagePopup").value<QObject*>()->property("opened").toBool(); }));
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(Find(page, "messageAlert"));
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(spoken->text(QAccessible::Name), done[0][0].toString());
+    EXPECT_FALSE(spoken->state().invisible);
 }
 
 TEST_F(PicturePageTest, WithoutAPictureTheCommandsAreOffAndTheChecksAreOffered) {
