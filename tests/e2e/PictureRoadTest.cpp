@@ -211,3 +211,42 @@ TEST_F(PictureRoadTest, SaveAsWritesThePictureUnderTheTypedNameAndEscapeWritesNo
         EXPECT_EQ(pictures.entryList(QDir::Files, QDir::Name), expected);
     }
 }
+
+TEST_F(PictureRoadTest, ChooseOnTheLockScreenPageOpensTheViewerToChooseAndPutsThePictureThere) {
+    UsePlasma();
+    // The lock screen keeps one picture of the archive, none chosen yet.
+    Data::Settings::GeneralSettingsContainer()->SetDisplaySize(QSizeF(1920, 1080));
+    auto* lockscreen = Data::Settings::LockscreenSettingsContainer();
+    lockscreen->SetSelectedOption(PictureSourceOption::OneBing);
+    StartHost();
+    ASSERT_TRUE(LockscreenPicture().isEmpty()) << "the lock screen showed a picture before any choice";
+    StartWindow();
+    ASSERT_EQ(Do(QStringLiteral("click list item\tLock screen")), "ok");
+    ASSERT_EQ(Do(QStringLiteral("click push button\t%1").arg(Text("TargetPage_Choose"))), "ok");
+
+    // The viewer to choose with: the picture, choose and cancel, each named.
+    ASSERT_EQ(Do(QStringLiteral("expect %1\tpush button\t%2\tpush button\t%3\tpush button")
+                     .arg(Text("PicturePage_Choose"), Text("PicturePage_Cancel"), Text("PicturePage_Previous"))),
+              "ok")
+        << Requests();
+    EXPECT_EQ(Do(QStringLiteral("named")), "ok");
+    ASSERT_EQ(Do(QStringLiteral("click push button\t%1").arg(Text("PicturePage_Choose"))), "ok");
+
+    // Back on the page, and the locker shows a fitted copy of the day's picture.
+    EXPECT_EQ(Do(QStringLiteral("expect %1\tpush button").arg(Text("TargetPage_Choose"))), "ok");
+    QString shown;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            shown = LockscreenPicture();
+            return !shown.isEmpty() && QFileInfo::exists(shown);
+        },
+        kSessionRunMs))
+        << "the locker was never handed the picture" << Requests();
+    EXPECT_TRUE(shown.startsWith(Home().Root())) << shown.toStdString();
+    const auto fitted = Read(shown);
+    EXPECT_EQ(fitted.width(), 1920);
+    EXPECT_EQ(fitted.height(), 1080);
+    EXPECT_GT(Average(fitted, 1880, 300, 40, 40)[0], 225);
+    // Choosing keeps the page's source as it was.
+    EXPECT_EQ(lockscreen->SelectedOption(), PictureSourceOption::OneBing);
+}

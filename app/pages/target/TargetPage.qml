@@ -89,6 +89,8 @@ PageBase {
                                 text: Strings.get("TargetPage_History")
                                 // An icon marks the flat button as one, beside the credit.
                                 icon.name: "document-open-recent-symbolic"
+                                // Symbolic icons are drawn dark unless coloured (unseen on a dark window).
+                                icon.color: palette.buttonText
                                 enabled: page.viewModel.isShowHistoryButtonEnabled
                                 Accessible.name: text
                                 onClicked: page.viewModel.showHistoryCommand.execute(preview)
@@ -428,17 +430,21 @@ PageBase {
                         visible: page.viewModel.isOnePictureOptionSelected
                         header: Strings.get("TargetPage_OnePicture/Header")
                         headerIcon: "view-grid-symbolic"
-                        Button {
-                            text: Strings.get("TargetPage_Choose")
-                            enabled: !page.viewModel.isChooseLoading
-                            Accessible.name: text
-                            onClicked: page.viewModel.pictureChooseCommand.execute(preview)
-                        }
-                        Button {
-                            text: Strings.get("TargetPage_ApplyNow")
-                            enabled: !page.viewModel.isUpdating
-                            Accessible.name: text
-                            onClicked: page.viewModel.pictureUpdateCommand.execute()
+                        // Side by side: the row's content holder lays out nothing.
+                        RowLayout {
+                            spacing: 8
+                            Button {
+                                text: Strings.get("TargetPage_Choose")
+                                enabled: !page.viewModel.isChooseLoading
+                                Accessible.name: text
+                                onClicked: page.viewModel.pictureChooseCommand.execute(preview)
+                            }
+                            Button {
+                                text: Strings.get("TargetPage_ApplyNow")
+                                enabled: !page.viewModel.isUpdating
+                                Accessible.name: text
+                                onClicked: page.viewModel.pictureUpdateCommand.execute()
+                            }
                         }
                     }
                 }
