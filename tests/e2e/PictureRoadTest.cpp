@@ -47,6 +47,27 @@ protected:
         return record;
     }
 
+    // The picture the locker is handed, once it is a file; empty when it never is.
+    QString HandedToTheLocker() {
+        QString shown;
+        WaitUntil(
+            [&] {
+                shown = LockscreenPicture();
+                return !shown.isEmpty() && QFileInfo::exists(shown);
+            },
+            kSessionRunMs);
+        return QFileInfo::exists(shown) ? shown : QString();
+    }
+    // A fitted copy of the program's own, of the day's picture: red grows to the right.
+    void ExpectAFittedCopyOfTheDay(const QString& shown) {
+        EXPECT_TRUE(shown.startsWith(Home().Root())) << shown.toStdString();
+        const auto fitted = Read(shown);
+        EXPECT_EQ(fitted.width(), 1920);
+        EXPECT_EQ(fitted.height(), 1080);
+        EXPECT_LT(Average(fitted, 0, 520, 40, 40)[0], 30);
+        EXPECT_GT(Average(fitted, 1880, 300, 40, 40)[0], 225);
+    }
+
 private:
     std::optional<QByteArray> savedPath_;
 };
@@ -83,22 +104,10 @@ TEST_F(PictureRoadTest, TheViewerPutsAnEarlierPictureOnTheLockScreenAndItsTextIs
               "ok");
     EXPECT_EQ(Do(QStringLiteral("named")), "ok");
     ASSERT_EQ(Do(QStringLiteral("click push button\tUse as lock screen")), "ok");
-    QString shown;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            shown = LockscreenPicture();
-            return !shown.isEmpty() && QFileInfo::exists(shown);
-        },
-        kSessionRunMs))
-        << "the locker was never handed the picture" << Requests();
+    const QString shown = HandedToTheLocker();
+    ASSERT_FALSE(shown.isEmpty()) << "the locker was never handed the picture" << Requests();
     EXPECT_EQ(lockscreen->SelectedOption(), PictureSourceOption::OneBing);
-    // A fitted copy of the program's own, of the day's picture: red grows to the right.
-    EXPECT_TRUE(shown.startsWith(Home().Root())) << shown.toStdString();
-    const auto fitted = Read(shown);
-    EXPECT_EQ(fitted.width(), 1920);
-    EXPECT_EQ(fitted.height(), 1080);
-    EXPECT_LT(Average(fitted, 0, 520, 40, 40)[0], 30);
-    EXPECT_GT(Average(fitted, 1880, 300, 40, 40)[0], 225);
+    ExpectAFittedCopyOfTheDay(shown);
     const auto picture = lockscreen->CurrentImage();
     ASSERT_NE(picture, nullptr);
 
@@ -234,19 +243,9 @@ TEST_F(PictureRoadTest, ChooseOnTheLockScreenPageOpensTheViewerToChooseAndPutsTh
 
     // Back on the page, and the locker shows a fitted copy of the day's picture.
     EXPECT_EQ(Do(QStringLiteral("expect %1\tpush button").arg(Text("TargetPage_Choose"))), "ok");
-    QString shown;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            shown = LockscreenPicture();
-            return !shown.isEmpty() && QFileInfo::exists(shown);
-        },
-        kSessionRunMs))
-        << "the locker was never handed the picture" << Requests();
-    EXPECT_TRUE(shown.startsWith(Home().Root())) << shown.toStdString();
-    const auto fitted = Read(shown);
-    EXPECT_EQ(fitted.width(), 1920);
-    EXPECT_EQ(fitted.height(), 1080);
-    EXPECT_GT(Average(fitted, 1880, 300, 40, 40)[0], 225);
+    const QString shown = HandedToTheLocker();
+    ASSERT_FALSE(shown.isEmpty()) << "the locker was never handed the picture" << Requests();
+    ExpectAFittedCopyOfTheDay(shown);
     // Choosing keeps the page's source as it was.
     EXPECT_EQ(lockscreen->SelectedOption(), PictureSourceOption::OneBing);
 }
