@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QUrlQuery>
 #include <algorithm>
+#include <utility>
 
 #include "PictureViewerSupport.h"
 #include "app/controls/ConnectedAnimationService.h"
@@ -123,6 +124,22 @@ protected:
             PictureViewModel::CreatePictureViewModelAsync(PictureType::Bing, std::move(opening), type, target));
     }
     static QObject* Find(QObject* root, const char* name) { return root->findChild<QObject*>(QLatin1String(name)); }
+    // The lightest and the darkest grey of an item as the window shows it
+    // (on a flat button, its glyph is the one far from the bar).
+    static std::pair<int, int> Greys(const QImage& shot, QQuickItem* item) {
+        const QRect box = QRectF(item->mapToScene(QPointF(0, 0)) * shot.devicePixelRatio(),
+                                 QSizeF(item->width(), item->height()) * shot.devicePixelRatio())
+                              .toAlignedRect()
+                              .intersected(shot.rect());
+        int lightest = 0;
+        int darkest = 255;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                lightest = std::max(lightest, qGray(shot.pixel(x, y)));
+                darkest = std::min(darkest, qGray(shot.pixel(x, y)));
+            }
+        return {lightest, darkest};
+    }
 
     std::unique_ptr<QQmlEngine> engine_;
     std::unique_ptr<QObject> window_;
@@ -146,6 +163,31 @@ TEST_F(PicturePageTest, TheViewerZoomsStepsByKeyboardAndShowsItsCommands) {
         EXPECT_TRUE(Find(page, action)->property("enabled").toBool()) << action;
     EXPECT_FALSE(Find(page, "openSavedCopyAction")->property("enabled").toBool());
     EXPECT_FALSE(Find(page, "noPicturePanel")->property("visible").toBool());
+
+    // A step that is off is greyed on the bar, its icon as well as its text.
+    {
+        const QImage shot = Window()->grabWindow();
+        std::vector<QObject*> buttons;
+        Collect(Find(page, "commandBar"), "QQuickToolButton", buttons);
+        const auto darkest = [&](const char* action) {
+            for (QObject* b : buttons)
+                if (b->property("action").value<QObject*>() == Find(page, action))
+                    return Greys(shot, qobject_cast<QQuickItem*>(b)).second;
+            ADD_FAILURE() << "no button on the bar for " << action;
+            return 0;
+        };
+        const int on = darkest("useAsBackgroundAction");
+        const struct {
+            const char* action;
+            bool on;
+        } steps[] = {{"previousAction", vm->IsPreviousPictureButtonEnabled()},
+                     {"nextAction", vm->IsNextPictureButtonEnabled()}};
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.action);
+            if (step.on) EXPECT_LT(darkest(step.action), on + 40) << "a command that is on is drawn at " << on;
+            else EXPECT_GT(darkest(step.action), on + 40) << "a command that is on is drawn at " << on;
+        }
+    }
 
     view->forceActiveFocus();
     QTest::keyClick(Window(), Qt::Key_Plus);
@@ -339,15 +381,7 @@ TEST_F(PicturePageTest, ChooseModeAndTheDarkViewer) {
     // off is greyer. (The lightest pixel of a flat button is its glyph.)
     const QImage shot = Window()->grabWindow();
     const auto lightest = [&](const char* name) {
-        auto* item = qobject_cast<QQuickItem*>(Find(page, name));
-        const QRect box = QRectF(item->mapToScene(QPointF(0, 0)) * shot.devicePixelRatio(),
-                                 QSizeF(item->width(), item->height()) * shot.devicePixelRatio())
-                              .toAlignedRect()
-                              .intersected(shot.rect());
-        int most = 0;
-        for (int y = box.top(); y <= box.bottom(); ++y)
-            for (int x = box.left(); x <= box.right(); ++x) most = std::max(most, qGray(shot.pixel(x, y)));
-        return most;
+        return Greys(shot, qobject_cast<QQuickItem*>(Find(page, name))).first;
     };
     const int text = lightest("cancelButton");
     const struct {
