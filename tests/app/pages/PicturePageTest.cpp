@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QUrlQuery>
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <utility>
 
 #include "PictureViewerSupport.h"
@@ -140,6 +142,19 @@ protected:
             }
         return {lightest, darkest};
     }
+    // The previous and next steps' glyphs, as `glyph` measures them, are
+    // drawn as `reference` (a control that is on) when they are on, and
+    // greyed, far from it, when they are off.
+    static void ExpectStepsGreyedOnlyWhenOff(const PictureViewModel& vm, const char* previous, const char* next,
+                                             const std::function<int(const char*)>& glyph, int reference) {
+        for (const auto& [name, on] : {std::pair{previous, vm.IsPreviousPictureButtonEnabled()},
+                                       std::pair{next, vm.IsNextPictureButtonEnabled()}}) {
+            SCOPED_TRACE(name);
+            const int apart = std::abs(glyph(name) - reference);
+            if (on) EXPECT_LT(apart, 40) << "drawn " << apart << " from a control that is on";
+            else EXPECT_GT(apart, 40) << "drawn " << apart << " from a control that is on";
+        }
+    }
 
     std::unique_ptr<QQmlEngine> engine_;
     std::unique_ptr<QObject> window_;
@@ -176,17 +191,7 @@ TEST_F(PicturePageTest, TheViewerZoomsStepsByKeyboardAndShowsItsCommands) {
             ADD_FAILURE() << "no button on the bar for " << action;
             return 0;
         };
-        const int on = darkest("useAsBackgroundAction");
-        const struct {
-            const char* action;
-            bool on;
-        } steps[] = {{"previousAction", vm->IsPreviousPictureButtonEnabled()},
-                     {"nextAction", vm->IsNextPictureButtonEnabled()}};
-        for (const auto& step : steps) {
-            SCOPED_TRACE(step.action);
-            if (step.on) EXPECT_LT(darkest(step.action), on + 40) << "a command that is on is drawn at " << on;
-            else EXPECT_GT(darkest(step.action), on + 40) << "a command that is on is drawn at " << on;
-        }
+        ExpectStepsGreyedOnlyWhenOff(*vm, "previousAction", "nextAction", darkest, darkest("useAsBackgroundAction"));
     }
 
     view->forceActiveFocus();
@@ -383,18 +388,9 @@ TEST_F(PicturePageTest, ChooseModeAndTheDarkViewer) {
     const auto lightest = [&](const char* name) {
         return Greys(shot, qobject_cast<QQuickItem*>(Find(page, name))).first;
     };
-    const int text = lightest("cancelButton");
-    const struct {
-        const char* name;
-        bool on;
-    } arrows[] = {{"choosePreviousButton", vm->IsPreviousPictureButtonEnabled()},
-                  {"chooseNextButton", vm->IsNextPictureButtonEnabled()}};
-    for (const auto& arrow : arrows) {
-        SCOPED_TRACE(arrow.name);
-        EXPECT_EQ(Find(page, arrow.name)->property("enabled").toBool(), arrow.on);
-        if (arrow.on) EXPECT_GT(lightest(arrow.name), text - 40) << "the text is " << text;
-        else EXPECT_LT(lightest(arrow.name), text - 40) << "the text is " << text;
-    }
+    EXPECT_EQ(Find(page, "choosePreviousButton")->property("enabled").toBool(), vm->IsPreviousPictureButtonEnabled());
+    EXPECT_EQ(Find(page, "chooseNextButton")->property("enabled").toBool(), vm->IsNextPictureButtonEnabled());
+    ExpectStepsGreyedOnlyWhenOff(*vm, "choosePreviousButton", "chooseNextButton", lightest, lightest("cancelButton"));
 }
 
 TEST_F(PicturePageTest, TheBackFlightEndsByItsTimeOutAndTheModelIsLetGo) {
