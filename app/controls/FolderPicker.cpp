@@ -1,18 +1,68 @@
 #include "app/controls/FolderPicker.h"
 
 #include <QCoroSignal>
+#include <QMetaType>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QUrl>
+#include <QtQml/qqml.h>
+#include <algorithm>
+#include <functional>
 #include <mutex>
+#include <vector>
+
+#include "core/Resources/LocalizedStrings.h"
 
 namespace Quorvel::BrightmereApp::Controls {
 
 namespace {
 std::mutex mutex;
 std::shared_ptr<IFolderPicker> current;
+
+// Every object under `root`, as a child or a child item.
+void Walk(QObject* root, const std::function<void(QObject*)>& visit) {
+    visit(root);
+    for (QObject* child : root->children()) Walk(child, visit);
+    if (auto* item = qobject_cast<QQuickItem*>(root))
+        for (QQuickItem* child : item->childItems())
+            if (child->parent() != root) Walk(child, visit);
+}
+
+// Through the item's Accessible attached object, made when it is missing.
+void SetAccessibleName(QObject* item, const QString& name) {
+    const QMetaObject* type = QMetaType::fromName("QQuickAccessibleAttached*").metaObject();
+    if (!item || !type) return;
+    QObject* attached = qmlAttachedPropertiesObject(item, qmlAttachedPropertiesFunction(item, type));
+    if (attached && attached->property("name").toString().isEmpty()) attached->setProperty("name", name);
+}
+
+// Qt's own dialogs shown in the window: popups in its overlay, reached
+// from the window only (the QtQuick.Dialogs object does not hold them).
+std::vector<QObject*> ShownQtDialogs(QQuickWindow* window) {
+    std::vector<QObject*> shown;
+    if (!window) return shown;
+    Walk(window, [&](QObject* o) {
+        if ((o->inherits("QQuickFileDialogImpl") || o->inherits("QQuickFolderDialogImpl")) &&
+            o->property("visible").toBool() && std::find(shown.begin(), shown.end(), o) == shown.end())
+            shown.push_back(o);
+    });
+    return shown;
+}
+
+// They leave controls nameless to a screen reader: the name field (its
+// label stands beside it, unlinked) and the folder bar's up button.
+void NameUnnamedControls(QObject* dialog) {
+    using Core::Resources::LocalizedStrings;
+    Walk(dialog, [](QObject* o) {
+        if (o->objectName() == QLatin1String("fileNameTextField"))
+            SetAccessibleName(o, LocalizedStrings::Get(QStringLiteral("FileDialog_FileName")));
+        else if (o->inherits("QQuickFolderBreadcrumbBar"))
+            SetAccessibleName(o->property("upButton").value<QObject*>(),
+                              LocalizedStrings::Get(QStringLiteral("FileDialog_Up")));
+    });
+}
 
 } // namespace
 
@@ -44,9 +94,12 @@ QCoro::Task<std::shared_ptr<QObject>> OpenQuickDialogAsync(QPointer<QQmlEngine> 
     QObject::connect(dialog.get(), SIGNAL(accepted()), &outcome, SLOT(onAccepted()));
     QObject::connect(dialog.get(), SIGNAL(rejected()), &outcome, SLOT(onRejected()));
     QMetaObject::invokeMethod(dialog.get(), "open");
-    // Qt's own dialog (no desktop's) is a popup of the dialog's.
-    for (QObject* popup : dialog->findChildren<QObject*>())
-        if (popup->inherits("QQuickPopup")) QObject::connect(popup, SIGNAL(closed()), &outcome, SLOT(onClosed()));
+    // Qt's own dialog closed without an answer still ends the wait (the
+    // QtQuick.Dialogs object does not hold it, so it is found in the window).
+    for (QObject* shown : ShownQtDialogs(window)) {
+        QObject::connect(shown, SIGNAL(closed()), &outcome, SLOT(onClosed()));
+        NameUnnamedControls(shown);
+    }
     co_await qCoro(&outcome, &Detail::DialogOutcome::finished);
     if (!outcome.accepted) co_return {};
     co_return dialog;

@@ -30,7 +30,8 @@ ToolBar {
                 required property Action modelData
                 action: modelData
                 display: root.buttonDisplay
-                icon.color: root.palette.buttonText
+                // Its own palette: a command that is off greys its icon with its text.
+                icon.color: palette.buttonText
                 Accessible.name: modelData.text
                 ToolTip.visible: hovered && display === AbstractButton.IconOnly
                 ToolTip.text: modelData.text

@@ -66,7 +66,9 @@ QCoro::Task<S::StorageFilePtr> QuickFilePickers::PickSaveFileAsync(const S::File
                            {QStringLiteral("nameFilters"), NameFilters(options)},
                            {QStringLiteral("defaultSuffix"), suffix},
                            // Qt's own dialog would say "Open" on its button.
-                           {QStringLiteral("acceptLabel"), Text(QStringLiteral("FileDialog_Save"))}};
+                           {QStringLiteral("acceptLabel"), Text(QStringLiteral("FileDialog_Save"))},
+                           // Its title names the dialog to a screen reader too.
+                           {QStringLiteral("title"), Text(QStringLiteral("FileDialog_SaveTitle"))}};
     if (!options.suggestedFileName.isEmpty())
         properties.insert(QStringLiteral("selectedFile"),
                           QUrl::fromLocalFile(QDir(start.toLocalFile()).filePath(options.suggestedFileName)));

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/services/QuickFilePickers.h"
+#include "core/Resources/LocalizedStrings.h"
 #include "platform/Storage/KnownFolders.h"
 #include "tests/support/QuickObjects.h"
 #include "tests/support/TempHome.h"
@@ -115,6 +117,73 @@ TEST_F(QuickFilePickersTest, AFolderClosedWithEscapeIsNone) {
     QTest::keyClick(window_.get(), Qt::Key_Escape);
     ASSERT_TRUE(WaitUntil([&] { return done; })) << "the pick never ended";
     EXPECT_EQ(chosen, nullptr);
+}
+
+TEST_F(QuickFilePickersTest, EachDialogsControlsHaveNamesForAScreenReader) {
+    QDir().mkpath(S::KnownFolders::PicturesLibraryPath());
+    Services::QuickFilePickers pickers(&engine_, window_.get());
+    const auto text = [](const char* key) { return Core::Resources::LocalizedStrings::Get(QLatin1String(key)); };
+    S::FileSavePickerOptions save;
+    save.fileTypeChoices.insert(QStringLiteral("JPEG picture"), QStringList{QStringLiteral(".jpg")});
+    save.defaultFileExtension = QStringLiteral(".jpg");
+    save.suggestedFileName = QStringLiteral("Hills.jpg");
+    enum class Kind { Save, Open, Folder };
+    S::FileOpenPickerOptions open;
+    open.fileTypeFilter = {QStringLiteral(".jpg")};
+    const auto pick = [&](Kind kind) -> QCoro::Task<> {
+        if (kind == Kind::Save) {
+            auto task = pickers.PickSaveFileAsync(save);
+            co_await std::move(task);
+        } else if (kind == Kind::Open) {
+            auto task = pickers.PickSingleFileAsync(open);
+            co_await std::move(task);
+        } else {
+            auto task = pickers.PickSingleFolderAsync(QString());
+            co_await std::move(task);
+        }
+    };
+    const struct {
+        const char* what;
+        Kind kind;
+        const char* className;
+        const char* title; // nullptr: the dialog keeps Qt's own
+        bool nameField;    // the dialog shows a field for the file's name
+    } cases[] = {
+        {"save", Kind::Save, "QQuickFileDialogImpl", "FileDialog_SaveTitle", true},
+        {"open", Kind::Open, "QQuickFileDialogImpl", nullptr, false},
+        {"folder", Kind::Folder, "QQuickFolderDialogImpl", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool done = false;
+        const auto picked = [&](Kind kind) -> QCoro::Task<> {
+            co_await pick(kind);
+            done = true;
+        };
+        auto picking = picked(c.kind);
+        QObject* dialog = Shown(c.className);
+        ASSERT_NE(dialog, nullptr);
+        if (c.title) {
+            EXPECT_EQ(dialog->property("title").toString(), text(c.title));
+        }
+        // What a screen reader says of the name field and of the up button.
+        const auto spoken = [](QObject* item) {
+            QAccessibleInterface* a = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+            return a ? a->text(QAccessible::Name) : QStringLiteral("(none)");
+        };
+        auto* field = dialog->findChild<QQuickItem*>(QStringLiteral("fileNameTextField"));
+        std::vector<QObject*> bars;
+        Collect(dialog, "QQuickFolderBreadcrumbBar", bars);
+        ASSERT_FALSE(bars.empty());
+        EXPECT_EQ(spoken(bars.front()->property("upButton").value<QObject*>()), text("FileDialog_Up"));
+        if (c.nameField) {
+            ASSERT_NE(field, nullptr);
+            EXPECT_TRUE(field->isVisible());
+            EXPECT_EQ(spoken(field), text("FileDialog_FileName"));
+        }
+        QTest::keyClick(window_.get(), Qt::Key_Escape);
+        ASSERT_TRUE(WaitUntil([&] { return done; })) << "the pick never ended";
+    }
 }
 
 } // namespace

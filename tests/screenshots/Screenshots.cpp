@@ -12,7 +12,12 @@
 // which hands a page its navigation parameter as the shell does,
 //     Screenshot.pictureViewer(mode)
 // a viewer's model over a drawn picture of the archive (0 browsing, 1
-// choosing for the lock screen, 2 nothing to show), and
+// choosing for the lock screen, 2 nothing to show),
+//     Screenshot.openChooser(page, pictureType, target)
+// which makes the viewer's model as a target page's "Choose" does (the
+// source's current picture, fetched from the loopback services; 0 the
+// archive, 1 Spotlight; 0 the desktop, 2 the lock screen) and hands it to
+// the page once it is made (the scene is rendered after that), and
 //     Screenshot.showMessage(title, message, primary, secondary, close)
 // which opens a real message dialog through the dialog queue (empty button
 // texts leave the buttons out as the message overloads do), and
@@ -31,6 +36,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -56,6 +62,7 @@
 #include "app/theme/WindowLook.h"
 #include "app/theme/WindowTheme.h"
 #include "core/Threading/FireAndForget.h"
+#include "imaging/Startup.h"
 #include "imaging/helpers/ImagingCodec.h"
 #include "tests/e2e/LoopbackArchive.h"
 #include "tests/imaging/PictureKindsSupport.h"
@@ -118,6 +125,18 @@ public:
         return QUrl::fromLocalFile(path);
     }
 
+    Q_INVOKABLE void openChooser(QObject* page, int pictureType, int target) {
+        ++pending_;
+        QPointer<QObject> shown(page);
+        Core::Threading::FireAndForget(
+            OpenChooser(shown, static_cast<Data::Pictures::PictureType>(pictureType),
+                        static_cast<Data::Enums::PersonalizationTarget>(target)),
+            Core::Enums::ExceptionCode::ABV001, QStringLiteral("Screenshot"), [this] { --pending_; });
+    }
+
+    // Nothing the scene started is still on its way.
+    bool Idle() const { return pending_ == 0; }
+
     Q_INVOKABLE void showMessage(const QString& title, const QString& message, const QString& primary,
                                  const QString& secondary, const QString& close) {
         // Once the window around the scene is complete, its dialog host included.
@@ -150,6 +169,22 @@ public:
     }
 
 private:
+    static QCoro::Task<> OpenChooser(QPointer<QObject> page, Data::Pictures::PictureType type,
+                                     Data::Enums::PersonalizationTarget target) {
+        using ViewModels::PicturePreviewViewType;
+        auto create = ViewModels::PictureViewModel::CreatePictureViewModelAsync(
+            type, nullptr, PicturePreviewViewType::BrowsableAndChoose, target);
+        auto* vm = co_await std::move(create);
+        auto* shown = qobject_cast<PageBase*>(page.data());
+        if (!shown) {
+            vm->DisposeAndRelease();
+            co_return;
+        }
+        shown->SetNavigationParameter(QVariant::fromValue<QObject*>(vm));
+    }
+
+    int pending_ = 0;
+
     static QImage DrawnPicture() {
         QImage image(1920, 1080, QImage::Format_RGB32);
         QPainter painter(&image);
@@ -194,7 +229,15 @@ void Settle(int ms) {
     while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-bool Render(const QFileInfo& scene, bool dark, QSize size, const QString& outDir) {
+// Runs the event loop until what the scene started has arrived (bounded: a
+// scene whose service never answers is rendered as it stands).
+void SettleUntilIdle(const Screenshot& screenshot) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!screenshot.Idle() && timer.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+bool Render(const QFileInfo& scene, bool dark, QSize size, const QString& outDir, const Screenshot& screenshot) {
     Themes::WindowTheme::Instance()->SetRequestedTheme(dark ? Themes::ElementTheme::Dark : Themes::ElementTheme::Light);
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -211,6 +254,8 @@ bool Render(const QFileInfo& scene, bool dark, QSize size, const QString& outDir
     if (engine.rootObjects().isEmpty()) return false;
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     if (!window) return false;
+    Settle(100);
+    SettleUntilIdle(screenshot);
     Settle(600);
     const QImage image = window->grabWindow();
     const QString name = QStringLiteral("%1/%2-%3-%4.png")
@@ -247,6 +292,8 @@ int main(int argc, char** argv) {
     Brightmere::Test::HttpFixtureServer server;
     qputenv("BRIGHTMERE_HOST_MAP", Brightmere::Test::PictureServiceHostMap(server.BaseUrl()));
     Imaging::Helpers::EnsureImagingLibrary();
+    // The program's own imaging start-up: stored pictures load as their kinds.
+    Imaging::Startup::Initialize();
     QDir().mkpath(home.path() + QStringLiteral("/made"));
     Brightmere::Test::LoopbackArchive archive(server, home.path() + QStringLiteral("/made"));
     {
@@ -272,7 +319,7 @@ int main(int argc, char** argv) {
         if (!wanted.isEmpty() && !wanted.contains(scene.completeBaseName())) continue;
         for (bool dark : {false, true})
             for (QSize size : {QSize(1100, 720), QSize(600, 720)})
-                if (!Render(scene, dark, size, outDir)) ++failures;
+                if (!Render(scene, dark, size, outDir, screenshot)) ++failures;
     }
     return failures == 0 ? 0 : 1;
 }

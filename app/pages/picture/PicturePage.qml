@@ -404,6 +404,9 @@ PageBase {
                 objectName: "choosePreviousButton"
                 action: previousAction
                 display: AbstractButton.IconOnly
+                // Symbolic icons are drawn dark unless coloured, unseen on a
+                // dark window; its own palette greys the icon when it is off.
+                icon.color: palette.buttonText
                 visible: page.navigateMode
                 Accessible.name: previousAction.text
                 ToolTip.visible: hovered
@@ -413,6 +416,9 @@ PageBase {
                 objectName: "chooseNextButton"
                 action: nextAction
                 display: AbstractButton.IconOnly
+                // Symbolic icons are drawn dark unless coloured, unseen on a
+                // dark window; its own palette greys the icon when it is off.
+                icon.color: palette.buttonText
                 visible: page.navigateMode
                 Accessible.name: nextAction.text
                 ToolTip.visible: hovered
@@ -438,22 +444,38 @@ PageBase {
         implicitHeight: page.chooseMode ? 56 : commandBar.implicitHeight
     }
 
-    Popup {
+    // The short message of an action, above the command bar. A plain item
+    // (not a popup, which screen readers hear as a nameless dialog) that
+    // speaks as an alert when it shows.
+    Rectangle {
         id: messagePopup
         objectName: "messagePopup"
+        readonly property bool opened: visible
+        function open() { visible = true }
+        function close() { visible = false }
+        visible: false
+        z: 10
         x: (page.width - width) / 2
         y: barPane.visible ? page.height - barPane.height - height - 12 : page.height - height - 24
-        padding: 12
-        modal: false
-        focus: false
-        closePolicy: Popup.CloseOnEscape
-        Label {
-            id: messageLabel
-            objectName: "messageText"
-            width: Math.min(implicitWidth, page.width - 64)
-            wrapMode: Text.Wrap
+        width: messageLabel.width + 24
+        height: messageLabel.height + 24
+        color: page.palette.window
+        border.color: page.palette.mid
+        radius: 2
+        Item {
+            objectName: "messageAlert"
+            anchors.fill: parent
             Accessible.role: Accessible.AlertMessage
-            Accessible.name: text
+            Accessible.name: messageLabel.text
+            Label {
+                id: messageLabel
+                objectName: "messageText"
+                x: 12
+                y: 12
+                width: Math.min(implicitWidth, page.width - 64)
+                wrapMode: Text.Wrap
+                Accessible.ignored: true
+            }
         }
     }
 }

@@ -431,17 +431,21 @@ PageBase {
                         visible: page.viewModel.isOnePictureOptionSelected
                         header: Strings.get("TargetPage_OnePicture/Header")
                         headerIcon: "view-grid-symbolic"
-                        Button {
-                            text: Strings.get("TargetPage_Choose")
-                            enabled: !page.viewModel.isChooseLoading
-                            Accessible.name: text
-                            onClicked: page.viewModel.pictureChooseCommand.execute(preview)
-                        }
-                        Button {
-                            text: Strings.get("TargetPage_ApplyNow")
-                            enabled: !page.viewModel.isUpdating
-                            Accessible.name: text
-                            onClicked: page.viewModel.pictureUpdateCommand.execute()
+                        // Side by side: the row's content holder lays out nothing.
+                        RowLayout {
+                            spacing: 8
+                            Button {
+                                text: Strings.get("TargetPage_Choose")
+                                enabled: !page.viewModel.isChooseLoading
+                                Accessible.name: text
+                                onClicked: page.viewModel.pictureChooseCommand.execute(preview)
+                            }
+                            Button {
+                                text: Strings.get("TargetPage_ApplyNow")
+                                enabled: !page.viewModel.isUpdating
+                                Accessible.name: text
+                                onClicked: page.viewModel.pictureUpdateCommand.execute()
+                            }
                         }
                     }
                 }

@@ -181,6 +181,38 @@ def click(accessible):
     pyatspi.Registry.generateMouseEvent(box.x + box.width // 2, box.y + box.height // 2, "b1c")
 
 
+# The X key names the drivers press, by their keysyms.
+KEYSYMS = {"Escape": 0xFF1B, "Return": 0xFF0D, "Tab": 0xFF09, "BackSpace": 0xFF08, "Delete": 0xFFFF,
+           "Home": 0xFF50, "End": 0xFF57}
+# Modifiers held for a key ("ctrl+a"), by their X masks.
+MODIFIERS = {"shift": 1 << 0, "ctrl": 1 << 2, "alt": 1 << 3}
+
+
+def type_text(text):
+    """Types `text` with the keyboard into the control that has the focus."""
+    import pyatspi
+    pyatspi.Registry.generateKeyboardEvent(0, text, pyatspi.KEY_STRING)
+
+
+def press(key):
+    """Presses one key as a person does: "Escape", "Return", or "ctrl+a" with Control held."""
+    import pyatspi
+    *held, name = key.split("+")
+    mask = 0
+    for modifier in held:
+        mask |= MODIFIERS[modifier.lower()]
+    keysym = KEYSYMS.get(name, ord(name) if len(name) == 1 else None)
+    if keysym is None:
+        raise ValueError(f"no key named {name!r}")
+    if mask:
+        pyatspi.Registry.generateKeyboardEvent(mask, None, pyatspi.KEY_LOCKMODIFIERS)
+    try:
+        pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
+    finally:
+        if mask:
+            pyatspi.Registry.generateKeyboardEvent(mask, None, pyatspi.KEY_UNLOCKMODIFIERS)
+
+
 def pick(app, name, item):
     """Opens the drop-down list `name` with the pointer and clicks `item` in it."""
     box = find(app, "combo box", name)

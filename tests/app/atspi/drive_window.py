@@ -10,13 +10,17 @@ one line on stdout, "ok" or "fail: why":
     pick NAME<TAB>ITEM           opens the drop-down list NAME and clicks ITEM in it
     expect NAME<TAB>ROLE[<TAB>NAME<TAB>ROLE…]   these are all in the window's tree
     named                        every control one can reach has a name and a role
+    type TEXT                    types TEXT into the control that has the focus
+    key KEY                      presses a key: Escape, Return, ctrl+a…
+    tree                         the shown part of the window's tree, one "role: name" a node (to tell why)
 The window and the display end when stdin closes.
 """
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_harness import Session, check_expectations, click, find, pick, unnamed_controls  # noqa: E402
+from atspi_harness import (Session, check_expectations, click, find, pick, press, showing, type_text,  # noqa: E402
+                           unnamed_controls, walk)
 
 
 def run(app, line):
@@ -31,6 +35,12 @@ def run(app, line):
         missing, found = check_expectations(app, rows)
         if missing:
             raise LookupError("missing " + ", ".join(w for w, _, _ in missing) + "; the tree has " + str(sorted(found)))
+    elif command == "type":
+        type_text(rest)
+    elif command == "key":
+        press(rest)
+    elif command == "tree":
+        return " | ".join(f"{a.getRoleName()}: {a.name}".replace("\n", " ") for a in walk(app) if showing(a))
     elif command == "named":
         faults = unnamed_controls(app)
         if faults:
@@ -53,8 +63,8 @@ def main():
             if not line:
                 continue
             try:
-                run(app, line)
-                print("ok", flush=True)
+                said = run(app, line)
+                print(said or "ok", flush=True)
             except Exception as e:
                 print(f"fail: {e}", flush=True)
     return 0

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -7,6 +8,10 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QUrlQuery>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <utility>
 
 #include "PictureViewerSupport.h"
 #include "app/controls/ConnectedAnimationService.h"
@@ -121,6 +126,35 @@ protected:
             PictureViewModel::CreatePictureViewModelAsync(PictureType::Bing, std::move(opening), type, target));
     }
     static QObject* Find(QObject* root, const char* name) { return root->findChild<QObject*>(QLatin1String(name)); }
+    // The lightest and the darkest grey of an item as the window shows it
+    // (on a flat button, its glyph is the one far from the bar).
+    static std::pair<int, int> Greys(const QImage& shot, QQuickItem* item) {
+        const QRect box = QRectF(item->mapToScene(QPointF(0, 0)) * shot.devicePixelRatio(),
+                                 QSizeF(item->width(), item->height()) * shot.devicePixelRatio())
+                              .toAlignedRect()
+                              .intersected(shot.rect());
+        int lightest = 0;
+        int darkest = 255;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                lightest = std::max(lightest, qGray(shot.pixel(x, y)));
+                darkest = std::min(darkest, qGray(shot.pixel(x, y)));
+            }
+        return {lightest, darkest};
+    }
+    // The previous and next steps' glyphs, as `glyph` measures them, are
+    // drawn as `reference` (a control that is on) when they are on, and
+    // greyed, far from it, when they are off.
+    static void ExpectStepsGreyedOnlyWhenOff(const PictureViewModel& vm, const char* previous, const char* next,
+                                             const std::function<int(const char*)>& glyph, int reference) {
+        for (const auto& [name, on] : {std::pair{previous, vm.IsPreviousPictureButtonEnabled()},
+                                       std::pair{next, vm.IsNextPictureButtonEnabled()}}) {
+            SCOPED_TRACE(name);
+            const int apart = std::abs(glyph(name) - reference);
+            if (on) EXPECT_LT(apart, 40) << "drawn " << apart << " from a control that is on";
+            else EXPECT_GT(apart, 40) << "drawn " << apart << " from a control that is on";
+        }
+    }
 
     std::unique_ptr<QQmlEngine> engine_;
     std::unique_ptr<QObject> window_;
@@ -144,6 +178,21 @@ TEST_F(PicturePageTest, TheViewerZoomsStepsByKeyboardAndShowsItsCommands) {
         EXPECT_TRUE(Find(page, action)->property("enabled").toBool()) << action;
     EXPECT_FALSE(Find(page, "openSavedCopyAction")->property("enabled").toBool());
     EXPECT_FALSE(Find(page, "noPicturePanel")->property("visible").toBool());
+
+    // A step that is off is greyed on the bar, its icon as well as its text.
+    {
+        const QImage shot = Window()->grabWindow();
+        std::vector<QObject*> buttons;
+        Collect(Find(page, "commandBar"), "QQuickToolButton", buttons);
+        const auto darkest = [&](const char* action) {
+            for (QObject* b : buttons)
+                if (b->property("action").value<QObject*>() == Find(page, action))
+                    return Greys(shot, qobject_cast<QQuickItem*>(b)).second;
+            ADD_FAILURE() << "no button on the bar for " << action;
+            return 0;
+        };
+        ExpectStepsGreyedOnlyWhenOff(*vm, "previousAction", "nextAction", darkest, darkest("useAsBackgroundAction"));
+    }
 
     view->forceActiveFocus();
     QTest::keyClick(Window(), Qt::Key_Plus);
@@ -299,8 +348,13 @@ TEST_F(PicturePageTest, SendingByMailOpensAMailWithThePicturesLink) {
     const QString body = query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded);
     EXPECT_TRUE(body.startsWith(vm->Description())) << body.toStdString();
     EXPECT_TRUE(body.endsWith(QStringLiteral("https://www.bing.com/search?q=day1"))) << body.toStdString();
-    // The message says so on the page.
+    // The message says so on the page, and a screen reader hears it as an alert.
     EXPECT_TRUE(WaitUntil([&] { return page->property("messagePopup").value<QObject*>()->property("opened").toBool(); }));
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(Find(page, "messageAlert"));
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(spoken->text(QAccessible::Name), done[0][0].toString());
+    EXPECT_FALSE(spoken->state().invisible);
 }
 
 TEST_F(PicturePageTest, WithoutAPictureTheCommandsAreOffAndTheChecksAreOffered) {
@@ -327,6 +381,16 @@ TEST_F(PicturePageTest, ChooseModeAndTheDarkViewer) {
     EXPECT_FALSE(Find(page, "commandBar")->property("visible").toBool());
     EXPECT_TRUE(Find(page, "chooseButton")->property("enabled").toBool());
     Save(QStringLiteral("picture-viewer-choose-dark"));
+
+    // The arrows read on the dark bar as the buttons' texts do; one that is
+    // off is greyer. (The lightest pixel of a flat button is its glyph.)
+    const QImage shot = Window()->grabWindow();
+    const auto lightest = [&](const char* name) {
+        return Greys(shot, qobject_cast<QQuickItem*>(Find(page, name))).first;
+    };
+    EXPECT_EQ(Find(page, "choosePreviousButton")->property("enabled").toBool(), vm->IsPreviousPictureButtonEnabled());
+    EXPECT_EQ(Find(page, "chooseNextButton")->property("enabled").toBool(), vm->IsNextPictureButtonEnabled());
+    ExpectStepsGreyedOnlyWhenOff(*vm, "choosePreviousButton", "chooseNextButton", lightest, lightest("cancelButton"));
 }
 
 TEST_F(PicturePageTest, TheBackFlightEndsByItsTimeOutAndTheModelIsLetGo) {
