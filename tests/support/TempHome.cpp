@@ -3,6 +3,8 @@
 #include <QDir>
 #include <cstdlib>
 
+#include "platform/Analytics/AnalyticsClient.h"
+
 namespace Brightmere::Test {
 
 namespace {
@@ -30,6 +32,10 @@ TempHome::TempHome() {
 }
 
 TempHome::~TempHome() {
+    // The analytics client keeps its queue and upload lock in this home: it
+    // ends before the home goes, so no round of it writes there afterwards,
+    // and the next home's start-up starts it in that one.
+    Quorvel::BrightmereApp::Platform::Analytics::AnalyticsClient::Stop();
     for (const auto& [name, value] : saved_) {
         if (value) setenv(name.c_str(), value->c_str(), 1);
         else unsetenv(name.c_str());
