@@ -91,6 +91,15 @@ TEST_F(AppStartupTest, TheConstructorRunsItsStepsInOrderAndInstallsTheWindowsCal
     EXPECT_EQ(App::NavigationService(), nullptr); // until the first activation
 }
 
+TEST_F(AppStartupTest, TheWindowsCallbacksGoWithTheApp) {
+    Start();
+    app_.reset();
+    window_.reset();
+    EXPECT_FALSE(Core::Device::DisplaySizeFromUIAction) << "it would ask the window that is gone";
+    EXPECT_EQ(Core::Device::DisplaySizeFromUI(), QSizeF(0, 0));
+    EXPECT_EQ(App::Current(), nullptr);
+}
+
 TEST_F(AppStartupTest, TheFirstActivationMakesTheFrameAndStartsTheMigrationWhichComesBeforeAnySettingIsRead) {
     App& app = Start();
     RaisedEvents events;

@@ -15,6 +15,7 @@
 #include "core/Device/Device.h"
 #include "platform/Exception.h"
 #include "platform/Network/NetworkInformation.h"
+#include "tests/support/HiddenQtPlugins.h"
 #include "tests/support/NetworkManagerMock.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/WaitUntil.h"
@@ -83,9 +84,6 @@ private:
     Platform::Event<const NetworkStateChangedEventArgs&>::Subscription token_;
 };
 
-// No plug-in folder: QNetworkInformation finds no backend, so on a private
-// bus without NetworkManager nothing at all tells the network state.
-void HideQtNetworkBackends(QTemporaryDir& empty) { QCoreApplication::setLibraryPaths({empty.path()}); }
 
 } // namespace
 
@@ -334,8 +332,8 @@ TEST(DeviceNetworkTest, ReadsFromManyThreadsAgree) {
 }
 
 TEST(DeviceNetworkTest, WithoutAnyBackendTheInternetIsReachableAndUnrestricted) {
-    QTemporaryDir noPlugins;
-    HideQtNetworkBackends(noPlugins);
+    // No Qt backend: on a private bus without NetworkManager nothing at all tells the network state.
+    Brightmere::Test::HiddenQtPlugins noPlugins;
     PrivateBus bus; // a system bus without NetworkManager
     Install({"both denied", false, false});
     EXPECT_EQ(Answers(), "TTTTT");
@@ -349,8 +347,8 @@ TEST(DeviceNetworkTest, WithoutAnyBackendTheInternetIsReachableAndUnrestricted) 
 
 // NetworkManager starting later takes over, and its state is announced.
 TEST(DeviceNetworkTest, NetworkManagerStartingLaterTakesOver) {
-    QTemporaryDir noPlugins;
-    HideQtNetworkBackends(noPlugins);
+    // No Qt backend: on a private bus without NetworkManager nothing at all tells the network state.
+    Brightmere::Test::HiddenQtPlugins noPlugins;
     PrivateBus bus;
     Install({"both denied", false, false});
     Announcements seen;
@@ -369,8 +367,8 @@ TEST(DeviceNetworkTest, NetworkManagerStartingLaterTakesOver) {
 }
 
 TEST(DeviceNetworkTest, TheFirstStateIsAnnouncedAndAnUnchangedOneNever) {
-    QTemporaryDir noPlugins;
-    HideQtNetworkBackends(noPlugins);
+    // No Qt backend: on a private bus without NetworkManager nothing at all tells the network state.
+    Brightmere::Test::HiddenQtPlugins noPlugins;
     PrivateBus bus;
     Announcements seen;
     Device::RefreshNetwortkState();
@@ -418,8 +416,8 @@ TEST(DeviceNetworkTest, AStaleRecomputationNeverAnnouncesLast) {
 }
 
 TEST(DeviceNetworkTest, FailuresOfHandlersAndPermissionsReachTheCaller) {
-    QTemporaryDir noPlugins;
-    HideQtNetworkBackends(noPlugins);
+    // No Qt backend: on a private bus without NetworkManager nothing at all tells the network state.
+    Brightmere::Test::HiddenQtPlugins noPlugins;
     PrivateBus bus;
     {
         auto token = Device::NetworkStateChanged().Subscribe(

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/Analytics/AnalyticsClient.h"
+#include "platform/AppData/ApplicationData.h"
 
 namespace Brightmere::Test {
 
@@ -29,6 +30,8 @@ TempHome::TempHome() {
         setenv(name, path.toLocal8Bit().constData(), 1);
     }
     QFile::setPermissions(RuntimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Settings stores opened in another home are not this home's.
+    Quorvel::BrightmereApp::Platform::AppData::ApplicationData::CloseCurrent();
 }
 
 TempHome::~TempHome() {
@@ -36,6 +39,8 @@ TempHome::~TempHome() {
     // ends before the home goes, so no round of it writes there afterwards,
     // and the next home's start-up starts it in that one.
     Quorvel::BrightmereApp::Platform::Analytics::AnalyticsClient::Stop();
+    // So are the settings stores: the next use opens them in the home of that time.
+    Quorvel::BrightmereApp::Platform::AppData::ApplicationData::CloseCurrent();
     for (const auto& [name, value] : saved_) {
         if (value) setenv(name.c_str(), value->c_str(), 1);
         else unsetenv(name.c_str());
