@@ -7,9 +7,9 @@
 #include "core/Helpers/UIHelper.h"
 #include "data/Settings.h"
 #include "tests/app/ShellFakes.h"
-#include "tests/support/QtPrinters.h"
 #include "tests/support/AppDataHome.h"
 #include "tests/support/GatedDelay.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/WaitUntil.h"
 
 namespace {
@@ -62,9 +62,9 @@ protected:
                 work();
             };
         };
-        return {step("InitializePrivacy", real.InitializePrivacy), step("ApplyPrivacyMode", real.ApplyPrivacyMode),
+        return {step("InitializePrivacy", real.InitializePrivacy),     step("ApplyPrivacyMode", real.ApplyPrivacyMode),
                 step("InitializeTelemetry", real.InitializeTelemetry), step("DataStartup", real.DataStartup),
-                step("ImagingStartup", real.ImagingStartup),         step("TasksStartup", real.TasksStartup)};
+                step("ImagingStartup", real.ImagingStartup),           step("TasksStartup", real.TasksStartup)};
     }
     App& Start() {
         window_.emplace(log_);

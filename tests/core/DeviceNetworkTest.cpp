@@ -84,7 +84,6 @@ private:
     Platform::Event<const NetworkStateChangedEventArgs&>::Subscription token_;
 };
 
-
 } // namespace
 
 // Every state the service goes through, every permission, every constraint.
@@ -402,6 +401,10 @@ TEST(DeviceNetworkTest, AStaleRecomputationNeverAnnouncesLast) {
         changed.wait_for(lock, std::chrono::milliseconds(500), [&] { return laterDone; });
         return false;
     };
+    // The delegate reads this test's locals: it goes before they do.
+    struct Uninstall {
+        ~Uninstall() { Install(kPermissions[0]); }
+    } uninstall;
     std::thread slow([] { Device::RefreshNetwortkState(); });
     while (calls == 0) std::this_thread::yield();
     std::thread later([&] {

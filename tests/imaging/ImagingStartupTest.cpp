@@ -29,7 +29,19 @@ QCoro::Task<Core::DiagnosticGroup> Failing() {
     co_return Core::DiagnosticGroup();
 }
 
-using ImagingStartupTest = Brightmere::Test::AppDataHomeTest;
+// What the start-up installed once for the process comes back after each case.
+class ImagingStartupTest : public Brightmere::Test::AppDataHomeTest {
+    Brightmere::Test::KeptPictureFactories factories_;
+    struct KeptActions {
+        decltype(Core::Feedback::PictureProvidersDiagnosticDataAction) diagnostics =
+            Core::Feedback::PictureProvidersDiagnosticDataAction;
+        decltype(Startup::UpdateOptimalSizeAsyncAction) refresh = Startup::UpdateOptimalSizeAsyncAction;
+        ~KeptActions() {
+            Core::Feedback::PictureProvidersDiagnosticDataAction = diagnostics;
+            Startup::UpdateOptimalSizeAsyncAction = refresh;
+        }
+    } actions_;
+};
 
 } // namespace
 

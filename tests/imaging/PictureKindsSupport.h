@@ -93,6 +93,31 @@ inline void InstallPictureFactories() {
     };
 }
 
+// The picture factories of the process as a test found them (the imaging
+// start-up installs them once per process), put back when it ends, whatever
+// the test installed or removed meanwhile.
+class KeptPictureFactories {
+public:
+    KeptPictureFactories()
+        : load_(Loader::LoadPictureAction), typed_(Loader::LoadTypedPictureAction),
+          local_(Loader::CreateLocalPictureAction), format_(Loader::GetFormatAction) {}
+    ~KeptPictureFactories() {
+        Loader::LoadPictureAction = load_;
+        Loader::LoadTypedPictureAction = typed_;
+        Loader::CreateLocalPictureAction = local_;
+        Loader::GetFormatAction = format_;
+    }
+    KeptPictureFactories(const KeptPictureFactories&) = delete;
+    KeptPictureFactories& operator=(const KeptPictureFactories&) = delete;
+
+private:
+    using Loader = Quorvel::BrightmereApp::Data::Pictures::PictureLoader;
+    decltype(Loader::LoadPictureAction) load_;
+    decltype(Loader::LoadTypedPictureAction) typed_;
+    decltype(Loader::CreateLocalPictureAction) local_;
+    decltype(Loader::GetFormatAction) format_;
+};
+
 inline void RemovePictureFactories() {
     using namespace Quorvel::BrightmereApp;
     Data::Pictures::PictureLoader::LoadPictureAction = nullptr;
@@ -134,6 +159,8 @@ protected:
         RemovePictureFactories();
         AppDataHomeTest::TearDown();
     }
+private:
+    KeptPictureFactories kept_;
 };
 
 // The same with the imaging library started and the failure reports
@@ -151,6 +178,8 @@ protected:
         Quorvel::BrightmereApp::Platform::AppData::ApplicationData::CloseCurrent();
         ImagingTest::TearDown();
     }
+private:
+    KeptPictureFactories kept_;
 };
 
 } // namespace Brightmere::Test

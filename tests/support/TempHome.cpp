@@ -9,8 +9,12 @@
 namespace Brightmere::Test {
 
 namespace {
-constexpr const char* kVars[] = {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "HOME"};
-}
+// The home's own variables, and the buses' that a test may point elsewhere
+// (a test without a session bus): all come back as they were.
+constexpr const char* kVars[] = {
+    "XDG_DATA_HOME", "XDG_CONFIG_HOME",          "XDG_CACHE_HOME",         "XDG_RUNTIME_DIR",
+    "HOME",          "DBUS_SESSION_BUS_ADDRESS", "DBUS_SYSTEM_BUS_ADDRESS"};
+} // namespace
 
 TempHome::TempHome() {
     if (!dir_.isValid()) throw std::runtime_error("cannot create a temporary folder");
