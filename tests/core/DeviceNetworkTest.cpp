@@ -15,6 +15,7 @@
 #include "core/Device/Device.h"
 #include "platform/Exception.h"
 #include "platform/Network/NetworkInformation.h"
+#include "tests/core/KeptDeviceDelegates.h"
 #include "tests/support/HiddenQtPlugins.h"
 #include "tests/support/NetworkManagerMock.h"
 #include "tests/support/PrivateBus.h"
@@ -22,6 +23,7 @@
 
 using namespace Quorvel::BrightmereApp;
 using namespace Quorvel::BrightmereApp::Core;
+using DeviceNetworkTest = Brightmere::Test::DeviceDelegatesTest;
 using Brightmere::Test::NetworkManagerMock;
 using Brightmere::Test::PrivateBus;
 using Enums::NetworkConstraint;
@@ -87,7 +89,7 @@ private:
 } // namespace
 
 // Every state the service goes through, every permission, every constraint.
-TEST(DeviceNetworkTest, GateAnswersEachConstraintInEveryNetworkState) {
+TEST_F(DeviceNetworkTest, GateAnswersEachConstraintInEveryNetworkState) {
     PrivateBus bus;
     NetworkManagerMock nm(bus);
     using NM = NetworkManagerMock;
@@ -142,7 +144,7 @@ TEST(DeviceNetworkTest, GateAnswersEachConstraintInEveryNetworkState) {
     }
 }
 
-TEST(DeviceNetworkTest, RoamingCellularIsLimitedOnlyWhenMeteredUseIsDenied) {
+TEST_F(DeviceNetworkTest, RoamingCellularIsLimitedOnlyWhenMeteredUseIsDenied) {
     PrivateBus bus;
     NetworkManagerMock nm(bus);
     const QString modem = nm.StartModem(5); // roaming
@@ -164,7 +166,7 @@ TEST(DeviceNetworkTest, RoamingCellularIsLimitedOnlyWhenMeteredUseIsDenied) {
     EXPECT_TRUE(Device::HasLimitedCellularNetwork());
 }
 
-TEST(DeviceNetworkTest, AConstraintOutsideTheListNeedsOnlyAConnection) {
+TEST_F(DeviceNetworkTest, AConstraintOutsideTheListNeedsOnlyAConnection) {
     PrivateBus bus;
     NetworkManagerMock nm(bus);
     Install({"both denied", false, false});
@@ -176,7 +178,7 @@ TEST(DeviceNetworkTest, AConstraintOutsideTheListNeedsOnlyAConnection) {
 
 // Releases before 1.2 have no PrimaryConnection: the connection holding the
 // default route is the internet one.
-TEST(DeviceNetworkTest, OldNetworkManagerReleasesUseTheDefaultRouteConnection) {
+TEST_F(DeviceNetworkTest, OldNetworkManagerReleasesUseTheDefaultRouteConnection) {
     PrivateBus bus;
     NetworkManagerMock nm(bus, false);
     EXPECT_EQ(Answers(), "FFFFF");
@@ -186,7 +188,7 @@ TEST(DeviceNetworkTest, OldNetworkManagerReleasesUseTheDefaultRouteConnection) {
     EXPECT_EQ(Answers(), "FFFFF");
 }
 
-TEST(DeviceNetworkTest, ReadOutsDescribeTheInternetConnection) {
+TEST_F(DeviceNetworkTest, ReadOutsDescribeTheInternetConnection) {
     PrivateBus bus;
     NetworkManagerMock nm(bus);
     const QString modem = nm.StartModem(5);
@@ -249,7 +251,7 @@ TEST(DeviceNetworkTest, ReadOutsDescribeTheInternetConnection) {
     }
 }
 
-TEST(DeviceNetworkTest, WwanAndWlanFollowTheSavedConnections) {
+TEST_F(DeviceNetworkTest, WwanAndWlanFollowTheSavedConnections) {
     PrivateBus bus;
     NetworkManagerMock nm(bus);
     EXPECT_FALSE(Device::HasWwanConnection());
@@ -263,7 +265,7 @@ TEST(DeviceNetworkTest, WwanAndWlanFollowTheSavedConnections) {
 
 // A connection that disappears while it is read counts as none: the gate
 // closes instead of failing, and the read-outs are empty.
-TEST(DeviceNetworkTest, AConnectionThatVanishesMidReadCountsAsNone) {
+TEST_F(DeviceNetworkTest, AConnectionThatVanishesMidReadCountsAsNone) {
     PrivateBus bus;
     NetworkManagerMock nm(bus);
     nm.Wired();
@@ -277,7 +279,7 @@ TEST(DeviceNetworkTest, AConnectionThatVanishesMidReadCountsAsNone) {
 }
 
 // NetworkManager's own notifications, not a refresh, bring each change.
-TEST(DeviceNetworkTest, StateChangesOfTheServiceAreAnnounced) {
+TEST_F(DeviceNetworkTest, StateChangesOfTheServiceAreAnnounced) {
     PrivateBus bus;
     NetworkManagerMock nm(bus);
     Install({"both denied", false, false});
@@ -311,7 +313,7 @@ TEST(DeviceNetworkTest, StateChangesOfTheServiceAreAnnounced) {
     EXPECT_TRUE(WaitUntil([&] { return seen.Last(true, true); }));
 }
 
-TEST(DeviceNetworkTest, ReadsFromManyThreadsAgree) {
+TEST_F(DeviceNetworkTest, ReadsFromManyThreadsAgree) {
     PrivateBus bus;
     NetworkManagerMock nm(bus);
     nm.Cellular();
@@ -330,7 +332,7 @@ TEST(DeviceNetworkTest, ReadsFromManyThreadsAgree) {
     EXPECT_EQ(limited, 40);
 }
 
-TEST(DeviceNetworkTest, WithoutAnyBackendTheInternetIsReachableAndUnrestricted) {
+TEST_F(DeviceNetworkTest, WithoutAnyBackendTheInternetIsReachableAndUnrestricted) {
     // No Qt backend: on a private bus without NetworkManager nothing at all tells the network state.
     Brightmere::Test::HiddenQtPlugins noPlugins;
     PrivateBus bus; // a system bus without NetworkManager
@@ -345,7 +347,7 @@ TEST(DeviceNetworkTest, WithoutAnyBackendTheInternetIsReachableAndUnrestricted) 
 }
 
 // NetworkManager starting later takes over, and its state is announced.
-TEST(DeviceNetworkTest, NetworkManagerStartingLaterTakesOver) {
+TEST_F(DeviceNetworkTest, NetworkManagerStartingLaterTakesOver) {
     // No Qt backend: on a private bus without NetworkManager nothing at all tells the network state.
     Brightmere::Test::HiddenQtPlugins noPlugins;
     PrivateBus bus;
@@ -365,7 +367,7 @@ TEST(DeviceNetworkTest, NetworkManagerStartingLaterTakesOver) {
     EXPECT_TRUE(WaitUntil([&] { return seen.Last(true, true); }));
 }
 
-TEST(DeviceNetworkTest, TheFirstStateIsAnnouncedAndAnUnchangedOneNever) {
+TEST_F(DeviceNetworkTest, TheFirstStateIsAnnouncedAndAnUnchangedOneNever) {
     // No Qt backend: on a private bus without NetworkManager nothing at all tells the network state.
     Brightmere::Test::HiddenQtPlugins noPlugins;
     PrivateBus bus;
@@ -384,7 +386,7 @@ TEST(DeviceNetworkTest, TheFirstStateIsAnnouncedAndAnUnchangedOneNever) {
 // A slow recomputation that read the metered permission before the user
 // changed it must not announce its stale state after a later one announced
 // the new state: announcements keep the order of their computations.
-TEST(DeviceNetworkTest, AStaleRecomputationNeverAnnouncesLast) {
+TEST_F(DeviceNetworkTest, AStaleRecomputationNeverAnnouncesLast) {
     PrivateBus bus;
     NetworkManagerMock nm(bus);
     nm.Wired(NetworkManagerMock::MeteredYes);
@@ -401,10 +403,6 @@ TEST(DeviceNetworkTest, AStaleRecomputationNeverAnnouncesLast) {
         changed.wait_for(lock, std::chrono::milliseconds(500), [&] { return laterDone; });
         return false;
     };
-    // The delegate reads this test's locals: it goes before they do.
-    struct Uninstall {
-        ~Uninstall() { Install(kPermissions[0]); }
-    } uninstall;
     std::thread slow([] { Device::RefreshNetwortkState(); });
     while (calls == 0) std::this_thread::yield();
     std::thread later([&] {
@@ -418,7 +416,7 @@ TEST(DeviceNetworkTest, AStaleRecomputationNeverAnnouncesLast) {
     EXPECT_TRUE(seen.Last(false, false));
 }
 
-TEST(DeviceNetworkTest, FailuresOfHandlersAndPermissionsReachTheCaller) {
+TEST_F(DeviceNetworkTest, FailuresOfHandlersAndPermissionsReachTheCaller) {
     // No Qt backend: on a private bus without NetworkManager nothing at all tells the network state.
     Brightmere::Test::HiddenQtPlugins noPlugins;
     PrivateBus bus;
