@@ -13,8 +13,10 @@
 #include "ImagingTestPictures.h"
 #include "data/Pictures/PictureLoader.h"
 #include "data/Settings.h"
+#include "imaging/Startup.h"
 #include "imaging/pictures/BingPicture.h"
 #include "imaging/pictures/LocalPicture.h"
+#include "imaging/pictures/PictureLoader.h"
 #include "imaging/pictures/WinSpotlightPicture.h"
 #include "imaging/providers/BingPictureProvider.h"
 #include "platform/AppData/ApplicationData.h"
@@ -93,15 +95,19 @@ inline void InstallPictureFactories() {
     };
 }
 
-// The picture factories of the process as a test found them (the imaging
-// start-up installs them once per process), put back when it ends, whatever
-// the test installed or removed meanwhile.
+// The picture factories are put back when a test ends, whatever it installed
+// or removed meanwhile: the imaging start-up's once it has run in the process
+// (it installs them once per process), else those the test found.
 class KeptPictureFactories {
 public:
     KeptPictureFactories()
         : load_(Loader::LoadPictureAction), typed_(Loader::LoadTypedPictureAction),
           local_(Loader::CreateLocalPictureAction), format_(Loader::GetFormatAction) {}
     ~KeptPictureFactories() {
+        if (Quorvel::BrightmereApp::Imaging::Startup::IsInitialized()) {
+            Quorvel::BrightmereApp::Imaging::Pictures::PictureLoader::InstallDataLoaderFactories();
+            return;
+        }
         Loader::LoadPictureAction = load_;
         Loader::LoadTypedPictureAction = typed_;
         Loader::CreateLocalPictureAction = local_;
@@ -159,6 +165,7 @@ protected:
         RemovePictureFactories();
         AppDataHomeTest::TearDown();
     }
+
 private:
     KeptPictureFactories kept_;
 };
@@ -178,6 +185,7 @@ protected:
         Quorvel::BrightmereApp::Platform::AppData::ApplicationData::CloseCurrent();
         ImagingTest::TearDown();
     }
+
 private:
     KeptPictureFactories kept_;
 };
