@@ -12,6 +12,7 @@
 #include "imaging/providers/WinSpotlightPictureProvider.h"
 #include "platform/Exception.h"
 #include "platform/WaitFor.h"
+#include "tests/support/KeptValue.h"
 
 using namespace Quorvel::BrightmereApp;
 using Imaging::Startup;
@@ -32,15 +33,10 @@ QCoro::Task<Core::DiagnosticGroup> Failing() {
 // What the start-up installed once for the process comes back after each case.
 class ImagingStartupTest : public Brightmere::Test::AppDataHomeTest {
     Brightmere::Test::KeptPictureFactories factories_;
-    struct KeptActions {
-        decltype(Core::Feedback::PictureProvidersDiagnosticDataAction) diagnostics =
-            Core::Feedback::PictureProvidersDiagnosticDataAction;
-        decltype(Startup::UpdateOptimalSizeAsyncAction) refresh = Startup::UpdateOptimalSizeAsyncAction;
-        ~KeptActions() {
-            Core::Feedback::PictureProvidersDiagnosticDataAction = diagnostics;
-            Startup::UpdateOptimalSizeAsyncAction = refresh;
-        }
-    } actions_;
+    Brightmere::Test::KeptValue<decltype(Core::Feedback::PictureProvidersDiagnosticDataAction)> diagnostics_{
+        Core::Feedback::PictureProvidersDiagnosticDataAction};
+    Brightmere::Test::KeptValue<decltype(Startup::UpdateOptimalSizeAsyncAction)> refresh_{
+        Startup::UpdateOptimalSizeAsyncAction};
 };
 
 } // namespace
