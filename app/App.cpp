@@ -75,6 +75,8 @@ App::App(Services::IAppWindow& window, AppStartupSteps steps, QObject* parent) :
 }
 
 App::~App() {
+    // The window this asked goes with it: later readers get no size, not a dangling window.
+    Core::Device::DisplaySizeFromUIAction = nullptr;
     if (navigation.load() == navigation_.get()) navigation = nullptr;
     if (current.load() == this) current = nullptr;
 }

@@ -176,9 +176,17 @@ void TrackPureException(const Platform::Exception& exception, ExceptionCode code
 } // namespace
 
 void Telemetry::Initialize(TelemetrySource source, const QString& sourceName) {
-    if (g_initialized || g_failed) return;
+    if ((g_initialized && AnalyticsClient::IsStarted()) || g_failed) return;
     std::lock_guard lock(g_initLock);
     if (g_initialized) {
+        // A client stopped since (its folders closed) starts again only here,
+        // never from a late report.
+        if (!AnalyticsClient::IsStarted()) {
+            try {
+                AnalyticsClient::Start(AppSecret(), {Service::Analytics, Service::Crashes});
+                SwitchServices(PrivacyMode());
+            } catch (...) {}
+        }
         // Another initialization finished while this one waited: the window
         // process still gets the client's transmitter.
         if (source == TelemetrySource::BackgroundTask) return;

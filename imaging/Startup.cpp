@@ -73,6 +73,8 @@ void Startup::Initialize() {
     initialized = true;
 }
 
+bool Startup::IsInitialized() { return initialized; }
+
 QCoro::Task<std::optional<Core::DiagnosticData>>
 Startup::CollectDiagnosticDataAsync(std::vector<DiagnosticSource> sources) {
     Core::DiagnosticData result;

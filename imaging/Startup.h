@@ -17,6 +17,7 @@ class Startup {
 public:
     // A second call in the same process does nothing.
     static void Initialize();
+    static bool IsInitialized();
 
     // The refresh of the cached files after a display-size change: the cache
     // helper's unless one is set before the start-up (tests set their own).

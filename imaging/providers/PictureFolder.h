@@ -1,6 +1,5 @@
 #pragma once
 #include <QString>
-#include <atomic>
 #include <mutex>
 
 #include "core/Enums/ExceptionCode.h"
@@ -9,8 +8,9 @@
 namespace Quorvel::BrightmereApp::Imaging::Providers {
 
 // One source's picture folder in the local folder: made (or opened) on first
-// use and kept for the rest of the process. A failure is reported with the
-// source's code and gives null; the next call tries again.
+// use and kept, and made again at the next use when it has gone from the
+// disk. A failure is reported with the source's code and gives null; the next
+// call tries again.
 class PictureFolder {
 public:
     PictureFolder(QString name, Core::Enums::ExceptionCode failureCode)
@@ -25,8 +25,7 @@ private:
     const QString name_;
     const Core::Enums::ExceptionCode failureCode_;
     std::mutex lock_;
-    std::atomic<bool> obtained_{false};
-    Platform::Storage::StorageFolderPtr folder_; // written once, before obtained_
+    Platform::Storage::StorageFolderPtr folder_; // under lock_
 };
 
 } // namespace Quorvel::BrightmereApp::Imaging::Providers

@@ -33,8 +33,9 @@ struct State {
     QUuid installId;
     std::atomic<bool> analyticsOn{false};
     std::atomic<bool> crashesOn{false};
-    std::unique_ptr<LogQueue> queue;
-    std::unique_ptr<Storage::NamedLock> uploadLock;
+    // Shared with a round under way, so that Stop can close them after it.
+    std::shared_ptr<LogQueue> queue;
+    std::shared_ptr<Storage::NamedLock> uploadLock;
     IngestionAdapter adapter;
 
     // Upload rounds: Flush waits until the round it asked for is done.
@@ -64,20 +65,37 @@ void FinishRound(std::uint64_t upTo) {
 }
 
 // One round: sends the queue, oldest first, until it is empty or a request
-// fails. Only the process holding the upload lock sends.
+// fails. Only the process holding the upload lock sends. A round that cannot
+// take the lock (its folder gone, the client stopped) leaves the records for
+// the next one.
 QCoro::Task<> UploadRound() {
     State& s = S();
     std::vector<Service> services;
     if (s.analyticsOn) services.push_back(Service::Analytics);
     if (s.crashesOn) services.push_back(Service::Crashes);
     QUrl url = IngestionAdapter::LogsUrl(Endpoint());
-    if (services.empty() || url.isEmpty() || !s.queue || !s.uploadLock->TryAcquire()) co_return;
+    std::shared_ptr<LogQueue> queue;
+    std::shared_ptr<Storage::NamedLock> uploadLock;
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.started) co_return;
+        queue = s.queue;
+        uploadLock = s.uploadLock;
+    }
+    if (services.empty() || url.isEmpty() || !queue || !uploadLock) co_return;
+    int hold = -1;
+    try {
+        hold = uploadLock->TryAcquireHold();
+    } catch (const std::exception& e) {
+        qCWarning(Logging::Analytics, "The upload lock cannot be taken: %s", e.what());
+    }
+    if (hold < 0) co_return;
     const HeaderList headers{{"Content-Type", "application/json"},
                              {"App-Secret", s.secret.toUtf8()},
                              {"Install-ID", s.installId.toString(QUuid::WithoutBraces).toUtf8()}};
     try {
         for (;;) {
-            auto entries = s.queue->Oldest(services, kMaxLogsPerBatch);
+            auto entries = queue->Oldest(services, kMaxLogsPerBatch);
             if (entries.empty()) break;
             std::vector<Json> logs;
             std::vector<std::int64_t> ids;
@@ -88,12 +106,16 @@ QCoro::Task<> UploadRound() {
                 else qCWarning(Logging::Analytics, "Dropping an unreadable queued record");
             }
             if (!logs.empty()) co_await s.adapter.SendAsync(url, "POST", headers, LogContainer::Serialize(logs));
-            s.queue->Remove(ids);
+            queue->Remove(ids);
         }
     } catch (...) {
         // Kept in the queue for the next round.
     }
-    s.uploadLock->Release();
+    try {
+        uploadLock->Release(hold);
+    } catch (...) {
+        // Closed by Stop meanwhile: the hold went with it.
+    }
 }
 
 QCoro::Task<> UploadLoop() {
@@ -104,11 +126,16 @@ QCoro::Task<> UploadLoop() {
             std::lock_guard lock(s.uploadMutex);
             if (s.completed >= s.requested) {
                 s.running = false;
+                s.uploadDone.notify_all(); // Stop waits for this
                 co_return;
             }
             target = s.requested;
         }
-        co_await UploadRound();
+        try {
+            co_await UploadRound();
+        } catch (...) {
+            // A round that failed still ends, or Flush and Stop would wait for ever.
+        }
         FinishRound(target);
     }
 }
@@ -137,7 +164,11 @@ std::uint64_t RequestUpload() {
 
 void Enqueue(Service service, const LogRecord& log) {
     log.Validate();
-    LogQueue* queue = S().queue.get();
+    std::shared_ptr<LogQueue> queue;
+    {
+        std::lock_guard lock(S().mutex);
+        queue = S().queue;
+    }
     if (!queue) return;
     queue->Enqueue(service, QByteArray::fromStdString(log.ToJson().dump()));
     RequestUpload();
@@ -157,13 +188,35 @@ void AnalyticsClient::Start(const QString& appSecret, std::initializer_list<Serv
     if (s.started) return;
     if (appSecret.trimmed().isEmpty())
         throw ArgumentException(QStringLiteral("The application secret is empty."), QStringLiteral("appSecret"));
-    auto queue = std::make_unique<LogQueue>(QueuePath());
+    auto queue = std::make_shared<LogQueue>(QueuePath());
     s.installId = queue->InstallId();
     s.queue = std::move(queue);
-    s.uploadLock = std::make_unique<Storage::NamedLock>(QStringLiteral("analytics-upload"), 1);
+    s.uploadLock = std::make_shared<Storage::NamedLock>(QStringLiteral("analytics-upload"), 1);
     s.secret = appSecret;
     for (Service service : services) Flag(service) = true;
     s.started = true;
+}
+
+void AnalyticsClient::Stop() {
+    State& s = S();
+    std::shared_ptr<LogQueue> queue;
+    std::shared_ptr<Storage::NamedLock> uploadLock;
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.started) return;
+        s.started = false;
+        s.analyticsOn = false;
+        s.crashesOn = false;
+        queue = std::move(s.queue);
+        uploadLock = std::move(s.uploadLock);
+    }
+    // No new round starts now; the one under way ends with its request.
+    if (!AnalyticsWorker::IsWorkerThread()) {
+        std::unique_lock lock(s.uploadMutex);
+        // A worker already stopped (the process is ending) resumes no round.
+        if (s.running && AnalyticsWorker::IsRunning()) s.uploadDone.wait(lock, [&] { return !s.running; });
+    }
+    uploadLock->Close();
 }
 
 bool AnalyticsClient::IsStarted() { return S().started; }

@@ -20,6 +20,11 @@ public:
     // an empty secret, and the queue's failure when it cannot be opened.
     static void Start(const QString& appSecret, std::initializer_list<Service> services);
     static bool IsStarted();
+    // Ends the client: no round starts any more, the one under way is waited
+    // for, and the queue and the upload lock are closed, so that nothing is
+    // written in the user's folders afterwards. Records tracked later are
+    // ignored. Start starts it again, in the folders of that time.
+    static void Stop();
 
     // The country code written into the device record of every log.
     static void SetCountryCode(const QString& code);

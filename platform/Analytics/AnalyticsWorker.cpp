@@ -23,6 +23,11 @@ public:
         return QMetaObject::invokeMethod(context_, std::move(job), Qt::QueuedConnection);
     }
 
+    bool Running() {
+        std::lock_guard lock(mutex_);
+        return !stopped_ && context_ != nullptr;
+    }
+
     void Stop() {
         {
             std::lock_guard lock(mutex_);
@@ -71,6 +76,8 @@ WorkerThread* Instance() {
 } // namespace
 
 bool AnalyticsWorker::Post(std::function<void()> job) { return Instance()->Post(std::move(job)); }
+
+bool AnalyticsWorker::IsRunning() { return Instance()->Running(); }
 
 bool AnalyticsWorker::IsWorkerThread() { return QThread::currentThread() == Instance(); }
 

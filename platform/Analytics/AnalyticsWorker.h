@@ -15,6 +15,8 @@ public:
     // worker has stopped (the process is ending): the job is then dropped.
     static bool Post(std::function<void()> job);
     static bool IsWorkerThread();
+    // False once the worker has stopped; nothing it held resumes after that.
+    static bool IsRunning();
     // The worker thread's network access; call it on that thread only.
     static QNetworkAccessManager* Network();
 };

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 #include <algorithm>
 #include <cerrno>
@@ -28,6 +29,10 @@ QString FileBaseFor(const QString& name) {
     if (encoded.size() > 180)
         encoded = QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex());
     return QDir(Paths::RuntimeDir()).filePath(encoded);
+}
+
+int OpenSlot(const QString& path) {
+    return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
 }
 
 QString SlotPath(const QString& base, int slot) {
@@ -74,7 +79,15 @@ int NamedLock::TryAcquireHold() {
     if (closed_) throw ObjectDisposedException(QStringLiteral("The lock has been closed."));
     for (int slot = 0; slot < slots_; ++slot) {
         const QString path = SlotPath(base_, slot);
-        FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+        FileDescriptor fd(OpenSlot(path));
+        if (!fd.IsOpen() && errno == ENOENT) {
+            // The runtime folder went away (a clean-up, a new session): the
+            // lock lives on in a new one.
+            const QString folder = QFileInfo(path).absolutePath();
+            QDir().mkpath(folder);
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            fd = FileDescriptor(OpenSlot(path));
+        }
         if (!fd.IsOpen()) ThrowErrno(errno, QStringLiteral("Opening the lock"), path);
         if (::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) {
             const int hold = fd.Release();

@@ -7,9 +7,9 @@
 #include "core/Helpers/UIHelper.h"
 #include "data/Settings.h"
 #include "tests/app/ShellFakes.h"
-#include "tests/support/QtPrinters.h"
 #include "tests/support/AppDataHome.h"
 #include "tests/support/GatedDelay.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/WaitUntil.h"
 
 namespace {
@@ -62,9 +62,9 @@ protected:
                 work();
             };
         };
-        return {step("InitializePrivacy", real.InitializePrivacy), step("ApplyPrivacyMode", real.ApplyPrivacyMode),
+        return {step("InitializePrivacy", real.InitializePrivacy),     step("ApplyPrivacyMode", real.ApplyPrivacyMode),
                 step("InitializeTelemetry", real.InitializeTelemetry), step("DataStartup", real.DataStartup),
-                step("ImagingStartup", real.ImagingStartup),         step("TasksStartup", real.TasksStartup)};
+                step("ImagingStartup", real.ImagingStartup),           step("TasksStartup", real.TasksStartup)};
     }
     App& Start() {
         window_.emplace(log_);
@@ -89,6 +89,15 @@ TEST_F(AppStartupTest, TheConstructorRunsItsStepsInOrderAndInstallsTheWindowsCal
     EXPECT_EQ(Core::Device::DisplaySizeFromUIAction(), QSizeF(3840, 2160));
     EXPECT_EQ(App::Current(), &*app_);
     EXPECT_EQ(App::NavigationService(), nullptr); // until the first activation
+}
+
+TEST_F(AppStartupTest, TheWindowsCallbacksGoWithTheApp) {
+    Start();
+    app_.reset();
+    window_.reset();
+    EXPECT_FALSE(Core::Device::DisplaySizeFromUIAction) << "it would ask the window that is gone";
+    EXPECT_EQ(Core::Device::DisplaySizeFromUI(), QSizeF(0, 0));
+    EXPECT_EQ(App::Current(), nullptr);
 }
 
 TEST_F(AppStartupTest, TheFirstActivationMakesTheFrameAndStartsTheMigrationWhichComesBeforeAnySettingIsRead) {

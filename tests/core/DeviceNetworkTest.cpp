@@ -15,12 +15,15 @@
 #include "core/Device/Device.h"
 #include "platform/Exception.h"
 #include "platform/Network/NetworkInformation.h"
+#include "tests/core/KeptDeviceDelegates.h"
+#include "tests/support/HiddenQtPlugins.h"
 #include "tests/support/NetworkManagerMock.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/WaitUntil.h"
 
 using namespace Quorvel::BrightmereApp;
 using namespace Quorvel::BrightmereApp::Core;
+using DeviceNetworkTest = Brightmere::Test::DeviceDelegatesTest;
 using Brightmere::Test::NetworkManagerMock;
 using Brightmere::Test::PrivateBus;
 using Enums::NetworkConstraint;
@@ -83,14 +86,10 @@ private:
     Platform::Event<const NetworkStateChangedEventArgs&>::Subscription token_;
 };
 
-// No plug-in folder: QNetworkInformation finds no backend, so on a private
-// bus without NetworkManager nothing at all tells the network state.
-void HideQtNetworkBackends(QTemporaryDir& empty) { QCoreApplication::setLibraryPaths({empty.path()}); }
-
 } // namespace
 
 // Every state the service goes through, every permission, every constraint.
-TEST(DeviceNetworkTest, GateAnswersEachConstraintInEveryNetworkState) {
+TEST_F(DeviceNetworkTest, GateAnswersEachConstraintInEveryNetworkState) {
     PrivateBus bus;
     NetworkManagerMock nm(bus);
     using NM = NetworkManagerMock;
@@ -145,7 +144,7 @@ TEST(DeviceNetworkTest, GateAnswersEachConstraintInEveryNetworkState) {
     }
 }
 
-TEST(DeviceNetworkTest, RoamingCellularIsLimitedOnlyWhenMeteredUseIsDenied) {
+TEST_F(DeviceNetworkTest, RoamingCellularIsLimitedOnlyWhenMeteredUseIsDenied) {
     PrivateBus bus;
     NetworkManagerMock nm(bus);
     const QString modem = nm.StartModem(5); // roaming
@@ -167,7 +166,7 @@ TEST(DeviceNetworkTest, RoamingCellularIsLimitedOnlyWhenMeteredUseIsDenied) {
     EXPECT_TRUE(Device::HasLimitedCellularNetwork());
 }
 
-TEST(DeviceNetworkTest, AConstraintOutsideTheListNeedsOnlyAConnection) {
+TEST_F(DeviceNetworkTest, AConstraintOutsideTheListNeedsOnlyAConnection) {
     PrivateBus bus;
     NetworkManagerMock nm(bus);
     Install({"both denied", false, false});
@@ -179,7 +178,7 @@ TEST(DeviceNetworkTest, AConstraintOutsideTheListNeedsOnlyAConnection) {
 
 // Releases before 1.2 have no PrimaryConnection: the connection holding the
 // default route is the internet one.
-TEST(DeviceNetworkTest, OldNetworkManagerReleasesUseTheDefaultRouteConnection) {
+TEST_F(DeviceNetworkTest, OldNetworkManagerReleasesUseTheDefaultRouteConnection) {
     PrivateBus bus;
     NetworkManagerMock nm(bus, false);
     EXPECT_EQ(Answers(), "FFFFF");
@@ -189,7 +188,7 @@ TEST(DeviceNetworkTest, OldNetworkManagerReleasesUseTheDefaultRouteConnection) {
     EXPECT_EQ(Answers(), "FFFFF");
 }
 
-TEST(DeviceNetworkTest, ReadOutsDescribeTheInternetConnection) {
+TEST_F(DeviceNetworkTest, ReadOutsDescribeTheInternetConnection) {
     PrivateBus bus;
     NetworkManagerMock nm(bus);
     const QString modem = nm.StartModem(5);
@@ -252,7 +251,7 @@ TEST(DeviceNetworkTest, ReadOutsDescribeTheInternetConnection) {
     }
 }
 
-TEST(DeviceNetworkTest, WwanAndWlanFollowTheSavedConnections) {
+TEST_F(DeviceNetworkTest, WwanAndWlanFollowTheSavedConnections) {
     PrivateBus bus;
     NetworkManagerMock nm(bus);
     EXPECT_FALSE(Device::HasWwanConnection());
@@ -266,7 +265,7 @@ TEST(DeviceNetworkTest, WwanAndWlanFollowTheSavedConnections) {
 
 // A connection that disappears while it is read counts as none: the gate
 // closes instead of failing, and the read-outs are empty.
-TEST(DeviceNetworkTest, AConnectionThatVanishesMidReadCountsAsNone) {
+TEST_F(DeviceNetworkTest, AConnectionThatVanishesMidReadCountsAsNone) {
     PrivateBus bus;
     NetworkManagerMock nm(bus);
     nm.Wired();
@@ -280,7 +279,7 @@ TEST(DeviceNetworkTest, AConnectionThatVanishesMidReadCountsAsNone) {
 }
 
 // NetworkManager's own notifications, not a refresh, bring each change.
-TEST(DeviceNetworkTest, StateChangesOfTheServiceAreAnnounced) {
+TEST_F(DeviceNetworkTest, StateChangesOfTheServiceAreAnnounced) {
     PrivateBus bus;
     NetworkManagerMock nm(bus);
     Install({"both denied", false, false});
@@ -314,7 +313,7 @@ TEST(DeviceNetworkTest, StateChangesOfTheServiceAreAnnounced) {
     EXPECT_TRUE(WaitUntil([&] { return seen.Last(true, true); }));
 }
 
-TEST(DeviceNetworkTest, ReadsFromManyThreadsAgree) {
+TEST_F(DeviceNetworkTest, ReadsFromManyThreadsAgree) {
     PrivateBus bus;
     NetworkManagerMock nm(bus);
     nm.Cellular();
@@ -333,9 +332,9 @@ TEST(DeviceNetworkTest, ReadsFromManyThreadsAgree) {
     EXPECT_EQ(limited, 40);
 }
 
-TEST(DeviceNetworkTest, WithoutAnyBackendTheInternetIsReachableAndUnrestricted) {
-    QTemporaryDir noPlugins;
-    HideQtNetworkBackends(noPlugins);
+TEST_F(DeviceNetworkTest, WithoutAnyBackendTheInternetIsReachableAndUnrestricted) {
+    // No Qt backend: on a private bus without NetworkManager nothing at all tells the network state.
+    Brightmere::Test::HiddenQtPlugins noPlugins;
     PrivateBus bus; // a system bus without NetworkManager
     Install({"both denied", false, false});
     EXPECT_EQ(Answers(), "TTTTT");
@@ -348,9 +347,9 @@ TEST(DeviceNetworkTest, WithoutAnyBackendTheInternetIsReachableAndUnrestricted) 
 }
 
 // NetworkManager starting later takes over, and its state is announced.
-TEST(DeviceNetworkTest, NetworkManagerStartingLaterTakesOver) {
-    QTemporaryDir noPlugins;
-    HideQtNetworkBackends(noPlugins);
+TEST_F(DeviceNetworkTest, NetworkManagerStartingLaterTakesOver) {
+    // No Qt backend: on a private bus without NetworkManager nothing at all tells the network state.
+    Brightmere::Test::HiddenQtPlugins noPlugins;
     PrivateBus bus;
     Install({"both denied", false, false});
     Announcements seen;
@@ -368,9 +367,9 @@ TEST(DeviceNetworkTest, NetworkManagerStartingLaterTakesOver) {
     EXPECT_TRUE(WaitUntil([&] { return seen.Last(true, true); }));
 }
 
-TEST(DeviceNetworkTest, TheFirstStateIsAnnouncedAndAnUnchangedOneNever) {
-    QTemporaryDir noPlugins;
-    HideQtNetworkBackends(noPlugins);
+TEST_F(DeviceNetworkTest, TheFirstStateIsAnnouncedAndAnUnchangedOneNever) {
+    // No Qt backend: on a private bus without NetworkManager nothing at all tells the network state.
+    Brightmere::Test::HiddenQtPlugins noPlugins;
     PrivateBus bus;
     Announcements seen;
     Device::RefreshNetwortkState();
@@ -387,7 +386,7 @@ TEST(DeviceNetworkTest, TheFirstStateIsAnnouncedAndAnUnchangedOneNever) {
 // A slow recomputation that read the metered permission before the user
 // changed it must not announce its stale state after a later one announced
 // the new state: announcements keep the order of their computations.
-TEST(DeviceNetworkTest, AStaleRecomputationNeverAnnouncesLast) {
+TEST_F(DeviceNetworkTest, AStaleRecomputationNeverAnnouncesLast) {
     PrivateBus bus;
     NetworkManagerMock nm(bus);
     nm.Wired(NetworkManagerMock::MeteredYes);
@@ -417,9 +416,9 @@ TEST(DeviceNetworkTest, AStaleRecomputationNeverAnnouncesLast) {
     EXPECT_TRUE(seen.Last(false, false));
 }
 
-TEST(DeviceNetworkTest, FailuresOfHandlersAndPermissionsReachTheCaller) {
-    QTemporaryDir noPlugins;
-    HideQtNetworkBackends(noPlugins);
+TEST_F(DeviceNetworkTest, FailuresOfHandlersAndPermissionsReachTheCaller) {
+    // No Qt backend: on a private bus without NetworkManager nothing at all tells the network state.
+    Brightmere::Test::HiddenQtPlugins noPlugins;
     PrivateBus bus;
     {
         auto token = Device::NetworkStateChanged().Subscribe(

@@ -11,12 +11,14 @@
 #include "core/Device/DeviceRules.h"
 #include "platform/Exception.h"
 #include "platform/Locale.h"
+#include "tests/core/KeptDeviceDelegates.h"
 
 using namespace Quorvel::BrightmereApp;
 using namespace Quorvel::BrightmereApp::Core;
+using DeviceTest = Brightmere::Test::DeviceDelegatesTest;
 using Enums::DeviceFormFactorType;
 
-TEST(DeviceTest, TheDeviceFamilyVersionSplitsIntoFourFields) {
+TEST_F(DeviceTest, TheDeviceFamilyVersionSplitsIntoFourFields) {
     const quint64 packed = (10ull << 48) | (0ull << 32) | (19045ull << 16) | 3803ull;
     const auto version = DeviceRules::ParseDeviceFamilyVersion(QString::number(packed));
     EXPECT_EQ(version.Text(), "10.0.19045.3803");
@@ -28,7 +30,7 @@ TEST(DeviceTest, TheDeviceFamilyVersionSplitsIntoFourFields) {
 }
 
 // The version is the running kernel's: "6.1.0-18-amd64" is 6.1.0.18.
-TEST(DeviceTest, TheSystemVersionIsTheRunningKernel) {
+TEST_F(DeviceTest, TheSystemVersionIsTheRunningKernel) {
     const auto match =
         QRegularExpression("^(\\d+)\\.(\\d+)(?:\\.(\\d+))?(?:-(\\d+))?").match(QSysInfo::kernelVersion());
     ASSERT_TRUE(match.hasMatch());
@@ -44,12 +46,12 @@ TEST(DeviceTest, TheSystemVersionIsTheRunningKernel) {
 }
 
 // Our platform offers the current feature level: the current layout, no live tiles.
-TEST(DeviceTest, BothVersionFlagsAreSet) {
+TEST_F(DeviceTest, BothVersionFlagsAreSet) {
     EXPECT_TRUE(Device::Is21H1OrHigher());
     EXPECT_TRUE(Device::Is19H1OrHigher());
 }
 
-TEST(DeviceTest, TheFormFactorFollowsTheDeviceFamily) {
+TEST_F(DeviceTest, TheFormFactorFollowsTheDeviceFamily) {
     const struct {
         const char* family;
         DeviceFormFactorType formFactor;
@@ -64,7 +66,7 @@ TEST(DeviceTest, TheFormFactorFollowsTheDeviceFamily) {
     EXPECT_EQ(Enums::ToString(Device::FormFactor()), "Desktop");
 }
 
-TEST(DeviceTest, TheContentCultureIsThePreferredLanguageOfTheHomeRegion) {
+TEST_F(DeviceTest, TheContentCultureIsThePreferredLanguageOfTheHomeRegion) {
     const struct {
         const char* region;
         QStringList languages;
@@ -84,7 +86,7 @@ TEST(DeviceTest, TheContentCultureIsThePreferredLanguageOfTheHomeRegion) {
               DeviceRules::ContentCulture(Device::CountryCode(), Platform::Locale::PreferredLanguages()));
 }
 
-TEST(DeviceTest, ChinaIsTheRegionOrACultureOfIt) {
+TEST_F(DeviceTest, ChinaIsTheRegionOrACultureOfIt) {
     const struct {
         const char* country;
         const char* content;
@@ -100,7 +102,7 @@ TEST(DeviceTest, ChinaIsTheRegionOrACultureOfIt) {
             << row.country << " " << row.content << " " << row.culture;
 }
 
-TEST(DeviceTest, ANavigationBarShowsAsAShortfallInWholePixels) {
+TEST_F(DeviceTest, ANavigationBarShowsAsAShortfallInWholePixels) {
     const struct {
         double visible, scale, display;
         bool bar;
@@ -114,7 +116,7 @@ TEST(DeviceTest, ANavigationBarShowsAsAShortfallInWholePixels) {
             << row.visible << " x " << row.scale;
 }
 
-TEST(DeviceTest, DisplaySizesComeFromTheInstalledDelegates) {
+TEST_F(DeviceTest, DisplaySizesComeFromTheInstalledDelegates) {
     EXPECT_EQ(Device::DisplaySize(), QSizeF(0, 0));
     EXPECT_EQ(Device::DisplaySizeFromUI(), QSizeF(0, 0));
     EXPECT_FALSE(Device::HasSoftwareNavigationBar());
@@ -129,7 +131,7 @@ TEST(DeviceTest, DisplaySizesComeFromTheInstalledDelegates) {
     EXPECT_THROW(Device::DisplaySize(), Platform::IOException);
 }
 
-TEST(DeviceTest, PermissionsAreGrantedUntilADelegateSaysOtherwise) {
+TEST_F(DeviceTest, PermissionsAreGrantedUntilADelegateSaysOtherwise) {
     EXPECT_TRUE(Device::IsAllowToUseMeteredConnection());
     EXPECT_TRUE(Device::IsAllowToUseCellularConnection());
     Device::IsAllowToUseMeteredConnectionAction = [] { return false; };
@@ -140,7 +142,7 @@ TEST(DeviceTest, PermissionsAreGrantedUntilADelegateSaysOtherwise) {
     EXPECT_TRUE(Device::IsAllowToUseMeteredConnection());
 }
 
-TEST(DeviceTest, DateAndTimePatternsComeFromTheParentCulture) {
+TEST_F(DeviceTest, DateAndTimePatternsComeFromTheParentCulture) {
     const QLocale current = Device::CurrentCulture();
     const QLocale source = Platform::Locale::ParentCulture(current).value_or(current);
     EXPECT_EQ(Device::LongDatePattern(), source.dateFormat(QLocale::LongFormat));
@@ -163,9 +165,9 @@ void PrintCultureState() {
 } // namespace
 
 // Run by CulturesFollowTheUsersLocale in a child process under the locale it tests.
-TEST(DeviceTest, DISABLED_PrintsTheCultureState) { PrintCultureState(); }
+TEST_F(DeviceTest, DISABLED_PrintsTheCultureState) { PrintCultureState(); }
 
-TEST(DeviceTest, CulturesFollowTheUsersLocale) {
+TEST_F(DeviceTest, CulturesFollowTheUsersLocale) {
     const struct {
         const char* lang;
         const char* country;

@@ -39,6 +39,7 @@ protected:
         Brightmere::Test::RemovePictureFactories();
         ImagingTest::TearDown();
     }
+    Brightmere::Test::KeptPictureFactories kept_;
     static QString Get(const char* key) {
         QProcess p;
         p.start(QStringLiteral("gsettings"),

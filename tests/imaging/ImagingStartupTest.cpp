@@ -12,6 +12,7 @@
 #include "imaging/providers/WinSpotlightPictureProvider.h"
 #include "platform/Exception.h"
 #include "platform/WaitFor.h"
+#include "tests/support/KeptValue.h"
 
 using namespace Quorvel::BrightmereApp;
 using Imaging::Startup;
@@ -29,7 +30,14 @@ QCoro::Task<Core::DiagnosticGroup> Failing() {
     co_return Core::DiagnosticGroup();
 }
 
-using ImagingStartupTest = Brightmere::Test::AppDataHomeTest;
+// What the start-up installed once for the process comes back after each case.
+class ImagingStartupTest : public Brightmere::Test::AppDataHomeTest {
+    Brightmere::Test::KeptPictureFactories factories_;
+    Brightmere::Test::KeptValue<decltype(Core::Feedback::PictureProvidersDiagnosticDataAction)> diagnostics_{
+        Core::Feedback::PictureProvidersDiagnosticDataAction};
+    Brightmere::Test::KeptValue<decltype(Startup::UpdateOptimalSizeAsyncAction)> refresh_{
+        Startup::UpdateOptimalSizeAsyncAction};
+};
 
 } // namespace
 

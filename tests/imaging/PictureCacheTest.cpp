@@ -131,9 +131,10 @@ TEST_F(PictureCacheTest, FitWithTwoFillColoursGivesTwoFilesWithTheirBands) {
 TEST_F(PictureCacheTest, AnEmptyOrBrokenFittedFileIsMadeAgain) {
     PlacePictureFile();
     ShowOnBoth(PictureFitOption::Fill);
-    const QByteArray whole = [] {
-        Write(Solid(64, 64, {1, 2, 3}), QDir::temp().filePath(QStringLiteral("whole.jpg")), Format::Jpeg);
-        return ReadBytes(QDir::temp().filePath(QStringLiteral("whole.jpg")));
+    const QByteArray whole = [this] {
+        // In the test's own home, which goes with it.
+        Write(Solid(64, 64, {1, 2, 3}), PathOf(QStringLiteral("whole.jpg")), Format::Jpeg);
+        return ReadBytes(PathOf(QStringLiteral("whole.jpg")));
     }();
     const struct {
         const char* why;

@@ -85,9 +85,10 @@ TEST_F(PictureFoldersTest, AFailureIsReportedAndTriedAgain) {
         ASSERT_NE(folder, nullptr) << "tried again at the next access: " << source.folder;
         EXPECT_TRUE(QFileInfo(path).isDir());
 
-        // Once obtained it is not looked for again.
+        // Once obtained the same folder stays in use; removed since, it is made again.
         ASSERT_TRUE(QDir(path).removeRecursively());
         EXPECT_EQ(source.get(), folder);
+        EXPECT_TRUE(QFileInfo(path).isDir()) << "made again after it was removed: " << source.folder;
     }
     Core::Telemetry::SetPrivacyMode(Core::Enums::PrivacyMode::Disabled);
 }

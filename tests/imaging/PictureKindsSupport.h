@@ -13,8 +13,10 @@
 #include "ImagingTestPictures.h"
 #include "data/Pictures/PictureLoader.h"
 #include "data/Settings.h"
+#include "imaging/Startup.h"
 #include "imaging/pictures/BingPicture.h"
 #include "imaging/pictures/LocalPicture.h"
+#include "imaging/pictures/PictureLoader.h"
 #include "imaging/pictures/WinSpotlightPicture.h"
 #include "imaging/providers/BingPictureProvider.h"
 #include "platform/AppData/ApplicationData.h"
@@ -93,6 +95,35 @@ inline void InstallPictureFactories() {
     };
 }
 
+// The picture factories are put back when a test ends, whatever it installed
+// or removed meanwhile: the imaging start-up's once it has run in the process
+// (it installs them once per process), else those the test found.
+class KeptPictureFactories {
+public:
+    KeptPictureFactories()
+        : load_(Loader::LoadPictureAction), typed_(Loader::LoadTypedPictureAction),
+          local_(Loader::CreateLocalPictureAction), format_(Loader::GetFormatAction) {}
+    ~KeptPictureFactories() {
+        if (Quorvel::BrightmereApp::Imaging::Startup::IsInitialized()) {
+            Quorvel::BrightmereApp::Imaging::Pictures::PictureLoader::InstallDataLoaderFactories();
+            return;
+        }
+        Loader::LoadPictureAction = load_;
+        Loader::LoadTypedPictureAction = typed_;
+        Loader::CreateLocalPictureAction = local_;
+        Loader::GetFormatAction = format_;
+    }
+    KeptPictureFactories(const KeptPictureFactories&) = delete;
+    KeptPictureFactories& operator=(const KeptPictureFactories&) = delete;
+
+private:
+    using Loader = Quorvel::BrightmereApp::Data::Pictures::PictureLoader;
+    decltype(Loader::LoadPictureAction) load_;
+    decltype(Loader::LoadTypedPictureAction) typed_;
+    decltype(Loader::CreateLocalPictureAction) local_;
+    decltype(Loader::GetFormatAction) format_;
+};
+
 inline void RemovePictureFactories() {
     using namespace Quorvel::BrightmereApp;
     Data::Pictures::PictureLoader::LoadPictureAction = nullptr;
@@ -134,6 +165,9 @@ protected:
         RemovePictureFactories();
         AppDataHomeTest::TearDown();
     }
+
+private:
+    KeptPictureFactories kept_;
 };
 
 // The same with the imaging library started and the failure reports
@@ -151,6 +185,9 @@ protected:
         Quorvel::BrightmereApp::Platform::AppData::ApplicationData::CloseCurrent();
         ImagingTest::TearDown();
     }
+
+private:
+    KeptPictureFactories kept_;
 };
 
 } // namespace Brightmere::Test

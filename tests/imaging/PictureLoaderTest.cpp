@@ -30,6 +30,7 @@ protected:
         Data::Pictures::PictureLoader::GetFormatAction = nullptr;
         ImagingTest::TearDown();
     }
+    KeptPictureFactories kept_;
     static CompositeValue Stored() { return BingPicture(Fixture("bing_image.json"), QSizeF(1920, 1080)).Save(); }
 };
 

@@ -1,5 +1,7 @@
-// The client is one per process: every case here runs in a process of its own
-// (as ctest runs them).
+// The client is one per process; each home stops it when it goes, and it is
+// started again in the next one.
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <set>
@@ -182,4 +184,44 @@ TEST_F(AnalyticsClientTest, StartNeedsASecretAndHappensOnce) {
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back().Header("App-Secret"), "first");
     EXPECT_EQ(Names(Received()), (std::vector<std::string>{"AfterStart"}));
+}
+
+TEST_F(AnalyticsClientTest, ARuntimeFolderRemovedWhileRunningStopsNoUploadAndHoldsUpNoFlush) {
+    StartClient();
+    AnalyticsClient::TrackEvent("Before", {});
+    AnalyticsClient::Flush();
+    ASSERT_TRUE(QDir(Home().RuntimeDir() + QStringLiteral("/brightmere")).removeRecursively());
+
+    AnalyticsClient::TrackEvent("After", {});
+    AnalyticsClient::Flush(); // returns: the round that met the missing folder ended
+    AnalyticsClient::TrackEvent("Later", {});
+    AnalyticsClient::Flush();
+    EXPECT_EQ(Names(Received()), (std::vector<std::string>{"Before", "After", "Later"}));
+    EXPECT_EQ(Queued(), 0);
+}
+
+TEST_F(AnalyticsClientTest, AStoppedClientWritesNothingMoreAndStartsAgainInTheFoldersOfThatTime) {
+    std::optional<Brightmere::Test::TempHome> first;
+    first.emplace();
+    const QString firstRoot = first->Root();
+    StartClient();
+    AnalyticsClient::SetIngestionEndpoint("");
+    AnalyticsClient::TrackEvent("Queued", {});
+    first.reset(); // stops the client, then removes its home
+
+    EXPECT_FALSE(AnalyticsClient::IsStarted());
+    AnalyticsClient::SetIngestionEndpoint(server_.BaseUrl());
+    AnalyticsClient::TrackEvent("Ignored", {});
+    AnalyticsClient::TrackError(IOException("x"), {});
+    AnalyticsClient::Flush();
+    EXPECT_TRUE(server_.Requests().empty());
+    EXPECT_FALSE(QFileInfo::exists(firstRoot)) << "a removed home stays removed";
+
+    // Started again, it works in this test's own home.
+    StartClient();
+    AnalyticsClient::TrackEvent("Second", {});
+    AnalyticsClient::Flush();
+    EXPECT_EQ(Names(Received()), (std::vector<std::string>{"Second"}));
+    EXPECT_TRUE(AnalyticsClient::QueuePath().startsWith(Home().DataHome()));
+    EXPECT_FALSE(QFileInfo::exists(firstRoot));
 }

@@ -9,6 +9,7 @@
 
 #include "platform/Exception.h"
 #include "platform/Network/NetworkInformation.h"
+#include "tests/support/HiddenQtPlugins.h"
 #include "tests/support/NetworkManagerMock.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/WaitUntil.h"
@@ -213,8 +214,7 @@ TEST(NetworkInformationTest, AFailingHandlerDoesNotStopLaterNotifications) {
 }
 
 TEST(NetworkInformationTest, WithoutAnyBackendTheConnectionIsUnrestrictedInternet) {
-    QTemporaryDir noPlugins;
-    QCoreApplication::setLibraryPaths({noPlugins.path()});
+    Brightmere::Test::HiddenQtPlugins noPlugins;
     PrivateBus bus;
     EXPECT_EQ(NetworkInformation::CurrentBackend(), NetworkBackend::None);
     const ConnectionProfile profile = Internet();

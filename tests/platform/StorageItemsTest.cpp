@@ -364,6 +364,19 @@ TEST_F(StorageItemsTest, NamedLocksKeepTheirSlotsAndAreNotInherited) {
     NamedLock none("QUORVEL-none", 0);
     EXPECT_FALSE(none.TryAcquire());
 
+    // The runtime folder removed under a lock in use (a clean-up of a long
+    // session): the lock still works, in a folder made again for the user only.
+    {
+        NamedLock kept("QUORVEL-kept", 1), rival("QUORVEL-kept", 1);
+        const QString runtime = Home().RuntimeDir() + QStringLiteral("/brightmere");
+        ASSERT_TRUE(QDir(runtime).removeRecursively());
+        ASSERT_TRUE(kept.TryAcquire());
+        EXPECT_FALSE(rival.TryAcquire()) << "both holders meet in the new folder";
+        EXPECT_EQ(QFileInfo(runtime).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        EXPECT_TRUE(kept.Release());
+        EXPECT_TRUE(rival.TryAcquire());
+    }
+
     // A program started while the lock is held does not keep it after its release.
     NamedLock mine("QUORVEL-img-local-provider", 1), other("QUORVEL-img-local-provider", 1);
     ASSERT_TRUE(mine.TryAcquire());

@@ -4,18 +4,8 @@
 
 namespace Brightmere::Test {
 
-// A TempHomeTest whose settings stores are closed before and after each test,
-// so that every test opens them in its own home.
-class AppDataHomeTest : public TempHomeTest {
-protected:
-    void SetUp() override {
-        TempHomeTest::SetUp();
-        Quorvel::BrightmereApp::Platform::AppData::ApplicationData::CloseCurrent();
-    }
-    void TearDown() override {
-        Quorvel::BrightmereApp::Platform::AppData::ApplicationData::CloseCurrent();
-        TempHomeTest::TearDown();
-    }
-};
+// A TempHomeTest: its home closes the settings stores when it is made and
+// before it goes, so that every test opens them in its own home.
+class AppDataHomeTest : public TempHomeTest {};
 
 } // namespace Brightmere::Test

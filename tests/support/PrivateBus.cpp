@@ -143,12 +143,14 @@ PrivateBus::~PrivateBus() {
 }
 
 bool PrivateBus::WaitForName(const QString& busName, int timeoutMs) {
-    // A connection of its own, so the test's session connection is not touched.
+    // A connection of its own, so the test's session connection is not touched,
+    // to the process's bus by its address: libdbus reads the bus variables
+    // once per process, maybe while a test had pointed them elsewhere.
     static int counter = 0;
     const QString name = QStringLiteral("brightmere-test-probe-%1").arg(++counter);
     bool found = false;
     {
-        QDBusConnection probe = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+        QDBusConnection probe = QDBusConnection::connectToBus(ProcessBus::Instance().Address(), name);
         QDeadlineTimer deadline(timeoutMs);
         while (!deadline.hasExpired()) {
             if (probe.isConnected() && probe.interface()->isServiceRegistered(busName)) {

@@ -3,11 +3,18 @@
 #include <QDir>
 #include <cstdlib>
 
+#include "platform/Analytics/AnalyticsClient.h"
+#include "platform/AppData/ApplicationData.h"
+
 namespace Brightmere::Test {
 
 namespace {
-constexpr const char* kVars[] = {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "HOME"};
-}
+// The home's own variables, and the buses' that a test may point elsewhere
+// (a test without a session bus): all come back as they were.
+constexpr const char* kVars[] = {
+    "XDG_DATA_HOME", "XDG_CONFIG_HOME",          "XDG_CACHE_HOME",         "XDG_RUNTIME_DIR",
+    "HOME",          "DBUS_SESSION_BUS_ADDRESS", "DBUS_SYSTEM_BUS_ADDRESS"};
+} // namespace
 
 TempHome::TempHome() {
     if (!dir_.isValid()) throw std::runtime_error("cannot create a temporary folder");
@@ -27,9 +34,17 @@ TempHome::TempHome() {
         setenv(name, path.toLocal8Bit().constData(), 1);
     }
     QFile::setPermissions(RuntimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Settings stores opened in another home are not this home's.
+    Quorvel::BrightmereApp::Platform::AppData::ApplicationData::CloseCurrent();
 }
 
 TempHome::~TempHome() {
+    // The analytics client keeps its queue and upload lock in this home: it
+    // ends before the home goes, so no round of it writes there afterwards,
+    // and the next home's start-up starts it in that one.
+    Quorvel::BrightmereApp::Platform::Analytics::AnalyticsClient::Stop();
+    // So are the settings stores: the next use opens them in the home of that time.
+    Quorvel::BrightmereApp::Platform::AppData::ApplicationData::CloseCurrent();
     for (const auto& [name, value] : saved_) {
         if (value) setenv(name.c_str(), value->c_str(), 1);
         else unsetenv(name.c_str());

@@ -9,7 +9,10 @@
 namespace Brightmere::Test {
 
 // A fresh home for one test: XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME,
-// XDG_RUNTIME_DIR and HOME point into a temporary folder, removed afterwards.
+// XDG_RUNTIME_DIR and HOME point into a temporary folder, removed afterwards,
+// when they and the bus addresses are set back as they were
+// (the analytics client and the settings stores, which live in it, are closed
+// first; stores opened before it are closed when it is made).
 class TempHome {
 public:
     TempHome();
