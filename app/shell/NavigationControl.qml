@@ -266,6 +266,7 @@ Item {
             objectName: "pinMenuItem"
             text: Strings.get("Shell_PinMenu")
             icon.name: "view-pin-symbolic"
+            icon.color: highlighted ? palette.highlightedText : palette.text
             visible: contextMenu.item !== null && !contextMenu.item.isPin
             height: visible ? implicitHeight : 0
             onTriggered: core.pinMenuItem(contextMenu.item)

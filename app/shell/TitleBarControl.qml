@@ -22,6 +22,8 @@ TitleBarControlCore {
             visible: titleBar.hasNavigationGlyph
             text: titleBar.glyph
             icon.name: "go-home-symbolic"
+            // Symbolic icons take the text's colour, light or dark.
+            icon.color: palette.buttonText
             display: AbstractButton.IconOnly
             activeFocusOnTab: true
             Accessible.role: Accessible.Button

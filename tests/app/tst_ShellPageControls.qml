@@ -41,6 +41,8 @@ TestCase {
         const home = findChild(bar, "homeButton")
         verify(home.visible)
         compare(home.Accessible.role, Accessible.Button)
+        // Its symbolic icon reads on a dark window as the text does.
+        compare(home.icon.color, home.palette.buttonText)
         verify(!findChild(bar, "textGlyph").visible)
 
         testCase.Window.window.width = 1000
