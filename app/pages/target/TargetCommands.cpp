@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "app/App.h"
+#include "app/pages/PageHelpers.h"
 #include "app/pages/picture/PictureViewModel.h"
 #include "app/pages/target/TargetViewModel.h"
 #include "app/services/NavigationService.h"
@@ -88,6 +89,11 @@ RelayCommand* TargetViewModel::PauseButtonCommand() {
     if (!pauseButtonCommand_)
         pauseButtonCommand_ = new RelayCommand([this](const QVariant& p) { PauseButtonCommandAction(p); }, {}, this);
     return pauseButtonCommand_;
+}
+
+RelayCommand* TargetViewModel::OpenSystemSettingCommand() {
+    if (!openSystemSettingCommand_) openSystemSettingCommand_ = Pages::NewOpenSystemSettingCommand(this);
+    return openSystemSettingCommand_;
 }
 
 RelayCommand* TargetViewModel::OpenSubPageCommand() {

@@ -15,6 +15,8 @@ PageBase {
     readonly property bool isLockscreen: viewModel.target === 2
     // Wide while the settings keep at least 320 px beside the preview.
     readonly property bool widePreview: inner.width - previewBox.width >= 320
+    // In high contrast the lock screen shows no picture: its picture settings hide.
+    readonly property bool pictureSettingsShown: !(isLockscreen && viewModel.isHighContrastEnabled)
 
     onRefreshDataRequested: viewModel.Refresh()
     onTelemetryDataRequested: viewModel.SendTelemetryData()
@@ -176,7 +178,9 @@ PageBase {
                 }
 
                 SettingsGroup {
+                    objectName: "pictureGroup"
                     Layout.fillWidth: true
+                    visible: page.pictureSettingsShown
                     header: Strings.get("TargetPage_PictureGroup")
 
                     SettingControl {
@@ -275,7 +279,7 @@ PageBase {
                     Layout.fillWidth: true
                     // Only a daily source and a slideshow change by themselves;
                     // with any other choice every row here is hidden.
-                    visible: page.viewModel.isPictureOptionSelected || page.viewModel.isSlideshowOptionSelected
+                    visible: page.pictureSettingsShown && (page.viewModel.isPictureOptionSelected || page.viewModel.isSlideshowOptionSelected)
                     header: Strings.get("TargetPage_ScheduleGroup")
 
                     SettingControl {
@@ -376,7 +380,7 @@ PageBase {
                 SettingsGroup {
                     objectName: "slideshowGroup"
                     Layout.fillWidth: true
-                    visible: page.viewModel.isSlideshowOptionSelected
+                    visible: page.pictureSettingsShown && page.viewModel.isSlideshowOptionSelected
                     header: Strings.get("TargetPage_AlbumGroup")
 
                     AlbumControl {
@@ -413,7 +417,7 @@ PageBase {
                 SettingsGroup {
                     objectName: "photoGroup"
                     Layout.fillWidth: true
-                    visible: page.viewModel.isPhotoOptionSelected || page.viewModel.isOnePictureOptionSelected
+                    visible: page.pictureSettingsShown && (page.viewModel.isPhotoOptionSelected || page.viewModel.isOnePictureOptionSelected)
                     header: Strings.get("TargetPage_PhotoGroup")
                     SettingControl {
                         Layout.fillWidth: true
@@ -453,6 +457,23 @@ PageBase {
                 SettingsGroup {
                     Layout.fillWidth: true
                     header: Strings.get("TargetPage_MoreGroup")
+                    // The desktop's own settings of this target: its panel, or a
+                    // message where the desktop has none.
+                    Repeater {
+                        model: page.isLockscreen
+                               ? [{ key: "SystemLockscreenSettings", text: "TargetPage_SystemLockscreen/Header", icon: "system-lock-screen-symbolic" }]
+                               : [{ key: "SystemBackgroundSettings", text: "TargetPage_SystemBackground/Header", icon: "preferences-desktop-wallpaper-symbolic" },
+                                  { key: "SystemAccentColorSettings", text: "TargetPage_SystemColors/Header", icon: "preferences-color-symbolic" }]
+                        SettingControl {
+                            required property var modelData
+                            objectName: "systemSettingsRow_" + modelData.key
+                            Layout.fillWidth: true
+                            isClickEnabled: true
+                            header: Strings.get(modelData.text)
+                            headerIcon: modelData.icon
+                            onClicked: page.viewModel.openSystemSettingCommand.execute(modelData.key)
+                        }
+                    }
                     SettingControl {
                         Layout.fillWidth: true
                         header: Strings.get("TargetPage_Roaming/Header")

@@ -6,6 +6,7 @@
 
 #include "app/helpers/GuiThreadHop.h"
 #include "app/pages/RightPaneLinks.h"
+#include "app/shell/ShellStandIns.h"
 #include "core/Resources/LocalizedStrings.h"
 #include "core/Rounding.h"
 #include "core/Threading/FireAndForget.h"
@@ -28,7 +29,8 @@ using Data::Pictures::IPicture;
 using Data::Pictures::PictureType;
 using namespace Models;
 
-std::function<bool()> TargetViewModel::HighContrastStateAction;
+// The shell's own reading of the theme service, which the program connects.
+std::function<bool()> TargetViewModel::HighContrastStateAction = [] { return Shell::StandIns::HighContrast(); };
 
 namespace {
 

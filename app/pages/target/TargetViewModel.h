@@ -89,6 +89,7 @@ class TargetViewModel : public Quorvel::BrightmereApp::ViewModels::BaseNetworkVi
     Q_PROPERTY(QString targetNotShownReason READ TargetNotShownReason NOTIFY targetNotShownReasonChanged)
     Q_PROPERTY(Quorvel::BrightmereApp::Models::SourceItemList* albumSources READ AlbumSources NOTIFY albumSourcesChanged)
     Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* pauseButtonCommand READ PauseButtonCommand CONSTANT)
+    Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* openSystemSettingCommand READ OpenSystemSettingCommand CONSTANT)
     Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* openSubPageCommand READ OpenSubPageCommand CONSTANT)
     Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* openFileInExplorerCommand READ OpenFileInExplorerCommand CONSTANT)
     Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* pictureUpdateCommand READ PictureUpdateCommand CONSTANT)
@@ -235,6 +236,8 @@ public:
 
     // The page's commands, made on first use and kept.
     Infrastructure::RelayCommand* PauseButtonCommand();
+    // Opens the desktop's settings panel of the key its row passes.
+    Infrastructure::RelayCommand* OpenSystemSettingCommand();
     Infrastructure::RelayCommand* OpenSubPageCommand();
     Infrastructure::RelayCommand* OpenFileInExplorerCommand();
     Infrastructure::RelayCommand* PictureUpdateCommand();
@@ -271,7 +274,7 @@ public:
     Helpers::AsyncLock& UpdateLock() { return *updateLock_; }
 
     // The high-contrast state the lock-screen model reads at construction and
-    // on Refresh; the window's theme service installs it.
+    // on Refresh: the window's theme service, as the shell reads it.
     static std::function<bool()> HighContrastStateAction;
 
 Q_SIGNALS:
@@ -428,6 +431,7 @@ private:
     bool albumValidating_ = false; // collection changes of validation are stored at its end
     std::shared_ptr<Helpers::AsyncLock> albumLock_ = std::make_shared<Helpers::AsyncLock>();
     Infrastructure::RelayCommand* pauseButtonCommand_ = nullptr;
+    Infrastructure::RelayCommand* openSystemSettingCommand_ = nullptr;
     Infrastructure::RelayCommand* openSubPageCommand_ = nullptr;
     Infrastructure::RelayCommand* openFileInExplorerCommand_ = nullptr;
     Infrastructure::RelayCommand* pictureUpdateCommand_ = nullptr;

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Brightmere
 import Brightmere.Pages
+import Brightmere.Testing
 
 // The desktop-background page over its real view model and settings. No
 // choice here needs the network: the online sources are left alone.
@@ -17,6 +18,12 @@ TestCase {
         id: background
         BackgroundPage { width: 1000; height: 800 }
     }
+    Component {
+        id: lockscreen
+        LockscreenPage { width: 1000; height: 800 }
+    }
+    DialogHost { id: dialogs }
+    SettingsPanelDesktop { id: desktop }
 
     function find(item, name) {
         if (!item) return null
@@ -107,5 +114,32 @@ TestCase {
         page.Closing()
         pickSource(page, 3)
         compare(page.viewModel.selectedSourceItem.key, 0)
+    }
+
+    // Each settings row opens the desktop's own panel for its target; a
+    // desktop without one says so in a message.
+    function test_aSystemSettingsRowOpensTheDesktopsPanelOrSaysThereIsNone_data() {
+        return [
+            { tag: "background", page: background, row: "SystemBackgroundSettings", panel: "background" },
+            { tag: "colours", page: background, row: "SystemAccentColorSettings", panel: "background" },
+            { tag: "lock screen", page: lockscreen, row: "SystemLockscreenSettings", panel: "lock" },
+        ]
+    }
+    function test_aSystemSettingsRowOpensTheDesktopsPanelOrSaysThereIsNone(data) {
+        const page = createTemporaryObject(data.page, this)
+        waitForRendering(page)
+        const row = find(page, "systemSettingsRow_" + data.row)
+        verify(row && row.visible, data.row)
+        desktop.use("GNOME")
+        mouseClick(row)
+        tryCompare(desktop, "startedPanel", data.panel, 5000)
+
+        desktop.use("XFCE")
+        mouseClick(row)
+        tryVerify(() => DialogPresenter.current !== null, 5000, "no message said there is no panel")
+        compare(DialogPresenter.current.viewModel.message, Strings.get("SystemSettingsUnavailable/Message"))
+        compare(desktop.startedPanel, "")
+        DialogPresenter.current.hide()
+        tryVerify(() => !dialogs.visible)
     }
 }
