@@ -25,6 +25,7 @@
 #include "imaging/pictures/PictureLoader.h"
 #include "platform/Clock.h"
 #include "platform/Exception.h"
+#include "platform/Threading/RunBlocking.h"
 
 namespace Quorvel::BrightmereApp::ViewModels {
 
@@ -304,13 +305,14 @@ Data::Pictures::PictureSourceOption PictureViewModel::GetPictureSourceFromType(P
     throw Platform::ArgumentOutOfRangeException(QStringLiteral("picture.PictureType"));
 }
 
-void PictureViewModel::StartSyncRegistration() { Pages::StartPicturesSyncRegistration(); }
+std::function<void()> PictureViewModel::SyncRegistration() const { return &Pages::StartPicturesSyncRegistration; }
 
 QCoro::Task<> PictureViewModel::UseAsAsync(PersonalizationTarget target) {
     QPointer<PictureViewModel> self(this);
     const bool lockscreen = target == PersonalizationTarget::Lockscreen;
     auto copy = picture_ ? picture_->Clone() : nullptr;
     if (!copy || image_.isNull()) co_return;
+    const auto registerAgain = SyncRegistration();
     Data::Containers::ITargetSettingsContainer* container =
         lockscreen ? static_cast<Data::Containers::ITargetSettingsContainer*>(Data::Settings::LockscreenSettingsContainer())
                    : Data::Settings::BackgroundSettingsContainer();
@@ -327,12 +329,28 @@ QCoro::Task<> PictureViewModel::UseAsAsync(PersonalizationTarget target) {
         Telemetry::TrackException(std::current_exception(), ExceptionCode::PVM001,
                                   QStringLiteral("PictureViewModel.UseAs"));
     }
-    if (!applied) container->SetSelectedOption(previous);
+    // A desktop that shows no picture of its own there keeps the choice, with
+    // its picture, for a desktop that does.
+    bool kept = false;
+    if (!applied) {
+        auto probe = Platform::Threading::RunBlocking(
+            [target] { return Imaging::Helpers::PersonalizationHelper::IsShownByDesktop(target); });
+        kept = !co_await std::move(probe);
+        if (kept) container->SetCurrentImage(copy);
+        else container->SetSelectedOption(previous);
+    }
+    // From the choice now stored, also when the viewer closed meanwhile.
+    registerAgain();
     if (!self) co_return;
-    StartSyncRegistration();
-    const QString message = lockscreen ? Text(applied ? "SuccessUseAsLockScreen" : "FailureUseAsLockScreen")
-                                       : Text(applied ? "SuccessUseAsBackground" : "FailureUseAsBackground");
-    Q_EMIT actionDone(message);
+    // string keys: SuccessUseAsLockScreen, KeptUseAsLockScreen, FailureUseAsLockScreen
+    // string keys: SuccessUseAsBackground, KeptUseAsBackground, FailureUseAsBackground
+    const char* message = lockscreen ? (applied ? "SuccessUseAsLockScreen"
+                                        : kept  ? "KeptUseAsLockScreen"
+                                                : "FailureUseAsLockScreen")
+                                     : (applied ? "SuccessUseAsBackground"
+                                        : kept  ? "KeptUseAsBackground"
+                                                : "FailureUseAsBackground");
+    Q_EMIT actionDone(Text(message));
     Action(lockscreen ? "UseAsLockscreen" : "UseAsBackground");
 }
 

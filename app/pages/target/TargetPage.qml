@@ -17,6 +17,8 @@ PageBase {
     readonly property bool widePreview: inner.width - previewBox.width >= 320
     // In high contrast the lock screen shows no picture: its picture settings hide.
     readonly property bool pictureSettingsShown: !(isLockscreen && viewModel.isHighContrastEnabled)
+    // This desktop shows no lock-screen picture of its own: nothing applies now.
+    readonly property bool targetNotShown: isLockscreen && viewModel.targetNotShownReason.length > 0
 
     onRefreshDataRequested: viewModel.Refresh()
     onTelemetryDataRequested: viewModel.SendTelemetryData()
@@ -147,11 +149,10 @@ PageBase {
                 InfoBar {
                     objectName: "notShownBar"
                     Layout.fillWidth: true
-                    visible: page.isLockscreen && page.viewModel.targetNotShownReason.length > 0
+                    visible: page.targetNotShown
                     isClosable: false
                     severity: InfoBar.Warning
                     title: Strings.get("TargetPage_LockscreenNotShown")
-                    message: page.viewModel.targetNotShownReason
                 }
                 InfoBar {
                     objectName: "highContrastBar"
@@ -292,8 +293,9 @@ PageBase {
                             objectName: "applyNowButton"
                             text: page.viewModel.isSlideshowOptionSelected ? Strings.get("TargetPage_NextPicture")
                                                                             : Strings.get("TargetPage_ApplyNow")
-                            enabled: !page.viewModel.isUpdating
+                            enabled: !page.viewModel.isUpdating && !page.targetNotShown
                             Accessible.name: text
+                            Accessible.description: page.targetNotShown ? Strings.get("TargetPage_LockscreenNotShown") : ""
                             onClicked: page.viewModel.isSlideshowOptionSelected
                                        ? page.viewModel.slideshowUpdateCommand.execute()
                                        : page.viewModel.pictureUpdateCommand.execute()
@@ -445,9 +447,11 @@ PageBase {
                                 onClicked: page.viewModel.pictureChooseCommand.execute(preview)
                             }
                             Button {
+                                objectName: "applyChosenButton"
                                 text: Strings.get("TargetPage_ApplyNow")
-                                enabled: !page.viewModel.isUpdating
+                                enabled: !page.viewModel.isUpdating && !page.targetNotShown
                                 Accessible.name: text
+                                Accessible.description: page.targetNotShown ? Strings.get("TargetPage_LockscreenNotShown") : ""
                                 onClicked: page.viewModel.pictureUpdateCommand.execute()
                             }
                         }
@@ -459,6 +463,7 @@ PageBase {
                     header: Strings.get("TargetPage_MoreGroup")
                     // The desktop's own settings of this target: its panel, or a
                     // message where the desktop has none.
+                    // string keys: TargetPage_SystemLockscreen/Header, TargetPage_SystemBackground/Header, TargetPage_SystemColors/Header
                     Repeater {
                         model: page.isLockscreen
                                ? [{ key: "SystemLockscreenSettings", text: "TargetPage_SystemLockscreen/Header", icon: "system-lock-screen-symbolic" }]

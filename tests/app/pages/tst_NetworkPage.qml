@@ -22,7 +22,7 @@ TestCase {
     }
 
     DialogHost { id: dialogs }
-    SettingsPanelDesktop { id: desktop }
+    TestDesktop { id: desktop }
 
     function findByName(item, name) {
         if (!item) return null

@@ -23,7 +23,7 @@ TestCase {
         LockscreenPage { width: 1000; height: 800 }
     }
     DialogHost { id: dialogs }
-    SettingsPanelDesktop { id: desktop }
+    TestDesktop { id: desktop }
 
     function find(item, name) {
         if (!item) return null
@@ -141,5 +141,34 @@ TestCase {
         compare(desktop.startedPanel, "")
         DialogPresenter.current.hide()
         tryVerify(() => !dialogs.visible)
+    }
+
+    // A desktop without a lock-screen picture of its own: one sentence says
+    // so and that the choice is kept; nothing offers to apply now; the choice
+    // is stored all the same.
+    function test_aDesktopWithoutALockScreenPictureKeepsTheChoiceAndOffersNoApply() {
+        desktop.showLockscreenPicture(false)
+        const page = createTemporaryObject(lockscreen, this)
+        waitForRendering(page)
+        const bar = find(page, "notShownBar")
+        tryVerify(() => bar.visible, 5000, "the page never said the desktop shows none")
+        compare(bar.title, Strings.get("TargetPage_LockscreenNotShown"))
+        compare(bar.message, "")
+        pickSource(page, 3)
+        const apply = find(page, "applyNowButton")
+        verify(apply.visible)
+        verify(!apply.enabled)
+        compare(apply.Accessible.description, Strings.get("TargetPage_LockscreenNotShown"))
+        page.Closing()
+        const again = createTemporaryObject(lockscreen, this)
+        compare(again.viewModel.selectedSourceItem.key, 3)
+        compare(desktop.picturesHanded(), 0)
+        again.Closing()
+        desktop.showLockscreenPicture(true)
+        const shown = createTemporaryObject(lockscreen, this)
+        waitForRendering(shown)
+        wait(200)
+        verify(!find(shown, "notShownBar").visible)
+        verify(find(shown, "applyNowButton").enabled)
     }
 }

@@ -1,16 +1,17 @@
-#include "SettingsPanelDesktop.h"
+#include "TestDesktop.h"
 
 #include <QDir>
 #include <QFile>
 #include <cstdlib>
 
 #include "app/helpers/UIHelper.h"
+#include "platform/Wallpaper/UserProfilePersonalizationSettings.h"
 
 namespace {
 constexpr const char* kVars[] = {"PATH", "XDG_CURRENT_DESKTOP", "XDG_DATA_DIRS"};
 }
 
-SettingsPanelDesktop::SettingsPanelDesktop(QObject* parent) : QObject(parent) {
+TestDesktop::TestDesktop(QObject* parent) : QObject(parent) {
     for (const char* v : kVars) {
         const char* old = std::getenv(v);
         saved_[v] = old ? std::optional<std::string>(old) : std::nullopt;
@@ -18,14 +19,15 @@ SettingsPanelDesktop::SettingsPanelDesktop(QObject* parent) : QObject(parent) {
     Quorvel::BrightmereApp::Helpers::UIHelper::InstallCoreMessageAction();
 }
 
-SettingsPanelDesktop::~SettingsPanelDesktop() {
+TestDesktop::~TestDesktop() {
+    if (wallpaper_) Quorvel::BrightmereApp::Platform::Wallpaper::UserProfilePersonalizationSettings::SetBackend(nullptr);
     for (const auto& [name, value] : saved_) {
         if (value) setenv(name.c_str(), value->c_str(), 1);
         else unsetenv(name.c_str());
     }
 }
 
-void SettingsPanelDesktop::use(const QString& desktop) {
+void TestDesktop::use(const QString& desktop) {
     const QString bin = dir_.filePath(QStringLiteral("bin"));
     const QString apps = dir_.filePath(QStringLiteral("share/applications"));
     QDir(dir_.path()).removeRecursively();
@@ -49,10 +51,19 @@ void SettingsPanelDesktop::use(const QString& desktop) {
     }
 }
 
-void SettingsPanelDesktop::clear() { QFile::remove(dir_.filePath(QStringLiteral("started"))); }
+void TestDesktop::clear() { QFile::remove(dir_.filePath(QStringLiteral("started"))); }
 
-QString SettingsPanelDesktop::startedPanel() {
+QString TestDesktop::startedPanel() {
     QFile started(dir_.filePath(QStringLiteral("started")));
     if (!started.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(started.readAll()).trimmed();
 }
+
+void TestDesktop::showLockscreenPicture(bool shown) {
+    if (!wallpaper_) wallpaper_ = std::make_shared<Brightmere::Test::RecordingWallpaperBackend>();
+    wallpaper_->lockscreenShown = shown;
+    wallpaper_->lockscreenSupported = shown;
+    Quorvel::BrightmereApp::Platform::Wallpaper::UserProfilePersonalizationSettings::SetBackend(wallpaper_);
+}
+
+int TestDesktop::picturesHanded() const { return wallpaper_ ? int(wallpaper_->calls.size()) : 0; }
