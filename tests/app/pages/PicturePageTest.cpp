@@ -15,6 +15,7 @@
 
 #include "PictureViewerSupport.h"
 #include "app/controls/ConnectedAnimationService.h"
+#include "app/controls/SystemPreviewController.h"
 #include "app/dialogs/DialogPresenter.h"
 #include "app/dialogs/MessageDialog.h"
 #include "app/dialogs/MessageDialogModel.h"
@@ -456,6 +457,29 @@ TEST_F(PicturePageTest, TheOverlayEditorLightAndDark) {
         EXPECT_TRUE(Find(page, "shadowSizeRow")->property("enabled").toBool());
         Save(dark ? QStringLiteral("picture-overlay-dark") : QStringLiteral("picture-overlay-light"));
     }
+}
+
+// The editor opens on the target's own picture, not an empty preview waiting
+// for an edit, and the sample text lies over that picture at its size.
+TEST_F(PicturePageTest, TheOverlayEditorShowsTheTargetsPictureAtOnceWithTheSampleOverIt) {
+    Helpers::FontsHelper::SetSource(nullptr);
+    auto* viewer = Open(Day(1), PicturePreviewViewType::Browsable);
+    Platform::WaitFor(viewer->UseAsBackgroundActionAsync());
+    ASSERT_NE(Data::Settings::BackgroundSettingsContainer()->CurrentImage(), nullptr);
+    auto* page = Show("overlay/PictureOverlayPage.qml", QVariant(int(PersonalizationTarget::Background)), false, 1000,
+                      900);
+    ASSERT_NE(page, nullptr);
+    auto* preview = qobject_cast<QQuickItem*>(Find(page, "overlayPreview"));
+    ASSERT_NE(preview, nullptr);
+    auto* controller = preview->property("controller").value<Controls::SystemPreviewController*>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return !controller->pictureSource().isEmpty(); }, 10000))
+        << "the preview stayed empty until an edit";
+    auto* area = qobject_cast<QQuickItem*>(Find(page, "sampleArea"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->mapToScene(QPointF(0, 0)), preview->mapToScene(QPointF(0, 0)));
+    EXPECT_EQ(area->size(), preview->size());
+    EXPECT_GT(preview->width(), 0);
 }
 
 } // namespace
