@@ -122,6 +122,15 @@ PageBase {
                         Layout.fillWidth: true
                         visible: page.viewModel.areLocalPictureDetailsAvailable
                         spacing: 4
+                        // The picture's own description (its title, its caption).
+                        Label {
+                            objectName: "localDescription"
+                            Layout.fillWidth: true
+                            text: page.viewModel.dailyCopyright
+                            visible: text.trim().length > 0
+                            wrapMode: Text.Wrap
+                            font.pixelSize: 12
+                        }
                         Button {
                             flat: true
                             objectName: "localFileName"
@@ -207,6 +216,18 @@ PageBase {
                         }
                     }
 
+                    // With the desktop's own choice nothing here applies: it says so.
+                    Label {
+                        objectName: "systemSourceNote"
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 12
+                        Layout.rightMargin: 12
+                        visible: page.viewModel.isSystemOptionSelected
+                        text: page.isLockscreen ? Strings.get("TargetPage_SystemSource/Lockscreen")
+                                                : Strings.get("TargetPage_SystemSource/Background")
+                        wrapMode: Text.Wrap
+                    }
+
                     SettingControl {
                         Layout.fillWidth: true
                         visible: !page.viewModel.isSystemOptionSelected
@@ -243,8 +264,17 @@ PageBase {
                         }
                         ColorPicker {
                             id: fillPicker
+                            objectName: "fillPicker"
                             Component.onCompleted: setColor(page.viewModel.fillColor)
                             onColorEdited: if (!page.isClosing) page.viewModel.fillColor = color
+                            // Follows the stored colour when it changes elsewhere (a refresh, roaming).
+                            Connections {
+                                target: page.viewModel
+                                function onFillColorChanged() {
+                                    if (!Qt.colorEqual(fillPicker.color, page.viewModel.fillColor))
+                                        fillPicker.setColor(page.viewModel.fillColor)
+                                }
+                            }
                         }
                     }
 

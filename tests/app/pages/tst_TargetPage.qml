@@ -57,7 +57,11 @@ TestCase {
         verify(!find(page, "scheduleGroup").visible)
         verify(!find(page, "overlayRow").visible)
         verify(!find(page, "preview").parent.parent.visible)
+        // What the page shows instead: that the desktop decides.
+        verify(find(page, "systemSourceNote").visible)
+        compare(find(page, "systemSourceNote").text, Strings.get("TargetPage_SystemSource/Background"))
         pickSource(page, 3)
+        verify(!find(page, "systemSourceNote").visible)
         verify(find(page, "scheduleGroup").visible)
         verify(find(page, "slideshowGroup").visible)
     }
@@ -170,5 +174,25 @@ TestCase {
         wait(200)
         verify(!find(shown, "notShownBar").visible)
         verify(find(shown, "applyNowButton").enabled)
+    }
+
+    // The fill colour's picker shows the stored colour also when it changes
+    // after the page opened, and writes what the person picks.
+    function test_theFillColourPickerFollowsTheStoredColourBothWays() {
+        const page = createTemporaryObject(background, this)
+        waitForRendering(page)
+        pickSource(page, 0)
+        const fit = find(page, "fitBox")
+        const items = page.viewModel.pictureFitItems
+        for (let i = 0; i < items.length; ++i)
+            if (items[i].key === 1) fit.activated(i)
+        verify(page.viewModel.needFillColor)
+        const picker = find(page, "fillPicker")
+        verify(picker)
+        page.viewModel.fillColor = "#204060"
+        compare(picker.hex, "#204060")
+        picker.setHex("#A0B0C0")
+        picker.colorEdited()
+        compare(picker.colorToHex(page.viewModel.fillColor), "#A0B0C0")
     }
 }
