@@ -504,7 +504,16 @@ bool PictureViewModel::UpdateViewModel(QObject* object) {
     if (!other || other == this) return false;
     // The provider moves: the other model no longer disposes it.
     auto old = std::exchange(provider_, std::exchange(other->provider_, nullptr));
-    if (old && old != provider_) old->Dispose();
+    if (old && old != provider_) {
+        // A step still running goes on with the old provider: it goes after that step.
+        auto retire = [](std::shared_ptr<Helpers::AsyncLock> lock,
+                         std::shared_ptr<Data::Pictures::IPictureProvider> provider) -> QCoro::Task<> {
+            auto hold = co_await lock->LockAsync();
+            provider->Dispose();
+        };
+        Core::Threading::FireAndForget(retire(stepLock_, std::move(old)), ExceptionCode::PVM001,
+                                       QStringLiteral("PictureViewModel.UpdateViewModel"));
+    }
     openingPicture_ = other->openingPicture_;
     target_ = other->target_;
     SetProperty(isChooseModeEnabled_, other->isChooseModeEnabled_, "isChooseModeEnabled");

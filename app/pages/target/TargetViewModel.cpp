@@ -87,11 +87,7 @@ TargetViewModel::TargetViewModel(PersonalizationTarget target, QObject* parent)
     isOnePictureOptionSelected_ = IsOnePicture(option);
     isSlideshowOptionSelected_ = option == PictureSourceOption::Slideshow;
     ApplyFlagRules(option, false);
-    isTimeForChangeSchedule_ =
-        (isPictureOptionSelected_ && selectedChangeTimeItem_ &&
-         selectedChangeTimeItem_->Key() == PictureChangeTimingOption::SpecificTime) ||
-        (isSlideshowOptionSelected_ && selectedTimingItem_ &&
-         selectedTimingItem_->Key() == SlideshowTimingOption::SpecificTime);
+    isTimeForChangeSchedule_ = ComputeIsTimeForChangeSchedule(selectedChangeTimeItem_, selectedTimingItem_);
 
     fillColor_ = container_->FillColor();
     needFillColor_ = ComputeNeedFillColor();
@@ -276,9 +272,18 @@ void TargetViewModel::SetSelectedPictureFitItem(PictureFitComboBoxItem* item) {
     StartCacheRefresh(false);
 }
 
+// The time of day applies to the source that changes by itself: the daily
+// source's change time or the slideshow's timing, never the other one's.
+bool TargetViewModel::ComputeIsTimeForChangeSchedule(PictureChangeTimingComboBoxItem* changeTime,
+                                                     SlideshowTimingComboBoxItem* timing) const {
+    return (isPictureOptionSelected_ && changeTime && changeTime->Key() == PictureChangeTimingOption::SpecificTime) ||
+           (isSlideshowOptionSelected_ && timing && timing->Key() == SlideshowTimingOption::SpecificTime);
+}
+
 void TargetViewModel::SetSelectedTimingItem(SlideshowTimingComboBoxItem* item) {
     if (!item || item == selectedTimingItem_) return;
-    SetProperty(isTimeForChangeSchedule_, item->Key() == SlideshowTimingOption::SpecificTime, "isTimeForChangeSchedule");
+    SetProperty(isTimeForChangeSchedule_, ComputeIsTimeForChangeSchedule(selectedChangeTimeItem_, item),
+                "isTimeForChangeSchedule");
     SetProperty(selectedTimingItem_, item, "selectedTimingItem");
     container_->SetSlideshowTimingOption(item->Key());
     StartSlideshowRegistration();
@@ -287,7 +292,7 @@ void TargetViewModel::SetSelectedTimingItem(SlideshowTimingComboBoxItem* item) {
 
 void TargetViewModel::SetSelectedChangeTimeItem(PictureChangeTimingComboBoxItem* item) {
     if (!item || item == selectedChangeTimeItem_) return;
-    SetProperty(isTimeForChangeSchedule_, item->Key() == PictureChangeTimingOption::SpecificTime,
+    SetProperty(isTimeForChangeSchedule_, ComputeIsTimeForChangeSchedule(item, selectedTimingItem_),
                 "isTimeForChangeSchedule");
     SetProperty(selectedChangeTimeItem_, item, "selectedChangeTimeItem");
     container_->SetChangeTimeSelectedOption(item->Key());

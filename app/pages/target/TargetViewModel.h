@@ -230,8 +230,8 @@ public:
     QCoro::Task<> PictureUpdateAction(bool force);
     QCoro::Task<> SlideshowUpdateAction(bool force);
     QCoro::Task<> UpdateLocalCacheAfterLocalPictureOptionsChange(bool force);
-    // Forgets the target's stored online picture (local: the local one stays)
-    // and has its provider delete the files no current picture uses.
+    // Has the provider of the target's current local (or online) picture
+    // delete the files no current picture uses; the stored pictures stay.
     static QCoro::Task<> CleanCache(Data::Containers::ITargetSettingsContainer* container, bool local);
 
     // The page's commands, made on first use and kept.
@@ -360,6 +360,8 @@ private:
     PictureSourceOption SelectedOptionKey() const;
     void ApplyFlagRules(PictureSourceOption option, bool notify);
     bool ComputeNeedFillColor() const;
+    bool ComputeIsTimeForChangeSchedule(Models::PictureChangeTimingComboBoxItem* changeTime,
+                                        Models::SlideshowTimingComboBoxItem* timing) const;
     SystemPreviewMode PreviewModeOf(PictureSourceOption option) const;
     void LoadPictureDetails(bool notify);
     void ShowPicture(const std::shared_ptr<Data::Pictures::IPicture>& picture, bool local, bool notify);

@@ -220,6 +220,25 @@ TEST_F(PictureViewModelTest, ATakenOverProviderMovesAndIsDisposedOnce) {
     EXPECT_EQ(firstProvider->disposals, 1);
 }
 
+// A takeover while a step of the viewer still asks its provider: that
+// provider goes only once the step has ended.
+TEST_F(PictureViewModelTest, ATakeoverDuringAStepKeepsTheStepsProviderUntilItEnds) {
+    auto first = Open(nullptr, PicturePreviewViewType::Browsable);
+    auto firstProvider = std::dynamic_pointer_cast<CountingProvider>(first->Provider());
+    ASSERT_NE(firstProvider, nullptr);
+    Hold(1);
+    auto step = first->PreviousPictureActionAsync();
+    ASSERT_TRUE(WaitUntil([&] { return server_.RequestsTo("/HPImageArchive.aspx").size() >= 1 && first->IsLoading(); }));
+    PictureViewModel* second = Platform::WaitFor(PictureViewModel::CreatePictureViewModelAsync(
+        PictureType::Bing, Day(1), PicturePreviewViewType::Browsable, PersonalizationTarget::None));
+    EXPECT_TRUE(first->UpdateViewModel(second));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(firstProvider->disposals, 0) << "the provider went while a step still used it";
+    Release();
+    Platform::WaitFor(std::move(step));
+    EXPECT_TRUE(WaitUntil([&] { return firstProvider->disposals == 1; }));
+}
+
 TEST_F(PictureViewModelTest, ShareCopiesThePictureAndItsLink) {
     auto vm = Open(Day(1), PicturePreviewViewType::Browsable);
     QSignalSpy done(vm, &PictureViewModel::actionDone);
