@@ -416,12 +416,8 @@ QCoro::Task<> PictureViewModel::SaveAsync(bool local) {
         }
     } catch (...) {
         Telemetry::TrackException(std::current_exception(), ExceptionCode::PVM001, QStringLiteral("PictureViewModel.Save"));
-        // The cause, where the failure tells one.
-        const auto failure = Platform::ToException(std::current_exception());
-        const QString cause = failure ? failure->Message().trimmed() : QString();
-        ShowMessage(QString(), cause.isEmpty() ? ErrorText("ErrorOccurred")
-                                               : LocalizedStrings::Get(QStringLiteral("SaveFailedWithCause"),
-                                                                       QVariantList{cause}));
+        // The failure's own text is for the report, not for the person.
+        ShowMessage(QString(), ErrorText("ErrorOccurred"));
     }
     Action(local ? "SaveLocal" : "Save");
 }

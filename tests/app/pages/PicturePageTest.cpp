@@ -168,9 +168,10 @@ TEST_F(PicturePageTest, TheViewerZoomsStepsByKeyboardAndShowsItsCommands) {
     auto* view = qobject_cast<QQuickItem*>(Find(page, "pictureView"));
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return view->property("status").toInt() == 1 && view->isVisible(); }));
-    // Fitted: the whole picture in the view.
+    // Fitted: the picture fills the view's width.
     const double fitted = view->property("minZoomFactor").toDouble();
     EXPECT_LT(fitted, 1.0);
+    EXPECT_DOUBLE_EQ(fitted, view->width() / 1920.0);
     EXPECT_DOUBLE_EQ(view->property("zoomFactor").toDouble(), fitted);
     Save(QStringLiteral("picture-viewer-light"));
 
@@ -210,6 +211,32 @@ TEST_F(PicturePageTest, TheViewerZoomsStepsByKeyboardAndShowsItsCommands) {
     ASSERT_TRUE(WaitUntil([&] { return !vm->IsLoading() && DayOf(vm->ShownPicture()) == 2; }));
     EXPECT_TRUE(WaitUntil([&] { return view->property("status").toInt() == 1; }));
     Save(QStringLiteral("picture-viewer-stepped-light"));
+}
+
+// A tap toggles full screen once no second tap came, so a double tap never
+// flashes the overlays; each gesture is counted by its name.
+TEST_F(PicturePageTest, ATapWaitsOutADoubleTapAndEachGestureIsCounted) {
+    QPointer<PictureViewModel> vm(Made(Day(2), PicturePreviewViewType::Browsable));
+    auto* page = Show("picture/PicturePage.qml", QVariant::fromValue<QObject*>(vm.data()));
+    ASSERT_NE(page, nullptr);
+    auto* view = qobject_cast<QQuickItem*>(Find(page, "pictureView"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return view->property("status").toInt() == 1 && view->isVisible() && !vm->IsLoading(); }));
+    ASSERT_FALSE(vm->IsFullscreenOn());
+    const QPoint centre = view->mapToScene(QPointF(view->width() / 2, view->height() / 2)).toPoint();
+
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, centre);
+    EXPECT_FALSE(vm->IsFullscreenOn()) << "a tap toggled before a second one could come";
+    ASSERT_TRUE(WaitUntil([&] { return vm->IsFullscreenOn(); }, 2000));
+
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, centre);
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, centre);
+    WaitUntil([] { return false; }, 600);
+    EXPECT_TRUE(vm->IsFullscreenOn()) << "a double tap ends in full screen";
+    const auto events = SentEvents("PictureTouchGesture", 2);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].at("Name"), "Tap");
+    EXPECT_EQ(events[1].at("Name"), "DoubleTap");
 }
 
 TEST_F(PicturePageTest, SaveAsAsksThroughTheFileDialogAndWritesThePictureWhereThePersonSaid) {
