@@ -113,7 +113,7 @@ PageBase {
                                 visible: String(page.viewModel.localFilePath).length > 0
                                 Accessible.name: text
                                 ToolTip.visible: hovered
-                                ToolTip.text: String(page.viewModel.localFilePath)
+                                ToolTip.text: Converters.localPath(page.viewModel.localFilePath)
                                 onClicked: page.viewModel.openFileInExplorerCommand.execute()
                             }
                         }
@@ -140,7 +140,7 @@ PageBase {
                             icon.color: palette.buttonText
                             Accessible.name: Strings.format("TargetPage_ShowFile", [text])
                             ToolTip.visible: hovered
-                            ToolTip.text: String(page.viewModel.localFilePath)
+                            ToolTip.text: Converters.localPath(page.viewModel.localFilePath)
                             onClicked: page.viewModel.openFileInExplorerCommand.execute()
                         }
                     }
