@@ -23,6 +23,8 @@ TestCase {
 
     DialogHost { id: dialogs }
     TestDesktop { id: desktop }
+    // The session's own desktop again after each case.
+    function cleanup() { desktop.restore() }
 
     function findByName(item, name) {
         if (!item) return null

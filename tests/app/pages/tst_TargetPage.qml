@@ -24,6 +24,8 @@ TestCase {
     }
     DialogHost { id: dialogs }
     TestDesktop { id: desktop }
+    // The session's own desktop again after each case.
+    function cleanup() { desktop.restore() }
 
     function find(item, name) {
         if (!item) return null

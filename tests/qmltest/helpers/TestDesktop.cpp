@@ -21,6 +21,10 @@ TestDesktop::TestDesktop(QObject* parent) : QObject(parent) {
 
 TestDesktop::~TestDesktop() {
     if (wallpaper_) Quorvel::BrightmereApp::Platform::Wallpaper::UserProfilePersonalizationSettings::SetBackend(nullptr);
+    restore();
+}
+
+void TestDesktop::restore() {
     for (const auto& [name, value] : saved_) {
         if (value) setenv(name.c_str(), value->c_str(), 1);
         else unsetenv(name.c_str());

@@ -30,6 +30,8 @@ public:
     Q_INVOKABLE void showLockscreenPicture(bool shown);
     // How many pictures the desktop was handed.
     Q_INVOKABLE int picturesHanded() const;
+    // The session's own desktop, programs and panels again.
+    Q_INVOKABLE void restore();
     // Forgets the panel started last.
     Q_INVOKABLE void clear();
     // The panel the settings program was started for; empty until it was.
