@@ -307,6 +307,21 @@ Data::Pictures::PictureSourceOption PictureViewModel::GetPictureSourceFromType(P
 
 std::function<void()> PictureViewModel::SyncRegistration() const { return &Pages::StartPicturesSyncRegistration; }
 
+// A desktop that shows no picture of its own on the target keeps the choice,
+// with its picture, for a desktop that does; false where it shows one.
+static QCoro::Task<bool> KeepWhereNotShownAsync(Data::Enums::PersonalizationTarget target,
+                                                std::shared_ptr<Data::Pictures::IPicture> picture) {
+    auto probe = Platform::Threading::RunBlocking(
+        [target] { return Imaging::Helpers::PersonalizationHelper::IsShownByDesktop(target); });
+    if (co_await std::move(probe)) co_return false;
+    auto* container = target == Data::Enums::PersonalizationTarget::Lockscreen
+                          ? static_cast<Data::Containers::ITargetSettingsContainer*>(
+                                Data::Settings::LockscreenSettingsContainer())
+                          : Data::Settings::BackgroundSettingsContainer();
+    container->SetCurrentImage(std::move(picture));
+    co_return true;
+}
+
 QCoro::Task<> PictureViewModel::UseAsAsync(PersonalizationTarget target) {
     QPointer<PictureViewModel> self(this);
     const bool lockscreen = target == PersonalizationTarget::Lockscreen;
@@ -329,15 +344,11 @@ QCoro::Task<> PictureViewModel::UseAsAsync(PersonalizationTarget target) {
         Telemetry::TrackException(std::current_exception(), ExceptionCode::PVM001,
                                   QStringLiteral("PictureViewModel.UseAs"));
     }
-    // A desktop that shows no picture of its own there keeps the choice, with
-    // its picture, for a desktop that does.
     bool kept = false;
     if (!applied) {
-        auto probe = Platform::Threading::RunBlocking(
-            [target] { return Imaging::Helpers::PersonalizationHelper::IsShownByDesktop(target); });
-        kept = !co_await std::move(probe);
-        if (kept) container->SetCurrentImage(copy);
-        else container->SetSelectedOption(previous);
+        auto keep = KeepWhereNotShownAsync(target, copy);
+        kept = co_await std::move(keep);
+        if (!kept) container->SetSelectedOption(previous);
     }
     // From the choice now stored, also when the viewer closed meanwhile.
     registerAgain();
@@ -365,7 +376,10 @@ QCoro::Task<> PictureViewModel::ChooseActionAsync() {
     if (auto* navigation = App::NavigationService()) navigation->GoBack();
     if (target == PersonalizationTarget::Background || target == PersonalizationTarget::Lockscreen) {
         auto use = Imaging::Helpers::PersonalizationHelper::UseImageAsAsync(target, copy, true);
-        co_await std::move(use);
+        if (!co_await std::move(use)) {
+            auto keep = KeepWhereNotShownAsync(target, copy);
+            co_await std::move(keep);
+        }
     }
     Action("Choose");
 }
