@@ -13,7 +13,7 @@
 
 #include "app/App.h"
 #include "app/helpers/UIHelper.h"
-#include "app/pages/picture/SyncRegistration.h"
+#include "app/pages/PageHelpers.h"
 #include "app/services/NavigationService.h"
 #include "app/shell/ShellStandIns.h"
 #include "core/Resources/LocalizedStrings.h"
@@ -305,7 +305,9 @@ Data::Pictures::PictureSourceOption PictureViewModel::GetPictureSourceFromType(P
     throw Platform::ArgumentOutOfRangeException(QStringLiteral("picture.PictureType"));
 }
 
-std::function<void()> PictureViewModel::SyncRegistration() const { return &Pages::StartPicturesSyncRegistration; }
+std::function<void()> PictureViewModel::SyncRegistration() const {
+    return [] { Pages::StartDailySyncRegistration(QStringLiteral("PictureViewModel.SyncRegistration")); };
+}
 
 // A desktop that shows no picture of its own on the target keeps the choice,
 // with its picture, for a desktop that does; false where it shows one.

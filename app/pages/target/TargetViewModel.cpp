@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/helpers/GuiThreadHop.h"
+#include "app/pages/PageHelpers.h"
 #include "app/pages/RightPaneLinks.h"
 #include "app/shell/ShellStandIns.h"
 #include "core/Resources/LocalizedStrings.h"
@@ -16,7 +17,6 @@
 #include "data/Settings/SettingsEvents.h"
 #include "platform/Clock.h"
 #include "platform/EnumName.h"
-#include "tasks/Internal/PicturesSyncBackgroundTask.h"
 #include "tasks/Internal/SlideshowBackgroundTask.h"
 #include "tasks/schedulers/PictureUpdateScheduler.h"
 #include "tasks/schedulers/SlideshowUpdateScheduler.h"
@@ -629,11 +629,7 @@ void TargetViewModel::SendTelemetryData() { container_->SendTelemetryData(); }
 // --- the work the setters start ---------------------------------------------------
 
 void TargetViewModel::StartSyncRegistration() {
-    auto task = std::make_shared<Tasks::Internal::PicturesSyncBackgroundTask>(
-        std::make_unique<Tasks::Schedulers::PictureUpdateScheduler>(PictureType::Bing),
-        std::make_unique<Tasks::Schedulers::PictureUpdateScheduler>(PictureType::WindowsSpotlight));
-    Core::Threading::FireAndForget(task->InitializeAsync(), ExceptionCode::BTB001,
-                                   QStringLiteral("TargetViewModel.SyncRegistration"), {}, task);
+    Pages::StartDailySyncRegistration(QStringLiteral("TargetViewModel.SyncRegistration"));
 }
 
 void TargetViewModel::StartSlideshowRegistration() {
