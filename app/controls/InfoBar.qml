@@ -28,6 +28,9 @@ Control {
     }
 
     visible: isOpen
+    // A page that shows the bar through its own binding opens it again: the
+    // next message can be closed as the first was.
+    onVisibleChanged: if (visible) isOpen = true
     // A screen reader meets the message through its layout, a plain item: Qt
     // 6.4 would tell this Control itself as a "filler", not as an alert.
     Accessible.ignored: true

@@ -38,6 +38,7 @@ PreviewPictureAddresses AddressesOf(const std::shared_ptr<Data::Pictures::IPictu
     if (!picture) return {};
     PreviewPictureAddresses a;
     a.Present = true;
+    a.Type = picture->PictureType();
     a.PictureUri = Safe([&] { return picture->PictureUri(); });
     a.PreviewUri = Safe([&] { return picture->PreviewUri(); });
     a.BackgroundPreviewUri = Safe([&] { return picture->BackgroundPreviewUri(); });
@@ -103,9 +104,13 @@ QUrl SystemPreviewController::PreviewAddress(SystemPreviewMode mode, Personaliza
         return hasSystemLayer ? p.BackgroundLocal.BackgroundPreviewUri : p.BackgroundLocal.PictureUri;
     if (mode == SystemPreviewMode::CustomPhoto && target == PersonalizationTarget::Lockscreen)
         return hasSystemLayer ? p.LockscreenLocal.LockscreenPreviewUri : p.LockscreenLocal.PictureUri;
-    if (online && target == PersonalizationTarget::Background)
+    const auto ofSource = [&](const PreviewPictureAddresses& current) {
+        const PictureType source = mode == SystemPreviewMode::Bing ? PictureType::Bing : PictureType::WindowsSpotlight;
+        return current.Present && (!current.Type || *current.Type == source);
+    };
+    if (online && target == PersonalizationTarget::Background && ofSource(p.BackgroundCurrent))
         return hasSystemLayer ? p.BackgroundCurrent.BackgroundPreviewUri : p.BackgroundCurrent.PreviewUri;
-    if (online && target == PersonalizationTarget::Lockscreen)
+    if (online && target == PersonalizationTarget::Lockscreen && ofSource(p.LockscreenCurrent))
         return hasSystemLayer ? p.LockscreenCurrent.LockscreenPreviewUri : p.LockscreenCurrent.PreviewUri;
     if (mode == SystemPreviewMode::Bing) return p.Bing.PreviewUri;
     if (mode == SystemPreviewMode::WindowsSpotlight) return p.WindowsSpotlight.PreviewUri;
@@ -269,6 +274,9 @@ void SystemPreviewController::load() {
     pictureChanging_ =
         Data::SettingsEvents::PictureChanging().Subscribe([this, post](const Data::Pictures::PictureChangingEventArgs& e) {
             if (IsPictureChangeFor(target_, mode_, e)) post([](SystemPreviewController& c) { c.refresh(); });
+            // A source's own new picture is what a target without one of its own shows.
+            else if (IsPictureChangeFor(Data::Enums::PersonalizationTarget::None, mode_, e))
+                post([](SystemPreviewController& c) { c.RefreshIfMoved(); });
         });
     previewChanging_ = Data::SettingsEvents::PicturePreviewChanging().Subscribe(
         [this, post](const Data::Pictures::PicturePreviewChangingEventArgs& e) {
@@ -304,6 +312,11 @@ void SystemPreviewController::refresh() {
     }
     Core::Threading::FireAndForget(SetPictureSourceAsync(address), Core::Enums::ExceptionCode::SIT001,
                                    QStringLiteral("SetPictureSource"));
+}
+
+void SystemPreviewController::RefreshIfMoved() {
+    if (!IsLoaded()) return;
+    if (PreviewAddress(mode_, target_, hasSystemLayer_, PreviewPictures::FromSettings()) != pictureSource_) refresh();
 }
 
 void SystemPreviewController::ResetPictureSource() {

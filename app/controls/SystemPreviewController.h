@@ -26,6 +26,7 @@ class ConnectedAnimation;
 // The addresses of one picture the preview may show.
 struct PreviewPictureAddresses {
     bool Present = false;
+    std::optional<Data::Pictures::PictureType> Type;
     QUrl PictureUri;
     QUrl PreviewUri;
     QUrl BackgroundPreviewUri;
@@ -130,7 +131,9 @@ public:
 
     // ---- the rules, as plain functions
 
-    // The address to show, or an empty one for no picture.
+    // The address to show, or an empty one for no picture. A target showing an
+    // online source with no picture of that source of its own (a lock screen
+    // the desktop does not show is never given one) shows the source's.
     static QUrl PreviewAddress(SystemPreviewMode mode, PersonalizationTarget target, bool hasSystemLayer,
                                const PreviewPictures& pictures);
     // Darker towards -1 (black), lighter towards 1 (white); alpha kept.
@@ -151,6 +154,8 @@ public:
     Q_INVOKABLE void load();
     Q_INVOKABLE void unload();
     Q_INVOKABLE void refresh();
+    // The same, only when the address to show has changed.
+    void RefreshIfMoved();
     // Before the picture viewer opens: the animation starts from `element`.
     Q_INVOKABLE void prepareToAnimate(const QString& key, QQuickItem* element);
     // Back from the viewer: the animation under the key ends on `element`.

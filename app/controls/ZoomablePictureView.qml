@@ -15,9 +15,13 @@ Control {
     property real zoomFactor: 1
     // The picture is shown whole and stays so as the view or picture changes.
     property bool fitted: true
-    // The zoom that fits the whole picture into the view.
+    // False: the fitted zoom shows the whole picture; true: the picture fills
+    // the view's width (taller pictures scroll), down to a tenth of its size.
+    property bool fillWidth: false
+    // The zoom of the fitted picture, and the least one.
     readonly property real minZoomFactor: picture.implicitWidth > 0 && picture.implicitHeight > 0 && width > 0 && height > 0
-        ? Math.min(1, Math.min(width / picture.implicitWidth, height / picture.implicitHeight)) : 1
+        ? (fillWidth ? Math.max(0.1, width / picture.implicitWidth)
+                     : Math.min(1, Math.min(width / picture.implicitWidth, height / picture.implicitHeight))) : 1
     property real maxZoomFactor: 8
     property string accessibleName: Strings.get("ZoomablePictureView_Name")
     readonly property alias flickable: flick

@@ -82,4 +82,6 @@ QString QmlConverters::lockscreenShortTime(const QVariant& value) const {
     return converter.Convert(value).toString();
 }
 
+QString QmlConverters::localPath(const QUrl& url) const { return url.isLocalFile() ? url.toLocalFile() : url.toString(); }
+
 } // namespace Quorvel::BrightmereApp::Converters

@@ -1,4 +1,5 @@
 #pragma once
+#include <QUrl>
 #include <QList>
 #include <QObject>
 #include <QVariant>
@@ -71,6 +72,8 @@ public:
     // of a date-time; an empty text for anything else.
     Q_INVOKABLE QString lockscreenLongDate(const QVariant& value) const;
     Q_INVOKABLE QString lockscreenShortTime(const QVariant& value) const;
+    // The path of a file's address, as a tool tip shows it; other addresses as they are.
+    Q_INVOKABLE QString localPath(const QUrl& url) const;
 };
 
 } // namespace Quorvel::BrightmereApp::Converters

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "app/mvvm/RelayCommand.h"
+#include "app/services/NavigationService.h"
 #include "core/Threading/FireAndForget.h"
 #include "tasks/Internal/PicturesSyncBackgroundTask.h"
 #include "tasks/schedulers/PictureUpdateScheduler.h"
@@ -14,6 +16,11 @@ void StartDailySyncRegistration(const QString& scope) {
         std::make_unique<Tasks::Schedulers::PictureUpdateScheduler>(PictureType::Bing),
         std::make_unique<Tasks::Schedulers::PictureUpdateScheduler>(PictureType::WindowsSpotlight));
     Core::Threading::FireAndForget(task->InitializeAsync(), Core::Enums::ExceptionCode::BTB001, scope, {}, task);
+}
+
+Infrastructure::RelayCommand* NewOpenSystemSettingCommand(QObject* owner) {
+    return new Infrastructure::RelayCommand(
+        [](const QVariant& key) { Services::NavigationService::OpenSystemSetting(key); }, {}, owner);
 }
 
 } // namespace Quorvel::BrightmereApp::Pages

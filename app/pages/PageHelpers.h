@@ -9,6 +9,10 @@
 
 #include "platform/SettingsValue.h"
 
+namespace Quorvel::BrightmereApp::Infrastructure {
+class RelayCommand;
+}
+
 namespace Quorvel::BrightmereApp::Pages {
 
 // A view model's option list as QML sees it.
@@ -41,5 +45,9 @@ void OnGuiThread(QObject* context, F&& work) {
 // Registers the daily-picture sync task again, from the options now stored;
 // not awaited.
 void StartDailySyncRegistration(const QString& scope);
+
+// The command of a page's system settings rows: its parameter is the key of
+// the settings page ("SystemNetworkSettings" and the like). Owned by `owner`.
+Infrastructure::RelayCommand* NewOpenSystemSettingCommand(QObject* owner);
 
 } // namespace Quorvel::BrightmereApp::Pages

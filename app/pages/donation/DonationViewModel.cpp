@@ -195,9 +195,9 @@ QList<QObject*> DonationViewModel::DonationItemObjects() const { return Pages::O
 void DonationViewModel::SetIsMenuActivated(bool value) {
     if (disposed_ || value == isMenuActivated_) return;
     SetProperty(isMenuActivated_, value, "isMenuActivated");
+    // The menu follows at its next refresh: the entry of the page shown does
+    // not vanish under the person's hand (the about page's switch refreshes it).
     Data::Settings::GeneralSettingsContainer()->SetIsDonationMenuActivated(value);
-    // The menu follows the switch at once.
-    if (auto* navigation = App::NavigationService()) navigation->RefreshMenu();
 }
 
 void DonationViewModel::Refresh() {

@@ -79,6 +79,16 @@ PageBase {
                 Layout.fillWidth: true
                 header: Strings.get("TargetPage_MoreGroup")
 
+                // The desktop's own network settings: its panel, or a message where it has none.
+                SettingControl {
+                    objectName: "systemSettingsRow_SystemNetworkSettings"
+                    Layout.fillWidth: true
+                    isClickEnabled: true
+                    header: Strings.get("NetworkPage_SystemNetwork/Header")
+                    headerIcon: "network-wired-symbolic"
+                    onClicked: page.viewModel.openSystemSettingCommand.execute("SystemNetworkSettings")
+                }
+
                 SettingControl {
                     objectName: "roamingRow"
                     Layout.fillWidth: true

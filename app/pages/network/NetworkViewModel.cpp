@@ -1,5 +1,6 @@
 #include "app/pages/network/NetworkViewModel.h"
 
+#include "app/pages/PageHelpers.h"
 #include "app/pages/RightPaneLinks.h"
 #include "data/Settings.h"
 
@@ -52,6 +53,11 @@ void NetworkViewModel::Dispose() {
     if (disposed_) return;
     BaseNetworkViewModel::Dispose();
     disposed_ = true;
+}
+
+Infrastructure::RelayCommand* NetworkViewModel::OpenSystemSettingCommand() {
+    if (!openSystemSettingCommand_) openSystemSettingCommand_ = Pages::NewOpenSystemSettingCommand(this);
+    return openSystemSettingCommand_;
 }
 
 void NetworkViewModel::SendTelemetryData() { Container()->SendTelemetryData(); }

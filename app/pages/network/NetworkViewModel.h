@@ -2,6 +2,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include "app/mvvm/RelayCommand.h"
 #include "app/pages/BaseNetworkViewModel.h"
 
 namespace Quorvel::BrightmereApp::ViewModels {
@@ -18,6 +19,7 @@ class NetworkViewModel : public Quorvel::BrightmereApp::ViewModels::BaseNetworkV
     Q_PROPERTY(bool doNotUseMeteredConnection READ DoNotUseMeteredConnection WRITE SetDoNotUseMeteredConnection
                    NOTIFY doNotUseMeteredConnectionChanged)
     Q_PROPERTY(QList<QObject*> rightPaneItems READ RightPaneItems CONSTANT)
+    Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* openSystemSettingCommand READ OpenSystemSettingCommand CONSTANT)
 public:
     explicit NetworkViewModel(QObject* parent = nullptr);
     ~NetworkViewModel() override;
@@ -32,6 +34,8 @@ public:
     void SetDoNotUseMeteredConnection(bool value);
     QList<QObject*> RightPaneItems() const { return rightPaneItems_; }
     bool IsNotLimitedConnectionRequired() const override { return true; }
+    // Opens the desktop's network settings panel ("SystemNetworkSettings").
+    Infrastructure::RelayCommand* OpenSystemSettingCommand();
 
     Q_INVOKABLE void Refresh();
     Q_INVOKABLE void Dispose();
@@ -50,6 +54,7 @@ private:
     bool doNotUseCellularConnection_ = false;
     bool doNotUseMeteredConnection_ = false;
     QList<QObject*> rightPaneItems_;
+    Infrastructure::RelayCommand* openSystemSettingCommand_ = nullptr;
     bool disposed_ = false;
 };
 

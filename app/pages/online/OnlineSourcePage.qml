@@ -38,73 +38,6 @@ PageBase {
             columnSpacing: 24
             rowSpacing: 16
 
-            Item {
-                id: previewBox
-                Layout.row: 0
-                Layout.column: page.widePreview ? 1 : 0
-                Layout.alignment: Qt.AlignTop | Qt.AlignHCenter
-                implicitWidth: 320
-                implicitHeight: previewColumn.implicitHeight
-
-                ColumnLayout {
-                    id: previewColumn
-                    width: parent.width
-                    spacing: 8
-
-                    SystemPreviewControl {
-                        id: preview
-                        objectName: "preview"
-                        Layout.preferredWidth: 320
-                        Layout.preferredHeight: 200
-                        target: 500 // no target: the source's own current picture
-                        mode: page.hasMarket ? 1 : 2
-                    }
-                    Label {
-                        objectName: "dailyCopyright"
-                        Layout.fillWidth: true
-                        text: page.viewModel.dailyCopyright
-                        visible: text.trim().length > 0
-                        wrapMode: Text.Wrap
-                        font.pixelSize: 12
-                    }
-                    Flow {
-                        Layout.fillWidth: true
-                        spacing: 8
-                        Button {
-                            objectName: "creditLink"
-                            flat: true
-                            text: Strings.get("TargetPage_Credit")
-                            visible: page.viewModel.dailyCopyright.trim().length > 0
-                                     && String(page.viewModel.dailyCopyrightLink).length > 0
-                            Accessible.role: Accessible.Link
-                            Accessible.name: text
-                            onClicked: Qt.openUrlExternally(page.viewModel.dailyCopyrightLink)
-                        }
-                        Button {
-                            objectName: "openFileLink"
-                            flat: true
-                            text: Strings.get("TargetPage_OpenSavedCopy")
-                            visible: String(page.viewModel.localFilePath).length > 0
-                            Accessible.name: text
-                            ToolTip.visible: hovered
-                            ToolTip.text: String(page.viewModel.localFilePath)
-                            onClicked: page.viewModel.openFileInExplorerCommand.execute()
-                        }
-                        Button {
-                            objectName: "viewerLink"
-                            flat: true
-                            text: Strings.get("SourcePage_OpenViewer")
-                            icon.name: "view-fullscreen-symbolic"
-                            // Symbolic icons take the text's colour, light or dark.
-                            icon.color: palette.buttonText
-                            enabled: page.viewModel.isShowHistoryButtonEnabled
-                            Accessible.name: text
-                            onClicked: page.viewModel.picturePreviewCommand.execute(preview)
-                        }
-                    }
-                }
-            }
-
             ColumnLayout {
                 Layout.row: page.widePreview ? 0 : 1
                 Layout.column: 0
@@ -119,6 +52,23 @@ PageBase {
                     severity: InfoBar.Warning
                     title: page.viewModel.bannerTitle
                     onClosed: page.viewModel.CloseBannerAction()
+                }
+
+                SettingControl {
+                    objectName: "roamingRow"
+                    Layout.fillWidth: true
+                    header: Strings.get("SourcePage_Roaming/Header")
+                    description: Strings.get("SourcePage_Roaming/Description")
+                    headerIcon: "emblem-synchronizing-symbolic"
+                    ToggleSwitch {
+                        objectName: "switch"
+                        checked: page.viewModel.isRoamingEnabled
+                        Accessible.name: Strings.get("SourcePage_Roaming/Header")
+                        onToggled: {
+                            if (!page.isClosing) page.viewModel.isRoamingEnabled = checked
+                            checked = Qt.binding(() => page.viewModel.isRoamingEnabled)
+                        }
+                    }
                 }
 
                 SettingsGroup {
@@ -199,72 +149,6 @@ PageBase {
 
                 SettingsGroup {
                     Layout.fillWidth: true
-                    header: Strings.get("SourcePage_AlertGroup")
-
-                    SettingControl {
-                        objectName: "alertRow"
-                        Layout.fillWidth: true
-                        header: Strings.get("SourcePage_Alert/Header")
-                        description: Strings.get("SourcePage_Alert/Description")
-                        headerIcon: "preferences-system-notifications-symbolic"
-                        ToggleSwitch {
-                            objectName: "switch"
-                            checked: page.viewModel.isThrowAlertWhenNewImageAvailable
-                            Accessible.name: Strings.get("SourcePage_Alert/Header")
-                            onToggled: {
-                                if (!page.isClosing) page.viewModel.isThrowAlertWhenNewImageAvailable = checked
-                                checked = Qt.binding(() => page.viewModel.isThrowAlertWhenNewImageAvailable)
-                            }
-                        }
-                    }
-
-                    SettingControl {
-                        objectName: "alertTimeRow"
-                        Layout.fillWidth: true
-                        enabled: page.viewModel.isThrowAlertWhenNewImageAvailable
-                        header: Strings.get("SourcePage_AlertTime/Header")
-                        headerIcon: "alarm-symbolic"
-                        StableComboBox {
-                            objectName: "alertTimeBox"
-                            // The linter knows no QList<QObject*> property type.
-                            model: page.viewModel.timeItems // qmllint disable type
-                            textRole: "name"
-                            Accessible.name: Strings.get("SourcePage_AlertTime/Header")
-                            // The linter knows no QList<QObject*> property type.
-                            currentIndex: page.viewModel.timeItems.indexOf(page.viewModel.selectedTimeItem) // qmllint disable type
-                            onActivated: index => {
-                                if (page.isClosing) return
-                                page.viewModel.selectedTimeItem = page.viewModel.timeItems[index]
-                                currentIndex = Qt.binding(() => page.viewModel.timeItems.indexOf(page.viewModel.selectedTimeItem))
-                            }
-                        }
-                    }
-
-                    SettingControl {
-                        objectName: "customTimeRow"
-                        Layout.fillWidth: true
-                        visible: page.viewModel.isTimeForAlertCustomized
-                        enabled: page.viewModel.isThrowAlertWhenNewImageAvailable
-                        header: Strings.get("SourcePage_CustomTime/Header")
-                        headerIcon: "preferences-system-time-symbolic"
-                        TimePicker {
-                            objectName: "timePicker"
-                            visible: page.viewModel.isTimeForAlertCustomized
-                            // The linter knows no QTime value type.
-                            hour: page.viewModel.customTimeForAlert.getHours() // qmllint disable type
-                            minute: page.viewModel.customTimeForAlert.getMinutes() // qmllint disable type
-                            onTimeEdited: {
-                                if (page.isClosing) return
-                                const t = new Date(page.viewModel.customTimeForAlert)
-                                t.setHours(hour, minute, 0, 0)
-                                page.viewModel.customTimeForAlert = t
-                            }
-                        }
-                    }
-                }
-
-                SettingsGroup {
-                    Layout.fillWidth: true
                     header: Strings.get("SourcePage_SaveGroup")
 
                     SettingControl {
@@ -312,20 +196,139 @@ PageBase {
                         }
                     }
 
+                }
+
+                SettingsGroup {
+                    Layout.fillWidth: true
+                    header: Strings.get("SourcePage_AlertGroup")
+
                     SettingControl {
-                        objectName: "roamingRow"
+                        objectName: "alertRow"
                         Layout.fillWidth: true
-                        header: Strings.get("SourcePage_Roaming/Header")
-                        description: Strings.get("SourcePage_Roaming/Description")
-                        headerIcon: "emblem-synchronizing-symbolic"
+                        header: Strings.get("SourcePage_Alert/Header")
+                        description: Strings.get("SourcePage_Alert/Description")
+                        headerIcon: "preferences-system-notifications-symbolic"
                         ToggleSwitch {
                             objectName: "switch"
-                            checked: page.viewModel.isRoamingEnabled
-                            Accessible.name: Strings.get("SourcePage_Roaming/Header")
+                            checked: page.viewModel.isThrowAlertWhenNewImageAvailable
+                            Accessible.name: Strings.get("SourcePage_Alert/Header")
                             onToggled: {
-                                if (!page.isClosing) page.viewModel.isRoamingEnabled = checked
-                                checked = Qt.binding(() => page.viewModel.isRoamingEnabled)
+                                if (!page.isClosing) page.viewModel.isThrowAlertWhenNewImageAvailable = checked
+                                checked = Qt.binding(() => page.viewModel.isThrowAlertWhenNewImageAvailable)
                             }
+                        }
+                    }
+
+
+                    SettingControl {
+                        objectName: "customTimeRow"
+                        Layout.fillWidth: true
+                        visible: page.viewModel.isTimeForAlertCustomized
+                        enabled: page.viewModel.isThrowAlertWhenNewImageAvailable
+                        header: Strings.get("SourcePage_CustomTime/Header")
+                        headerIcon: "preferences-system-time-symbolic"
+                        TimePicker {
+                            objectName: "timePicker"
+                            visible: page.viewModel.isTimeForAlertCustomized
+                            // The linter knows no QTime value type.
+                            hour: page.viewModel.customTimeForAlert.getHours() // qmllint disable type
+                            minute: page.viewModel.customTimeForAlert.getMinutes() // qmllint disable type
+                            onTimeEdited: {
+                                if (page.isClosing) return
+                                const t = new Date(page.viewModel.customTimeForAlert)
+                                t.setHours(hour, minute, 0, 0)
+                                page.viewModel.customTimeForAlert = t
+                            }
+                        }
+                    }
+
+                    SettingControl {
+                        objectName: "alertTimeRow"
+                        Layout.fillWidth: true
+                        enabled: page.viewModel.isThrowAlertWhenNewImageAvailable
+                        header: Strings.get("SourcePage_AlertTime/Header")
+                        headerIcon: "alarm-symbolic"
+                        StableComboBox {
+                            objectName: "alertTimeBox"
+                            // The linter knows no QList<QObject*> property type.
+                            model: page.viewModel.timeItems // qmllint disable type
+                            textRole: "name"
+                            Accessible.name: Strings.get("SourcePage_AlertTime/Header")
+                            // The linter knows no QList<QObject*> property type.
+                            currentIndex: page.viewModel.timeItems.indexOf(page.viewModel.selectedTimeItem) // qmllint disable type
+                            onActivated: index => {
+                                if (page.isClosing) return
+                                page.viewModel.selectedTimeItem = page.viewModel.timeItems[index]
+                                currentIndex = Qt.binding(() => page.viewModel.timeItems.indexOf(page.viewModel.selectedTimeItem))
+                            }
+                        }
+                    }
+                }
+            }
+
+            // After the settings in the focus order, beside or above them on screen.
+            Item {
+                id: previewBox
+                Layout.row: 0
+                Layout.column: page.widePreview ? 1 : 0
+                Layout.alignment: Qt.AlignTop | Qt.AlignHCenter
+                implicitWidth: 320
+                implicitHeight: previewColumn.implicitHeight
+
+                ColumnLayout {
+                    id: previewColumn
+                    width: parent.width
+                    spacing: 8
+
+                    SystemPreviewControl {
+                        id: preview
+                        objectName: "preview"
+                        Layout.preferredWidth: 320
+                        Layout.preferredHeight: 200
+                        target: 500 // no target: the source's own current picture
+                        mode: page.hasMarket ? 1 : 2
+                    }
+                    Label {
+                        objectName: "dailyCopyright"
+                        Layout.fillWidth: true
+                        text: page.viewModel.dailyCopyright
+                        visible: text.trim().length > 0
+                        wrapMode: Text.Wrap
+                        font.pixelSize: 12
+                    }
+                    Flow {
+                        Layout.fillWidth: true
+                        spacing: 8
+                        Button {
+                            objectName: "creditLink"
+                            flat: true
+                            text: Strings.get("TargetPage_Credit")
+                            visible: page.viewModel.dailyCopyright.trim().length > 0
+                                     && String(page.viewModel.dailyCopyrightLink).length > 0
+                            Accessible.role: Accessible.Link
+                            Accessible.name: text
+                            onClicked: Qt.openUrlExternally(page.viewModel.dailyCopyrightLink)
+                        }
+                        Button {
+                            objectName: "openFileLink"
+                            flat: true
+                            text: Strings.get("TargetPage_OpenSavedCopy")
+                            visible: String(page.viewModel.localFilePath).length > 0
+                            Accessible.name: text
+                            ToolTip.visible: hovered
+                            ToolTip.text: Converters.localPath(page.viewModel.localFilePath)
+                            onClicked: page.viewModel.openFileInExplorerCommand.execute()
+                        }
+                        Button {
+                            objectName: "viewerLink"
+                            flat: true
+                            text: Strings.get("SourcePage_OpenViewer")
+                            icon.name: "view-fullscreen-symbolic"
+                            // Symbolic icons take the text's colour, light or dark.
+                            icon.color: palette.buttonText
+                            enabled: page.viewModel.isShowHistoryButtonEnabled
+                            Accessible.name: text
+                            onClicked: page.viewModel.picturePreviewCommand.execute(preview)
                         }
                     }
                 }

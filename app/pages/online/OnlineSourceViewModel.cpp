@@ -1,5 +1,7 @@
 #include "app/pages/online/OnlineSourceViewModel.h"
 
+#include <exception>
+
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <algorithm>
@@ -498,15 +500,26 @@ QCoro::Task<> OnlineSourceViewModel::PicturePreviewAction(QVariant parameter) {
                       ? CreatePictureViewModelAction(source, container_->CurrentImage())
                       : Services::NavigationService::Hooks().CreatePictureViewModelAsync(source,
                                                                                          container_->CurrentImage());
-    const QVariant viewModel = co_await std::move(create);
+    QVariant viewModel;
+    std::exception_ptr failure;
+    try {
+        viewModel = co_await std::move(create);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    auto* navigation = App::NavigationService();
+    if (failure || !qvariant_cast<QObject*>(viewModel) || !navigation) {
+        // No viewer comes, so no return from it turns the link on again.
+        if (self) self->SetIsShowHistoryButtonEnabled(true);
+        if (failure) std::rethrow_exception(failure);
+        co_return;
+    }
     if (auto* preview = qvariant_cast<QObject*>(parameter))
         QMetaObject::invokeMethod(preview, "prepareToAnimate", Q_ARG(QVariant, QStringLiteral("ForwardConnectedAnimation")));
-    if (auto* navigation = App::NavigationService())
-        navigation->Navigate(PageTypes::PicturePage, viewModel, Services::NavigationLevel::Root);
+    navigation->Navigate(PageTypes::PicturePage, viewModel, Services::NavigationLevel::Root);
     Core::Telemetry::TrackAction(
         source == PictureType::Bing ? QStringLiteral("BingSettings") : QStringLiteral("WinSpotlightSettings"),
         source == PictureType::Bing ? QStringLiteral("BingPreview") : QStringLiteral("PicturePreview"));
-    (void)self;
 }
 
 QCoro::Task<> OnlineSourceViewModel::OpenFileInExplorerAsync() {

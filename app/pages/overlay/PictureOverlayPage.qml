@@ -27,9 +27,10 @@ PageBase {
         const target = PicturePageSupport.overlayTargetOf(parameter)
         if (target < 0) return
         page.viewModel = modelComponent.createObject(page, { target: target })
-        // The preview's target and mode are fixed for the page's life.
-        preview.target = page.viewModel.target
+        // The preview's target and mode are fixed for the page's life; the
+        // mode first, so that the target's picture comes with the target.
         preview.mode = page.viewModel.previewMode
+        preview.target = page.viewModel.target
     }
     onRefreshDataRequested: if (ready) viewModel.Refresh()
     onTelemetryDataRequested: if (ready) viewModel.SendTelemetryData()
@@ -54,43 +55,27 @@ PageBase {
             width: scroll.availableWidth
             spacing: 16
 
-            // The preview of the target and, beside it, the sample text (the
-            // shell's breadcrumb above is the page's title).
-            Flow {
-                Layout.fillWidth: true
+            // The preview of the target with the sample text laid over it, at
+            // the preview's size (the shell's breadcrumb above is the page's title).
+            Item {
                 Layout.topMargin: 8
                 Layout.leftMargin: 24
                 Layout.rightMargin: 24
-                spacing: 16
+                implicitWidth: preview.width
+                implicitHeight: preview.height
 
-                Item {
-                    width: preview.width
-                    height: preview.height
-                    SystemPreviewControl {
-                        id: preview
-                        objectName: "overlayPreview"
-                    }
-                    BusyIndicator {
-                        objectName: "renderingIndicator"
-                        anchors.right: parent.right
-                        anchors.bottom: parent.bottom
-                        anchors.margins: 6
-                        width: 28
-                        height: 28
-                        running: page.ready && page.viewModel.isRendering
-                        visible: running
-                        Accessible.name: Strings.get("PictureOverlayPage_Rendering")
-                    }
+                SystemPreviewControl {
+                    id: preview
+                    objectName: "overlayPreview"
                 }
 
-                Rectangle {
+                Item {
                     id: sampleArea
                     objectName: "sampleArea"
-                    width: Math.max(preview.width, 240)
+                    x: preview.x
+                    y: preview.y
+                    width: preview.width
                     height: preview.height
-                    radius: 4
-                    // The sample sits on a neutral mid-grey, as text on a photo would.
-                    color: "#5f6b73"
                     clip: true
                     Accessible.role: Accessible.Graphic
                     Accessible.name: Strings.get("PictureOverlayPage_Sample")
@@ -112,7 +97,7 @@ PageBase {
                         elide: Text.ElideRight
                         color: page.ready ? page.viewModel.fontColor : "white"
                         font.family: page.ready ? page.viewModel.selectedFontFamilyName : ""
-                        font.pixelSize: page.ready ? Math.max(6, Math.min(96, page.viewModel.fontSize)) : 12
+                        font.pixelSize: page.ready ? Math.max(1, page.viewModel.fontSize) : 12
                         font.italic: page.ready && page.viewModel.selectedFontStyle !== null && page.viewModel.selectedFontStyle.qtStyle !== 0
                         font.weight: page.ready && page.viewModel.selectedFontWeight !== null ? page.qtWeight(page.viewModel.selectedFontWeight.weight) : Font.Normal
                         horizontalAlignment: {
@@ -126,6 +111,18 @@ PageBase {
                             return a <= 3 ? Text.AlignTop : a <= 6 ? Text.AlignBottom : Text.AlignVCenter
                         }
                     }
+                }
+
+                BusyIndicator {
+                    objectName: "renderingIndicator"
+                    anchors.right: sampleArea.right
+                    anchors.bottom: sampleArea.bottom
+                    anchors.margins: 6
+                    width: 28
+                    height: 28
+                    running: page.ready && page.viewModel.isRendering
+                    visible: running
+                    Accessible.name: Strings.get("PictureOverlayPage_Rendering")
                 }
             }
 

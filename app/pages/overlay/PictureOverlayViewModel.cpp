@@ -342,8 +342,11 @@ QCoro::Task<> PictureOverlayViewModel::InitializeFontFamilies() {
         fontFamilyNames_ = fresh;
         Q_EMIT fontFamilyNamesChanged();
     }
-    // Shown, not written: the stored family stays as it is.
     if (IsStyleTarget() && !shown.isEmpty()) SetProperty(selectedFontFamilyName_, shown, "selectedFontFamilyName");
+    // The first load writes the family back, to the other target too when
+    // applying to all; nothing is drawn for it. What is written is the stored
+    // name, not the installed family shown for it.
+    if (IsStyleTarget() && isFontsLoading_ && !stored.isEmpty()) Write([&](const Style& s) { s.SetFamily(stored); });
     if (isFontsLoading_) {
         isFontsLoading_ = false;
         Q_EMIT isFontsLoadingChanged();
@@ -355,11 +358,9 @@ QCoro::Task<> PictureOverlayViewModel::InitializeFontFamilies() {
 
 void PictureOverlayViewModel::UpdateUserBackgroundAndLockscreen() {
     if (!IsStyleTarget() || pending_ || disposing_ || disposed_) return;
-    // Each target is drawn again by its own overlay switch.
-    const bool any = isApplySettingsToAllOptions_ ? (backgroundOverlayOn_ || lockscreenOverlayOn_)
-                                                  : (target_ == PersonalizationTarget::Background ? backgroundOverlayOn_
-                                                                                                   : lockscreenOverlayOn_);
-    if (!any) return;
+    // The edited target's own switch decides, for both targets when applying
+    // to all; the other target's switch is not asked.
+    if (!(target_ == PersonalizationTarget::Background ? backgroundOverlayOn_ : lockscreenOverlayOn_)) return;
     pending_ = true;
     SetProperty(isRendering_, true, "isRendering");
     QPointer<PictureOverlayViewModel> self(this);
@@ -374,8 +375,7 @@ QCoro::Task<> PictureOverlayViewModel::RenderAsync() {
     pending_ = false;
     std::vector<PersonalizationTarget> targets;
     if (isApplySettingsToAllOptions_) {
-        if (backgroundOverlayOn_) targets.push_back(PersonalizationTarget::Background);
-        if (lockscreenOverlayOn_) targets.push_back(PersonalizationTarget::Lockscreen);
+        targets = {PersonalizationTarget::Background, PersonalizationTarget::Lockscreen};
     } else {
         targets.push_back(target_);
     }

@@ -203,6 +203,8 @@ PageBase {
         id: view
         objectName: "pictureView"
         anchors.fill: parent
+        // The viewer fits the picture to its width.
+        fillWidth: true
         visible: !page.loading && page.hasPicture
         source: page.hasViewModel ? page.viewModel.image : ""
         readonly property Item pictureItem: flickable.contentItem.children.length > 0 ? flickable.contentItem.children[0] : view
@@ -220,11 +222,24 @@ PageBase {
             MenuItem { action: saveAction }
             MenuItem { action: saveLocalAction }
         }
+        // A single tap toggles full screen once no second tap came within
+        // 300 ms, so a double tap does not flash the overlays first.
+        Timer {
+            id: singleTap
+            interval: 300
+            onTriggered: {
+                if (!page.hasViewModel) return
+                page.viewModel.isFullscreenOn = !page.viewModel.isFullscreenOn
+                PicturePageSupport.trackGesture("Tap")
+            }
+        }
         TapHandler {
             acceptedButtons: Qt.LeftButton
-            onSingleTapped: if (page.hasViewModel) page.viewModel.isFullscreenOn = !page.viewModel.isFullscreenOn
+            onSingleTapped: singleTap.restart()
             onDoubleTapped: (point) => {
+                singleTap.stop()
                 if (!page.hasViewModel) return
+                PicturePageSupport.trackGesture("DoubleTap")
                 page.viewModel.isFullscreenOn = true
                 if (Math.round(view.zoomFactor * 100) > Math.round(view.minZoomFactor * 100))
                     view.changeView(0, 0, view.minZoomFactor, false)
@@ -254,6 +269,7 @@ PageBase {
                 if (Math.abs(dx) < 350) return
                 if (dx < 0) previousAction.trigger()
                 else nextAction.trigger()
+                PicturePageSupport.trackGesture(dx < 0 ? "Left Swipe" : "Right Swipe")
             }
         }
         Keys.onMenuPressed: if (!page.chooseMode) contextMenu.popup(view.width / 2, view.height / 2)

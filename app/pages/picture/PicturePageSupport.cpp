@@ -50,4 +50,10 @@ void PicturePageSupport::holdUntilCompleted(QObject* viewModel, QObject* animati
     QObject::connect(flight, &Controls::ConnectedAnimation::completed, vm, [vm] { vm->IsFrozen = false; });
 }
 
+void PicturePageSupport::trackGesture(const QString& name) const {
+    Core::StringProperties properties;
+    properties[QStringLiteral("Name")] = name;
+    Core::Telemetry::TrackEvent(QStringLiteral("PictureTouchGesture"), &properties);
+}
+
 } // namespace Quorvel::BrightmereApp::Pages

@@ -26,6 +26,9 @@ public:
     // The model holds picture changes until the animation completes; an
     // animation that is missing or already over holds nothing.
     Q_INVOKABLE void holdUntilCompleted(QObject* viewModel, QObject* animation) const;
+    // The usage event of a gesture on the picture ("Tap", "DoubleTap",
+    // "Left Swipe", "Right Swipe").
+    Q_INVOKABLE void trackGesture(const QString& name) const;
 
     // Reports a refused parameter and undoes the navigation afterwards.
     static void RefuseParameter(const char* page);

@@ -13,7 +13,7 @@
 
 #include "app/App.h"
 #include "app/helpers/UIHelper.h"
-#include "app/pages/picture/SyncRegistration.h"
+#include "app/pages/PageHelpers.h"
 #include "app/services/NavigationService.h"
 #include "app/shell/ShellStandIns.h"
 #include "core/Resources/LocalizedStrings.h"
@@ -25,6 +25,7 @@
 #include "imaging/pictures/PictureLoader.h"
 #include "platform/Clock.h"
 #include "platform/Exception.h"
+#include "platform/Threading/RunBlocking.h"
 
 namespace Quorvel::BrightmereApp::ViewModels {
 
@@ -304,13 +305,31 @@ Data::Pictures::PictureSourceOption PictureViewModel::GetPictureSourceFromType(P
     throw Platform::ArgumentOutOfRangeException(QStringLiteral("picture.PictureType"));
 }
 
-void PictureViewModel::StartSyncRegistration() { Pages::StartPicturesSyncRegistration(); }
+std::function<void()> PictureViewModel::SyncRegistration() const {
+    return [] { Pages::StartDailySyncRegistration(QStringLiteral("PictureViewModel.SyncRegistration")); };
+}
+
+// A desktop that shows no picture of its own on the target keeps the choice,
+// with its picture, for a desktop that does; false where it shows one.
+static QCoro::Task<bool> KeepWhereNotShownAsync(Data::Enums::PersonalizationTarget target,
+                                                std::shared_ptr<Data::Pictures::IPicture> picture) {
+    auto probe = Platform::Threading::RunBlocking(
+        [target] { return Imaging::Helpers::PersonalizationHelper::IsShownByDesktop(target); });
+    if (co_await std::move(probe)) co_return false;
+    auto* container = target == Data::Enums::PersonalizationTarget::Lockscreen
+                          ? static_cast<Data::Containers::ITargetSettingsContainer*>(
+                                Data::Settings::LockscreenSettingsContainer())
+                          : Data::Settings::BackgroundSettingsContainer();
+    container->SetCurrentImage(std::move(picture));
+    co_return true;
+}
 
 QCoro::Task<> PictureViewModel::UseAsAsync(PersonalizationTarget target) {
     QPointer<PictureViewModel> self(this);
     const bool lockscreen = target == PersonalizationTarget::Lockscreen;
     auto copy = picture_ ? picture_->Clone() : nullptr;
     if (!copy || image_.isNull()) co_return;
+    const auto registerAgain = SyncRegistration();
     Data::Containers::ITargetSettingsContainer* container =
         lockscreen ? static_cast<Data::Containers::ITargetSettingsContainer*>(Data::Settings::LockscreenSettingsContainer())
                    : Data::Settings::BackgroundSettingsContainer();
@@ -327,12 +346,24 @@ QCoro::Task<> PictureViewModel::UseAsAsync(PersonalizationTarget target) {
         Telemetry::TrackException(std::current_exception(), ExceptionCode::PVM001,
                                   QStringLiteral("PictureViewModel.UseAs"));
     }
-    if (!applied) container->SetSelectedOption(previous);
+    bool kept = false;
+    if (!applied) {
+        auto keep = KeepWhereNotShownAsync(target, copy);
+        kept = co_await std::move(keep);
+        if (!kept) container->SetSelectedOption(previous);
+    }
+    // From the choice now stored, also when the viewer closed meanwhile.
+    registerAgain();
     if (!self) co_return;
-    StartSyncRegistration();
-    const QString message = lockscreen ? Text(applied ? "SuccessUseAsLockScreen" : "FailureUseAsLockScreen")
-                                       : Text(applied ? "SuccessUseAsBackground" : "FailureUseAsBackground");
-    Q_EMIT actionDone(message);
+    // string keys: SuccessUseAsLockScreen, KeptUseAsLockScreen, FailureUseAsLockScreen
+    // string keys: SuccessUseAsBackground, KeptUseAsBackground, FailureUseAsBackground
+    const char* message = lockscreen ? (applied ? "SuccessUseAsLockScreen"
+                                        : kept  ? "KeptUseAsLockScreen"
+                                                : "FailureUseAsLockScreen")
+                                     : (applied ? "SuccessUseAsBackground"
+                                        : kept  ? "KeptUseAsBackground"
+                                                : "FailureUseAsBackground");
+    Q_EMIT actionDone(Text(message));
     Action(lockscreen ? "UseAsLockscreen" : "UseAsBackground");
 }
 
@@ -347,7 +378,10 @@ QCoro::Task<> PictureViewModel::ChooseActionAsync() {
     if (auto* navigation = App::NavigationService()) navigation->GoBack();
     if (target == PersonalizationTarget::Background || target == PersonalizationTarget::Lockscreen) {
         auto use = Imaging::Helpers::PersonalizationHelper::UseImageAsAsync(target, copy, true);
-        co_await std::move(use);
+        if (!co_await std::move(use)) {
+            auto keep = KeepWhereNotShownAsync(target, copy);
+            co_await std::move(keep);
+        }
     }
     Action("Choose");
 }
@@ -398,12 +432,8 @@ QCoro::Task<> PictureViewModel::SaveAsync(bool local) {
         }
     } catch (...) {
         Telemetry::TrackException(std::current_exception(), ExceptionCode::PVM001, QStringLiteral("PictureViewModel.Save"));
-        // The cause, where the failure tells one.
-        const auto failure = Platform::ToException(std::current_exception());
-        const QString cause = failure ? failure->Message().trimmed() : QString();
-        ShowMessage(QString(), cause.isEmpty() ? ErrorText("ErrorOccurred")
-                                               : LocalizedStrings::Get(QStringLiteral("SaveFailedWithCause"),
-                                                                       QVariantList{cause}));
+        // The failure's own text is for the report, not for the person.
+        ShowMessage(QString(), ErrorText("ErrorOccurred"));
     }
     Action(local ? "SaveLocal" : "Save");
 }
@@ -486,7 +516,16 @@ bool PictureViewModel::UpdateViewModel(QObject* object) {
     if (!other || other == this) return false;
     // The provider moves: the other model no longer disposes it.
     auto old = std::exchange(provider_, std::exchange(other->provider_, nullptr));
-    if (old && old != provider_) old->Dispose();
+    if (old && old != provider_) {
+        // A step still running goes on with the old provider: it goes after that step.
+        auto retire = [](std::shared_ptr<Helpers::AsyncLock> lock,
+                         std::shared_ptr<Data::Pictures::IPictureProvider> provider) -> QCoro::Task<> {
+            auto hold = co_await lock->LockAsync();
+            provider->Dispose();
+        };
+        Core::Threading::FireAndForget(retire(stepLock_, std::move(old)), ExceptionCode::PVM001,
+                                       QStringLiteral("PictureViewModel.UpdateViewModel"));
+    }
     openingPicture_ = other->openingPicture_;
     target_ = other->target_;
     SetProperty(isChooseModeEnabled_, other->isChooseModeEnabled_, "isChooseModeEnabled");

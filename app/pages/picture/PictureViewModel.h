@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QCoroTask>
 #include <QImage>
 #include <QObject>
@@ -192,8 +193,9 @@ Q_SIGNALS:
     void pictureLocalFilePathChanged();
 
 protected:
-    // The daily-picture sync task registered again; tests record it.
-    virtual void StartSyncRegistration();
+    // Registers the daily-picture sync task again; taken while the viewer is
+    // there and run also when it went meanwhile. Tests record it.
+    virtual std::function<void()> SyncRegistration() const;
 
 private:
     QCoro::Task<> UpdateViewModelAsync(Direction direction);

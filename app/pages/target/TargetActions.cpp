@@ -84,12 +84,9 @@ QCoro::Task<> TargetViewModel::PictureUpdateAction(bool force) {
             const bool onePicture =
                 option == PictureSourceOption::OneBing || option == PictureSourceOption::OneWindowsSpotlight;
             const auto stored = paused || onePicture ? container_->CurrentImage() : nullptr;
-            if (paused && stored && stored->PictureType() != *type)
-                // The source was switched during the pause: the pause keeps the
-                // picture the target shows, and a picture of the other source
-                // has no fitted file for this choice to hand over again.
-                applied = true;
-            else if ((onePicture && stored && stored->PictureType() == *type) || (paused && stored))
+            // During a pause the stored picture comes again, also one of the
+            // other source (the source was switched during the pause).
+            if ((onePicture && stored && stored->PictureType() == *type) || (paused && stored))
                 applied = co_await PersonalizationHelper::UsePictureAsAsync(
                     target_, container_->CurrentImage(),
                     PictureRefreshFlags{.throwByDisplaySizeChange = false, .throwByOverlayChange = true, .force = force});
@@ -190,13 +187,9 @@ QCoro::Task<> TargetViewModel::UpdateLocalCacheAfterLocalPictureOptionsChange(bo
 void TargetViewModel::UpdateAppTiles() { Imaging::Helpers::TileHelper::ForceUpdateAppTiles(); }
 
 QCoro::Task<> TargetViewModel::CleanCache(Data::Containers::ITargetSettingsContainer* container, bool local) {
-    std::shared_ptr<Data::Pictures::IPicture> picture;
-    if (local) {
-        picture = container->CurrentLocalImage();
-    } else {
-        picture = container->CurrentImage();
-        container->SetCurrentImage(nullptr);
-    }
+    // The stored online picture stays: it is the choice of a one-picture
+    // source, which comes again when the person switches back to it.
+    const auto picture = local ? container->CurrentLocalImage() : container->CurrentImage();
     if (!picture) co_return;
     if (auto provider = picture->Provider()) co_await provider->CleanCacheAsync(picture->PictureType());
 }

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "app/App.h"
+#include "app/pages/PageHelpers.h"
 #include "app/pages/picture/PictureViewModel.h"
 #include "app/pages/target/TargetViewModel.h"
 #include "app/services/NavigationService.h"
@@ -88,6 +89,11 @@ RelayCommand* TargetViewModel::PauseButtonCommand() {
     if (!pauseButtonCommand_)
         pauseButtonCommand_ = new RelayCommand([this](const QVariant& p) { PauseButtonCommandAction(p); }, {}, this);
     return pauseButtonCommand_;
+}
+
+RelayCommand* TargetViewModel::OpenSystemSettingCommand() {
+    if (!openSystemSettingCommand_) openSystemSettingCommand_ = Pages::NewOpenSystemSettingCommand(this);
+    return openSystemSettingCommand_;
 }
 
 RelayCommand* TargetViewModel::OpenSubPageCommand() {
@@ -193,9 +199,12 @@ void TargetViewModel::PauseButtonCommandAction(const QVariant& parameter) {
     const auto option = ParsePauseOption(parameter);
     if (!option) return;
     if (IsExtension(*option)) {
+        // A pause that has ended meanwhile (the menu was open) is extended
+        // from now: the person asked for a longer pause, not for none.
         const auto until = container_->DelayUpdateExpireDate();
-        container_->SetDelayUpdateExpireDate(until ? std::optional(Data::Extensions::AddPauseDelay(*until, *option))
-                                                   : std::nullopt);
+        const QDateTime now = Platform::Clock::Now();
+        const QDateTime from = until && until->isValid() && now.msecsTo(*until) > 0 ? *until : now;
+        container_->SetDelayUpdateExpireDate(Data::Extensions::AddPauseDelay(from, *option));
         RefreshPauseButtonAction(PauseDelayOption::Resume);
     } else if (*option == PauseDelayOption::Resume) {
         container_->SetDelayUpdateExpireDate(std::nullopt);

@@ -15,6 +15,10 @@ PageBase {
     readonly property bool isLockscreen: viewModel.target === 2
     // Wide while the settings keep at least 320 px beside the preview.
     readonly property bool widePreview: inner.width - previewBox.width >= 320
+    // In high contrast the lock screen shows no picture: its picture settings hide.
+    readonly property bool pictureSettingsShown: !(isLockscreen && viewModel.isHighContrastEnabled)
+    // This desktop shows no lock-screen picture of its own: nothing applies now.
+    readonly property bool targetNotShown: isLockscreen && viewModel.targetNotShownReason.length > 0
 
     onRefreshDataRequested: viewModel.Refresh()
     onTelemetryDataRequested: viewModel.SendTelemetryData()
@@ -109,7 +113,7 @@ PageBase {
                                 visible: String(page.viewModel.localFilePath).length > 0
                                 Accessible.name: text
                                 ToolTip.visible: hovered
-                                ToolTip.text: String(page.viewModel.localFilePath)
+                                ToolTip.text: Converters.localPath(page.viewModel.localFilePath)
                                 onClicked: page.viewModel.openFileInExplorerCommand.execute()
                             }
                         }
@@ -118,6 +122,15 @@ PageBase {
                         Layout.fillWidth: true
                         visible: page.viewModel.areLocalPictureDetailsAvailable
                         spacing: 4
+                        // The picture's own description (its title, its caption).
+                        Label {
+                            objectName: "localDescription"
+                            Layout.fillWidth: true
+                            text: page.viewModel.dailyCopyright
+                            visible: text.trim().length > 0
+                            wrapMode: Text.Wrap
+                            font.pixelSize: 12
+                        }
                         Button {
                             flat: true
                             objectName: "localFileName"
@@ -127,7 +140,7 @@ PageBase {
                             icon.color: palette.buttonText
                             Accessible.name: Strings.format("TargetPage_ShowFile", [text])
                             ToolTip.visible: hovered
-                            ToolTip.text: String(page.viewModel.localFilePath)
+                            ToolTip.text: Converters.localPath(page.viewModel.localFilePath)
                             onClicked: page.viewModel.openFileInExplorerCommand.execute()
                         }
                     }
@@ -145,11 +158,10 @@ PageBase {
                 InfoBar {
                     objectName: "notShownBar"
                     Layout.fillWidth: true
-                    visible: page.isLockscreen && page.viewModel.targetNotShownReason.length > 0
+                    visible: page.targetNotShown
                     isClosable: false
                     severity: InfoBar.Warning
                     title: Strings.get("TargetPage_LockscreenNotShown")
-                    message: page.viewModel.targetNotShownReason
                 }
                 InfoBar {
                     objectName: "highContrastBar"
@@ -176,7 +188,9 @@ PageBase {
                 }
 
                 SettingsGroup {
+                    objectName: "pictureGroup"
                     Layout.fillWidth: true
+                    visible: page.pictureSettingsShown
                     header: Strings.get("TargetPage_PictureGroup")
 
                     SettingControl {
@@ -200,6 +214,18 @@ PageBase {
                                 currentIndex = Qt.binding(() => page.viewModel.sourceItems.indexOf(page.viewModel.selectedSourceItem))
                             }
                         }
+                    }
+
+                    // With the desktop's own choice nothing here applies: it says so.
+                    Label {
+                        objectName: "systemSourceNote"
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 12
+                        Layout.rightMargin: 12
+                        visible: page.viewModel.isSystemOptionSelected
+                        text: page.isLockscreen ? Strings.get("TargetPage_SystemSource/Lockscreen")
+                                                : Strings.get("TargetPage_SystemSource/Background")
+                        wrapMode: Text.Wrap
                     }
 
                     SettingControl {
@@ -238,8 +264,17 @@ PageBase {
                         }
                         ColorPicker {
                             id: fillPicker
+                            objectName: "fillPicker"
                             Component.onCompleted: setColor(page.viewModel.fillColor)
                             onColorEdited: if (!page.isClosing) page.viewModel.fillColor = color
+                            // Follows the stored colour when it changes elsewhere (a refresh, roaming).
+                            Connections {
+                                target: page.viewModel
+                                function onFillColorChanged() {
+                                    if (!Qt.colorEqual(fillPicker.color, page.viewModel.fillColor))
+                                        fillPicker.setColor(page.viewModel.fillColor)
+                                }
+                            }
                         }
                     }
 
@@ -275,7 +310,7 @@ PageBase {
                     Layout.fillWidth: true
                     // Only a daily source and a slideshow change by themselves;
                     // with any other choice every row here is hidden.
-                    visible: page.viewModel.isPictureOptionSelected || page.viewModel.isSlideshowOptionSelected
+                    visible: page.pictureSettingsShown && (page.viewModel.isPictureOptionSelected || page.viewModel.isSlideshowOptionSelected)
                     header: Strings.get("TargetPage_ScheduleGroup")
 
                     SettingControl {
@@ -288,8 +323,9 @@ PageBase {
                             objectName: "applyNowButton"
                             text: page.viewModel.isSlideshowOptionSelected ? Strings.get("TargetPage_NextPicture")
                                                                             : Strings.get("TargetPage_ApplyNow")
-                            enabled: !page.viewModel.isUpdating
+                            enabled: !page.viewModel.isUpdating && !page.targetNotShown
                             Accessible.name: text
+                            Accessible.description: page.targetNotShown ? Strings.get("TargetPage_LockscreenNotShown") : ""
                             onClicked: page.viewModel.isSlideshowOptionSelected
                                        ? page.viewModel.slideshowUpdateCommand.execute()
                                        : page.viewModel.pictureUpdateCommand.execute()
@@ -376,7 +412,7 @@ PageBase {
                 SettingsGroup {
                     objectName: "slideshowGroup"
                     Layout.fillWidth: true
-                    visible: page.viewModel.isSlideshowOptionSelected
+                    visible: page.pictureSettingsShown && page.viewModel.isSlideshowOptionSelected
                     header: Strings.get("TargetPage_AlbumGroup")
 
                     AlbumControl {
@@ -413,7 +449,7 @@ PageBase {
                 SettingsGroup {
                     objectName: "photoGroup"
                     Layout.fillWidth: true
-                    visible: page.viewModel.isPhotoOptionSelected || page.viewModel.isOnePictureOptionSelected
+                    visible: page.pictureSettingsShown && (page.viewModel.isPhotoOptionSelected || page.viewModel.isOnePictureOptionSelected)
                     header: Strings.get("TargetPage_PhotoGroup")
                     SettingControl {
                         Layout.fillWidth: true
@@ -441,9 +477,11 @@ PageBase {
                                 onClicked: page.viewModel.pictureChooseCommand.execute(preview)
                             }
                             Button {
+                                objectName: "applyChosenButton"
                                 text: Strings.get("TargetPage_ApplyNow")
-                                enabled: !page.viewModel.isUpdating
+                                enabled: !page.viewModel.isUpdating && !page.targetNotShown
                                 Accessible.name: text
+                                Accessible.description: page.targetNotShown ? Strings.get("TargetPage_LockscreenNotShown") : ""
                                 onClicked: page.viewModel.pictureUpdateCommand.execute()
                             }
                         }
@@ -453,6 +491,24 @@ PageBase {
                 SettingsGroup {
                     Layout.fillWidth: true
                     header: Strings.get("TargetPage_MoreGroup")
+                    // The desktop's own settings of this target: its panel, or a
+                    // message where the desktop has none.
+                    // string keys: TargetPage_SystemLockscreen/Header, TargetPage_SystemBackground/Header, TargetPage_SystemColors/Header
+                    Repeater {
+                        model: page.isLockscreen
+                               ? [{ key: "SystemLockscreenSettings", text: "TargetPage_SystemLockscreen/Header", icon: "system-lock-screen-symbolic" }]
+                               : [{ key: "SystemBackgroundSettings", text: "TargetPage_SystemBackground/Header", icon: "preferences-desktop-wallpaper-symbolic" },
+                                  { key: "SystemAccentColorSettings", text: "TargetPage_SystemColors/Header", icon: "preferences-color-symbolic" }]
+                        SettingControl {
+                            required property var modelData
+                            objectName: "systemSettingsRow_" + modelData.key
+                            Layout.fillWidth: true
+                            isClickEnabled: true
+                            header: Strings.get(modelData.text)
+                            headerIcon: modelData.icon
+                            onClicked: page.viewModel.openSystemSettingCommand.execute(modelData.key)
+                        }
+                    }
                     SettingControl {
                         Layout.fillWidth: true
                         header: Strings.get("TargetPage_Roaming/Header")

@@ -5,7 +5,9 @@
 #include <limits>
 
 #include "app/helpers/GuiThreadHop.h"
+#include "app/pages/PageHelpers.h"
 #include "app/pages/RightPaneLinks.h"
+#include "app/shell/ShellStandIns.h"
 #include "core/Resources/LocalizedStrings.h"
 #include "core/Rounding.h"
 #include "core/Threading/FireAndForget.h"
@@ -15,7 +17,6 @@
 #include "data/Settings/SettingsEvents.h"
 #include "platform/Clock.h"
 #include "platform/EnumName.h"
-#include "tasks/Internal/PicturesSyncBackgroundTask.h"
 #include "tasks/Internal/SlideshowBackgroundTask.h"
 #include "tasks/schedulers/PictureUpdateScheduler.h"
 #include "tasks/schedulers/SlideshowUpdateScheduler.h"
@@ -28,7 +29,8 @@ using Data::Pictures::IPicture;
 using Data::Pictures::PictureType;
 using namespace Models;
 
-std::function<bool()> TargetViewModel::HighContrastStateAction;
+// The shell's own reading of the theme service, which the program connects.
+std::function<bool()> TargetViewModel::HighContrastStateAction = [] { return Shell::StandIns::HighContrast(); };
 
 namespace {
 
@@ -85,11 +87,7 @@ TargetViewModel::TargetViewModel(PersonalizationTarget target, QObject* parent)
     isOnePictureOptionSelected_ = IsOnePicture(option);
     isSlideshowOptionSelected_ = option == PictureSourceOption::Slideshow;
     ApplyFlagRules(option, false);
-    isTimeForChangeSchedule_ =
-        (isPictureOptionSelected_ && selectedChangeTimeItem_ &&
-         selectedChangeTimeItem_->Key() == PictureChangeTimingOption::SpecificTime) ||
-        (isSlideshowOptionSelected_ && selectedTimingItem_ &&
-         selectedTimingItem_->Key() == SlideshowTimingOption::SpecificTime);
+    isTimeForChangeSchedule_ = ComputeIsTimeForChangeSchedule(selectedChangeTimeItem_, selectedTimingItem_);
 
     fillColor_ = container_->FillColor();
     needFillColor_ = ComputeNeedFillColor();
@@ -274,9 +272,18 @@ void TargetViewModel::SetSelectedPictureFitItem(PictureFitComboBoxItem* item) {
     StartCacheRefresh(false);
 }
 
+// The time of day applies to the source that changes by itself: the daily
+// source's change time or the slideshow's timing, never the other one's.
+bool TargetViewModel::ComputeIsTimeForChangeSchedule(PictureChangeTimingComboBoxItem* changeTime,
+                                                     SlideshowTimingComboBoxItem* timing) const {
+    return (isPictureOptionSelected_ && changeTime && changeTime->Key() == PictureChangeTimingOption::SpecificTime) ||
+           (isSlideshowOptionSelected_ && timing && timing->Key() == SlideshowTimingOption::SpecificTime);
+}
+
 void TargetViewModel::SetSelectedTimingItem(SlideshowTimingComboBoxItem* item) {
     if (!item || item == selectedTimingItem_) return;
-    SetProperty(isTimeForChangeSchedule_, item->Key() == SlideshowTimingOption::SpecificTime, "isTimeForChangeSchedule");
+    SetProperty(isTimeForChangeSchedule_, ComputeIsTimeForChangeSchedule(selectedChangeTimeItem_, item),
+                "isTimeForChangeSchedule");
     SetProperty(selectedTimingItem_, item, "selectedTimingItem");
     container_->SetSlideshowTimingOption(item->Key());
     StartSlideshowRegistration();
@@ -285,7 +292,7 @@ void TargetViewModel::SetSelectedTimingItem(SlideshowTimingComboBoxItem* item) {
 
 void TargetViewModel::SetSelectedChangeTimeItem(PictureChangeTimingComboBoxItem* item) {
     if (!item || item == selectedChangeTimeItem_) return;
-    SetProperty(isTimeForChangeSchedule_, item->Key() == PictureChangeTimingOption::SpecificTime,
+    SetProperty(isTimeForChangeSchedule_, ComputeIsTimeForChangeSchedule(item, selectedTimingItem_),
                 "isTimeForChangeSchedule");
     SetProperty(selectedChangeTimeItem_, item, "selectedChangeTimeItem");
     container_->SetChangeTimeSelectedOption(item->Key());
@@ -622,11 +629,7 @@ void TargetViewModel::SendTelemetryData() { container_->SendTelemetryData(); }
 // --- the work the setters start ---------------------------------------------------
 
 void TargetViewModel::StartSyncRegistration() {
-    auto task = std::make_shared<Tasks::Internal::PicturesSyncBackgroundTask>(
-        std::make_unique<Tasks::Schedulers::PictureUpdateScheduler>(PictureType::Bing),
-        std::make_unique<Tasks::Schedulers::PictureUpdateScheduler>(PictureType::WindowsSpotlight));
-    Core::Threading::FireAndForget(task->InitializeAsync(), ExceptionCode::BTB001,
-                                   QStringLiteral("TargetViewModel.SyncRegistration"), {}, task);
+    Pages::StartDailySyncRegistration(QStringLiteral("TargetViewModel.SyncRegistration"));
 }
 
 void TargetViewModel::StartSlideshowRegistration() {

@@ -89,6 +89,7 @@ class TargetViewModel : public Quorvel::BrightmereApp::ViewModels::BaseNetworkVi
     Q_PROPERTY(QString targetNotShownReason READ TargetNotShownReason NOTIFY targetNotShownReasonChanged)
     Q_PROPERTY(Quorvel::BrightmereApp::Models::SourceItemList* albumSources READ AlbumSources NOTIFY albumSourcesChanged)
     Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* pauseButtonCommand READ PauseButtonCommand CONSTANT)
+    Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* openSystemSettingCommand READ OpenSystemSettingCommand CONSTANT)
     Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* openSubPageCommand READ OpenSubPageCommand CONSTANT)
     Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* openFileInExplorerCommand READ OpenFileInExplorerCommand CONSTANT)
     Q_PROPERTY(Quorvel::BrightmereApp::Infrastructure::RelayCommand* pictureUpdateCommand READ PictureUpdateCommand CONSTANT)
@@ -229,12 +230,14 @@ public:
     QCoro::Task<> PictureUpdateAction(bool force);
     QCoro::Task<> SlideshowUpdateAction(bool force);
     QCoro::Task<> UpdateLocalCacheAfterLocalPictureOptionsChange(bool force);
-    // Forgets the target's stored online picture (local: the local one stays)
-    // and has its provider delete the files no current picture uses.
+    // Has the provider of the target's current local (or online) picture
+    // delete the files no current picture uses; the stored pictures stay.
     static QCoro::Task<> CleanCache(Data::Containers::ITargetSettingsContainer* container, bool local);
 
     // The page's commands, made on first use and kept.
     Infrastructure::RelayCommand* PauseButtonCommand();
+    // Opens the desktop's settings panel of the key its row passes.
+    Infrastructure::RelayCommand* OpenSystemSettingCommand();
     Infrastructure::RelayCommand* OpenSubPageCommand();
     Infrastructure::RelayCommand* OpenFileInExplorerCommand();
     Infrastructure::RelayCommand* PictureUpdateCommand();
@@ -271,7 +274,7 @@ public:
     Helpers::AsyncLock& UpdateLock() { return *updateLock_; }
 
     // The high-contrast state the lock-screen model reads at construction and
-    // on Refresh; the window's theme service installs it.
+    // on Refresh: the window's theme service, as the shell reads it.
     static std::function<bool()> HighContrastStateAction;
 
 Q_SIGNALS:
@@ -357,6 +360,8 @@ private:
     PictureSourceOption SelectedOptionKey() const;
     void ApplyFlagRules(PictureSourceOption option, bool notify);
     bool ComputeNeedFillColor() const;
+    bool ComputeIsTimeForChangeSchedule(Models::PictureChangeTimingComboBoxItem* changeTime,
+                                        Models::SlideshowTimingComboBoxItem* timing) const;
     SystemPreviewMode PreviewModeOf(PictureSourceOption option) const;
     void LoadPictureDetails(bool notify);
     void ShowPicture(const std::shared_ptr<Data::Pictures::IPicture>& picture, bool local, bool notify);
@@ -428,6 +433,7 @@ private:
     bool albumValidating_ = false; // collection changes of validation are stored at its end
     std::shared_ptr<Helpers::AsyncLock> albumLock_ = std::make_shared<Helpers::AsyncLock>();
     Infrastructure::RelayCommand* pauseButtonCommand_ = nullptr;
+    Infrastructure::RelayCommand* openSystemSettingCommand_ = nullptr;
     Infrastructure::RelayCommand* openSubPageCommand_ = nullptr;
     Infrastructure::RelayCommand* openFileInExplorerCommand_ = nullptr;
     Infrastructure::RelayCommand* pictureUpdateCommand_ = nullptr;

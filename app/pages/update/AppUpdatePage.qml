@@ -53,6 +53,17 @@ PageBase {
             text: Strings.get("AppUpdatesWizard_Explain")
             wrapMode: Text.Wrap
         }
+        // The change log, where the build names its address.
+        Button {
+            objectName: "changelogLink"
+            Layout.alignment: Qt.AlignHCenter
+            flat: true
+            visible: String(page.viewModel.ChangelogAddress()).length > 0
+            text: Strings.get("AppUpdatesWizard_Changelog")
+            Accessible.role: Accessible.Link
+            Accessible.name: text
+            onClicked: page.viewModel.OpenChangelog()
+        }
         ProgressBar {
             objectName: "progress"
             Layout.fillWidth: true

@@ -1,6 +1,7 @@
 #include "app/pages/update/AppUpdateViewModel.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QPointer>
 #include <QThread>
 
@@ -44,6 +45,13 @@ void AppUpdateViewModel::Dispose() {
 
 QUrl AppUpdateViewModel::AssetSource(const QString& resourcePath) const {
     return AboutViewModel::AssetSource(resourcePath);
+}
+
+QUrl AppUpdateViewModel::ChangelogAddress() const { return AboutViewModel::LinkAddress(QStringLiteral("Changelog")); }
+
+void AppUpdateViewModel::OpenChangelog() const {
+    Core::Telemetry::TrackHyperlinkClick(QStringLiteral("AppUpdatesWizardChangelog"));
+    if (const QUrl address = ChangelogAddress(); !address.isEmpty()) QDesktopServices::openUrl(address);
 }
 
 Infrastructure::RelayCommand* AppUpdateViewModel::RetryCommand() {
@@ -127,9 +135,9 @@ void AppUpdateViewModel::AppUpdateManagement_Abort(bool mandatory) {
 void AppUpdateViewModel::AppUpdateManagement_StateChange(AppUpdateState state) {
     if (state != AppUpdateState::UpToDate) return;
     QPointer<AppUpdateViewModel> self(this);
-    // Nothing left to install: the wizard closes; the user cancelled nothing.
+    // Nothing left to install: the wizard closes as Cancel closes it.
     Pages::OnGuiThread(this, [self] {
-        if (self && !self->disposed_) self->Leave(QStringLiteral("UpToDate"));
+        if (self && !self->disposed_) self->CancelAction();
     });
 }
 

@@ -34,6 +34,10 @@ public:
     Q_INVOKABLE void Dispose();
     // The wizard's picture in the variant of the contrast in force.
     Q_INVOKABLE QUrl AssetSource(const QString& resourcePath) const;
+    // The change log's address; empty in a build that names none (no link then).
+    Q_INVOKABLE QUrl ChangelogAddress() const;
+    // Opens the change log, counted as the wizard's link.
+    Q_INVOKABLE void OpenChangelog() const;
     void CancelAction();
     void RetryAction();
 

@@ -26,7 +26,18 @@ namespace {
 // Each picture's addresses name the picture and the file.
 PreviewPictureAddresses Named(const QString& picture) {
     const auto url = [&](const char* file) { return QUrl(QStringLiteral("file:///") + picture + u'/' + QLatin1String(file)); };
-    return {true, url("picture"), url("preview"), url("background-preview"), url("lockscreen-preview")};
+    PreviewPictureAddresses a;
+    a.Present = true;
+    a.PictureUri = url("picture");
+    a.PreviewUri = url("preview");
+    a.BackgroundPreviewUri = url("background-preview");
+    a.LockscreenPreviewUri = url("lockscreen-preview");
+    return a;
+}
+PreviewPictureAddresses Named(const QString& picture, PictureType type) {
+    PreviewPictureAddresses a = Named(picture);
+    a.Type = type;
+    return a;
 }
 
 TEST(SystemPreviewRulesTest, PreviewAddressByModeTargetAndLayer) {
@@ -72,6 +83,29 @@ TEST(SystemPreviewRulesTest, PreviewAddressByModeTargetAndLayer) {
     }
     // A missing picture gives no address.
     EXPECT_TRUE(SystemPreviewController::PreviewAddress(M::Bing, T::Background, true, PreviewPictures{}).isEmpty());
+
+    // A target without a picture of the shown source (a lock screen the
+    // desktop does not show never gets one) shows the source's own.
+    PreviewPictures none;
+    none.Bing = Named("bing", PictureType::Bing);
+    none.WindowsSpotlight = Named("spotlight", PictureType::WindowsSpotlight);
+    none.BackgroundCurrent = Named("bg-current", PictureType::Bing);
+    const struct {
+        M mode;
+        T target;
+        bool layer;
+        const char* expected;
+    } fallbacks[] = {
+        {M::WindowsSpotlight, T::Lockscreen, true, "spotlight/preview"},
+        {M::Bing, T::Lockscreen, false, "bing/preview"},
+        {M::WindowsSpotlight, T::Background, true, "spotlight/preview"},
+        {M::Bing, T::Background, true, "bg-current/background-preview"},
+    };
+    for (const auto& c : fallbacks) {
+        SCOPED_TRACE(::testing::Message() << "fallback, mode " << int(c.mode) << " target " << int(c.target));
+        EXPECT_EQ(SystemPreviewController::PreviewAddress(c.mode, c.target, c.layer, none).toString(),
+                  QStringLiteral("file:///") + QLatin1String(c.expected));
+    }
 }
 
 TEST(SystemPreviewRulesTest, ChangeColorBrightness) {

@@ -13,6 +13,15 @@ TestCase {
 
     Component { id: splitComponent; SplitButton { text: "Save" } }
     Component { id: infoComponent; InfoBar { title: "Title"; message: "Message" } }
+    // As the pages show a bar: their own binding, cleared when it is closed.
+    Component {
+        id: pageBarComponent
+        Item {
+            property bool failure: true
+            readonly property InfoBar bar: pageBar
+            InfoBar { id: pageBar; title: "Failed"; visible: parent.failure; onClosed: parent.failure = false }
+        }
+    }
     Component {
         id: barComponent
         Item {
@@ -93,6 +102,18 @@ TestCase {
         compare(closed.count, 1)
         bar.isClosable = false
         verify(!findChild(bar, "InfoBarClose").visible)
+    }
+
+    function test_aBarThePageShowsAgainClosesAgain() {
+        const holder = createTemporaryObject(pageBarComponent, testCase)
+        const closed = createTemporaryObject(spyComponent, testCase, { target: holder.bar, signalName: "closed" })
+        for (let round = 1; round <= 2; ++round) {
+            verify(holder.bar.visible, "shown, round " + round)
+            mouseClick(findChild(holder.bar, "InfoBarClose"))
+            compare(closed.count, round)
+            verify(!holder.bar.visible, "closed, round " + round)
+            holder.failure = true
+        }
     }
 
     function test_commandBarMenuOpensUpward() {

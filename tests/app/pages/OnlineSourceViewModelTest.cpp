@@ -14,6 +14,7 @@
 #include "imaging/Startup.h"
 #include "imaging/helpers/PictureProviderSettingsHelper.h"
 #include "platform/WaitFor.h"
+#include "tests/support/KeptValue.h"
 #include "tests/support/WaitUntil.h"
 
 using namespace Quorvel::BrightmereApp;
@@ -334,6 +335,34 @@ TEST_F(OnlineSourceViewModelTest, AMissingSavedCopyIsForgotten) {
     QFile::remove(vm.LocalFilePath().toLocalFile());
     Platform::WaitFor(vm.OpenFileInExplorerAsync());
     EXPECT_TRUE(vm.LocalFilePath().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The viewer link goes off while the viewer is being made and comes back when
+// no viewer comes: its model failed, or there was none to show.
+TEST_F(OnlineSourceViewModelTest, TheViewerLinkComesBackWhenNoViewerOpens) {
+    Brightmere::Test::KeptValue kept(OnlineSourceViewModel::CreatePictureViewModelAction);
+    RecordingSource vm(PictureType::Bing);
+    const struct {
+        const char* name;
+        bool fails;
+    } cases[] = {{"no model", false}, {"the model failed", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool fails = c.fails;
+        OnlineSourceViewModel::CreatePictureViewModelAction =
+            [fails](PictureType, std::shared_ptr<Data::Pictures::IPicture>) -> QCoro::Task<QVariant> {
+            if (fails) throw std::runtime_error("no viewer");
+            co_return QVariant();
+        };
+        auto preview = vm.PicturePreviewAction(QVariant());
+        if (fails) EXPECT_ANY_THROW(Platform::WaitFor(std::move(preview)));
+        else Platform::WaitFor(std::move(preview));
+        EXPECT_TRUE(vm.IsShowHistoryButtonEnabled());
+    }
 }
 
 } // namespace

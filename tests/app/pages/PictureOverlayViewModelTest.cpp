@@ -164,7 +164,9 @@ TEST_F(PictureOverlayViewModelTest, NonFiniteSizesAndMarginsAreRefused) {
     EXPECT_TRUE(vm.rendered.empty());
 }
 
-TEST_F(PictureOverlayViewModelTest, EachTargetIsDrawnAgainByItsOwnSwitch) {
+// The edited target's own overlay switch decides; applying to all draws both
+// targets again without asking the other target's switch.
+TEST_F(PictureOverlayViewModelTest, TheEditedTargetsSwitchDecidesForBothTargetsWhenApplyingToAll) {
     using T = PersonalizationTarget;
     struct Case {
         T edited;
@@ -176,10 +178,10 @@ TEST_F(PictureOverlayViewModelTest, EachTargetIsDrawnAgainByItsOwnSwitch) {
         {T::Background, false, false, true, {}},
         {T::Lockscreen, false, false, true, {T::Lockscreen}},
         {T::Background, true, true, true, {T::Background, T::Lockscreen}},
-        // The other target follows its own switch, not the edited one's.
-        {T::Background, true, false, true, {T::Lockscreen}},
-        {T::Lockscreen, true, true, false, {T::Background}},
-        {T::Lockscreen, true, false, false, {}},
+        {T::Background, true, true, false, {T::Background, T::Lockscreen}},
+        {T::Background, true, false, true, {}},
+        {T::Lockscreen, true, false, true, {T::Background, T::Lockscreen}},
+        {T::Lockscreen, true, true, false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4").arg(int(c.edited)).arg(c.sync).arg(c.background).arg(c.lockscreen).toStdString());
@@ -222,9 +224,13 @@ TEST_F(PictureOverlayViewModelTest, AnUninstalledDefaultFamilyShowsWhatTheRender
     ASSERT_TRUE(WaitUntil([&] { return loaded.count() == 1; }));
     EXPECT_EQ(vm.SelectedFontFamilyName(), drawnIn);
     EXPECT_TRUE(vm.FontFamilyNames().contains(drawnIn)) << "the list shows the choice";
-    // The stored value stays, and loading the list wrote nothing.
+    // The stored name stays what it was, now written; nothing else was.
     EXPECT_EQ(Overlay()->LockscreenFontFamily(), QStringLiteral("Segoe UI"));
-    EXPECT_TRUE(stored() == before);
+    auto after = stored();
+    // LockscreenFontFamily, local and roaming: the only values written.
+    for (std::size_t i : {std::size_t(20), std::size_t(21)}) after[i] = before[i];
+    EXPECT_TRUE(after == before);
+    EXPECT_TRUE(vm.rendered.empty());
 
     // A family of the user's that is gone is forgotten, so the default applies.
     Overlay()->SetBackgroundFontFamily(QStringLiteral("Gone Sans"));
@@ -233,6 +239,27 @@ TEST_F(PictureOverlayViewModelTest, AnUninstalledDefaultFamilyShowsWhatTheRender
     EXPECT_EQ(Overlay()->BackgroundFontFamily(), QStringLiteral("Segoe UI"));
     EXPECT_EQ(gone.SelectedFontFamilyName(), drawnIn);
     EXPECT_TRUE(gone.rendered.empty());
+}
+
+// Applying to all, the first load of the list writes the edited target's
+// family to the other target as well, and draws nothing.
+TEST_F(PictureOverlayViewModelTest, TheFirstFontLoadWritesTheFamilyToBothTargetsWhenApplyingToAll) {
+    Helpers::FontsHelper::SetSource(nullptr);
+    Switches(true, true);
+    Overlay()->SetIsSyncSettingsEnabled(true);
+    Overlay()->SetBackgroundFontFamily(QStringLiteral("Segoe UI"));
+    Overlay()->SetLockscreenFontFamily(QStringLiteral("Other Sans"));
+    RecordingOverlayModel vm(PersonalizationTarget::Background);
+    ASSERT_TRUE(WaitUntil([&] { return !vm.IsFontsLoading(); }));
+    EXPECT_EQ(Overlay()->BackgroundFontFamily(), QStringLiteral("Segoe UI"));
+    EXPECT_EQ(Overlay()->LockscreenFontFamily(), QStringLiteral("Segoe UI"));
+    EXPECT_TRUE(vm.rendered.empty());
+    // A later load of the list (a refresh) writes nothing more.
+    Overlay()->SetLockscreenFontFamily(QStringLiteral("Other Sans"));
+    vm.Refresh();
+    QSignalSpy loaded(&vm, &PictureOverlayViewModel::fontsLoaded);
+    ASSERT_TRUE(WaitUntil([&] { return loaded.count() == 1; }));
+    EXPECT_EQ(Overlay()->LockscreenFontFamily(), QStringLiteral("Other Sans"));
 }
 
 TEST_F(PictureOverlayViewModelTest, AFontSizeChangeDrawsThePictureAgainWithTheNewStyle) {

@@ -15,6 +15,7 @@
 
 #include "PictureViewerSupport.h"
 #include "app/controls/ConnectedAnimationService.h"
+#include "app/controls/SystemPreviewController.h"
 #include "app/dialogs/DialogPresenter.h"
 #include "app/dialogs/MessageDialog.h"
 #include "app/dialogs/MessageDialogModel.h"
@@ -167,9 +168,10 @@ TEST_F(PicturePageTest, TheViewerZoomsStepsByKeyboardAndShowsItsCommands) {
     auto* view = qobject_cast<QQuickItem*>(Find(page, "pictureView"));
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return view->property("status").toInt() == 1 && view->isVisible(); }));
-    // Fitted: the whole picture in the view.
+    // Fitted: the picture fills the view's width.
     const double fitted = view->property("minZoomFactor").toDouble();
     EXPECT_LT(fitted, 1.0);
+    EXPECT_DOUBLE_EQ(fitted, view->width() / 1920.0);
     EXPECT_DOUBLE_EQ(view->property("zoomFactor").toDouble(), fitted);
     Save(QStringLiteral("picture-viewer-light"));
 
@@ -209,6 +211,32 @@ TEST_F(PicturePageTest, TheViewerZoomsStepsByKeyboardAndShowsItsCommands) {
     ASSERT_TRUE(WaitUntil([&] { return !vm->IsLoading() && DayOf(vm->ShownPicture()) == 2; }));
     EXPECT_TRUE(WaitUntil([&] { return view->property("status").toInt() == 1; }));
     Save(QStringLiteral("picture-viewer-stepped-light"));
+}
+
+// A tap toggles full screen once no second tap came, so a double tap never
+// flashes the overlays; each gesture is counted by its name.
+TEST_F(PicturePageTest, ATapWaitsOutADoubleTapAndEachGestureIsCounted) {
+    QPointer<PictureViewModel> vm(Made(Day(2), PicturePreviewViewType::Browsable));
+    auto* page = Show("picture/PicturePage.qml", QVariant::fromValue<QObject*>(vm.data()));
+    ASSERT_NE(page, nullptr);
+    auto* view = qobject_cast<QQuickItem*>(Find(page, "pictureView"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return view->property("status").toInt() == 1 && view->isVisible() && !vm->IsLoading(); }));
+    ASSERT_FALSE(vm->IsFullscreenOn());
+    const QPoint centre = view->mapToScene(QPointF(view->width() / 2, view->height() / 2)).toPoint();
+
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, centre);
+    EXPECT_FALSE(vm->IsFullscreenOn()) << "a tap toggled before a second one could come";
+    ASSERT_TRUE(WaitUntil([&] { return vm->IsFullscreenOn(); }, 2000));
+
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, centre);
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, centre);
+    WaitUntil([] { return false; }, 600);
+    EXPECT_TRUE(vm->IsFullscreenOn()) << "a double tap ends in full screen";
+    const auto events = SentEvents("PictureTouchGesture", 2);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].at("Name"), "Tap");
+    EXPECT_EQ(events[1].at("Name"), "DoubleTap");
 }
 
 TEST_F(PicturePageTest, SaveAsAsksThroughTheFileDialogAndWritesThePictureWhereThePersonSaid) {
@@ -456,6 +484,29 @@ TEST_F(PicturePageTest, TheOverlayEditorLightAndDark) {
         EXPECT_TRUE(Find(page, "shadowSizeRow")->property("enabled").toBool());
         Save(dark ? QStringLiteral("picture-overlay-dark") : QStringLiteral("picture-overlay-light"));
     }
+}
+
+// The editor opens on the target's own picture, not an empty preview waiting
+// for an edit, and the sample text lies over that picture at its size.
+TEST_F(PicturePageTest, TheOverlayEditorShowsTheTargetsPictureAtOnceWithTheSampleOverIt) {
+    Helpers::FontsHelper::SetSource(nullptr);
+    auto* viewer = Open(Day(1), PicturePreviewViewType::Browsable);
+    Platform::WaitFor(viewer->UseAsBackgroundActionAsync());
+    ASSERT_NE(Data::Settings::BackgroundSettingsContainer()->CurrentImage(), nullptr);
+    auto* page = Show("overlay/PictureOverlayPage.qml", QVariant(int(PersonalizationTarget::Background)), false, 1000,
+                      900);
+    ASSERT_NE(page, nullptr);
+    auto* preview = qobject_cast<QQuickItem*>(Find(page, "overlayPreview"));
+    ASSERT_NE(preview, nullptr);
+    auto* controller = preview->property("controller").value<Controls::SystemPreviewController*>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return !controller->pictureSource().isEmpty(); }, 10000))
+        << "the preview stayed empty until an edit";
+    auto* area = qobject_cast<QQuickItem*>(Find(page, "sampleArea"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->mapToScene(QPointF(0, 0)), preview->mapToScene(QPointF(0, 0)));
+    EXPECT_EQ(area->size(), preview->size());
+    EXPECT_GT(preview->width(), 0);
 }
 
 } // namespace

@@ -97,38 +97,63 @@ TEST_F(PictureViewModelTest, ModesAndTheFirstStateFollowTheOpeningPicture) {
               PictureSourceOption::OneWindowsSpotlight);
 }
 
-TEST_F(PictureViewModelTest, UseAsKeepsTheSourceOnlyWhenTheDesktopTookThePicture) {
+// The choice stays when the desktop took the picture, and where the desktop
+// shows no picture of its own on the target (kept with its picture for a
+// desktop that does); a refusal puts the old source back.
+TEST_F(PictureViewModelTest, UseAsKeepsTheSourceWhenTheDesktopTookThePictureOrShowsNoneOfItsOwn) {
     struct Case {
         PersonalizationTarget target;
-        bool accepted;
+        bool shown, accepted;
         const char* message;
+        PictureSourceOption stored;
     };
+    using O = PictureSourceOption;
     const std::vector<Case> cases = {
-        {PersonalizationTarget::Background, true, "SuccessUseAsBackground"},
-        {PersonalizationTarget::Background, false, "FailureUseAsBackground"},
-        {PersonalizationTarget::Lockscreen, true, "SuccessUseAsLockScreen"},
-        {PersonalizationTarget::Lockscreen, false, "FailureUseAsLockScreen"},
+        {PersonalizationTarget::Background, true, true, "SuccessUseAsBackground", O::OneBing},
+        {PersonalizationTarget::Background, true, false, "FailureUseAsBackground", O::Photo},
+        {PersonalizationTarget::Lockscreen, true, true, "SuccessUseAsLockScreen", O::OneBing},
+        {PersonalizationTarget::Lockscreen, true, false, "FailureUseAsLockScreen", O::Photo},
+        {PersonalizationTarget::Lockscreen, false, false, "KeptUseAsLockScreen", O::OneBing},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 %2").arg(int(c.target)).arg(c.accepted).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(int(c.target)).arg(c.shown).arg(c.accepted).toStdString());
         Data::Settings::BackgroundSettingsContainer()->SetSelectedOption(PictureSourceOption::Photo);
         Data::Settings::LockscreenSettingsContainer()->SetSelectedOption(PictureSourceOption::Photo);
+        Data::Settings::LockscreenSettingsContainer()->SetCurrentImage(nullptr);
         desktop_->calls.clear();
         desktop_->answer = c.accepted;
+        desktop_->lockscreenSupported = c.shown;
+        desktop_->lockscreenShown = c.shown;
         auto vm = Open(Day(1), PicturePreviewViewType::Browsable);
         QSignalSpy done(vm, &PictureViewModel::actionDone);
         Platform::WaitFor(c.target == PersonalizationTarget::Lockscreen ? vm->UseAsLockscreenActionAsync()
                                                                         : vm->UseAsBackgroundActionAsync());
-        ASSERT_EQ(desktop_->calls.size(), 1u);
+        EXPECT_EQ(desktop_->calls.size(), c.shown ? 1u : 0u);
         auto* container = c.target == PersonalizationTarget::Lockscreen
                               ? static_cast<Data::Containers::ITargetSettingsContainer*>(
                                     Data::Settings::LockscreenSettingsContainer())
                               : Data::Settings::BackgroundSettingsContainer();
-        EXPECT_EQ(container->SelectedOption(), c.accepted ? PictureSourceOption::OneBing : PictureSourceOption::Photo);
+        EXPECT_EQ(container->SelectedOption(), c.stored);
+        if (!c.shown) EXPECT_EQ(DayOf(container->CurrentImage()), 1);
         ASSERT_EQ(done.count(), 1);
         EXPECT_EQ(done[0][0].toString(), Core::Resources::LocalizedStrings::Get(QString::fromLatin1(c.message)));
-        EXPECT_EQ(vm->registrations, 1);
+        EXPECT_EQ(*vm->registrations, 1);
     }
+}
+
+// The viewer closed while the desktop was asked: the choice is stored all the
+// same and the next change is computed from it.
+TEST_F(PictureViewModelTest, UseAsLockscreenRegistersAgainAfterTheViewerWent) {
+    Data::Settings::LockscreenSettingsContainer()->SetSelectedOption(PictureSourceOption::Photo);
+    desktop_->lockscreenSupported = false;
+    desktop_->lockscreenShown = false;
+    auto* vm = Open(Day(1), PicturePreviewViewType::Browsable);
+    const auto registrations = vm->registrations;
+    auto use = vm->UseAsLockscreenActionAsync();
+    opened_.clear(); // the viewer goes while the apply runs
+    Platform::WaitFor(std::move(use));
+    EXPECT_EQ(Data::Settings::LockscreenSettingsContainer()->SelectedOption(), PictureSourceOption::OneBing);
+    EXPECT_EQ(*registrations, 1);
 }
 
 TEST_F(PictureViewModelTest, UseAsWithoutABitmapDoesNothing) {
@@ -138,7 +163,7 @@ TEST_F(PictureViewModelTest, UseAsWithoutABitmapDoesNothing) {
     Platform::WaitFor(vm->UseAsBackgroundActionAsync());
     EXPECT_TRUE(desktop_->calls.empty());
     EXPECT_EQ(done.count(), 0);
-    EXPECT_EQ(vm->registrations, 0);
+    EXPECT_EQ(*vm->registrations, 0);
 }
 
 TEST_F(PictureViewModelTest, DisposeWaitsForAHeldStepBeforeTheProviderGoes) {
@@ -193,6 +218,25 @@ TEST_F(PictureViewModelTest, ATakenOverProviderMovesAndIsDisposedOnce) {
     Platform::WaitFor(first->Dispose());
     EXPECT_EQ(secondProvider->disposals, 1);
     EXPECT_EQ(firstProvider->disposals, 1);
+}
+
+// A takeover while a step of the viewer still asks its provider: that
+// provider goes only once the step has ended.
+TEST_F(PictureViewModelTest, ATakeoverDuringAStepKeepsTheStepsProviderUntilItEnds) {
+    auto first = Open(nullptr, PicturePreviewViewType::Browsable);
+    auto firstProvider = std::dynamic_pointer_cast<CountingProvider>(first->Provider());
+    ASSERT_NE(firstProvider, nullptr);
+    Hold(1);
+    auto step = first->PreviousPictureActionAsync();
+    ASSERT_TRUE(WaitUntil([&] { return server_.RequestsTo("/HPImageArchive.aspx").size() >= 1 && first->IsLoading(); }));
+    PictureViewModel* second = Platform::WaitFor(PictureViewModel::CreatePictureViewModelAsync(
+        PictureType::Bing, Day(1), PicturePreviewViewType::Browsable, PersonalizationTarget::None));
+    EXPECT_TRUE(first->UpdateViewModel(second));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(firstProvider->disposals, 0) << "the provider went while a step still used it";
+    Release();
+    Platform::WaitFor(std::move(step));
+    EXPECT_TRUE(WaitUntil([&] { return firstProvider->disposals == 1; }));
 }
 
 TEST_F(PictureViewModelTest, ShareCopiesThePictureAndItsLink) {

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QUrlQuery>
+#include <atomic>
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <QDir>
@@ -73,10 +74,13 @@ private:
 class RecordingViewModel : public PictureViewModel {
 public:
     using PictureViewModel::PictureViewModel;
-    int registrations = 0;
+    // Counted also after the model went.
+    std::shared_ptr<std::atomic<int>> registrations = std::make_shared<std::atomic<int>>(0);
 
 protected:
-    void StartSyncRegistration() override { ++registrations; }
+    std::function<void()> SyncRegistration() const override {
+        return [count = registrations] { ++*count; };
+    }
 };
 
 // Each test's pictures have names of their own: nothing the process keeps of

@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QSignalSpy>
 #include <condition_variable>
@@ -18,6 +20,7 @@
 #include "imaging/pictures/LocalPicture.h"
 #include "imaging/pictures/WinSpotlightPicture.h"
 #include "core/Storage/WindowsFile.h"
+#include "platform/Paths.h"
 #include "platform/Storage/StorageItems.h"
 #include "platform/WaitFor.h"
 #include "platform/Wallpaper/UserProfilePersonalizationSettings.h"
@@ -263,10 +266,9 @@ TEST_F(TargetActionsTest, ApplyNowReappliesTheStoredPictureOnlyWhereTheChoiceKee
          Kind::Earlier, Kind::Today, Kind::Today},
         {"daily, paused: the stored picture again", PersonalizationTarget::Background, S::Bing, true, Kind::Earlier,
          Kind::Earlier, Kind::Earlier},
-        // The target still shows it; the other source's picture has no fitted
-        // file for this choice, and that is no failure.
-        {"daily, paused after a switch of source: the other source's picture stays", PersonalizationTarget::Background,
-         S::Bing, true, Kind::Spotlight, Kind::None, Kind::Spotlight},
+        // The pause keeps the picture, of whichever source: it comes again.
+        {"daily, paused after a switch of source: the other source's picture again", PersonalizationTarget::Background,
+         S::Bing, true, Kind::Spotlight, Kind::Spotlight, Kind::Spotlight},
         {"daily, paused, nothing stored: today's picture", PersonalizationTarget::Background, S::Bing, true, Kind::None,
          Kind::Today, Kind::Today},
         {"one picture of the same source: kept and applied again", PersonalizationTarget::Background, S::OneBing,
@@ -314,6 +316,66 @@ TEST_F(TargetActionsTest, ApplyNowReappliesTheStoredPictureOnlyWhereTheChoiceKee
         // A pause is never ended by applying.
         EXPECT_EQ(settings->DelayUpdateExpireDate().has_value(), row.paused);
     }
+}
+
+// Leaving a one-picture choice for another source cleans the picture cache:
+// files no current picture uses go, and the chosen picture stays stored, so
+// switching back applies it again rather than today's.
+TEST_F(TargetActionsTest, CleaningTheOnlineCacheKeepsTheStoredChoiceAndDropsOnlyUnusedFiles) {
+    ServeArchive();
+    auto* settings = Container(PersonalizationTarget::Background);
+    settings->SetSelectedOption(PictureSourceOption::OneBing);
+    settings->SetCurrentImage(Picture(Kind::Earlier));
+    Data::Settings::BingSettingsContainer()->SetCurrentImage(nullptr);
+    ActionsViewModel vm(PersonalizationTarget::Background);
+    Platform::WaitFor(vm.PictureUpdateAction(true));
+    ASSERT_EQ(KindOf(settings->CurrentImage()), Kind::Earlier);
+    const auto chosen = settings->CurrentImage();
+    const QDir folder(QDir(Platform::Paths::LocalFolder()).filePath(chosen->RootDirectoryPath()));
+    ASSERT_TRUE(folder.exists(chosen->FileName()));
+    const QString orphan = folder.filePath(QStringLiteral("OHR.Orphan_EN-US1_1920x1080.jpg"));
+    QFile(orphan).open(QIODevice::WriteOnly);
+
+    Platform::WaitFor(TargetViewModel::CleanCache(settings, false));
+    EXPECT_FALSE(QFileInfo::exists(orphan));
+    EXPECT_TRUE(folder.exists(chosen->FileName()));
+    EXPECT_EQ(KindOf(settings->CurrentImage()), Kind::Earlier);
+    // Nothing stored: nothing to clean, nothing fails.
+    Platform::WaitFor(TargetViewModel::CleanCache(Container(PersonalizationTarget::Lockscreen), false));
+
+    // To the user's own photo and back: the chosen picture comes again.
+    vm.SetSelectedSourceItem(vm.SourceItemOf(PictureSourceOption::Photo));
+    ASSERT_TRUE(WaitUntil([&] { return !vm.IsUpdating(); }));
+    desktop_->calls.clear();
+    vm.SetSelectedSourceItem(vm.SourceItemOf(PictureSourceOption::OneBing));
+    ASSERT_TRUE(WaitUntil([&] { return desktop_->calls.size() == 1 && !vm.IsUpdating(); }));
+    EXPECT_EQ(ShownBy(desktop_->calls[0].content), Kind::Earlier);
+    EXPECT_EQ(KindOf(settings->CurrentImage()), Kind::Earlier);
+}
+
+// A change of an option that shapes the prepared files rebuilds them and
+// applies the chosen source's picture again, with nothing left busy.
+TEST_F(TargetActionsTest, TheCacheRefreshRebuildsTheStoredPictureAndAppliesTheChosenSource) {
+    ServeArchive();
+    auto* settings = Container(PersonalizationTarget::Background);
+    settings->SetSelectedOption(PictureSourceOption::OneBing);
+    settings->SetCurrentImage(Picture(Kind::Earlier));
+    ActionsViewModel vm(PersonalizationTarget::Background);
+    Platform::WaitFor(vm.PictureUpdateAction(true));
+    desktop_->calls.clear();
+    Platform::WaitFor(vm.UpdateLocalCacheAfterLocalPictureOptionsChange(true));
+    // The picture update it starts runs on: its end hands the desktop the picture.
+    ASSERT_TRUE(WaitUntil([&] { return desktop_->calls.size() == 1 && !vm.IsUpdating(); }));
+    EXPECT_EQ(ShownBy(desktop_->calls[0].content), Kind::Earlier);
+    EXPECT_TRUE(vm.ActionFailure().isEmpty());
+    // With the user's own photo and no local picture stored, nothing is applied.
+    settings->SetSelectedOption(PictureSourceOption::Photo);
+    ActionsViewModel photo(PersonalizationTarget::Background);
+    desktop_->calls.clear();
+    Platform::WaitFor(photo.UpdateLocalCacheAfterLocalPictureOptionsChange(true));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(photo.IsUpdating());
+    EXPECT_TRUE(desktop_->calls.empty());
 }
 
 // Only an apply the user asked for (forced) puts the pictures on the tiles,

@@ -153,6 +153,49 @@ TEST_F(TargetViewModelTest, TheLabelFollowsTheChosenSourceAndTiming) {
     EXPECT_EQ(vm.NextRunLabel(), Text("NextRunLabel_RefreshInProgress"));
 }
 
+// Refresh takes what another process changed meanwhile through the setters,
+// and nothing more: a refresh that finds nothing new starts nothing.
+TEST_F(TargetViewModelTest, RefreshTakesWhatChangedMeanwhileAndOnlyThat) {
+    auto* settings = Container(PersonalizationTarget::Background);
+    settings->SetSelectedOption(PictureSourceOption::Photo);
+    settings->SetPictureFitOption(PictureFitOption::Fill);
+    RecordingViewModel vm(PersonalizationTarget::Background);
+    vm.started.clear();
+    vm.Refresh();
+    EXPECT_EQ(vm.started, QStringList{QStringLiteral("album")}) << "nothing changed, nothing to do";
+
+    settings->SetSelectedOption(PictureSourceOption::Slideshow);
+    settings->SetSlideshowTimingOption(SlideshowTimingOption::SpecificTime);
+    settings->SetPictureFitOption(PictureFitOption::Center);
+    settings->SetFillColor(QColor(10, 20, 30));
+    settings->SetIsRandomSlideshow(!vm.IsRandomSlideshow());
+    QSignalSpy source(&vm, &TargetViewModel::selectedSourceItemChanged);
+    vm.started.clear();
+    vm.Refresh();
+    EXPECT_EQ(source.count(), 1);
+    EXPECT_TRUE(vm.IsSlideshowOptionSelected());
+    EXPECT_FALSE(vm.IsPhotoOptionSelected());
+    EXPECT_TRUE(vm.IsPauseFeatureAvailable());
+    EXPECT_TRUE(vm.IsTimeForChangeSchedule());
+    EXPECT_TRUE(vm.NeedFillColor());
+    EXPECT_EQ(vm.FillColor(), QColor(10, 20, 30));
+    EXPECT_EQ(vm.IsRandomSlideshow(), settings->IsRandomSlideshow());
+    EXPECT_EQ(vm.PreviewMode(), SystemPreviewMode::CustomPhoto);
+    for (const char* step : {"slideshow update", "slideshow registration", "cache refresh", "cache clean"})
+        EXPECT_TRUE(vm.started.contains(QLatin1String(step))) << step;
+
+    // A daily source changing at a new picture: the slideshow's time of day
+    // stored meanwhile does not bring the time picker.
+    settings->SetSelectedOption(PictureSourceOption::Bing);
+    settings->SetChangeTimeSelectedOption(Data::Enums::PictureChangeTimingOption::Automatic);
+    settings->SetSlideshowTimingOption(SlideshowTimingOption::OneHour);
+    vm.Refresh();
+    settings->SetSlideshowTimingOption(SlideshowTimingOption::SpecificTime);
+    vm.Refresh();
+    EXPECT_TRUE(vm.IsPictureOptionSelected());
+    EXPECT_FALSE(vm.IsTimeForChangeSchedule());
+}
+
 TEST_F(TargetViewModelTest, APauseEndingLaterOffersResume) {
     auto* settings = Container(PersonalizationTarget::Lockscreen);
     settings->SetDelayUpdateExpireDate(QDateTime::currentDateTimeUtc().addDays(3));
@@ -225,8 +268,11 @@ TEST_F(TargetViewModelTest, PausesStoreTheirEndAndResumeAppliesAgain) {
          QDateTime(QDate(2026, 3, 22), QTime(10, 0))},
         {QStringLiteral("MoreOneMonth"), QDateTime(QDate(2026, 1, 31), QTime(10, 0)),
          QDateTime(QDate(2026, 2, 28), QTime(10, 0))},
-        // An extension without a running pause stores none.
-        {QStringLiteral("MoreTwoDays"), {}, {}},
+        // An extension without a running pause (none, or one that ended
+        // while the menu was open) pauses from now.
+        {QStringLiteral("MoreTwoDays"), {}, QDateTime(QDate(2026, 3, 3), QTime(10, 0))},
+        {QStringLiteral("MoreOneWeek"), QDateTime(QDate(2026, 2, 20), QTime(10, 0)),
+         QDateTime(QDate(2026, 3, 8), QTime(10, 0))},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.parameter.toString().toStdString());

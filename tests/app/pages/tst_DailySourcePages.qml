@@ -220,4 +220,35 @@ TestCase {
         verify(!vm.isAutosaveImage)
         verify(!chooser.visible)
     }
+
+    // The settings come in their order: roaming, the copies of each picture
+    // (folder, tile), the alert with its own time before the list of times;
+    // the preview's links last, for the keyboard too.
+    function test_theSettingsComeInTheirOrder_data() { return sources() }
+    function test_theSettingsComeInTheirOrder(data) {
+        const page = open(data.page)
+        const vm = page.viewModel
+        if (!vm.isAutosaveImage) vm.isAutosaveImage = true
+        if (!vm.isTimeForAlertCustomized) vm.selectedTimeItem = vm.timeItems[1]
+        waitForRendering(page)
+        const names = ["roamingRow", "autosaveRow", "folderChooser", "tileRow", "alertRow", "customTimeRow", "alertTimeRow"]
+        let last = -1
+        for (const name of names) {
+            const item = PageItems.findByName(page, name)
+            verify(item && item.visible, name)
+            const y = item.mapToItem(page, 0, 0).y
+            verify(y > last, name + " comes after the one before it")
+            last = y
+        }
+        // The keyboard reaches the preview's viewer link after the settings.
+        const link = PageItems.findByName(page, "viewerLink")
+        const alertTime = PageItems.findByName(page, "alertTimeBox")
+        alertTime.forceActiveFocus()
+        let steps = 0
+        while (testCase.Window.activeFocusItem !== link && steps < 30) {
+            keyClick(Qt.Key_Tab)
+            ++steps
+        }
+        compare(testCase.Window.activeFocusItem, link)
+    }
 }

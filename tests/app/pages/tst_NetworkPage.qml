@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Brightmere
 import Brightmere.Pages
+import Brightmere.Testing
 
 TestCase {
     name: "NetworkPage"
@@ -19,6 +20,11 @@ TestCase {
             height: 700
         }
     }
+
+    DialogHost { id: dialogs }
+    TestDesktop { id: desktop }
+    // The session's own desktop again after each case.
+    function cleanup() { desktop.restore() }
 
     function findByName(item, name) {
         if (!item) return null
@@ -69,5 +75,21 @@ TestCase {
         const sw = findByName(findByName(page, "roamingRow"), "switch")
         mouseClick(sw)
         compare(page.viewModel.isRoamingEnabled, before)
+    }
+
+    function test_theNetworkSettingsRowOpensTheDesktopsPanelOrSaysThereIsNone() {
+        const page = createTemporaryObject(pageComponent, this)
+        waitForRendering(page)
+        const row = findByName(page, "systemSettingsRow_SystemNetworkSettings")
+        verify(row && row.visible)
+        desktop.use("GNOME")
+        mouseClick(row)
+        tryCompare(desktop, "startedPanel", "network", 5000)
+        desktop.use("MATE")
+        mouseClick(row)
+        tryVerify(() => DialogPresenter.current !== null, 5000)
+        compare(DialogPresenter.current.viewModel.message, Strings.get("SystemSettingsUnavailable/Message"))
+        DialogPresenter.current.hide()
+        tryVerify(() => !dialogs.visible)
     }
 }

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Brightmere
 import Brightmere.Pages
+import Brightmere.Testing
 
 // The desktop-background page over its real view model and settings. No
 // choice here needs the network: the online sources are left alone.
@@ -17,6 +18,14 @@ TestCase {
         id: background
         BackgroundPage { width: 1000; height: 800 }
     }
+    Component {
+        id: lockscreen
+        LockscreenPage { width: 1000; height: 800 }
+    }
+    DialogHost { id: dialogs }
+    TestDesktop { id: desktop }
+    // The session's own desktop again after each case.
+    function cleanup() { desktop.restore() }
 
     function find(item, name) {
         if (!item) return null
@@ -50,7 +59,11 @@ TestCase {
         verify(!find(page, "scheduleGroup").visible)
         verify(!find(page, "overlayRow").visible)
         verify(!find(page, "preview").parent.parent.visible)
+        // What the page shows instead: that the desktop decides.
+        verify(find(page, "systemSourceNote").visible)
+        compare(find(page, "systemSourceNote").text, Strings.get("TargetPage_SystemSource/Background"))
         pickSource(page, 3)
+        verify(!find(page, "systemSourceNote").visible)
         verify(find(page, "scheduleGroup").visible)
         verify(find(page, "slideshowGroup").visible)
     }
@@ -107,5 +120,81 @@ TestCase {
         page.Closing()
         pickSource(page, 3)
         compare(page.viewModel.selectedSourceItem.key, 0)
+    }
+
+    // Each settings row opens the desktop's own panel for its target; a
+    // desktop without one says so in a message.
+    function test_aSystemSettingsRowOpensTheDesktopsPanelOrSaysThereIsNone_data() {
+        return [
+            { tag: "background", page: background, row: "SystemBackgroundSettings", panel: "background" },
+            { tag: "colours", page: background, row: "SystemAccentColorSettings", panel: "background" },
+            { tag: "lock screen", page: lockscreen, row: "SystemLockscreenSettings", panel: "lock" },
+        ]
+    }
+    function test_aSystemSettingsRowOpensTheDesktopsPanelOrSaysThereIsNone(data) {
+        const page = createTemporaryObject(data.page, this)
+        waitForRendering(page)
+        const row = find(page, "systemSettingsRow_" + data.row)
+        verify(row && row.visible, data.row)
+        desktop.use("GNOME")
+        mouseClick(row)
+        tryCompare(desktop, "startedPanel", data.panel, 5000)
+
+        desktop.use("XFCE")
+        mouseClick(row)
+        tryVerify(() => DialogPresenter.current !== null, 5000, "no message said there is no panel")
+        compare(DialogPresenter.current.viewModel.message, Strings.get("SystemSettingsUnavailable/Message"))
+        compare(desktop.startedPanel, "")
+        DialogPresenter.current.hide()
+        tryVerify(() => !dialogs.visible)
+    }
+
+    // A desktop without a lock-screen picture of its own: one sentence says
+    // so and that the choice is kept; nothing offers to apply now; the choice
+    // is stored all the same.
+    function test_aDesktopWithoutALockScreenPictureKeepsTheChoiceAndOffersNoApply() {
+        desktop.showLockscreenPicture(false)
+        const page = createTemporaryObject(lockscreen, this)
+        waitForRendering(page)
+        const bar = find(page, "notShownBar")
+        tryVerify(() => bar.visible, 5000, "the page never said the desktop shows none")
+        compare(bar.title, Strings.get("TargetPage_LockscreenNotShown"))
+        compare(bar.message, "")
+        pickSource(page, 3)
+        const apply = find(page, "applyNowButton")
+        verify(apply.visible)
+        verify(!apply.enabled)
+        compare(apply.Accessible.description, Strings.get("TargetPage_LockscreenNotShown"))
+        page.Closing()
+        const again = createTemporaryObject(lockscreen, this)
+        compare(again.viewModel.selectedSourceItem.key, 3)
+        compare(desktop.picturesHanded(), 0)
+        again.Closing()
+        desktop.showLockscreenPicture(true)
+        const shown = createTemporaryObject(lockscreen, this)
+        waitForRendering(shown)
+        wait(200)
+        verify(!find(shown, "notShownBar").visible)
+        verify(find(shown, "applyNowButton").enabled)
+    }
+
+    // The fill colour's picker shows the stored colour also when it changes
+    // after the page opened, and writes what the person picks.
+    function test_theFillColourPickerFollowsTheStoredColourBothWays() {
+        const page = createTemporaryObject(background, this)
+        waitForRendering(page)
+        pickSource(page, 0)
+        const fit = find(page, "fitBox")
+        const items = page.viewModel.pictureFitItems
+        for (let i = 0; i < items.length; ++i)
+            if (items[i].key === 1) fit.activated(i)
+        verify(page.viewModel.needFillColor)
+        const picker = find(page, "fillPicker")
+        verify(picker)
+        page.viewModel.fillColor = "#204060"
+        compare(picker.hex, "#204060")
+        picker.setHex("#A0B0C0")
+        picker.colorEdited()
+        compare(picker.colorToHex(page.viewModel.fillColor), "#A0B0C0")
     }
 }
