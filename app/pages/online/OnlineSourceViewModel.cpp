@@ -32,9 +32,6 @@ using Data::Pictures::PictureFormat;
 using Imaging::Helpers::PictureProviderSettingsHelper;
 using namespace Models;
 
-std::function<QCoro::Task<QVariant>(Data::Pictures::PictureType, std::shared_ptr<IPicture>)>
-    OnlineSourceViewModel::CreatePictureViewModelAction;
-
 namespace {
 
 Data::Containers::IOnlineSourceSettingsContainer* ContainerOf(Data::Pictures::PictureType source) {
@@ -494,10 +491,12 @@ QCoro::Task<> OnlineSourceViewModel::PicturePreviewAction(QVariant parameter) {
     QPointer<OnlineSourceViewModel> self(this);
     SetIsShowHistoryButtonEnabled(false);
     const PictureType source = source_;
-    auto create = CreatePictureViewModelAction
-                      ? CreatePictureViewModelAction(source, container_->CurrentImage())
-                      : Services::NavigationService::Hooks().CreatePictureViewModelAsync(source,
-                                                                                         container_->CurrentImage());
+    const auto& createViewer = Services::NavigationService::Hooks().CreatePictureViewModelAsync;
+    if (!createViewer) {
+        SetIsShowHistoryButtonEnabled(true);
+        co_return;
+    }
+    auto create = createViewer(source, container_->CurrentImage());
     const QVariant viewModel = co_await std::move(create);
     if (auto* preview = qvariant_cast<QObject*>(parameter))
         QMetaObject::invokeMethod(preview, "prepareToAnimate", Q_ARG(QVariant, QStringLiteral("ForwardConnectedAnimation")));
