@@ -104,8 +104,18 @@ QString DateToLockscreenShortTimeConverter::TransformPattern(const QString& patt
 
 QVariant DateToLockscreenShortTimeConverter::Convert(const QVariant& value) {
     if (!IsDateTime(value)) return {};
-    if (pattern_.isEmpty()) pattern_ = TransformPattern(Core::Device::ShortTimePattern());
-    return Core::Device::CurrentCulture().toString(value.toDateTime(), pattern_);
+    if (pattern_.isEmpty()) {
+        const QString source = Core::Device::ShortTimePattern();
+        pattern_ = TransformPattern(source);
+        // Only a designator makes the pattern shorter.
+        twelveHour_ = pattern_.size() < source.size();
+    }
+    const QDateTime moment = value.toDateTime();
+    QTime time = moment.time();
+    // Qt reads "h" as 0-23 once the designator is gone: a 12-hour culture's
+    // clock keeps its 1-12 hours.
+    if (twelveHour_) time.setHMS(time.hour() % 12 == 0 ? 12 : time.hour() % 12, time.minute(), time.second());
+    return Core::Device::CurrentCulture().toString(time, pattern_);
 }
 
 } // namespace Quorvel::BrightmereApp::Converters

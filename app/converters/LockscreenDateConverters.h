@@ -34,6 +34,7 @@ public:
 
 private:
     QString pattern_;
+    bool twelveHour_ = false;
 };
 
 } // namespace Quorvel::BrightmereApp::Converters
