@@ -33,6 +33,16 @@ constexpr std::array<Replacement, 28> kLongDate{{
 bool IsDateTime(const QVariant& value) { return value.metaType() == QMetaType::fromType<QDateTime>(); }
 
 QString Pattern(const QLocale& culture) { return culture.dateFormat(QLocale::LongFormat); }
+
+// An AM/PM designator outside quoted text.
+bool HasDesignator(const QString& pattern) {
+    bool quoted = false;
+    for (const QChar c : pattern) {
+        if (c == u'\'') quoted = !quoted;
+        else if (!quoted && (c == u'a' || c == u'A')) return true;
+    }
+    return false;
+}
 } // namespace
 
 QString DateToLockscreenLongDateConverter::TransformPattern(QString pattern) {
@@ -91,6 +101,13 @@ QString DateToLockscreenShortTimeConverter::TransformPattern(const QString& patt
             out += c;
             continue;
         }
+        // Qt's short times may carry seconds (the C locale's do); the lock
+        // screen's clock has none: they go with their separator.
+        if (!quoted && c == u's') {
+            while (i + 1 < pattern.size() && pattern.at(i + 1) == u's') ++i;
+            if (out.endsWith(u':') || out.endsWith(u'.')) out.chop(1);
+            continue;
+        }
         if (!quoted && (c == u'a' || c == u'A')) {
             if (i + 1 < pattern.size() && (pattern.at(i + 1) == u'p' || pattern.at(i + 1) == u'P')) ++i;
             if (out.endsWith(u' ')) out.chop(1);
@@ -107,8 +124,7 @@ QVariant DateToLockscreenShortTimeConverter::Convert(const QVariant& value) {
     if (pattern_.isEmpty()) {
         const QString source = Core::Device::ShortTimePattern();
         pattern_ = TransformPattern(source);
-        // Only a designator makes the pattern shorter.
-        twelveHour_ = pattern_.size() < source.size();
+        twelveHour_ = HasDesignator(source);
     }
     const QDateTime moment = value.toDateTime();
     QTime time = moment.time();
