@@ -40,18 +40,7 @@ AppStartupSteps AppStartupSteps::Real() {
 }
 
 AppHooks& App::Hooks() {
-    static AppHooks hooks = [] {
-        AppHooks h;
-        // Until the window's message dialogs take it: the message goes to the log.
-        h.InstallShowMessageAction = [] {
-            Core::Helpers::UIHelper::SetShowMessageAction(
-                [](const QString& title, const QString& message) -> QCoro::Task<> {
-                    qCWarning(lcApp).noquote() << title << "-" << message;
-                    co_return;
-                });
-        };
-        return h;
-    }();
+    static AppHooks hooks;
     return hooks;
 }
 
@@ -67,7 +56,15 @@ App::App(Services::IAppWindow& window, AppStartupSteps steps, QObject* parent) :
         if (auto logger = Platform::Store::StoreServicesCustomEventLogger::GetDefault()) logger->Log(e.Name);
     });
     steps.InitializeTelemetry();
-    Hooks().InstallShowMessageAction();
+    if (Hooks().InstallShowMessageAction) {
+        Hooks().InstallShowMessageAction();
+    } else {
+        // Without the window's message dialogs the message goes to the log.
+        Core::Helpers::UIHelper::SetShowMessageAction([](const QString& title, const QString& message) -> QCoro::Task<> {
+            qCWarning(lcApp).noquote() << title << "-" << message;
+            co_return;
+        });
+    }
     Core::Device::DisplaySizeFromUIAction = [w = &window_] { return w->ScreenPixelSize(); };
     steps.DataStartup();
     steps.ImagingStartup();

@@ -16,6 +16,11 @@ void ControlMessages::SetShowMessageWithLinkAction(ShowMessageWithLinkDelegate v
     action = std::move(value);
 }
 
+bool ControlMessages::HasShowMessageWithLinkAction() {
+    std::lock_guard lock(mutex);
+    return bool(action);
+}
+
 QCoro::Task<> ControlMessages::ShowMessageWithLinkAsync(const QString& title, const QString& message,
                                                         const MessageLink& link) {
     ShowMessageWithLinkDelegate show;

@@ -14,11 +14,12 @@ struct MessageLink {
 using ShowMessageWithLinkDelegate =
     std::function<QCoro::Task<>(const QString& title, const QString& message, const MessageLink& link)>;
 
-// The messages the controls show with a link. Until the window's dialogs
-// offer extra content, the link goes into the text of the core message.
+// The messages the controls show with a link, through the window's message
+// dialog once the window connects it; before, the link goes into the text.
 class ControlMessages {
 public:
     static void SetShowMessageWithLinkAction(ShowMessageWithLinkDelegate action);
+    static bool HasShowMessageWithLinkAction();
     static QCoro::Task<> ShowMessageWithLinkAsync(const QString& title, const QString& message,
                                                   const MessageLink& link);
 };

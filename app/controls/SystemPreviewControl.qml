@@ -268,12 +268,7 @@ Control {
                     objectName: "LockscreenTime"
                     Accessible.ignored: true
                     anchors.horizontalCenter: controller.newerLayout ? parent.horizontalCenter : undefined
-                    text: {
-                        // The lock screen's clock has neither seconds nor AM or PM.
-                        const format = Qt.locale().timeFormat(Locale.ShortFormat)
-                            .replace(/[:.]?s+/g, "").replace(/\s*[aA][pP]?\s*/g, "").trim()
-                        return Qt.formatTime(controller.currentDateTime, format)
-                    }
+                    text: controller.currentTimeText
                     font.pixelSize: controller.currentHourFontSize
                     font.weight: Font.DemiBold
                     color: root.lockscreenTextColor
@@ -284,7 +279,7 @@ Control {
                     objectName: "LockscreenDate"
                     Accessible.ignored: true
                     anchors.horizontalCenter: controller.newerLayout ? parent.horizontalCenter : undefined
-                    text: controller.currentDateTime.toLocaleDateString(Qt.locale(), "dddd d MMMM")
+                    text: controller.currentDateText
                     font.pixelSize: controller.currentDateFontSize
                     color: root.lockscreenTextColor
                     style: root.showsPicture ? Text.Raised : Text.Normal

@@ -65,7 +65,7 @@ PreviewPictures PreviewPictures::FromSettings() {
 SystemPreviewController::SystemPreviewController(QObject* parent) : QObject(parent) {
     newerLayout_ = Core::Device::Is21H1OrHigher();
     introSkip_ = !firstPicture;
-    currentDateTime_ = Platform::Clock::Now();
+    SetCurrentDateTime(Platform::Clock::Now());
     hourFontSize_ = static_cast<float>(newerLayout_ ? 225 : 325) * PreviewFontScale;
     dateFontSize_ = static_cast<float>(newerLayout_ ? 70 : 110) * PreviewFontScale;
     colors_ = {QColor(0, 0, 0, 204), QColor(0, 0, 0, 204), QColor(209, 209, 210, 255)};
@@ -258,7 +258,13 @@ void SystemPreviewController::RefreshThemedSystemLayer() {
 }
 
 void SystemPreviewController::Tick() {
-    currentDateTime_ = Platform::Clock::Now();
+    SetCurrentDateTime(Platform::Clock::Now());
+}
+
+void SystemPreviewController::SetCurrentDateTime(const QDateTime& now) {
+    currentDateTime_ = now;
+    timeText_ = timeConverter_.Convert(now).toString();
+    dateText_ = dateConverter_.Convert(now).toString();
     Q_EMIT currentDateTimeChanged();
 }
 

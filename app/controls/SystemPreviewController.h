@@ -14,6 +14,7 @@
 #include "app/controls/ControlEnums.h"
 #include "data/Enums/DataEnums.h"
 #include "data/Pictures/PictureEventArgs.h"
+#include "app/converters/LockscreenDateConverters.h"
 #include "platform/Clock.h"
 #include "platform/Event.h"
 
@@ -78,6 +79,9 @@ class SystemPreviewController : public QObject {
     Q_PROPERTY(QColor startMenuBackground READ startMenuBackground NOTIFY systemLayerColorsChanged)
     Q_PROPERTY(QColor startMenuForeground READ startMenuForeground NOTIFY systemLayerColorsChanged)
     Q_PROPERTY(QDateTime currentDateTime READ currentDateTime NOTIFY currentDateTimeChanged)
+    // The clock and the date as the lock screen writes them.
+    Q_PROPERTY(QString currentTimeText READ currentTimeText NOTIFY currentDateTimeChanged)
+    Q_PROPERTY(QString currentDateText READ currentDateText NOTIFY currentDateTimeChanged)
     Q_PROPERTY(double currentHourFontSize READ currentHourFontSize CONSTANT)
     Q_PROPERTY(double currentDateFontSize READ currentDateFontSize CONSTANT)
     Q_PROPERTY(QUrl pictureSource READ pictureSource NOTIFY pictureSourceChanged)
@@ -113,6 +117,8 @@ public:
     QColor startMenuBackground() const { return colors_.StartMenuBackground; }
     QColor startMenuForeground() const { return colors_.StartMenuForeground; }
     QDateTime currentDateTime() const { return currentDateTime_; }
+    QString currentTimeText() const { return timeText_; }
+    QString currentDateText() const { return dateText_; }
     double currentHourFontSize() const { return hourFontSize_; }
     double currentDateFontSize() const { return dateFontSize_; }
     QUrl pictureSource() const { return pictureSource_; }
@@ -197,6 +203,7 @@ private:
     void ResetPictureSource();
     QCoro::Task<> SetPictureSourceAsync(QUrl address);
     void Tick();
+    void SetCurrentDateTime(const QDateTime& now);
     void WatchAnimation(ConnectedAnimation* animation);
 
     PersonalizationTarget target_ = PersonalizationTarget::None;
@@ -213,6 +220,10 @@ private:
     SystemLayerColors colors_;
     SystemLook look_;
     QDateTime currentDateTime_;
+    Converters::DateToLockscreenShortTimeConverter timeConverter_;
+    Converters::DateToLockscreenLongDateConverter dateConverter_;
+    QString timeText_;
+    QString dateText_;
     double hourFontSize_ = 0;
     double dateFontSize_ = 0;
     QUrl pictureSource_;

@@ -33,6 +33,16 @@ constexpr std::array<Replacement, 28> kLongDate{{
 bool IsDateTime(const QVariant& value) { return value.metaType() == QMetaType::fromType<QDateTime>(); }
 
 QString Pattern(const QLocale& culture) { return culture.dateFormat(QLocale::LongFormat); }
+
+// An AM/PM designator outside quoted text.
+bool HasDesignator(const QString& pattern) {
+    bool quoted = false;
+    for (const QChar c : pattern) {
+        if (c == u'\'') quoted = !quoted;
+        else if (!quoted && (c == u'a' || c == u'A')) return true;
+    }
+    return false;
+}
 } // namespace
 
 QString DateToLockscreenLongDateConverter::TransformPattern(QString pattern) {
@@ -91,6 +101,13 @@ QString DateToLockscreenShortTimeConverter::TransformPattern(const QString& patt
             out += c;
             continue;
         }
+        // Qt's short times may carry seconds (the C locale's do); the lock
+        // screen's clock has none: they go with their separator.
+        if (!quoted && c == u's') {
+            while (i + 1 < pattern.size() && pattern.at(i + 1) == u's') ++i;
+            if (out.endsWith(u':') || out.endsWith(u'.')) out.chop(1);
+            continue;
+        }
         if (!quoted && (c == u'a' || c == u'A')) {
             if (i + 1 < pattern.size() && (pattern.at(i + 1) == u'p' || pattern.at(i + 1) == u'P')) ++i;
             if (out.endsWith(u' ')) out.chop(1);
@@ -104,8 +121,17 @@ QString DateToLockscreenShortTimeConverter::TransformPattern(const QString& patt
 
 QVariant DateToLockscreenShortTimeConverter::Convert(const QVariant& value) {
     if (!IsDateTime(value)) return {};
-    if (pattern_.isEmpty()) pattern_ = TransformPattern(Core::Device::ShortTimePattern());
-    return Core::Device::CurrentCulture().toString(value.toDateTime(), pattern_);
+    if (pattern_.isEmpty()) {
+        const QString source = Core::Device::ShortTimePattern();
+        pattern_ = TransformPattern(source);
+        twelveHour_ = HasDesignator(source);
+    }
+    const QDateTime moment = value.toDateTime();
+    QTime time = moment.time();
+    // Qt reads "h" as 0-23 once the designator is gone: a 12-hour culture's
+    // clock keeps its 1-12 hours.
+    if (twelveHour_) time.setHMS(time.hour() % 12 == 0 ? 12 : time.hour() % 12, time.minute(), time.second());
+    return Core::Device::CurrentCulture().toString(time, pattern_);
 }
 
 } // namespace Quorvel::BrightmereApp::Converters

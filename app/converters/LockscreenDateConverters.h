@@ -24,8 +24,8 @@ private:
     QString cultureName_;
 };
 
-// A time the way the lock screen writes it: without an AM/PM designator, its
-// hours and minutes parted by a ratio sign (U+2236). The pattern is derived
+// A time the way the lock screen writes it: without seconds or an AM/PM
+// designator, its hours and minutes parted by a ratio sign (U+2236). The pattern is derived
 // once, on first use. Any other value is unset.
 class DateToLockscreenShortTimeConverter {
 public:
@@ -34,6 +34,7 @@ public:
 
 private:
     QString pattern_;
+    bool twelveHour_ = false;
 };
 
 } // namespace Quorvel::BrightmereApp::Converters

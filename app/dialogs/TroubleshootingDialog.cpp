@@ -10,6 +10,7 @@
 #include "core/Resources/LocalizedStrings.h"
 #include "core/Telemetry.h"
 #include "core/Threading/FireAndForget.h"
+#include "platform/System/SettingsPanels.h"
 
 namespace Quorvel::BrightmereApp::Dialogs {
 
@@ -68,7 +69,9 @@ void TroubleshootingDialog::ContentDialog_Closing(ContentDialogClosingEventArgs&
 void TroubleshootingDialog::hyperlinkClicked(const QUrl& link, const QString& tag) {
     const QString text = link.isEmpty() ? QStringLiteral("null") : link.toString();
     Core::Telemetry::TrackAction(QStringLiteral("Troubleshooting"), QStringLiteral("ClickFixLink.") + text);
-    if (!link.isEmpty()) QDesktopServices::openUrl(link);
+    // The system's settings addresses open the desktop's own panels.
+    if (link.scheme() == QLatin1String("ms-settings")) Platform::System::SettingsPanels::Launch(link.toString());
+    else if (!link.isEmpty()) QDesktopServices::openUrl(link);
     if (tag.compare(QLatin1String("m_network"), Qt::CaseInsensitive) == 0) {
         hide();
         if (OpenMenuPage) OpenMenuPage(QStringLiteral("m_network"));

@@ -46,6 +46,8 @@ void TroubleshootingDialogModel::SetRuns(int runs) {
     if (was != TroubleshootIsInProgress()) OnPropertyChanged("troubleshootIsInProgress");
 }
 
+bool TroubleshootingDialogModel::ForceNetworkAvailability = false;
+
 void TroubleshootingDialogModel::RunTroubleshooting(bool force) {
     SetRuns(runs_ + 1);
     for (auto* rule : rules_) {
@@ -56,7 +58,9 @@ void TroubleshootingDialogModel::RunTroubleshooting(bool force) {
     // Two runs may overlap (the first one and a press of Check): the flag
     // stays up until the last of them ends.
     Core::Threading::FireAndForget(
-        [](bool f) -> QCoro::Task<> { co_await Core::Health::HealthEngine::CheckIssuesAsync(f, false); }(force),
+        [](bool f, bool network) -> QCoro::Task<> {
+            co_await Core::Health::HealthEngine::CheckIssuesAsync(f, network);
+        }(force, ForceNetworkAvailability),
         Core::Enums::ExceptionCode::HEG001, QStringLiteral("Troubleshooting"), [self] {
             if (self) self->SetRuns(std::max(0, self->runs_ - 1));
         });

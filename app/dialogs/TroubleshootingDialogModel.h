@@ -26,8 +26,13 @@ public:
     const QList<Models::HealthRuleItem*>& Rules() const { return rules_; }
     QQmlListProperty<Models::HealthRuleItem> rules();
 
-    // Not awaited: every row back to Pending, then the engine's checks.
+    // Not awaited: every row back to Pending, then the engine's checks,
+    // the network counted as required while ForceNetworkAvailability is set.
     void RunTroubleshooting(bool force);
+
+    // Set by the picture viewer, whose pictures need the network, while it
+    // asks for the checks; cleared when it closes.
+    static bool ForceNetworkAvailability;
     void Dispose();
     bool IsDisposed() const { return disposed_; }
 

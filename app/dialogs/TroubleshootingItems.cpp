@@ -134,9 +134,12 @@ bool HealthRuleItem::SetLink() {
                      CreateUriFromValue(Helpers::FrequentlyAskedQuestionsAddress()));
         return true;
     }
+    if (state_ == HealthState::Bad && rule_ == HealthRule::NetworkConnection) {
+        // A broken network is fixed in the desktop's network settings.
+        SetLinkParts(caption, QString(), CreateUriFromValue(Text(QStringLiteral("HealthRule_Link_%1").arg(rule))));
+        return true;
+    }
     if (state_ == HealthState::Bad || state_ == HealthState::Warning) {
-        // The network's fix is the program's own network page, reached by its
-        // tag in both states: this desktop has no settings address to open.
         const QString tag = Text(QStringLiteral("HealthRule_LinkTag_%1").arg(rule));
         QUrl link;
         if (tag.isEmpty()) {

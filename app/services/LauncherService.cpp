@@ -81,9 +81,11 @@ LauncherService::Seam& LauncherService::Actions() {
 }
 
 void LauncherService::InitializeApp() {
+    // Whatever the migration's outcome, the display it runs on is known.
+    const DisplayResolution resolution = UpdateDisplayResolutionIfRequired();
     // Started here, awaited by the continuation only: activation goes on.
     QCoro::Task<> migration = Actions().MigrateAsync();
-    FireAndForget(DataMigrationComplete(std::move(migration)), ExceptionCode::DME004,
+    FireAndForget(DataMigrationComplete(std::move(migration), resolution), ExceptionCode::DME004,
                   QStringLiteral("LauncherService.DataMigrationComplete"));
 }
 
@@ -100,7 +102,7 @@ LauncherService::DisplayResolution LauncherService::UpdateDisplayResolutionIfReq
     return result;
 }
 
-QCoro::Task<> LauncherService::DataMigrationComplete(QCoro::Task<> migration) {
+QCoro::Task<> LauncherService::DataMigrationComplete(QCoro::Task<> migration, DisplayResolution resolution) {
     bool failed = false;
     try {
         co_await std::move(migration);
@@ -120,8 +122,6 @@ QCoro::Task<> LauncherService::DataMigrationComplete(QCoro::Task<> migration) {
         co_await std::move(show);
         co_return;
     }
-    // Read only now: the settings are of the current data version.
-    const DisplayResolution resolution = UpdateDisplayResolutionIfRequired();
     if (IRootFrame* frame = RootFrame()) frame->DismissSplashScreen();
     if (navigation) navigation->SetIsDataReady(true);
     ListenToDataChanges();

@@ -32,15 +32,16 @@ public:
     static Seam& Actions();
     static Seam RealActions();
 
-    // Starts the data migration and its continuation; nothing waits for them.
+    // Checks the display size, then starts the data migration and its
+    // continuation; nothing waits for them.
     static void InitializeApp();
     // Stores a new display size (never 0 × 0) and tells whether it changed.
     static DisplayResolution UpdateDisplayResolutionIfRequired();
-    // The continuation of the migration. A failed migration dismisses the
-    // splash and tells the user, and nothing that needs the data follows;
-    // otherwise the display size is checked, the splash dismissed, data
-    // changes are listened to and the post-initialise steps start.
-    static QCoro::Task<> DataMigrationComplete(QCoro::Task<> migration);
+    // The continuation of the migration, with the display check made before
+    // it. A failed migration dismisses the splash and tells the user, and
+    // nothing that needs the data follows; otherwise the splash is dismissed,
+    // data changes are listened to and the post-initialise steps start.
+    static QCoro::Task<> DataMigrationComplete(QCoro::Task<> migration, DisplayResolution resolution);
     // Whether a daily source needs pictures of another size for the display.
     static bool NeedsNewPictureSizes(const QSizeF& size);
     // The display-size event for a size, else the cache refresh; the

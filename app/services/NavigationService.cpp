@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "app/dialogs/TicketItem.h"
+#include "app/services/AppUpdateManagement.h"
 #include "app/services/StoreServicesHelper.h"
 #include "core/Health/HealthEngine.h"
 #include "core/Helpers/UIHelper.h"
@@ -60,12 +61,7 @@ QString SettingsAddress(const QString& key) {
 
 NavigationHooks DefaultHooks() {
     NavigationHooks hooks;
-    hooks.RefreshThemeStyle = [] {};
-    hooks.CheckUpdatesAvailabilityAsync = [](bool, bool) -> QCoro::Task<> { co_return; };
-    hooks.CreatePictureViewModelAsync = [](PictureType,
-                                           std::shared_ptr<Data::Pictures::IPicture>) -> QCoro::Task<QVariant> {
-        co_return QVariant();
-    };
+    hooks.CanInstallUpdates = [] { return AppUpdateManagement::Current().Initialize(); };
     hooks.InitializeRemoteVariablesAsync = [] { return StoreServicesHelper::InitializeRemoteVariablesAsync(); };
     hooks.CheckIssuesAsync = []() -> QCoro::Task<> {
         auto check = Core::Health::HealthEngine::CheckIssuesAsync(false, false);
@@ -235,11 +231,17 @@ QCoro::Task<> NavigationService::ToastActionAsync(QString toastArgument) {
     const QString category = QStringLiteral("OpenFromToast");
     if (toastArgument == kAppUpdates) {
         Telemetry::TrackAction(category, QStringLiteral("AppUpdates"));
+        // The wizard switches back navigation off until it ends: it opens only
+        // where the driver can take it to an end.
+        if (!Hooks().CanInstallUpdates()) {
+            qCInfo(lcRoutes) << "no package store here: the update wizard stays closed";
+            co_return;
+        }
         NavigateNow(PageTypes::AppUpdatePage, QVariant(), NavigationLevel::Root);
-        if (hasBeenVisible_) {
+        if (hasBeenVisible_ && Hooks().CheckUpdatesAvailabilityAsync) {
             auto check = Hooks().CheckUpdatesAvailabilityAsync(true, false);
             FireAndForget(std::move(check), kUpdatesCode, Scope("ExecuteToastAction.CheckUpdates"));
-        } else {
+        } else if (!hasBeenVisible_) {
             isForcedUpdateCheckPending_ = true;
         }
     } else if (toastArgument == kAppIssues) {
@@ -266,6 +268,10 @@ QCoro::Task<> NavigationService::OpenDailyPictureAsync(PictureType type, PageTyp
     std::shared_ptr<Data::Pictures::IPicture> current =
         type == PictureType::Bing ? Data::Settings::BingSettingsContainer()->CurrentImage()
                                   : Data::Settings::WinSpotlightSettingsContainer()->CurrentImage();
+    if (!Hooks().CreatePictureViewModelAsync) {
+        qCWarning(lcRoutes) << "no picture viewer in this window: the source's page stays";
+        co_return;
+    }
     QPointer self(this);
     auto create = Hooks().CreatePictureViewModelAsync(type, std::move(current));
     const QVariant viewModel = co_await std::move(create);
@@ -337,8 +343,10 @@ void NavigationService::CheckUpdatesAndIssues() {
 QCoro::Task<> NavigationService::CheckUpdatesAndIssuesAsync() {
     NavigationService* service = App::NavigationService();
     const bool force = service && service->IsForcedUpdateCheckPending();
-    auto updates = Hooks().CheckUpdatesAvailabilityAsync(force, false);
-    co_await std::move(updates);
+    if (Hooks().CheckUpdatesAvailabilityAsync) {
+        auto updates = Hooks().CheckUpdatesAvailabilityAsync(force, false);
+        co_await std::move(updates);
+    }
     if (NavigationService* now = App::NavigationService()) now->SetIsForcedUpdateCheckPending(false);
     auto issues = Hooks().CheckIssuesAsync();
     co_await std::move(issues);

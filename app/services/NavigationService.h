@@ -24,17 +24,20 @@ struct BackRequestedEventArgs {
 
 // What the navigation service reaches through others, set where those are
 // built: the theme service, the update manager, the picture viewer's model,
-// the desktop's settings panels. Each has a working default.
+// the desktop's settings panels. The first three are empty until the
+// window's composition connects them; the others have working defaults.
 struct NavigationHooks {
-    // Re-applies the theme to the window (the theme service); nothing by default.
+    // Re-applies the theme to the window (the theme service).
     std::function<void()> RefreshThemeStyle;
-    // The update manager's check (force, second flag); without one there is
-    // nothing to check: the program does not come from the Store.
+    // The update manager's check (force, second flag).
     std::function<QCoro::Task<>(bool force, bool second)> CheckUpdatesAvailabilityAsync;
     // The picture viewer's model for a source's current picture, made
-    // browsable and tied to no target; an empty value without the pages.
+    // browsable and tied to no target.
     std::function<QCoro::Task<QVariant>(Data::Pictures::PictureType, std::shared_ptr<Data::Pictures::IPicture>)>
         CreatePictureViewModelAsync;
+    // Whether the update driver can install here (the package store's
+    // contract): without it the update wizard would have nothing to show.
+    std::function<bool()> CanInstallUpdates;
     // The Store's remote variables (StoreServicesHelper by default).
     std::function<QCoro::Task<>()> InitializeRemoteVariablesAsync;
     // The health checks (both flags false) by default.

@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "app/services/QuickFilePickers.h"
+#include "app/shell/RootFrame.h"
 #include "app/shell/WindowContent.h"
 
 Q_LOGGING_CATEGORY(lcWindow, "brightmere.app.window", QtInfoMsg)
@@ -43,6 +44,8 @@ IRootFrame* QmlAppWindow::CreateRootFrame() {
     }
     IRootFrame* frame = WindowContent::Current();
     if (!frame) qCWarning(lcWindow) << "the window has no root frame: pages cannot be opened";
+    if (auto* root = dynamic_cast<RootFrame*>(frame))
+        connect(root, &RootFrame::navigationFailed, this, &IAppWindow::NavigationFailed, Qt::UniqueConnection);
     return frame;
 }
 

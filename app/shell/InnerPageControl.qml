@@ -4,11 +4,13 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Brightmere
 
-// A settings page's body: its content, scrolling, beside a pane of links.
+// A settings page's body: its content, scrolling, beside a pane of links;
+// where the page is too narrow for both, the links follow the content.
 InnerPageControlCore {
     id: inner
     default property alias innerContent: contentHolder.data
-    readonly property bool showsRightPane: rightPaneItems.length > 0 && width >= 900
+    readonly property bool hasRightPane: rightPaneItems.length > 0
+    readonly property bool showsRightPane: hasRightPane && width >= 900
 
     RowLayout {
         anchors.fill: parent
@@ -24,7 +26,7 @@ InnerPageControlCore {
             // The page's body keeps a margin from the pane and the window's edges.
             Item {
                 width: scroll.availableWidth
-                implicitHeight: contentHolder.implicitHeight + 40
+                implicitHeight: contentHolder.implicitHeight + belowHolder.implicitHeight + 40
                 Item {
                     id: contentHolder
                     x: 24
@@ -32,38 +34,50 @@ InnerPageControlCore {
                     width: parent.width - 48
                     implicitHeight: childrenRect.height
                 }
+                Item {
+                    id: belowHolder
+                    x: 24
+                    y: contentHolder.y + contentHolder.implicitHeight + (implicitHeight > 0 ? 24 : 0)
+                    width: parent.width - 48
+                    implicitHeight: inner.hasRightPane && !inner.showsRightPane ? rightPane.implicitHeight : 0
+                }
             }
         }
 
-        ColumnLayout {
-            objectName: "rightPane"
+        Item {
+            id: sideHolder
             visible: inner.showsRightPane
             Layout.preferredWidth: 260
-            Layout.alignment: Qt.AlignTop
-            spacing: 4
+            Layout.fillHeight: true
+        }
+    }
 
-            Repeater {
-                model: inner.rightPaneItems
-                delegate: RowLayout {
-                    id: link
-                    required property var modelData
-                    spacing: 8
-                    Label {
-                        text: link.modelData.icon
-                        Accessible.ignored: true
-                    }
-                    Button {
-                        flat: true
-                        visible: link.modelData.hyperlinkTitle.trim().length > 0
-                        text: link.modelData.hyperlinkTitle
-                        activeFocusOnTab: true
-                        Accessible.role: Accessible.Link
-                        Accessible.name: text
-                        onClicked: {
-                            inner.hyperlinkClicked(link.modelData.hyperlinkTag)
-                            Qt.openUrlExternally(link.modelData.hyperlinkUri)
-                        }
-                    }
+    ColumnLayout {
+        id: rightPane
+        objectName: "rightPane"
+        // The linter types this choice of two items as QObject.
+        parent: inner.showsRightPane ? sideHolder : belowHolder // qmllint disable type
+        visible: inner.hasRightPane
+        width: parent.width
+        spacing: 4
+
+        Repeater {
+            model: inner.rightPaneItems
+            delegate: Button {
+                id: link
+                required property var modelData
+                flat: true
+                visible: modelData.hyperlinkTitle.trim().length > 0
+                text: modelData.hyperlinkTitle
+                // A glyph of the table, or a themed icon's own name.
+                icon.name: Glyphs.iconName(modelData.icon) || modelData.icon
+                icon.color: palette.buttonText
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Link
+                Accessible.name: text
+                onClicked: {
+                    inner.hyperlinkClicked(modelData.hyperlinkTag)
+                    Qt.openUrlExternally(modelData.hyperlinkUri)
                 }
             }
         }

@@ -43,6 +43,8 @@ NavigationControl::NavigationControl(QObject* parent)
       viewModel_(new ViewModels::NavigationViewModel(this)) {
     connect(contentFrame_, &PageFrame::stackChanged, this, &NavigationControl::canGoBackChanged);
     connect(overlayFrame_, &PageFrame::stackChanged, this, &NavigationControl::canGoBackChanged);
+    connect(contentFrame_, &PageFrame::navigationFailed, this, &NavigationControl::navigationFailed);
+    connect(overlayFrame_, &PageFrame::navigationFailed, this, &NavigationControl::navigationFailed);
     // The menu's selection opens its page, whoever made it.
     connect(viewModel_, &ViewModels::NavigationViewModel::selectedSettingsItemChanged, this,
             [this] { NavigationViewControl_SelectionChanged(viewModel_ ? viewModel_->SelectedSettingsItem() : nullptr); });
@@ -134,6 +136,18 @@ bool NavigationControl::Navigate(const PageType& requestedType, const QVariant& 
         break;
     }
 
+    if (!result) {
+        // The page was not made: the shell shows what it showed before.
+        if (level == NavigationLevel::Root) {
+            CloseOverlayPage();
+        } else if (!history_.isEmpty() && history_.last().isEmpty()) {
+            history_.removeLast();
+            if (!history_.isEmpty())
+                for (const auto& shown : history_.last()) AddPermanentBreadcumbBarItem(shown, true);
+        }
+        UpdateNavigationBackButtonState();
+        return false;
+    }
     if (level != NavigationLevel::Root) {
         AddPermanentBreadcumbBarItem(type, false);
         if (viewModel_) viewModel_->UpdateSelectedMenuItemFrom(type);
@@ -320,22 +334,36 @@ void NavigationControl::windowActivated(bool active) {
     Q_EMIT titleBarActivityChanged();
 }
 
+// The window's content is made inside the first activation, before the
+// application object makes the navigation service: what reads the service
+// waits for the end of that activation.
+void NavigationControl::WhenNavigationServiceMade(std::function<void()> work) {
+    if (!App::Current() || Navigation()) {
+        work();
+        return;
+    }
+    QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+}
+
 void NavigationControl::userControlLoading() {
     if (Shell::StandIns::HighContrast()) RefreshHighContrastTheme(true);
-    auto* navigation = Navigation();
-    // Pages read the settings: the first one opens once the data is migrated.
-    if (navigation && !navigation->IsDataReady()) {
-        QPointer<NavigationControl> self(this);
-        auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = connect(navigation, &Services::NavigationService::ReadinessChanged, this,
-                              [self, navigation, connection] {
-                                  if (!self || !navigation->IsDataReady()) return;
-                                  QObject::disconnect(*connection);
-                                  self->SelectFirstPage();
-                              });
-    } else {
-        SelectFirstPage();
-    }
+    QPointer<NavigationControl> self(this);
+    WhenNavigationServiceMade([self] {
+        if (!self) return;
+        auto* navigation = Navigation();
+        // Pages read the settings: the first one opens once the data is migrated.
+        if (navigation && !navigation->IsDataReady()) {
+            auto connection = std::make_shared<QMetaObject::Connection>();
+            *connection = connect(navigation, &Services::NavigationService::ReadinessChanged, self,
+                                  [self, navigation, connection] {
+                                      if (!self || !navigation->IsDataReady()) return;
+                                      QObject::disconnect(*connection);
+                                      self->SelectFirstPage();
+                                  });
+        } else {
+            self->SelectFirstPage();
+        }
+    });
     ApplyWindowState(windowState_);
 }
 
@@ -347,11 +375,16 @@ void NavigationControl::SelectFirstPage() {
 }
 
 void NavigationControl::userControlLoaded() {
-    auto* navigation = Navigation();
-    if (!navigation || !navigation->IsToastActionRunning())
-        SetFlag(navigationViewVisible_, true, &NavigationControl::navigationViewVisibleChanged);
-    UpdateNavigationBackButtonState();
-    Q_EMIT loaded();
+    QPointer<NavigationControl> self(this);
+    WhenNavigationServiceMade([self] {
+        if (!self) return;
+        auto* navigation = Navigation();
+        // A notification's route is about to show its page over the shell.
+        if (!navigation || !navigation->IsToastActionRunning())
+            self->SetFlag(self->navigationViewVisible_, true, &NavigationControl::navigationViewVisibleChanged);
+        self->UpdateNavigationBackButtonState();
+        Q_EMIT self->loaded();
+    });
 }
 
 void NavigationControl::userControlUnloaded() {

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <QtQml/qqmlregistration.h>
 
 #include "app/shell/NavigationLevel.h"
@@ -115,10 +116,13 @@ Q_SIGNALS:
     void canGoBackChanged();
     // The control's loaded event.
     void loaded();
+    // A frame could not make the page of that type.
+    void navigationFailed(const QString& pageType);
 
 private:
     // The page of the launch argument, or the stored one.
     void SelectFirstPage();
+    void WhenNavigationServiceMade(std::function<void()> work);
     bool BackNavigationEnabled() const;
     void CloseOverlayPage();
     void OverlayFrame_Navigated();

@@ -87,7 +87,7 @@ Item {
             ToolButton {
                 id: menuButton
                 objectName: "menuButton"
-                visible: core.paneToggleVisible && shell.narrow && !core.overlayFrame.hasPage
+                visible: core.paneToggleVisible && shell.narrow && !core.overlayFrame.hasPage && core.navigationViewVisible
                 icon.name: "open-menu-symbolic"
                 icon.color: palette.buttonText
                 display: AbstractButton.IconOnly
@@ -197,6 +197,7 @@ Item {
         // The linter types this choice of two items as QObject.
         parent: shell.narrow ? drawer.contentItem : paneHolder // qmllint disable type
         anchors.fill: parent
+        visible: core.navigationViewVisible
         padding: 0
         rightPadding: 1
         Accessible.role: Accessible.List
@@ -250,7 +251,7 @@ Item {
         width: Math.min(shell.paneWidth, shell.width * 0.85)
         height: shell.height
         edge: Qt.LeftEdge
-        interactive: shell.narrow && !core.overlayFrame.hasPage
+        interactive: shell.narrow && !core.overlayFrame.hasPage && core.navigationViewVisible
         onClosed: if (shell.narrow) menuButton.forceActiveFocus()
     }
     onNarrowChanged: if (!narrow) drawer.close()
@@ -299,6 +300,7 @@ Item {
         anchors { left: paneHolder.right; right: parent.right; top: titleStrip.bottom; bottom: parent.bottom }
         spacing: 0
         enabled: core.contentFrame.enabled
+        visible: core.navigationViewVisible
 
         // The header sits below the title strip, which holds the back and
         // menu buttons, so only the top margin has a part to play here.
@@ -384,6 +386,9 @@ Item {
             popExit: Transition {
                 NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 100 }
             }
+            // Only the shown page lives: a new page replaces it.
+            replaceEnter: pushEnter
+            replaceExit: pushExit
         }
     }
 
@@ -422,16 +427,25 @@ Item {
 
     Connections {
         target: core.contentFrame
+        // The frame keeps the way back (types and parameters); the stack holds
+        // only the shown page, so pages left behind give their memory back
+        // and the one gone back to is made again.
         function onPushRequested(component, pageType, transition) {
             contentStack.transition = transition
-            contentStack.push(component, { pageType: pageType },
-                              transition === PageFrame.Suppressed ? StackView.Immediate : StackView.PushTransition)
+            if (!contentStack.replace(component, { pageType: pageType },
+                                      transition === PageFrame.Suppressed ? StackView.Immediate
+                                                                          : StackView.ReplaceTransition))
+                core.contentFrame.pageFailed(pageType)
         }
         function onPopRequested() {
-            contentStack.pop()
+            const pageType = core.contentFrame.currentPageType
+            if (!contentStack.replace(core.contentFrame.componentFor(pageType), { pageType: pageType },
+                                      StackView.PopTransition))
+                core.contentFrame.pageFailed(pageType)
         }
         function onReplaceRequested(component, pageType) {
-            contentStack.replace(component, { pageType: pageType }, StackView.Immediate)
+            if (!contentStack.replace(component, { pageType: pageType }, StackView.Immediate))
+                core.contentFrame.pageFailed(pageType)
         }
         function onClearRequested() {
             contentStack.clear(StackView.Immediate)
@@ -440,13 +454,15 @@ Item {
     Connections {
         target: core.overlayFrame
         function onPushRequested(component, pageType, transition) {
-            overlayStack.push(component, { pageType: pageType }, StackView.Immediate)
+            if (!overlayStack.push(component, { pageType: pageType }, StackView.Immediate))
+                core.overlayFrame.pageFailed(pageType)
         }
         function onPopRequested() {
             overlayStack.pop(StackView.Immediate)
         }
         function onReplaceRequested(component, pageType) {
-            overlayStack.replace(component, { pageType: pageType }, StackView.Immediate)
+            if (!overlayStack.replace(component, { pageType: pageType }, StackView.Immediate))
+                core.overlayFrame.pageFailed(pageType)
         }
         function onClearRequested() {
             overlayStack.clear(StackView.Immediate)

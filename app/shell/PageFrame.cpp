@@ -42,15 +42,17 @@ bool PageFrame::Navigate(const PageType& type, const QVariant& parameter, Transi
     if (type.isEmpty()) return false;
     entries_.append({type, parameter});
     parameterPending_ = true;
+    failed_ = false;
     Q_EMIT stackChanged();
     Q_EMIT pushRequested(componentFor(type), type, transition);
-    return true;
+    return !failed_;
 }
 
 void PageFrame::GoBack() {
     if (!CanGoBack()) return;
     entries_.removeLast();
-    parameterPending_ = false;
+    // The view makes the page it returns to anew: it takes its parameter again.
+    parameterPending_ = true;
     Q_EMIT stackChanged();
     Q_EMIT popRequested();
 }
@@ -69,6 +71,16 @@ void PageFrame::Clear() {
     Q_EMIT stackChanged();
     Q_EMIT clearRequested();
     setCurrentPage(nullptr);
+}
+
+void PageFrame::pageFailed(const QString& type) {
+    failed_ = true;
+    if (!entries_.isEmpty() && entries_.last().type == type) {
+        entries_.removeLast();
+        parameterPending_ = false;
+        Q_EMIT stackChanged();
+    }
+    Q_EMIT navigationFailed(type);
 }
 
 } // namespace Quorvel::BrightmereApp::Controls

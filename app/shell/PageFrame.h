@@ -14,7 +14,8 @@ namespace Quorvel::BrightmereApp::Controls {
 // One frame of the shell: its back stack of pages (type and parameter) and
 // the page item it shows. The frame decides; its StackView in QML draws:
 // it pushes, pops, replaces or clears when asked and hands the shown item
-// back through currentPage.
+// back through currentPage. A view may keep only the shown page's item and
+// make the one it goes back to anew: the frame gives it its parameter again.
 class PageFrame : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -43,8 +44,8 @@ public:
     QObject* currentPageObject() const { return current_.data(); }
     void setCurrentPage(QObject* item);
 
-    // Shows a new page of the type over the stack; false when the type has
-    // no component.
+    // Shows a new page of the type over the stack; false when the view could
+    // not make it.
     bool Navigate(const PageType& type, const QVariant& parameter, Transition transition);
     // Back to the page before; nothing with one page or none.
     void GoBack();
@@ -52,6 +53,9 @@ public:
     bool Reload();
     // Empties the frame.
     void Clear();
+    // The view could not make the page of the type it was asked for: the
+    // entry goes, so that the stack is what is shown, and it is told.
+    Q_INVOKABLE void pageFailed(const QString& type);
 
     // The component that shows a type: the registered page, or a placeholder
     // that names the page while that page is not built.
@@ -65,6 +69,7 @@ Q_SIGNALS:
     void popRequested();
     void replaceRequested(const QUrl& component, const QString& pageType);
     void clearRequested();
+    void navigationFailed(const QString& pageType);
 
 private:
     struct Entry {
@@ -76,6 +81,8 @@ private:
     // The parameter for the page item that the next push brings.
     bool parameterPending_ = false;
     bool enabled_ = true;
+    // Set when the view could not make the page of the last push.
+    bool failed_ = false;
 };
 
 } // namespace Quorvel::BrightmereApp::Controls

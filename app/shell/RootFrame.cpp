@@ -27,6 +27,7 @@ void RootFrame::SetNavigation(Controls::NavigationControl* navigation) {
         loadedConnection_ = connect(navigation, &Controls::NavigationControl::loaded, this, &RootFrame::Navigation_Loaded);
         connect(navigation, &Controls::NavigationControl::canGoBackChanged, this, &RootFrame::canGoBackChanged);
         connect(navigation, &Controls::NavigationControl::badgeTextChanged, this, &RootFrame::appBadgeChanged);
+        connect(navigation, &Controls::NavigationControl::navigationFailed, this, &RootFrame::navigationFailed);
     }
     Q_EMIT navigationChanged();
 }

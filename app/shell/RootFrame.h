@@ -68,6 +68,8 @@ Q_SIGNALS:
     void requestedThemeChanged();
     // The splash picture is to be loaded again (for the current contrast).
     void splashImageRefreshRequested();
+    // A page of that type could not be made.
+    void navigationFailed(const QString& pageType);
 
 private:
     void Navigation_Loaded();

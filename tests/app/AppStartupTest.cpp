@@ -100,12 +100,12 @@ TEST_F(AppStartupTest, TheWindowsCallbacksGoWithTheApp) {
     EXPECT_EQ(App::Current(), nullptr);
 }
 
-TEST_F(AppStartupTest, TheFirstActivationMakesTheFrameAndStartsTheMigrationWhichComesBeforeAnySettingIsRead) {
+TEST_F(AppStartupTest, TheFirstActivationMakesTheFrameMeasuresTheDisplayAndStartsTheMigration) {
     App& app = Start();
     RaisedEvents events;
     log_.clear();
     app.OnLaunched(ActivationArguments::Launch(QStringLiteral("m_bing")));
-    EXPECT_EQ(log_, (QStringList{"CreateRootFrame", "ThemeService", "Migrate", "Activate"}));
+    EXPECT_EQ(log_, (QStringList{"CreateRootFrame", "ThemeService", "DisplaySize", "Migrate", "Activate"}));
     ASSERT_NE(App::NavigationService(), nullptr);
     EXPECT_EQ(App::NavigationService()->LaunchArgument(), QStringLiteral("m_bing"));
     EXPECT_EQ(App::NavigationService()->RootFrame(), &window_->frame);
@@ -117,7 +117,7 @@ TEST_F(AppStartupTest, TheFirstActivationMakesTheFrameAndStartsTheMigrationWhich
     migration_->Open();
     ASSERT_TRUE(WaitUntil([&] { return log_.contains(QStringLiteral("InitializeAllTasks")); }))
         << log_.join(u',').toStdString() << " " << events.Names().join(u',').toStdString();
-    EXPECT_EQ(log_.mid(3), (QStringList{"Activate", "Migrated", "DisplaySize", "InitializeAllTasks"}));
+    EXPECT_EQ(log_.mid(4), (QStringList{"Activate", "Migrated", "InitializeAllTasks"}));
     ASSERT_TRUE(WaitUntil([&] { return window_->frame.Calls().size() == 2; }));
     EXPECT_EQ(window_->frame.Calls(), (QStringList{"DismissSplashScreen", "TrySelectPage m_bing"}));
 }
@@ -127,7 +127,7 @@ TEST_F(AppStartupTest, APrelaunchMakesTheFrameOnlyAndTheNextLaunchShowsTheWindow
     log_.clear();
     app.OnLaunched(ActivationArguments::Launch(QString(), true));
     EXPECT_TRUE(Core::Telemetry::IsPreLaunched());
-    EXPECT_EQ(log_, (QStringList{"CreateRootFrame", "ThemeService", "Migrate"}));
+    EXPECT_EQ(log_, (QStringList{"CreateRootFrame", "ThemeService", "DisplaySize", "Migrate"}));
 
     app.OnLaunched(ActivationArguments::Launch(QStringLiteral("m_network")));
     EXPECT_FALSE(Core::Telemetry::IsPreLaunched());

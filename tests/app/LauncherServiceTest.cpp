@@ -161,9 +161,12 @@ TEST_F(LauncherServiceTest, AfterTheMigrationTheSplashGoesAndTheSizesDecideThePo
         FakeRootFrame frame;
         NavigationService service(&frame, QString());
         App::SetNavigationService(&service);
-        QCoro::waitFor(LauncherService::DataMigrationComplete(Migration(false)));
+        const auto resolution = LauncherService::UpdateDisplayResolutionIfRequired();
+        QCoro::waitFor(LauncherService::DataMigrationComplete(Migration(false), resolution));
         ASSERT_TRUE(WaitUntil([&] { return log_.contains(QStringLiteral("InitializeAllTasks 0")); }));
-        EXPECT_EQ(log_, QStringList{"Migrate"} + c.expected);
+        QStringList expected = c.expected;
+        expected.insert(1, QStringLiteral("Migrate"));
+        EXPECT_EQ(log_, expected);
         EXPECT_EQ(frame.DismissCount(), 1);
         EXPECT_TRUE(service.IsDataReady());
     }
@@ -171,7 +174,7 @@ TEST_F(LauncherServiceTest, AfterTheMigrationTheSplashGoesAndTheSizesDecideThePo
 
 TEST_F(LauncherServiceTest, AfterTheMigrationADataChangeOfAnotherProcessReachesTheWindow) {
     StoreSizesFor(uiDisplay_);
-    QCoro::waitFor(LauncherService::DataMigrationComplete(Migration(false)));
+    QCoro::waitFor(LauncherService::DataMigrationComplete(Migration(false), {false, uiDisplay_}));
     ASSERT_TRUE(WaitUntil([&] { return log_.contains(QStringLiteral("InitializeAllTasks 0")); }));
     log_.clear();
     Settings::GeneralSettingsContainer()->SetDataFromBackground(QStringLiteral("RefreshPreview"));
@@ -183,13 +186,16 @@ TEST_F(LauncherServiceTest, AfterTheMigrationADataChangeOfAnotherProcessReachesT
 
 TEST_F(LauncherServiceTest, AFailedMigrationDismissesTheSplashAndSaysSoButStartsNothingThatNeedsTheData) {
     Settings::GeneralSettingsContainer()->SetDisplaySize(QSizeF(1280, 720));
-    QCoro::waitFor(LauncherService::DataMigrationComplete(Migration(true)));
+    const auto resolution = LauncherService::UpdateDisplayResolutionIfRequired();
+    QCoro::waitFor(LauncherService::DataMigrationComplete(Migration(true), resolution));
     QCoreApplication::processEvents();
-    EXPECT_EQ(log_, (QStringList{"Migrate", "Message Your settings could not be updated"}));
+    EXPECT_EQ(log_, (QStringList{"MainDisplaySize", "DisplaySizeFromUI", "Migrate",
+                                 "Message Your settings could not be updated"}));
     EXPECT_EQ(frame_.DismissCount(), 1);
     // The window still opens what works without the data.
     EXPECT_TRUE(service_->IsDataReady());
-    EXPECT_EQ(Settings::GeneralSettingsContainer()->DisplaySize(), QSizeF(1280, 720));
+    // The display was measured before the migration: its size is kept all the same.
+    EXPECT_EQ(Settings::GeneralSettingsContainer()->DisplaySize(), uiDisplay_);
 }
 
 TEST_F(LauncherServiceTest, TheSlideshowRunsOnceOnlyForATargetThatShowsItWithoutAPicture) {

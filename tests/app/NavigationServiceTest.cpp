@@ -47,6 +47,8 @@ protected:
             co_return;
         };
         hooks.RefreshThemeStyle = [this] { log_ << QStringLiteral("RefreshThemeStyle"); };
+        // An update driver that can install: the wizard's road.
+        hooks.CanInstallUpdates = [] { return true; };
         hooks.LaunchSettingsPage = [this](const QString& address) {
             log_ << QStringLiteral("Launch ") + address;
             return panelInstalled_;
@@ -106,6 +108,16 @@ TEST_F(NavigationServiceTest, ANavigationWithoutAPageTypeDoesNothing) {
     Ready();
     Service().Navigate(PageType(), QStringLiteral("x"), NavigationLevel::Page);
     EXPECT_TRUE(frame_.Calls().isEmpty());
+}
+
+TEST_F(NavigationServiceTest, WithoutAStoreTheUpdateNotificationOpensNoWizardAndBackStaysOn) {
+    Ready();
+    NavigationService::Hooks().CanInstallUpdates = [] { return false; };
+    Service().ExecuteToastAction(QStringLiteral("app-updates"));
+    ASSERT_TRUE(WaitUntil([&] { return !Service().IsToastActionRunning(); }));
+    EXPECT_TRUE(frame_.Calls().isEmpty()) << frame_.Calls().join(u',').toStdString();
+    EXPECT_TRUE(Service().IsBackNavigationEnabled());
+    EXPECT_TRUE(events_->Contains(QStringLiteral("OpenFromToast_AppUpdates")));
 }
 
 TEST_F(NavigationServiceTest, EachToastArgumentTakesItsRoute) {

@@ -86,8 +86,13 @@ TEST_F(ShellScreenshotTest, TheShellIsDrawnWideAndNarrowInLightAndDark) {
                             {}, overlay ? Quorvel::BrightmereApp::Services::NavigationLevel::Root
                                         : Quorvel::BrightmereApp::Services::NavigationLevel::SubPage);
             auto* shown = overlay ? window->findChild<QObject*>(QStringLiteral("overlayStack")) : stack;
+            const QString type = overlay ? Quorvel::BrightmereApp::PageTypes::PictureOverlayPage
+                                         : Quorvel::BrightmereApp::PageTypes::PicturePage;
+            // The stack holds the shown page only.
             ASSERT_TRUE(Brightmere::Test::WaitUntil([&] {
-                return shown->property("depth").toInt() == (overlay ? 1 : 2) && !shown->property("busy").toBool();
+                auto* page = shown->property("currentItem").value<QObject*>();
+                return shown->property("depth").toInt() == 1 && page && page->property("pageType").toString() == type &&
+                       !shown->property("busy").toBool();
             }));
         }
         const QImage image = window->grabWindow();

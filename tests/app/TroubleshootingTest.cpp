@@ -280,9 +280,13 @@ TEST_F(TroubleshootingDialogTest, CheckRunsAgainAndTheNetworkLinkOpensTheNetwork
     Release();
     ASSERT_TRUE(WaitUntil([&] { return dialog->IsPrimaryButtonEnabled(); }));
 
+    // A broken network is mended in the desktop's network settings, no page of ours.
     auto* network = dialog->ViewModel()->Rules()[0];
     ASSERT_EQ(network->State(), HealthState::Bad);
-    dialog->hyperlinkClicked(network->Link(), network->LinkTag());
+    EXPECT_EQ(network->Link(), QUrl(QStringLiteral("ms-settings:network")));
+    EXPECT_TRUE(network->LinkTag().isEmpty());
+    // A limited one in the network page: its link has the page's tag and no address.
+    dialog->hyperlinkClicked(QUrl(), QStringLiteral("m_network"));
     EXPECT_TRUE(Events().contains(QStringLiteral("Troubleshooting_ClickFixLink.null")));
     ASSERT_TRUE(WaitUntil([] { return Shown() == nullptr; }));
     EXPECT_EQ(opened, QStringList{QStringLiteral("m_network")});

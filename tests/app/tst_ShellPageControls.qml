@@ -51,19 +51,42 @@ TestCase {
         compare(findChild(bar, "title").text, "Network")
     }
 
+    // The shown links: titled ones, each with its icon drawn, never its name as text.
+    function shownLinks(page) {
+        const pane = findChild(page, "rightPane")
+        const shown = []
+        for (let i = 0; i < pane.children.length; ++i) {
+            const link = pane.children[i]
+            if (link.visible && link.text !== undefined && link.icon !== undefined)
+                shown.push(link)
+        }
+        return shown
+    }
+
     function test_aLinkWithoutATitleIsHidden() {
         const page = createTemporaryObject(innerPage, testCase)
         compare(page.rightPaneItems.length, 2)
         compare(page.model.actualWidth, 1000)
         verify(findChild(page, "body") !== null)
-        const links = findChild(page, "rightPane")
-        verify(links.visible)
-        let shown = 0
-        for (let i = 0; i < links.children.length; ++i) {
-            const row = links.children[i]
-            if (row.children && row.children.length > 1 && row.children[1].visible)
-                ++shown
-        }
-        compare(shown, 1)
+        verify(findChild(page, "rightPane").visible)
+        const links = shownLinks(page)
+        compare(links.length, 1)
+        compare(links[0].text, "Help")
+        verify(links[0].icon.name.length > 0)
+    }
+
+    function test_aNarrowPageShowsItsLinksBelowItsContent() {
+        const page = createTemporaryObject(innerPage, testCase, { width: 600 })
+        verify(!page.showsRightPane)
+        const pane = findChild(page, "rightPane")
+        verify(pane.visible)
+        const body = findChild(page, "body")
+        const links = shownLinks(page)
+        compare(links.length, 1)
+        // Under the body, inside the page's width.
+        const top = links[0].mapToItem(page, 0, 0)
+        const bodyBottom = body.mapToItem(page, 0, body.height)
+        verify(top.y >= bodyBottom.y, "the link is below the body")
+        verify(top.x + links[0].width <= page.width, "the link is inside the page")
     }
 }

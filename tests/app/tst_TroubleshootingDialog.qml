@@ -91,7 +91,8 @@ TestCase {
         verify(!link.visible)
     }
 
-    function test_theNetworkLinkOpensTheNetworkPage() {
+    // A limited connection is the program's own business: its fix is the network page.
+    function test_aLimitedNetworksLinkOpensTheNetworkPage() {
         services.start()
         const frame = createTemporaryObject(rootFrame, testCase, { width: 1000, height: 760 })
         frame.DismissSplashScreen()
@@ -103,6 +104,14 @@ TestCase {
         mouseClick(entry)
         tryVerify(() => host.opened && dialog() !== null, 5000)
         tryVerify(() => !dialog().viewModel.troubleshootIsInProgress && networkRow().state === 5, 20000)
+        // The connection comes back metered; Check until the program sees it.
+        services.metered()
+        for (let i = 0; i < 40 && networkRow().state !== 6; ++i) {
+            mouseClick(checkButton())
+            tryVerify(() => !dialog().viewModel.troubleshootIsInProgress, 20000)
+            wait(250)
+        }
+        compare(networkRow().state, 6, "a limited network is a warning")
         const link = part(host.contentItem, "link_4")
         verify(link.visible, "the network row offers its fix")
         waitForRendering(link)

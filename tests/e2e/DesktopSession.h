@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStringList>
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <optional>
@@ -46,10 +47,12 @@ public:
     // The display of the session, as Xvfb takes it.
     static constexpr const char* kScreen = "1920x1080x24";
 
-    WindowDriver() {
+    // The window started with these arguments after the program's name.
+    explicit WindowDriver(const QStringList& arguments = {}) {
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(QStringLiteral("/usr/bin/python3"),
-                       {QStringLiteral(WINDOW_DRIVER), QLatin1String(kScreen), QStringLiteral(WINDOW_PROGRAM)});
+                       QStringList{QStringLiteral(WINDOW_DRIVER), QLatin1String(kScreen), QStringLiteral(WINDOW_PROGRAM)} +
+                           arguments);
     }
     ~WindowDriver() {
         // Its end of stdin closed, it ends the window and the display.
@@ -140,8 +143,8 @@ protected:
     }
 
 #ifdef WINDOW_DRIVER
-    void StartWindow() {
-        driver_.emplace();
+    void StartWindow(const QStringList& arguments = {}) {
+        driver_.emplace(arguments);
         ASSERT_EQ(driver_->Started(), "ok") << "the window never showed its accessible tree";
     }
     std::string Do(const QString& command) { return driver_->Do(command); }

@@ -34,9 +34,6 @@ using Data::Pictures::PictureFormat;
 using Imaging::Helpers::PictureProviderSettingsHelper;
 using namespace Models;
 
-std::function<QCoro::Task<QVariant>(Data::Pictures::PictureType, std::shared_ptr<IPicture>)>
-    OnlineSourceViewModel::CreatePictureViewModelAction;
-
 namespace {
 
 Data::Containers::IOnlineSourceSettingsContainer* ContainerOf(Data::Pictures::PictureType source) {
@@ -496,16 +493,15 @@ QCoro::Task<> OnlineSourceViewModel::PicturePreviewAction(QVariant parameter) {
     QPointer<OnlineSourceViewModel> self(this);
     SetIsShowHistoryButtonEnabled(false);
     const PictureType source = source_;
-    auto create = CreatePictureViewModelAction
-                      ? CreatePictureViewModelAction(source, container_->CurrentImage())
-                      : Services::NavigationService::Hooks().CreatePictureViewModelAsync(source,
-                                                                                         container_->CurrentImage());
+    const auto& createViewer = Services::NavigationService::Hooks().CreatePictureViewModelAsync;
     QVariant viewModel;
     std::exception_ptr failure;
-    try {
-        viewModel = co_await std::move(create);
-    } catch (...) {
-        failure = std::current_exception();
+    if (createViewer) {
+        try {
+            viewModel = co_await createViewer(source, container_->CurrentImage());
+        } catch (...) {
+            failure = std::current_exception();
+        }
     }
     auto* navigation = App::NavigationService();
     if (failure || !qvariant_cast<QObject*>(viewModel) || !navigation) {

@@ -142,10 +142,6 @@ public:
     // Whether a folder check is running or waiting.
     bool IsValidatingFolder() const { return folderChecks_ > 0; }
 
-    // The picture viewer's model for a picture (the shell's road by default).
-    static std::function<QCoro::Task<QVariant>(PictureType, std::shared_ptr<Data::Pictures::IPicture>)>
-        CreatePictureViewModelAction;
-
 Q_SIGNALS:
     void regionalSourcesItemsChanged();
     void selectedTimeItemChanged();

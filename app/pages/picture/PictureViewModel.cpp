@@ -1,5 +1,8 @@
 #include "app/pages/picture/PictureViewModel.h"
 
+#include "app/dialogs/TroubleshootingDialogModel.h"
+#include "core/Health/HealthEngine.h"
+
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -12,10 +15,12 @@
 #include <atomic>
 
 #include "app/App.h"
+#include "app/dialogs/TroubleshootingDialogModel.h"
 #include "app/helpers/UIHelper.h"
 #include "app/pages/PageHelpers.h"
 #include "app/services/NavigationService.h"
 #include "app/shell/ShellStandIns.h"
+#include "core/Health/HealthEngine.h"
 #include "core/Resources/LocalizedStrings.h"
 #include "core/Storage/StorageHelper.h"
 #include "core/Telemetry.h"
@@ -506,6 +511,8 @@ QCoro::Task<> PictureViewModel::ShareActionAsync(QVariant parameter) {
 
 void PictureViewModel::TroubleshootingAction() {
     Telemetry::TrackAction(QStringLiteral("Troubleshooting"), QStringLiteral("OpenWizardFromPictureViewer"));
+    // The viewer's pictures come over the network: the checks count it as needed.
+    ViewModels::TroubleshootingDialogModel::ForceNetworkAvailability = true;
     if (Shell::StandIns::ShowTroubleshootingDialog) Shell::StandIns::ShowTroubleshootingDialog();
 }
 
@@ -558,6 +565,11 @@ QCoro::Task<> PictureViewModel::Dispose() {
     if (auto provider = std::exchange(provider_, nullptr)) provider->Dispose();
     disposed_ = true;
     Q_EMIT isDisposedChanged();
+    // The window's health state no longer counts the viewer's forced network check.
+    if (std::exchange(ViewModels::TroubleshootingDialogModel::ForceNetworkAvailability, false)) {
+        auto check = Core::Health::HealthEngine::CheckIssuesAsync(false, false);
+        co_await std::move(check);
+    }
 }
 
 void PictureViewModel::DisposeAndRelease() {

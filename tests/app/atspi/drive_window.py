@@ -12,6 +12,7 @@ one line on stdout, "ok" or "fail: why":
     named                        every control one can reach has a name and a role
     type TEXT                    types TEXT into the control that has the focus
     key KEY                      presses a key: Escape, Return, ctrl+a…
+    state ROLE<TAB>NAME          "enabled", "disabled" or "not shown" for that control, once it stays so
     tree                         the shown part of the window's tree, one "role: name" a node (to tell why)
 The window and the display end when stdin closes.
 """
@@ -21,6 +22,15 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi_harness import (Session, check_expectations, click, find, pick, press, showing, type_text,  # noqa: E402
                            unnamed_controls, walk)
+
+
+def control_state(app, role, name):
+    import pyatspi
+    try:
+        control = find(app, role, name, timeout=5)
+    except LookupError:
+        return "not shown"
+    return "enabled" if control.getState().contains(pyatspi.STATE_ENABLED) else "disabled"
 
 
 def run(app, line):
@@ -39,6 +49,8 @@ def run(app, line):
         type_text(rest)
     elif command == "key":
         press(rest)
+    elif command == "state":
+        return control_state(app, fields[0], fields[1])
     elif command == "tree":
         return " | ".join(f"{a.getRoleName()}: {a.name}".replace("\n", " ") for a in walk(app) if showing(a))
     elif command == "named":

@@ -1,6 +1,7 @@
 #include <QCoroTask>
 #include <QFile>
 #include <QSignalSpy>
+#include <iostream>
 #include <gtest/gtest.h>
 
 #include "app/controls/ConnectedAnimationService.h"
@@ -11,6 +12,7 @@
 #include "tests/support/AppDataHome.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/GatedDelay.h"
+#include "tests/support/LocaleChild.h"
 #include "tests/support/WaitUntil.h"
 
 using namespace Quorvel::BrightmereApp;
@@ -373,6 +375,37 @@ TEST(ControlHelpersTest, OnlyANameEndingInOpenDownOpensUp) {
     for (const auto& c : cases)
         EXPECT_EQ(Controls::ControlHelpers::openUpStateName(QLatin1String(c.in)), QLatin1String(c.out)) << c.in;
     EXPECT_TRUE(Controls::ControlHelpers::IsXamlRootPresent());
+}
+
+// The lock screen's clock and date as the preview draws them, in the locale
+// of the child that runs this.
+TEST(SystemPreviewClockChild, DISABLED_Print) {
+    Platform::Clock::Set(std::make_shared<Platform::ManualClock>(QDateTime(QDate(2026, 3, 9), QTime(14, 5))));
+    SystemPreviewController c;
+    std::cout << "TIME=" << c.currentTimeText().toStdString() << "\nDATE=" << c.currentDateText().toStdString()
+              << std::endl;
+    Platform::Clock::Set(nullptr);
+}
+
+TEST(SystemPreviewClockTest, TheLockScreensClockAndDateFollowTheLocaleWithoutYearOrDesignator) {
+    struct Case {
+        const char* lang;
+        const char* time;
+        const char* date;
+    };
+    const Case cases[] = {
+        {"en_US.UTF-8", "2\u22360""5", "Monday, March 9"},
+        {"de_DE.UTF-8", "14\u22360""5", "Montag, 9. M\u00e4rz"},
+    };
+    for (const auto& c : cases) {
+        const auto child = Brightmere::Test::RunTestInLocale(QLatin1String(c.lang),
+                                                             QStringLiteral("SystemPreviewClockChild.DISABLED_Print"));
+        ASSERT_TRUE(child.finished) << c.lang;
+        EXPECT_TRUE(child.output.contains(QStringLiteral("TIME=") + QString::fromUtf8(c.time) + u'\n'))
+            << c.lang << child.output.toStdString();
+        EXPECT_TRUE(child.output.contains(QStringLiteral("DATE=") + QString::fromUtf8(c.date) + u'\n'))
+            << c.lang << child.output.toStdString();
+    }
 }
 
 } // namespace

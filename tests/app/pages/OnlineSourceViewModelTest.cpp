@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "OnlinePictureSupport.h"
+#include "app/services/NavigationService.h"
 #include "app/pages/online/OnlineSourceViewModel.h"
 #include "core/Helpers/UIHelper.h"
 #include "core/Resources/LocalizedStrings.h"
@@ -344,7 +345,7 @@ namespace {
 // The viewer link goes off while the viewer is being made and comes back when
 // no viewer comes: its model failed, or there was none to show.
 TEST_F(OnlineSourceViewModelTest, TheViewerLinkComesBackWhenNoViewerOpens) {
-    Brightmere::Test::KeptValue kept(OnlineSourceViewModel::CreatePictureViewModelAction);
+    Brightmere::Test::KeptValue kept(Quorvel::BrightmereApp::Services::NavigationService::Hooks().CreatePictureViewModelAsync);
     RecordingSource vm(PictureType::Bing);
     const struct {
         const char* name;
@@ -353,7 +354,7 @@ TEST_F(OnlineSourceViewModelTest, TheViewerLinkComesBackWhenNoViewerOpens) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const bool fails = c.fails;
-        OnlineSourceViewModel::CreatePictureViewModelAction =
+        Quorvel::BrightmereApp::Services::NavigationService::Hooks().CreatePictureViewModelAsync =
             [fails](PictureType, std::shared_ptr<Data::Pictures::IPicture>) -> QCoro::Task<QVariant> {
             if (fails) throw std::runtime_error("no viewer");
             co_return QVariant();

@@ -43,6 +43,11 @@ void HealthCheckServices::wired() {
     g_online = true;
 }
 
+void HealthCheckServices::metered() {
+    if (network_) network_->Wired(Brightmere::Test::NetworkManagerMock::MeteredYes);
+    g_online = true;
+}
+
 bool HealthCheckServices::networkAvailable() const {
     return Core::Device::IsNetworkAvailable(Core::Enums::NetworkConstraint::Default);
 }

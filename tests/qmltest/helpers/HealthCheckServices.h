@@ -19,6 +19,8 @@ public:
     Q_INVOKABLE void start();
     Q_INVOKABLE void offline();
     Q_INVOKABLE void wired();
+    // Wired, but on a metered connection: usable, and limited.
+    Q_INVOKABLE void metered();
     // Whether the program sees a usable internet connection now.
     Q_INVOKABLE bool networkAvailable() const;
     // Runs the checks once, as the window does when the network changes.
