@@ -360,8 +360,11 @@ TEST_F(OnlineSourceViewModelTest, TheViewerLinkComesBackWhenNoViewerOpens) {
             co_return QVariant();
         };
         auto preview = vm.PicturePreviewAction(QVariant());
-        if (fails) EXPECT_ANY_THROW(Platform::WaitFor(std::move(preview)));
-        else Platform::WaitFor(std::move(preview));
+        if (fails) {
+            EXPECT_ANY_THROW(Platform::WaitFor(std::move(preview)));
+        } else {
+            Platform::WaitFor(std::move(preview));
+        }
         EXPECT_TRUE(vm.IsShowHistoryButtonEnabled());
     }
 }

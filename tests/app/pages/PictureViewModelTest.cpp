@@ -134,7 +134,9 @@ TEST_F(PictureViewModelTest, UseAsKeepsTheSourceWhenTheDesktopTookThePictureOrSh
                                     Data::Settings::LockscreenSettingsContainer())
                               : Data::Settings::BackgroundSettingsContainer();
         EXPECT_EQ(container->SelectedOption(), c.stored);
-        if (!c.shown) EXPECT_EQ(DayOf(container->CurrentImage()), 1);
+        if (!c.shown) {
+            EXPECT_EQ(DayOf(container->CurrentImage()), 1);
+        }
         ASSERT_EQ(done.count(), 1);
         EXPECT_EQ(done[0][0].toString(), Core::Resources::LocalizedStrings::Get(QString::fromLatin1(c.message)));
         EXPECT_EQ(*vm->registrations, 1);

@@ -266,9 +266,10 @@ TEST_F(TargetActionsTest, ApplyNowReappliesTheStoredPictureOnlyWhereTheChoiceKee
          Kind::Earlier, Kind::Today, Kind::Today},
         {"daily, paused: the stored picture again", PersonalizationTarget::Background, S::Bing, true, Kind::Earlier,
          Kind::Earlier, Kind::Earlier},
-        // The pause keeps the picture, of whichever source: it comes again.
-        {"daily, paused after a switch of source: the other source's picture again", PersonalizationTarget::Background,
-         S::Bing, true, Kind::Spotlight, Kind::Spotlight, Kind::Spotlight},
+        // The target still shows it; the other source's picture has no fitted
+        // file for this choice, and that is no failure.
+        {"daily, paused after a switch of source: the other source's picture stays", PersonalizationTarget::Background,
+         S::Bing, true, Kind::Spotlight, Kind::None, Kind::Spotlight},
         {"daily, paused, nothing stored: today's picture", PersonalizationTarget::Background, S::Bing, true, Kind::None,
          Kind::Today, Kind::Today},
         {"one picture of the same source: kept and applied again", PersonalizationTarget::Background, S::OneBing,

@@ -266,8 +266,9 @@ TEST_F(TargetViewModelTest, PausesStoreTheirEndAndResumeAppliesAgain) {
         {QStringLiteral("TwoWeeks"), {}, QDateTime(QDate(2026, 3, 15), QTime(10, 0))},
         {QVariant::fromValue(int(PauseDelayOption::MoreOneWeek)), QDateTime(QDate(2026, 3, 15), QTime(10, 0)),
          QDateTime(QDate(2026, 3, 22), QTime(10, 0))},
-        {QStringLiteral("MoreOneMonth"), QDateTime(QDate(2026, 1, 31), QTime(10, 0)),
-         QDateTime(QDate(2026, 2, 28), QTime(10, 0))},
+        // A month more of a pause ending on a month's last day ends on the next one's.
+        {QStringLiteral("MoreOneMonth"), QDateTime(QDate(2026, 3, 31), QTime(10, 0)),
+         QDateTime(QDate(2026, 4, 30), QTime(10, 0))},
         // An extension without a running pause (none, or one that ended
         // while the menu was open) pauses from now.
         {QStringLiteral("MoreTwoDays"), {}, QDateTime(QDate(2026, 3, 3), QTime(10, 0))},

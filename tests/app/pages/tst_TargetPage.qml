@@ -136,12 +136,14 @@ TestCase {
         waitForRendering(page)
         const row = find(page, "systemSettingsRow_" + data.row)
         verify(row && row.visible, data.row)
+        // The rows are below the fold: pressed from the keyboard.
+        row.forceActiveFocus()
         desktop.use("GNOME")
-        mouseClick(row)
+        keyClick(Qt.Key_Space)
         tryCompare(desktop, "startedPanel", data.panel, 5000)
 
         desktop.use("XFCE")
-        mouseClick(row)
+        keyClick(Qt.Key_Space)
         tryVerify(() => DialogPresenter.current !== null, 5000, "no message said there is no panel")
         compare(DialogPresenter.current.viewModel.message, Strings.get("SystemSettingsUnavailable/Message"))
         compare(desktop.startedPanel, "")
