@@ -10,6 +10,8 @@
 #include "app/pages/target/TargetViewModel.h"
 #include "app/services/NavigationService.h"
 #include "app/services/QmlAppWindow.h"
+#include "app/shell/PageRegistry.h"
+#include "app/shell/RootFrame.h"
 #include "app/shell/ShellStandIns.h"
 #include "tests/app/ShellFakes.h"
 #include "tests/support/AppDataHome.h"
@@ -48,6 +50,33 @@ TEST_F(ProgramCompositionTest, ThePageRegistrationAndTheFirstLaunchLeaveNoHookOf
     EXPECT_EQ(Pages::UnsetHooks(), QStringList());
     // The start-up's migration ends before the window goes.
     EXPECT_TRUE(WaitUntil([&] { return navigation->IsReady(); }, 60000));
+}
+
+TEST_F(ProgramCompositionTest, APageTheWindowCannotMakeIsReportedAndTheShellStaysOnThePageBefore) {
+    Pages::RegisterPages();
+    const QString broken = QStringLiteral("BrokenPage");
+    PageRegistry::Register(broken, QUrl(QStringLiteral("qrc:/qt/qml/Brightmere/Pages/NoSuchPage.qml")));
+    Services::QmlAppWindow window;
+    App application(window);
+    RaisedEvents events;
+    application.OnLaunched(Services::ActivationArguments::Launch());
+    auto* navigation = App::NavigationService();
+    ASSERT_NE(navigation, nullptr);
+    auto* root = dynamic_cast<RootFrame*>(navigation->RootFrame());
+    ASSERT_NE(root, nullptr);
+    auto* frame = root->Navigation()->ContentFrame();
+    ASSERT_TRUE(WaitUntil([&] { return navigation->IsReady() && frame->CurrentPage() != nullptr; }, 60000));
+    const QString before = frame->CurrentPageType();
+    const int depth = frame->Depth();
+
+    navigation->Navigate(broken, {}, Services::NavigationLevel::Page);
+    ASSERT_TRUE(WaitUntil([&] { return events.Contains(QStringLiteral("Exception_TIH005")); }))
+        << events.Names().join(u',').toStdString();
+    // What the frame holds is what the window shows.
+    EXPECT_EQ(frame->CurrentPageType(), before);
+    EXPECT_EQ(frame->Depth(), depth);
+    EXPECT_EQ(frame->CurrentPage()->pageType(), before);
+    PageRegistry::Register(broken, QUrl());
 }
 
 } // namespace
