@@ -99,8 +99,22 @@ Item {
                 ToolTip.text: text
                 onClicked: drawer.open()
             }
+            // The program's logo, for the contrast in force.
+            Image {
+                objectName: "logo"
+                Layout.leftMargin: 8
+                Layout.preferredWidth: 20
+                Layout.preferredHeight: 20
+                visible: core.logoSource.toString().length > 0
+                source: core.logoSource
+                // The linter reads Qt.size() as QSizeF, not QSize.
+                sourceSize: Qt.size(20, 20) // qmllint disable type
+                Accessible.ignored: true
+            }
             IconImage {
                 Layout.leftMargin: 8
+                // Until the theme gives the logo.
+                visible: core.logoSource.toString().length === 0
                 name: "preferences-desktop-wallpaper-symbolic"
                 // The linter reads Qt.size() as QSizeF, not QSize.
                 sourceSize: Qt.size(20, 20) // qmllint disable type

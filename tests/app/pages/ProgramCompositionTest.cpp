@@ -29,6 +29,7 @@ protected:
     // What the composition sets beyond the shell's own hooks, given back after.
     ShellHooksGuard shell_;
     KeptValue<std::function<bool()>> highContrast_{Shell::StandIns::IsHighContrast};
+    KeptValue<std::function<QCoro::Task<QUrl>(QString)>> bitmaps_{Shell::StandIns::GetBitmapImageAsync};
     KeptValue<std::function<bool()>> targetHighContrast_{ViewModels::TargetViewModel::HighContrastStateAction};
     KeptValue<std::function<QCoro::Task<>(std::optional<Dialogs::TicketItem>)>> feedback_{
         ViewModels::AboutViewModel::OpenFeedbackDialogAction};
@@ -48,8 +49,14 @@ TEST_F(ProgramCompositionTest, ThePageRegistrationAndTheFirstLaunchLeaveNoHookOf
     auto* navigation = App::NavigationService();
     ASSERT_NE(navigation, nullptr);
     EXPECT_EQ(Pages::UnsetHooks(), QStringList());
+    auto* root = dynamic_cast<RootFrame*>(navigation->RootFrame());
+    ASSERT_NE(root, nullptr);
     // The start-up's migration ends before the window goes.
     EXPECT_TRUE(WaitUntil([&] { return navigation->IsReady(); }, 60000));
+    // The title strip shows the program's logo, through the theme.
+    EXPECT_TRUE(WaitUntil([&] {
+        return root->Navigation()->LogoSource().toString().endsWith(QStringLiteral("/Square44x44Logo.svg"));
+    })) << root->Navigation()->LogoSource().toString().toStdString();
 }
 
 TEST_F(ProgramCompositionTest, APageTheWindowCannotMakeIsReportedAndTheShellStaysOnThePageBefore) {
