@@ -1,18 +1,17 @@
 #include "app/Program.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLoggingCategory>
+#include <QQuickWindow>
 
 #include "BuildConfig.h"
 #include "app/App.h"
-#include "app/services/AppUpdateManagement.h"
 #include "app/services/ApplicationBus.h"
 #include "app/services/NavigationService.h"
 #include "app/services/QmlAppWindow.h"
-#include "app/helpers/UIHelper.h"
-#include "app/shell/ShellStandIns.h"
-#include "app/theme/ThemeService.h"
 #include "app/theme/WindowLook.h"
+#include "platform/System/GraphicsDevice.h"
 
 Q_LOGGING_CATEGORY(lcProgram, "brightmere.app.program", QtInfoMsg)
 
@@ -25,19 +24,16 @@ int Program::Main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Brightmere"));
     QGuiApplication::setApplicationVersion(QString::fromLatin1(BuildConfig::AppVersion));
+    // The launcher's name: the Wayland app id, and how docks find the window's icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.quorvel.Brightmere"));
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QGuiApplication::desktopFileName(),
+                                                    QIcon(QStringLiteral(":/qt/qml/Brightmere/assets/Square44x44Logo.svg"))));
     Themes::PrepareWindowLook();
-    // The window's parts that App builds through its hooks.
-    App::Hooks().InstallShowMessageAction = [] { Helpers::UIHelper::InstallCoreMessageAction(); };
-    App::Hooks().CreateThemeService = [](IRootFrame* rootFrame) {
-        auto* theme = new Infrastructure::ThemeService(rootFrame, qApp);
-        Shell::StandIns::IsHighContrast = [theme] { return theme->IsHighContrast(); };
-        Services::NavigationService::Hooks().RefreshThemeStyle = [theme] { theme->RefreshThemeStyle(); };
-    };
-    Services::NavigationService::Hooks().CheckUpdatesAvailabilityAsync = [](bool force, bool second) -> QCoro::Task<> {
-        co_await Services::AppUpdateManagement::Current().CheckUpdatesAvailabilityAsync(force, second);
-    };
-
+    // Without a GPU, OpenGL would be drawn on the CPU: Qt Quick's own software
+    // renderer draws the same pages at less than half the memory. A renderer
+    // the user chose (QT_QUICK_BACKEND) stays.
+    if (QQuickWindow::sceneGraphBackend().isEmpty() && !Platform::System::HasRenderNode())
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     const ActivationArguments activation = ActivationArguments::FromCommandLine(arguments);

@@ -21,16 +21,47 @@ Item {
     height: castingElement ? castingElement.height : 0
     visible: castingElement !== null && castingElement.visible
 
-    DropShadow {
+    // Qt Quick's software renderer runs no shaders: there rings of the
+    // shadow's colour, fading outwards, stand for the blur.
+    readonly property bool shadersRun: GraphicsInfo.api !== GraphicsInfo.Software
+
+    Loader {
         anchors.fill: parent
-        source: root.castingElement
-        horizontalOffset: root.offsetX
-        verticalOffset: root.offsetY
-        radius: root.blurRadius
-        samples: Math.min(64, Math.max(1, Math.round(root.blurRadius * 2 + 1)))
-        color: root.color
-        opacity: root.shadowOpacity
-        transparentBorder: true
-        cached: false
+        sourceComponent: root.shadersRun ? blurred : rings
+    }
+
+    Component {
+        id: blurred
+        DropShadow {
+            source: root.castingElement
+            horizontalOffset: root.offsetX
+            verticalOffset: root.offsetY
+            radius: root.blurRadius
+            samples: Math.min(64, Math.max(1, Math.round(root.blurRadius * 2 + 1)))
+            color: root.color
+            opacity: root.shadowOpacity
+            transparentBorder: true
+            cached: false
+        }
+    }
+
+    Component {
+        id: rings
+        Item {
+            Repeater {
+                model: 4
+                Rectangle {
+                    required property int index
+                    readonly property real spread: (index + 1) * root.blurRadius / 4
+                    x: root.offsetX - spread
+                    y: root.offsetY - spread
+                    width: parent.width + 2 * spread
+                    height: parent.height + 2 * spread
+                    radius: spread
+                    color: root.color
+                    opacity: root.shadowOpacity * 0.06
+                }
+            }
+        }
     }
 }

@@ -35,6 +35,7 @@ Control {
     SystemPreviewController {
         id: controller
         lightTheme: root.palette.window.hslLightness > 0.5
+        highContrast: WindowTheme.highContrast
         accentColor: root.palette.highlight
         onIntroRequested: (source) => {
             root.pendingSource = source

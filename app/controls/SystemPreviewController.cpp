@@ -10,6 +10,7 @@
 #include "data/Settings.h"
 #include "data/Settings/SettingsEvents.h"
 #include "platform/System/CurrentView.h"
+#include "platform/System/SystemSettingsManager.h"
 #include "platform/Threading/RunBlocking.h"
 
 namespace Quorvel::BrightmereApp::Controls {
@@ -65,6 +66,8 @@ PreviewPictures PreviewPictures::FromSettings() {
 SystemPreviewController::SystemPreviewController(QObject* parent) : QObject(parent) {
     newerLayout_ = Core::Device::Is21H1OrHigher();
     introSkip_ = !firstPicture;
+    look_.Transparency = Settings_HandlerNt::SystemSettingsManager::IsTransparencyEnabled();
+    look_.AccentOnSurfaces = Settings_HandlerNt::SystemSettingsManager::IsAccentColorOnSurfacesEnabled();
     SetCurrentDateTime(Platform::Clock::Now());
     hourFontSize_ = static_cast<float>(newerLayout_ ? 225 : 325) * PreviewFontScale;
     dateFontSize_ = static_cast<float>(newerLayout_ ? 70 : 110) * PreviewFontScale;

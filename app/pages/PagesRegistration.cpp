@@ -78,6 +78,7 @@ void ConnectHooks() {
     App::Hooks().CreateThemeService = [](IRootFrame* rootFrame) {
         auto* theme = new Infrastructure::ThemeService(rootFrame, qApp);
         Shell::StandIns::IsHighContrast = [theme] { return theme->IsHighContrast(); };
+        Shell::StandIns::GetBitmapImageAsync = [theme](QString path) { return theme->GetBitmapImageAsync(path); };
         NavigationService::Hooks().RefreshThemeStyle = [theme] { theme->RefreshThemeStyle(); };
     };
     NavigationService::Hooks().CheckUpdatesAvailabilityAsync = [](bool force, bool second) -> QCoro::Task<> {
@@ -112,6 +113,7 @@ QStringList UnsetHooks() {
          bool(NavigationService::Hooks().CheckUpdatesAvailabilityAsync)},
         {"NavigationService.CreatePictureViewModelAsync", bool(NavigationService::Hooks().CreatePictureViewModelAsync)},
         {"ShellStandIns.IsHighContrast", bool(Shell::StandIns::IsHighContrast)},
+        {"ShellStandIns.GetBitmapImageAsync", bool(Shell::StandIns::GetBitmapImageAsync)},
         {"TargetViewModel.HighContrastStateAction", bool(ViewModels::TargetViewModel::HighContrastStateAction)},
         {"AboutViewModel.OpenFeedbackDialogAction", bool(ViewModels::AboutViewModel::OpenFeedbackDialogAction)},
         {"AboutViewModel.OpenTroubleshootingDialogAction",

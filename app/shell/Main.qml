@@ -14,4 +14,15 @@ ProgramWindow {
     RootFrame {
         anchors.fill: parent
     }
+
+    // A desktop app's own keys: Ctrl+Q quits, Ctrl+W closes the window (the program with it).
+    Shortcut {
+        sequence: "Ctrl+Q"
+        context: Qt.ApplicationShortcut
+        onActivated: Qt.quit()
+    }
+    Shortcut {
+        sequence: "Ctrl+W"
+        onActivated: window.close()
+    }
 }

@@ -280,9 +280,17 @@ void NavigationControl::RefreshAppTitleUI() {
         SetFlag(titleBarBackgroundOpaque_, true, &NavigationControl::titleBarBackgroundOpaqueChanged);
 }
 
+void NavigationControl::LoadLogo() {
+    Shell::StandIns::LoadBitmapImage(this, QStringLiteral("Files/Assets/Square44x44Logo.png"), [this](const QUrl& logo) {
+        if (logo == logoSource_) return;
+        logoSource_ = logo;
+        Q_EMIT logoSourceChanged();
+    });
+}
+
 void NavigationControl::RefreshHighContrastTheme(bool logoOnly) {
-    // The logo is a themed icon and follows the contrast by itself.
     if (!logoOnly) RefreshAppTitleUI();
+    LoadLogo();
     if (viewModel_) viewModel_->RefreshHighContrastTheme();
     if (logoOnly) return;
     if (auto* page = overlayFrame_->CurrentPage()) page->RefreshHighContrastTheme();
@@ -350,6 +358,8 @@ void NavigationControl::userControlLoading() {
     QPointer<NavigationControl> self(this);
     WhenNavigationServiceMade([self] {
         if (!self) return;
+        // The theme service is made with the navigation service.
+        if (self->logoSource_.isEmpty()) self->LoadLogo();
         auto* navigation = Navigation();
         // Pages read the settings: the first one opens once the data is migrated.
         if (navigation && !navigation->IsDataReady()) {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 #include <functional>
 #include <QtQml/qqmlregistration.h>
@@ -37,6 +38,8 @@ class NavigationControl : public QObject {
     Q_PROPERTY(bool overlayTitleStripVisible READ IsOverlayTitleStripVisible NOTIFY overlayTitleStripVisibleChanged)
     Q_PROPERTY(bool titleBarBackgroundOpaque READ IsTitleBarBackgroundOpaque NOTIFY titleBarBackgroundOpaqueChanged)
     Q_PROPERTY(QString appName READ AppName NOTIFY appNameChanged)
+    // The program's logo in the variant of the contrast in force; empty until loaded.
+    Q_PROPERTY(QUrl logoSource READ LogoSource NOTIFY logoSourceChanged)
     Q_PROPERTY(QString badgeText READ BadgeText NOTIFY badgeTextChanged)
     Q_PROPERTY(bool canGoBack READ CanGoBack NOTIFY canGoBackChanged)
 public:
@@ -77,6 +80,7 @@ public:
     bool IsOverlayTitleStripVisible() const { return overlayTitleStripVisible_; }
     bool IsTitleBarBackgroundOpaque() const { return titleBarBackgroundOpaque_; }
     const QString& AppName() const { return appName_; }
+    const QUrl& LogoSource() const { return logoSource_; }
     const QString& BadgeText() const { return badgeText_; }
 
     // Handlers of the view.
@@ -112,6 +116,7 @@ Q_SIGNALS:
     void overlayTitleStripVisibleChanged();
     void titleBarBackgroundOpaqueChanged();
     void appNameChanged();
+    void logoSourceChanged();
     void badgeTextChanged();
     void canGoBackChanged();
     // The control's loaded event.
@@ -129,6 +134,7 @@ private:
     void ApplyWindowState(const QString& state);
     void NavigationViewControl_SelectionChanged(Models::ShellMenuItem* item);
     void RefreshAppTitleUI();
+    void LoadLogo();
     QString TitleOf(const PageType& pageType) const;
     void SetFlag(bool& field, bool value, void (NavigationControl::*signal)());
 
@@ -151,6 +157,7 @@ private:
     bool overlayTitleStripVisible_ = false;
     bool titleBarBackgroundOpaque_ = false;
     QString appName_;
+    QUrl logoSource_;
     QString badgeText_;
 };
 

@@ -99,8 +99,22 @@ Item {
                 ToolTip.text: text
                 onClicked: drawer.open()
             }
+            // The program's logo, for the contrast in force.
+            Image {
+                objectName: "logo"
+                Layout.leftMargin: 8
+                Layout.preferredWidth: 20
+                Layout.preferredHeight: 20
+                visible: core.logoSource.toString().length > 0
+                source: core.logoSource
+                // The linter reads Qt.size() as QSizeF, not QSize.
+                sourceSize: Qt.size(20, 20) // qmllint disable type
+                Accessible.ignored: true
+            }
             IconImage {
                 Layout.leftMargin: 8
+                // Until the theme gives the logo.
+                visible: core.logoSource.toString().length === 0
                 name: "preferences-desktop-wallpaper-symbolic"
                 // The linter reads Qt.size() as QSizeF, not QSize.
                 sourceSize: Qt.size(20, 20) // qmllint disable type
@@ -392,6 +406,19 @@ Item {
         }
     }
 
+    // Shows the page of that component in the stack (over the shown one, or
+    // in its place), or tells the frame that it could not be made.
+    function showPage(stack, frame, url, pageType, over, operation) {
+        // The engine keeps what it loaded: the stack then makes the page from the same type.
+        const loads = Qt.createComponent(url).status === Component.Ready
+        let page = null
+        if (loads)
+            page = over ? stack.push(url, { pageType: pageType }, operation)
+                        : stack.replace(url, { pageType: pageType }, operation)
+        if (!page || page.pageType !== pageType)
+            frame.pageFailed(pageType)
+    }
+
     function breadcrumbRepeaterCount() {
         return shell.menu ? shell.menu.permanentBreadcumbBarItems.length : 0
     }
@@ -432,20 +459,16 @@ Item {
         // and the one gone back to is made again.
         function onPushRequested(component, pageType, transition) {
             contentStack.transition = transition
-            if (!contentStack.replace(component, { pageType: pageType },
-                                      transition === PageFrame.Suppressed ? StackView.Immediate
-                                                                          : StackView.ReplaceTransition))
-                core.contentFrame.pageFailed(pageType)
+            shell.showPage(contentStack, core.contentFrame, component, pageType, false,
+                           transition === PageFrame.Suppressed ? StackView.Immediate : StackView.ReplaceTransition)
         }
         function onPopRequested() {
             const pageType = core.contentFrame.currentPageType
-            if (!contentStack.replace(core.contentFrame.componentFor(pageType), { pageType: pageType },
-                                      StackView.PopTransition))
-                core.contentFrame.pageFailed(pageType)
+            shell.showPage(contentStack, core.contentFrame, core.contentFrame.componentFor(pageType), pageType, false,
+                           StackView.PopTransition)
         }
         function onReplaceRequested(component, pageType) {
-            if (!contentStack.replace(component, { pageType: pageType }, StackView.Immediate))
-                core.contentFrame.pageFailed(pageType)
+            shell.showPage(contentStack, core.contentFrame, component, pageType, false, StackView.Immediate)
         }
         function onClearRequested() {
             contentStack.clear(StackView.Immediate)
@@ -454,15 +477,13 @@ Item {
     Connections {
         target: core.overlayFrame
         function onPushRequested(component, pageType, transition) {
-            if (!overlayStack.push(component, { pageType: pageType }, StackView.Immediate))
-                core.overlayFrame.pageFailed(pageType)
+            shell.showPage(overlayStack, core.overlayFrame, component, pageType, true, StackView.Immediate)
         }
         function onPopRequested() {
             overlayStack.pop(StackView.Immediate)
         }
         function onReplaceRequested(component, pageType) {
-            if (!overlayStack.replace(component, { pageType: pageType }, StackView.Immediate))
-                core.overlayFrame.pageFailed(pageType)
+            shell.showPage(overlayStack, core.overlayFrame, component, pageType, false, StackView.Immediate)
         }
         function onClearRequested() {
             overlayStack.clear(StackView.Immediate)

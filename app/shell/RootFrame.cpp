@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 
+#include "app/shell/ShellStandIns.h"
 #include "app/shell/WindowContent.h"
 #include "core/Device/Device.h"
 #include "core/Health/HealthEngine.h"
@@ -10,6 +11,15 @@
 namespace Quorvel::BrightmereApp {
 
 RootFrame::RootFrame(QQuickItem* parent) : QQuickItem(parent) { WindowContent::SetCurrent(this); }
+
+void RootFrame::LoadSplash() {
+    if (!splashVisible_) return;
+    Shell::StandIns::LoadBitmapImage(this, QStringLiteral("Files/Assets/SplashScreen.png"), [this](const QUrl& splash) {
+        if (splash == splashSource_) return;
+        splashSource_ = splash;
+        Q_EMIT splashSourceChanged();
+    });
+}
 
 RootFrame::~RootFrame() {
     networkSubscription_.Reset();
@@ -34,6 +44,8 @@ void RootFrame::SetNavigation(Controls::NavigationControl* navigation) {
 
 void RootFrame::Navigation_Loaded() {
     if (initialized_) return;
+    // Loaded once the activation made the theme service too.
+    LoadSplash();
     // Network changes may come from any thread: the check starts on ours.
     networkSubscription_ = Core::Device::NetworkStateChanged().Subscribe([this](const Core::NetworkStateChangedEventArgs& args) {
         QMetaObject::invokeMethod(this, [this, args] { Device_NetworkStateChanged(args); }, Qt::AutoConnection);
@@ -85,7 +97,10 @@ void RootFrame::SetRequestedTheme(Themes::ElementTheme theme) {
 }
 
 void RootFrame::RefreshHighContrastTheme(bool, const QString&) {
-    if (splashVisible_) Q_EMIT splashImageRefreshRequested();
+    if (splashVisible_) {
+        LoadSplash();
+        Q_EMIT splashImageRefreshRequested();
+    }
     if (navigation_) navigation_->RefreshHighContrastTheme(false);
 }
 

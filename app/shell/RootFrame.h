@@ -3,6 +3,7 @@
 #include <QMutex>
 #include <QPointer>
 #include <QQuickItem>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include "app/shell/IRootFrame.h"
@@ -23,6 +24,8 @@ class RootFrame : public QQuickItem, public IRootFrame {
     Q_PROPERTY(bool isInitialized READ IsInitialized NOTIFY isInitializedChanged)
     Q_PROPERTY(bool splashVisible READ IsSplashVisible NOTIFY splashChanged)
     Q_PROPERTY(bool navigationVisible READ IsNavigationVisible NOTIFY splashChanged)
+    // The splash picture in the variant of the contrast in force; empty until loaded.
+    Q_PROPERTY(QUrl splashSource READ SplashSource NOTIFY splashSourceChanged)
     Q_PROPERTY(bool canGoBack READ CanGoBack NOTIFY canGoBackChanged)
     Q_PROPERTY(QString appBadge READ AppBadge NOTIFY appBadgeChanged)
     Q_PROPERTY(QColor background READ Background WRITE SetBackground NOTIFY backgroundChanged)
@@ -36,6 +39,7 @@ public:
     void SetNavigation(Controls::NavigationControl* navigation);
     bool IsSplashVisible() const { return splashVisible_; }
     bool IsNavigationVisible() const { return navigationVisible_; }
+    const QUrl& SplashSource() const { return splashSource_; }
 
     bool IsInitialized() const override { return initialized_; }
     QString AppBadge() const override;
@@ -68,6 +72,7 @@ Q_SIGNALS:
     void requestedThemeChanged();
     // The splash picture is to be loaded again (for the current contrast).
     void splashImageRefreshRequested();
+    void splashSourceChanged();
     // A page of that type could not be made.
     void navigationFailed(const QString& pageType);
 
@@ -75,11 +80,13 @@ private:
     void Navigation_Loaded();
     void Device_NetworkStateChanged(const Core::NetworkStateChangedEventArgs& args);
     void DismissOnGuiThread();
+    void LoadSplash();
 
     QPointer<Controls::NavigationControl> navigation_;
     QMetaObject::Connection loadedConnection_;
     bool initialized_ = false;
     bool splashVisible_ = true;
+    QUrl splashSource_;
     bool navigationVisible_ = false;
     QColor background_;
     Themes::ElementTheme requestedTheme_ = Themes::ElementTheme::Default;

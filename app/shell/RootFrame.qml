@@ -34,9 +34,21 @@ RootFrameCore {
         Column {
             anchors.centerIn: parent
             spacing: 16
+            // The program's splash picture, for the contrast in force.
+            Image {
+                objectName: "splashPicture"
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: root.splashSource.toString().length > 0
+                source: root.splashSource
+                sourceSize.width: 310
+                fillMode: Image.PreserveAspectFit
+                Accessible.ignored: true
+            }
             IconImage {
                 id: splashImage
                 anchors.horizontalCenter: parent.horizontalCenter
+                // Until the theme gives the splash picture.
+                visible: root.splashSource.toString().length === 0
                 name: "preferences-desktop-wallpaper-symbolic"
                 // The linter reads Qt.size() as QSizeF, not QSize.
                 sourceSize: Qt.size(96, 96) // qmllint disable type

@@ -1,5 +1,7 @@
 #pragma once
+#include <QCoroTask>
 #include <QString>
+#include <QUrl>
 #include <functional>
 
 namespace Quorvel::BrightmereApp::Shell::StandIns {
@@ -13,6 +15,14 @@ QString IconNameOfGlyph(const QString& glyph);
 // Whether the theme service reports high contrast; unset: no.
 extern std::function<bool()> IsHighContrast;
 bool HighContrast();
+
+// The address of a program asset ("Files/Assets/SplashScreen.png") in the
+// variant of the contrast in force (the theme service); unset: none, and the
+// window draws its themed icon instead.
+extern std::function<QCoro::Task<QUrl>(QString resourcePath)> GetBitmapImageAsync;
+// Loads an asset through it and hands it to `done` on the calling thread;
+// nothing when it is unset or fails.
+void LoadBitmapImage(QObject* owner, const QString& resourcePath, std::function<void(const QUrl&)> done);
 
 // Shows the troubleshooting dialog through the dialog queue (TroubleshootingDialog::Open); unset: nothing.
 extern std::function<void()> ShowTroubleshootingDialog;

@@ -1,6 +1,7 @@
 // brightmere from a start to its first frame, and its resident memory two
 // seconds after that frame (aims: the first frame within 400 ms, 100 MiB);
-// and the switch to the desktop-background page.
+// the switch to the desktop-background page; the memory after every page was
+// visited ten times.
 // Each run starts the real program in a fresh temporary home (so a first
 // start, with its data set-up), on the display of the session when there is
 // one and offscreen otherwise, with the software renderer so runs compare. The
@@ -14,6 +15,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <optional>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -72,6 +74,81 @@ void BM_WindowFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The real program in a fresh temporary home on a private session bus, with
+// its route log on stderr; asked through the bus as a pinned page asks.
+class BusWindow {
+public:
+    // Started on the page of `tileId`; false in Started() when it could not be.
+    explicit BusWindow(const QString& tileId) {
+        bus_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                   QStringLiteral("--print-address")});
+        if (!bus_.waitForReadyRead(5000)) return;
+        address_ = QString::fromUtf8(bus_.readLine()).trimmed();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+            env.insert(QString::fromLatin1(variable), home_.path() + u'/' + QString::fromLatin1(variable));
+        if (!env.contains(QStringLiteral("DISPLAY")) && !env.contains(QStringLiteral("WAYLAND_DISPLAY")))
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
+        env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+        env.insert(QStringLiteral("QT_LOGGING_RULES"),
+                   QStringLiteral("qt.scenegraph.time.renderloop=true\nbrightmere.app.routes=true"));
+        window_.setProcessEnvironment(env);
+        window_.start(QStringLiteral(WINDOW_PROGRAM), {tileId});
+        // The first page is shown once its route was taken and a frame followed.
+        started_ = WaitForFrameAfter("tile " + tileId.toUtf8(), 20000) >= 0;
+        connection_.emplace(QDBusConnection::connectToBus(address_, QStringLiteral("bench")));
+    }
+    ~BusWindow() {
+        connection_.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("bench"));
+        window_.terminate();
+        if (!window_.waitForFinished(5000)) {
+            window_.kill();
+            window_.waitForFinished();
+        }
+        bus_.terminate();
+        bus_.waitForFinished(5000);
+    }
+    bool Started() const { return started_; }
+    qint64 Pid() const { return window_.processId(); }
+    // Forgets what the window logged so far.
+    void ClearLog() {
+        window_.readAllStandardError();
+        log_.clear();
+    }
+    // Asks the window for a pinned page, as its launcher does.
+    void SelectPage(const QString& tileId) {
+        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("com.quorvel.Brightmere"),
+                                                           QStringLiteral("/com/quorvel/Brightmere"),
+                                                           QStringLiteral("org.freedesktop.Application"),
+                                                           QStringLiteral("ActivateAction"));
+        call << QStringLiteral("tile") << QVariantList{QVariant::fromValue(QDBusVariant(tileId))} << QVariantMap();
+        connection_->call(call, QDBus::NoBlock);
+    }
+    // Milliseconds until a frame drawn after the log's line with `route`; -1 when none came.
+    double WaitForFrameAfter(const QByteArray& route, int timeoutMs) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < timeoutMs && window_.state() != QProcess::NotRunning) {
+            window_.waitForReadyRead(5);
+            log_ += window_.readAllStandardError();
+            const qsizetype at = log_.indexOf(route);
+            if (at >= 0 && log_.indexOf("Frame rendered", at) >= 0) return clock.nsecsElapsed() / 1e6;
+        }
+        return -1;
+    }
+
+private:
+    QTemporaryDir home_;
+    QProcess bus_;
+    QString address_;
+    QProcess window_;
+    QByteArray log_;
+    std::optional<QDBusConnection> connection_;
+    bool started_ = false;
+};
+
 // The switch from another page to the desktop-background page with its
 // preview: from the shell's request (a tile id handed over on the session bus,
 // as a pinned page does) to the first frame drawn after the page was opened,
@@ -81,80 +158,68 @@ void BM_SwitchToBackgroundPage(benchmark::State& state) {
     double rssTotal = 0;
     int runs = 0;
     for (auto _ : state) {
-        QTemporaryDir home;
-        QProcess bus;
-        bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                  QStringLiteral("--print-address")});
-        if (!bus.waitForReadyRead(5000)) {
-            state.SkipWithError("no session bus could be started");
+        BusWindow window(QStringLiteral("m_network"));
+        if (!window.Started()) {
+            state.SkipWithError("the window never showed its first page");
             break;
         }
-        const QString address = QString::fromUtf8(bus.readLine()).trimmed();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-            env.insert(QString::fromLatin1(variable), home.path() + u'/' + QString::fromLatin1(variable));
-        if (!env.contains(QStringLiteral("DISPLAY")) && !env.contains(QStringLiteral("WAYLAND_DISPLAY")))
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
-        env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-        env.insert(QStringLiteral("QT_LOGGING_RULES"),
-                   QStringLiteral("qt.scenegraph.time.renderloop=true\nbrightmere.app.routes=true"));
-        QProcess window;
-        window.setProcessEnvironment(env);
-        window.start(QStringLiteral(WINDOW_PROGRAM), {QStringLiteral("m_network")});
-        QByteArray log;
-        QElapsedTimer wait;
-        wait.start();
-        // The network page is shown once its route was taken and a frame followed.
-        while (wait.elapsed() < 20000 && window.state() != QProcess::NotRunning) {
-            window.waitForReadyRead(20);
-            log += window.readAllStandardError();
-            const qsizetype route = log.indexOf("navigate NetworkPage");
-            if (route >= 0 && log.indexOf("Frame rendered", route) >= 0) break;
-        }
         QThread::msleep(500); // let the first page settle before the switch is timed
-        log += window.readAllStandardError();
-        log.clear();
-        QDBusConnection connection = QDBusConnection::connectToBus(address, QStringLiteral("bench"));
-        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("com.quorvel.Brightmere"),
-                                                           QStringLiteral("/com/quorvel/Brightmere"),
-                                                           QStringLiteral("org.freedesktop.Application"),
-                                                           QStringLiteral("ActivateAction"));
-        call << QStringLiteral("tile")
-             << QVariantList{QVariant::fromValue(QDBusVariant(QStringLiteral("m_background")))} << QVariantMap();
-        QElapsedTimer clock;
-        clock.start();
-        connection.call(call, QDBus::NoBlock);
-        double switchMs = -1;
-        while (switchMs < 0 && clock.elapsed() < 20000 && window.state() != QProcess::NotRunning) {
-            window.waitForReadyRead(5);
-            log += window.readAllStandardError();
-            // The page is made while the request is handled; the next frame shows it.
-            const qsizetype route = log.indexOf("tile m_background");
-            if (route >= 0 && log.indexOf("Frame rendered", route) >= 0) switchMs = clock.nsecsElapsed() / 1e6;
-        }
-        QDBusConnection::disconnectFromBus(QStringLiteral("bench"));
+        window.ClearLog();
+        window.SelectPage(QStringLiteral("m_background"));
+        // The page is made while the request is handled; the next frame shows it.
+        const double switchMs = window.WaitForFrameAfter("tile m_background", 20000);
         if (switchMs < 0) {
             state.SkipWithError("the background page was never drawn");
-        } else {
-            state.SetIterationTime(switchMs / 1000.0);
-            QThread::sleep(2);
-            window.readAllStandardError();
-            rssTotal += ResidentMiB(window.processId());
-            ++runs;
+            break;
         }
-        window.terminate();
-        if (!window.waitForFinished(5000)) {
-            window.kill();
-            window.waitForFinished();
-        }
-        bus.terminate();
-        bus.waitForFinished(5000);
-        if (switchMs < 0) break;
+        state.SetIterationTime(switchMs / 1000.0);
+        QThread::sleep(2);
+        window.ClearLog();
+        rssTotal += ResidentMiB(window.Pid());
+        ++runs;
     }
     if (runs > 0) state.counters["rss_MiB_2s_after"] = rssTotal / runs;
 }
 BENCHMARK(BM_SwitchToBackgroundPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Every page of the list visited ten times in a row: the resident memory
+// after the first round and after the tenth (aim: within 20 MiB of the
+// first), as pages left behind give back what they held.
+void BM_VisitEveryPageTenTimes(benchmark::State& state) {
+    const QStringList pages{QStringLiteral("m_background"), QStringLiteral("m_lockscreen"), QStringLiteral("m_bing"),
+                            QStringLiteral("m_winspotlight"), QStringLiteral("m_network"), QStringLiteral("m_about"),
+                            QStringLiteral("m_donation")};
+    for (auto _ : state) {
+        BusWindow window(QStringLiteral("m_network"));
+        if (!window.Started()) {
+            state.SkipWithError("the window never showed its first page");
+            break;
+        }
+        double first = 0;
+        double last = 0;
+        QElapsedTimer clock;
+        clock.start();
+        for (int round = 1; round <= 10; ++round) {
+            for (const QString& page : pages) {
+                window.ClearLog();
+                window.SelectPage(page);
+                if (window.WaitForFrameAfter("tile " + page.toUtf8(), 20000) < 0) {
+                    state.SkipWithError("a page was never drawn");
+                    return;
+                }
+                QThread::msleep(300); // its preview and data loaded
+            }
+            QThread::sleep(1);
+            window.ClearLog();
+            (round == 1 ? first : last) = ResidentMiB(window.Pid());
+        }
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        state.counters["rss_MiB_first_round"] = first;
+        state.counters["rss_MiB_tenth_round"] = last;
+        state.counters["rss_MiB_growth"] = last - first;
+    }
+}
+BENCHMARK(BM_VisitEveryPageTenTimes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -21,6 +21,11 @@ public:
 class SystemSettingsManager : public ISystemSettingsManager {
 public:
     std::optional<DisplayInfo> GetMainDisplayInfo() override;
+    // Whether the desktop draws its panels translucent, and in the accent
+    // colour. No Linux desktop has a switch for either: its panels are
+    // translucent, never painted in the accent colour.
+    static bool IsTransparencyEnabled() { return true; }
+    static bool IsAccentColorOnSurfacesEnabled() { return false; }
 };
 
 } // namespace Quorvel::BrightmereApp::Settings_HandlerNt

@@ -107,8 +107,9 @@ TestCase {
         // The connection comes back metered; Check until the program sees it.
         services.metered()
         for (let i = 0; i < 40 && networkRow().state !== 6; ++i) {
+            tryVerify(() => checkButton().enabled, 20000)
             mouseClick(checkButton())
-            tryVerify(() => !dialog().viewModel.troubleshootIsInProgress, 20000)
+            tryVerify(() => dialog() !== null && !dialog().viewModel.troubleshootIsInProgress, 20000)
             wait(250)
         }
         compare(networkRow().state, 6, "a limited network is a warning")

@@ -8,6 +8,8 @@
 #include <algorithm>
 
 #include "app/App.h"
+#include "app/dialogs/ContentDialogEx.h"
+#include "app/dialogs/FeedbackDialog.h"
 #include "app/helpers/AppLanguagesHelper.h"
 #include "app/helpers/ApplicationLanguages.h"
 #include "app/helpers/UIHelper.h"
@@ -317,7 +319,10 @@ QCoro::Task<> AboutViewModel::SendFeedbackAction(QVariant parameter) {
     std::optional<Dialogs::TicketItem> ticket;
     if (parameter.canConvert<Dialogs::TicketItem>() && parameter.metaType() == QMetaType::fromType<Dialogs::TicketItem>())
         ticket = parameter.value<Dialogs::TicketItem>();
-    if (ticket && ticket->FromLink()) {
+    // An open form shows the ticket's subject and author before anything is
+    // sent into it, and no other dialog can show while it is open: it asks.
+    const bool formOpen = dynamic_cast<Dialogs::FeedbackDialog*>(Dialogs::ContentDialogEx::CurrentDialog()) != nullptr;
+    if (ticket && ticket->FromLink() && !formOpen) {
         // A link from outside may name anyone's ticket: the user agrees first.
         auto ask = Pages::AskAsync(Text("SupportTicketFromLink_Title"),
                                    LocalizedStrings::Get(QStringLiteral("SupportTicketFromLink_Message"),

@@ -272,7 +272,8 @@ PageBase {
                 Layout.row: 0
                 Layout.column: page.widePreview ? 1 : 0
                 Layout.alignment: Qt.AlignTop | Qt.AlignHCenter
-                implicitWidth: 320
+                // As wide as the preview, which takes its size from the display.
+                implicitWidth: preview.implicitWidth
                 implicitHeight: previewColumn.implicitHeight
 
                 ColumnLayout {
@@ -283,8 +284,6 @@ PageBase {
                     SystemPreviewControl {
                         id: preview
                         objectName: "preview"
-                        Layout.preferredWidth: 320
-                        Layout.preferredHeight: 200
                         target: 500 // no target: the source's own current picture
                         mode: page.hasMarket ? 1 : 2
                     }

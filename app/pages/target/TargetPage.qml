@@ -54,7 +54,8 @@ PageBase {
                 Layout.row: 0
                 Layout.column: page.widePreview ? 1 : 0
                 Layout.alignment: Qt.AlignTop | Qt.AlignHCenter
-                implicitWidth: 320
+                // As wide as the preview, which takes its size from the display.
+                implicitWidth: preview.implicitWidth
                 implicitHeight: previewColumn.implicitHeight
                 visible: page.isLockscreen ? page.viewModel.hasSystemPreview : !page.viewModel.isSystemOptionSelected
 
@@ -66,8 +67,6 @@ PageBase {
                     SystemPreviewControl {
                         id: preview
                         objectName: "preview"
-                        Layout.preferredWidth: 320
-                        Layout.preferredHeight: 200
                         target: page.viewModel.target
                         mode: page.viewModel.previewMode
                     }

@@ -113,15 +113,32 @@ def walk(accessible, depth=0, limit=40):
     if accessible is None or depth > limit:
         return
     yield accessible
-    for i in range(accessible.childCount):
-        yield from walk(accessible.getChildAtIndex(i), depth + 1, limit)
+    # A page the window lets go of leaves the tree under the walk: its nodes are skipped.
+    try:
+        count = accessible.childCount
+    except Exception:
+        return
+    for i in range(count):
+        try:
+            child = accessible.getChildAtIndex(i)
+        except Exception:
+            continue
+        yield from walk(child, depth + 1, limit)
+
+
+def name_and_role(accessible):
+    """(name, role) of a node, or None for one that went away."""
+    try:
+        return accessible.name, accessible.getRoleName()
+    except Exception:
+        return None
 
 
 def check_expectations(app, expected, timeout=20):
     """The rows of `expected` not found in the application's tree (empty: all found)."""
     deadline = time.monotonic() + timeout
     while True:
-        found = {(a.name, a.getRoleName()) for a in walk(app)}
+        found = {pair for pair in map(name_and_role, walk(app)) if pair is not None}
         missing = [row for row in expected if (row[1], row[2]) not in found]
         if not missing or time.monotonic() > deadline:
             return missing, found
@@ -140,7 +157,10 @@ SELF_NAMED_ROLES = {"scroll bar"}
 
 def showing(accessible):
     import pyatspi
-    state = accessible.getState()
+    try:
+        state = accessible.getState()
+    except Exception:  # gone with its page
+        return False
     return state.contains(pyatspi.STATE_SHOWING) and state.contains(pyatspi.STATE_VISIBLE)
 
 

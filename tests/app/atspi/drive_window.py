@@ -20,8 +20,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_harness import (Session, check_expectations, click, find, pick, press, showing, type_text,  # noqa: E402
-                           unnamed_controls, walk)
+from atspi_harness import (Session, check_expectations, click, find, name_and_role, pick, press, showing,  # noqa: E402
+                           type_text, unnamed_controls, walk)
 
 
 def control_state(app, role, name):
@@ -52,7 +52,8 @@ def run(app, line):
     elif command == "state":
         return control_state(app, fields[0], fields[1])
     elif command == "tree":
-        return " | ".join(f"{a.getRoleName()}: {a.name}".replace("\n", " ") for a in walk(app) if showing(a))
+        shown = (name_and_role(a) for a in walk(app) if showing(a))
+        return " | ".join(f"{role}: {name}".replace("\n", " ") for name, role in filter(None, shown))
     elif command == "named":
         faults = unnamed_controls(app)
         if faults:

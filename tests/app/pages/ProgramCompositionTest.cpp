@@ -10,6 +10,8 @@
 #include "app/pages/target/TargetViewModel.h"
 #include "app/services/NavigationService.h"
 #include "app/services/QmlAppWindow.h"
+#include "app/shell/PageRegistry.h"
+#include "app/shell/RootFrame.h"
 #include "app/shell/ShellStandIns.h"
 #include "tests/app/ShellFakes.h"
 #include "tests/support/AppDataHome.h"
@@ -27,6 +29,7 @@ protected:
     // What the composition sets beyond the shell's own hooks, given back after.
     ShellHooksGuard shell_;
     KeptValue<std::function<bool()>> highContrast_{Shell::StandIns::IsHighContrast};
+    KeptValue<std::function<QCoro::Task<QUrl>(QString)>> bitmaps_{Shell::StandIns::GetBitmapImageAsync};
     KeptValue<std::function<bool()>> targetHighContrast_{ViewModels::TargetViewModel::HighContrastStateAction};
     KeptValue<std::function<QCoro::Task<>(std::optional<Dialogs::TicketItem>)>> feedback_{
         ViewModels::AboutViewModel::OpenFeedbackDialogAction};
@@ -46,8 +49,41 @@ TEST_F(ProgramCompositionTest, ThePageRegistrationAndTheFirstLaunchLeaveNoHookOf
     auto* navigation = App::NavigationService();
     ASSERT_NE(navigation, nullptr);
     EXPECT_EQ(Pages::UnsetHooks(), QStringList());
+    auto* root = dynamic_cast<RootFrame*>(navigation->RootFrame());
+    ASSERT_NE(root, nullptr);
     // The start-up's migration ends before the window goes.
     EXPECT_TRUE(WaitUntil([&] { return navigation->IsReady(); }, 60000));
+    // The title strip shows the program's logo, through the theme.
+    EXPECT_TRUE(WaitUntil([&] {
+        return root->Navigation()->LogoSource().toString().endsWith(QStringLiteral("/Square44x44Logo.svg"));
+    })) << root->Navigation()->LogoSource().toString().toStdString();
+}
+
+TEST_F(ProgramCompositionTest, APageTheWindowCannotMakeIsReportedAndTheShellStaysOnThePageBefore) {
+    Pages::RegisterPages();
+    const QString broken = QStringLiteral("BrokenPage");
+    PageRegistry::Register(broken, QUrl(QStringLiteral("qrc:/qt/qml/Brightmere/Pages/NoSuchPage.qml")));
+    Services::QmlAppWindow window;
+    App application(window);
+    RaisedEvents events;
+    application.OnLaunched(Services::ActivationArguments::Launch());
+    auto* navigation = App::NavigationService();
+    ASSERT_NE(navigation, nullptr);
+    auto* root = dynamic_cast<RootFrame*>(navigation->RootFrame());
+    ASSERT_NE(root, nullptr);
+    auto* frame = root->Navigation()->ContentFrame();
+    ASSERT_TRUE(WaitUntil([&] { return navigation->IsReady() && frame->CurrentPage() != nullptr; }, 60000));
+    const QString before = frame->CurrentPageType();
+    const int depth = frame->Depth();
+
+    navigation->Navigate(broken, {}, Services::NavigationLevel::Page);
+    ASSERT_TRUE(WaitUntil([&] { return events.Contains(QStringLiteral("Exception_TIH005")); }))
+        << events.Names().join(u',').toStdString();
+    // What the frame holds is what the window shows.
+    EXPECT_EQ(frame->CurrentPageType(), before);
+    EXPECT_EQ(frame->Depth(), depth);
+    EXPECT_EQ(frame->CurrentPage()->pageType(), before);
+    PageRegistry::Register(broken, QUrl());
 }
 
 } // namespace

@@ -142,6 +142,16 @@ TestCase {
         verify(part("existingTicketLine").text.indexOf("Pictures stopped") >= 0)
     }
 
+    function test_aTicketFromALinkGoesIntoTheOpenFormThatShowsWhoseItIs() {
+        page.UpdateView(server.ticket("refused", false))
+        const dialog = waitForFeedbackDialog()
+        page.UpdateView(server.ticket("readable", true))
+        // No question waits behind the form: the form itself shows the ticket.
+        tryVerify(() => dialog.viewModel.isAddIntoExistingTicketMode, 15000)
+        compare(feedbackDialog(), dialog, "no second dialog")
+        verify(part("existingTicketLine").text.indexOf("Pictures stopped") >= 0)
+    }
+
     function test_aSecondTicketGoesIntoTheOpenForm() {
         page.UpdateView(server.ticket("refused", false))
         const dialog = waitForFeedbackDialog()

@@ -93,9 +93,12 @@ TestCase {
     function test_widePreviewNeedsRoomFor320PixelsOfSettings() {
         const page = createTemporaryObject(background, this)
         pickSource(page, 0)
-        page.width = 640
+        // The preview is as wide as the display makes it.
+        const preview = find(page, "preview").implicitWidth
+        verify(preview > 0)
+        page.width = preview + 320
         verify(page.widePreview)
-        page.width = 639
+        page.width = preview + 319
         verify(!page.widePreview)
     }
 
