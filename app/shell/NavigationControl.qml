@@ -427,8 +427,10 @@ Item {
             contentStack.push(component, { pageType: pageType },
                               transition === PageFrame.Suppressed ? StackView.Immediate : StackView.PushTransition)
         }
-        function onPopRequested() {
-            contentStack.pop()
+        // The page below was left (its view model released): a new one replaces both.
+        function onPopRequested(component, pageType) {
+            contentStack.replace(contentStack.depth > 1 ? contentStack.get(contentStack.depth - 2) : null,
+                                 component, { pageType: pageType }, StackView.PopTransition)
         }
         function onReplaceRequested(component, pageType) {
             contentStack.replace(component, { pageType: pageType }, StackView.Immediate)
@@ -442,8 +444,9 @@ Item {
         function onPushRequested(component, pageType, transition) {
             overlayStack.push(component, { pageType: pageType }, StackView.Immediate)
         }
-        function onPopRequested() {
-            overlayStack.pop(StackView.Immediate)
+        function onPopRequested(component, pageType) {
+            overlayStack.replace(overlayStack.depth > 1 ? overlayStack.get(overlayStack.depth - 2) : null,
+                                 component, { pageType: pageType }, StackView.Immediate)
         }
         function onReplaceRequested(component, pageType) {
             overlayStack.replace(component, { pageType: pageType }, StackView.Immediate)

@@ -50,9 +50,9 @@ bool PageFrame::Navigate(const PageType& type, const QVariant& parameter, Transi
 void PageFrame::GoBack() {
     if (!CanGoBack()) return;
     entries_.removeLast();
-    parameterPending_ = false;
+    parameterPending_ = true;
     Q_EMIT stackChanged();
-    Q_EMIT popRequested();
+    Q_EMIT popRequested(componentFor(entries_.last().type), entries_.last().type);
 }
 
 bool PageFrame::Reload() {

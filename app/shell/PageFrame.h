@@ -46,7 +46,8 @@ public:
     // Shows a new page of the type over the stack; false when the type has
     // no component.
     bool Navigate(const PageType& type, const QVariant& parameter, Transition transition);
-    // Back to the page before; nothing with one page or none.
+    // Back to the page before, built anew with its parameter: a page left
+    // has released its view model; nothing with one page or none.
     void GoBack();
     // Shows the current page anew with its parameter.
     bool Reload();
@@ -62,7 +63,8 @@ Q_SIGNALS:
     void enabledChanged();
     void currentPageChanged();
     void pushRequested(const QUrl& component, const QString& pageType, Quorvel::BrightmereApp::Controls::PageFrame::Transition transition);
-    void popRequested();
+    // Drop the shown page and show a new one of the component for the page before.
+    void popRequested(const QUrl& component, const QString& pageType);
     void replaceRequested(const QUrl& component, const QString& pageType);
     void clearRequested();
 
