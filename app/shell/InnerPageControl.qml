@@ -7,8 +7,28 @@ import Brightmere
 // A settings page's body: its content, scrolling, beside a pane of links.
 InnerPageControlCore {
     id: inner
-    default property alias innerContent: contentHolder.data
+    default property alias innerContent: contentHolder.content
     readonly property bool showsRightPane: rightPaneItems.length > 0 && width >= 900
+
+    // The keyboard's focus moved to a control of the page outside the shown
+    // part: scrolled to, as a pointer would have found it.
+    function reveal(item) {
+        let inside = false
+        for (let at = item; at && !inside; at = at.parent)
+            inside = at === contentHolder
+        if (!inside || !item.visible) return
+        const flick = scroll.contentItem
+        const top = item.mapToItem(flick.contentItem, 0, 0).y - 8
+        const bottom = top + item.height + 16
+        if (top < flick.contentY)
+            flick.contentY = Math.max(0, top)
+        else if (bottom > flick.contentY + flick.height)
+            flick.contentY = Math.min(bottom - flick.height, Math.max(0, flick.contentHeight - flick.height))
+    }
+    Connections {
+        target: inner.Window.window
+        function onActiveFocusItemChanged() { inner.reveal(inner.Window.activeFocusItem) }
+    }
 
     RowLayout {
         anchors.fill: parent
@@ -22,16 +42,9 @@ InnerPageControlCore {
             clip: true
 
             // The page's body keeps a margin from the pane and the window's edges.
-            Item {
+            PageColumn {
+                id: contentHolder
                 width: scroll.availableWidth
-                implicitHeight: contentHolder.implicitHeight + 40
-                Item {
-                    id: contentHolder
-                    x: 24
-                    y: 16
-                    width: parent.width - 48
-                    implicitHeight: childrenRect.height
-                }
             }
         }
 
