@@ -7,7 +7,8 @@ window is what a click does, and a page one comes back to still answers:
   the header's Back goes back);
 - back on the desktop-background page from its text settings, a click on a
   switch still changes and stores it;
-- no next-change time shows as a number that will never come.
+- no next-change time shows as a number that will never come;
+- what cannot work here (roaming, giving without a payment page) is not offered.
 
 Usage: check_actions.py PATH_TO_BRIGHTMERE
 """
@@ -96,6 +97,12 @@ def faults(app, config):
            lambda: checked(find(app, "check box", OVERLAY_SWITCH)) == was)
     expect("a click on the switch after coming back was not stored",
            lambda: stored(config, "Background", OVERLAY_KEY) == (1 if was else 0))
+
+    # What cannot work on this system is not offered: nothing roams, and a
+    # build without a payment page has nothing to give through.
+    for role, name in (("check box", "Roam these settings"), ("list item", "Support the project")):
+        if any(a.name == name and a.getRoleName() == role and showing(a) for a in walk(app)):
+            found.append(f"the window offers {role} {name!r}, which cannot work here")
 
     # The lock screen with the Spotlight picture, on a desktop that shows none there.
     click(find(app, "list item", "Lock screen"))
