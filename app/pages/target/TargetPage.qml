@@ -81,7 +81,10 @@ PageBase {
                             wrapMode: Text.Wrap
                             font.pixelSize: 12
                         }
-                        RowLayout {
+                        // Wrapped under each other where the column is too narrow for all three.
+                        Flow {
+                            objectName: "pictureLinks"
+                            Layout.fillWidth: true
                             spacing: 8
                             Button {
                                 objectName: "historyButton"
@@ -104,6 +107,7 @@ PageBase {
                                 onClicked: Qt.openUrlExternally(page.viewModel.dailyCopyrightLink)
                             }
                             Button {
+                                objectName: "openSavedCopy"
                                 flat: true
                                 text: Strings.get("TargetPage_OpenSavedCopy")
                                 visible: String(page.viewModel.localFilePath).length > 0
