@@ -72,4 +72,7 @@ ComboBox {
     }
 
     Accessible.role: Accessible.ComboBox
+    // A list one only picks from shows its choice in a read-only field, which
+    // a screen reader would meet as a nameless editable text inside the box.
+    contentItem.Accessible.ignored: !editable
 }

@@ -8,7 +8,8 @@ window is what a click does, and a page one comes back to still answers:
 - back on the desktop-background page from its text settings, a click on a
   switch still changes and stores it;
 - no next-change time shows as a number that will never come;
-- what cannot work here (roaming, giving without a payment page) is not offered.
+- what cannot work here (roaming, giving without a payment page) is not offered;
+- a drop-down list holds no nameless editable text.
 
 Usage: check_actions.py PATH_TO_BRIGHTMERE
 """
@@ -97,6 +98,13 @@ def faults(app, config):
            lambda: checked(find(app, "check box", OVERLAY_SWITCH)) == was)
     expect("a click on the switch after coming back was not stored",
            lambda: stored(config, "Background", OVERLAY_KEY) == (1 if was else 0))
+
+    # A list one only picks from holds no nameless editable text for a screen reader.
+    for box in [a for a in walk(app) if a.getRoleName() == "combo box" and showing(a)]:
+        for i in range(box.childCount):
+            inner = box.getChildAtIndex(i)
+            if inner is not None and inner.getRoleName() == "text" and not inner.name.strip():
+                found.append(f"the drop-down list {box.name!r} holds a nameless text")
 
     # What cannot work on this system is not offered: nothing roams, and a
     # build without a payment page has nothing to give through.
