@@ -1,6 +1,9 @@
 #include "app/controls/FolderPicker.h"
 
 #include <QCoroSignal>
+#include <QGuiApplication>
+#include <QMetaMethod>
+#include <QMetaProperty>
 #include <QMetaType>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "core/Resources/LocalizedStrings.h"
+#include "platform/Storage/PortalFileChooser.h"
 
 namespace Quorvel::BrightmereApp::Controls {
 
@@ -64,7 +68,39 @@ void NameUnnamedControls(QObject* dialog) {
     });
 }
 
+// Qt's own folder dialog clears its choice when one goes into a folder,
+// which greys out its button just where the user stands in the folder
+// wanted: the folder shown counts as chosen until another is picked.
+class ShownFolderKeeper : public QObject {
+    Q_OBJECT
+public:
+    explicit ShownFolderKeeper(QObject* dialog) : QObject(dialog), dialog_(dialog) {
+        const QMetaObject* type = dialog->metaObject();
+        const QMetaMethod keep = metaObject()->method(metaObject()->indexOfSlot("Keep()"));
+        for (const char* name : {"currentFolder", "selectedFolder"}) {
+            const QMetaProperty property = type->property(type->indexOfProperty(name));
+            if (property.hasNotifySignal()) connect(dialog, property.notifySignal(), this, keep);
+        }
+        Keep();
+    }
+
+public Q_SLOTS:
+    void Keep() {
+        const QUrl shown = dialog_->property("currentFolder").toUrl();
+        if (dialog_->property("selectedFolder").toUrl().isEmpty() && shown.isValid())
+            dialog_->setProperty("selectedFolder", shown);
+    }
+
+private:
+    QObject* dialog_;
+};
+
 } // namespace
+
+QString PortalParentOf(QQuickWindow* window) {
+    if (!window || QGuiApplication::platformName() != QLatin1String("xcb")) return {};
+    return QStringLiteral("x11:%1").arg(window->winId(), 0, 16);
+}
 
 std::shared_ptr<IFolderPicker> FolderPicker::For(QObject* context) {
     {
@@ -99,6 +135,8 @@ QCoro::Task<std::shared_ptr<QObject>> OpenQuickDialogAsync(QPointer<QQmlEngine> 
     for (QObject* shown : ShownQtDialogs(window)) {
         QObject::connect(shown, SIGNAL(closed()), &outcome, SLOT(onClosed()));
         NameUnnamedControls(shown);
+        if (shown->inherits("QQuickFolderDialogImpl") && !shown->findChild<ShownFolderKeeper*>())
+            new ShownFolderKeeper(shown);
     }
     co_await qCoro(&outcome, &Detail::DialogOutcome::finished);
     if (!outcome.accepted) co_return {};
@@ -114,15 +152,31 @@ FolderDialogPicker::FolderDialogPicker(QQmlEngine* engine, QQuickWindow* window)
 
 QCoro::Task<Platform::Storage::StorageFolderPtr> FolderDialogPicker::PickSingleFolderAsync(QString startFolder,
                                                                                            QString commitButtonText) {
-    QVariantMap properties{{QStringLiteral("currentFolder"), QUrl::fromLocalFile(startFolder)}};
-    if (!commitButtonText.isEmpty()) properties.insert(QStringLiteral("acceptLabel"), commitButtonText);
-    auto open = OpenQuickDialogAsync(engine_, window_, QByteArrayLiteral("FolderDialog {}"), properties);
-    const std::shared_ptr<QObject> dialog = co_await std::move(open);
-    if (!dialog) co_return {};
-    const QUrl chosen = dialog->property("selectedFolder").toUrl();
-    if (!chosen.isLocalFile()) co_return {};
-    auto opening = Platform::Storage::StorageFolder::GetFolderFromPathAsync(chosen.toLocalFile());
+    using Platform::Storage::PortalFileChooser;
+    const QString title = Core::Resources::LocalizedStrings::Get(QStringLiteral("FileDialog_FolderTitle"));
+    PortalFileChooser::Request request;
+    request.parentWindow = PortalParentOf(window_);
+    request.title = title;
+    request.acceptLabel = commitButtonText;
+    request.currentFolder = startFolder;
+    request.directory = true;
+    auto asking = PortalFileChooser::OpenFileAsync(request);
+    std::optional<QStringList> chosen = co_await std::move(asking);
+    if (!chosen) {
+        QVariantMap properties{{QStringLiteral("currentFolder"), QUrl::fromLocalFile(startFolder)},
+                               {QStringLiteral("title"), title}};
+        if (!commitButtonText.isEmpty()) properties.insert(QStringLiteral("acceptLabel"), commitButtonText);
+        auto open = OpenQuickDialogAsync(engine_, window_, QByteArrayLiteral("FolderDialog {}"), properties);
+        const std::shared_ptr<QObject> dialog = co_await std::move(open);
+        if (!dialog) co_return {};
+        const QUrl folder = dialog->property("selectedFolder").toUrl();
+        chosen = folder.isLocalFile() ? QStringList{folder.toLocalFile()} : QStringList{};
+    }
+    if (chosen->isEmpty()) co_return {};
+    auto opening = Platform::Storage::StorageFolder::GetFolderFromPathAsync(chosen->first());
     co_return co_await std::move(opening);
 }
 
 } // namespace Quorvel::BrightmereApp::Controls
+
+#include "FolderPicker.moc"

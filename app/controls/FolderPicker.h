@@ -47,8 +47,14 @@ private:
 QCoro::Task<std::shared_ptr<QObject>> OpenQuickDialogAsync(QPointer<QQmlEngine> engine, QPointer<QQuickWindow> window,
                                                            QByteArray type, QVariantMap properties);
 
-// Asks the user for one folder. The window shows QtQuick.Dialogs'
-// FolderDialog; tests put a picker of their own in its place.
+// The window as the desktop portal names a dialog's parent ("x11:<hex id>"
+// on X11; empty elsewhere, where the portal needs a handle we do not hold).
+QString PortalParentOf(QQuickWindow* window);
+
+// Asks the user for one folder. The window shows the desktop's own chooser
+// through the portal, else QtQuick.Dialogs' FolderDialog (the platform
+// theme's native one where there is one, Qt's own last); tests put a picker
+// of their own in its place.
 class IFolderPicker {
 public:
     virtual ~IFolderPicker() = default;
@@ -66,7 +72,8 @@ public:
     static void Set(std::shared_ptr<IFolderPicker> picker);
 };
 
-// The FolderDialog of QtQuick.Dialogs, made for each pick in the engine.
+// The desktop portal's chooser, else the FolderDialog of QtQuick.Dialogs made
+// for each pick in the engine.
 class FolderDialogPicker final : public IFolderPicker {
 public:
     explicit FolderDialogPicker(QObject* context);

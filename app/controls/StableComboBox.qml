@@ -43,9 +43,28 @@ ComboBox {
     onHeightChanged: record()
     Component.onCompleted: record()
 
+    // The list shows its entries whole: as wide as the widest (within the
+    // window), never narrower than the box, kept inside the window's edges.
+    TextMetrics {
+        id: entry
+        font: root.font
+    }
+    function widestEntry() {
+        let widest = 0
+        for (let i = 0; i < count; ++i) {
+            entry.text = textAt(i)
+            widest = Math.max(widest, Math.ceil(entry.advanceWidth))
+        }
+        return widest
+    }
+    popup.leftMargin: 8
+    popup.rightMargin: 8
+
     popup.onAboutToShow: {
         record()
         pinned = true
+        const room = root.Window.width > 0 ? root.Window.width - 16 : Infinity
+        popup.width = Math.min(room, Math.max(root.width, widestEntry() + leftPadding + rightPadding + 24))
     }
     popup.onClosed: {
         pinned = false
@@ -53,4 +72,7 @@ ComboBox {
     }
 
     Accessible.role: Accessible.ComboBox
+    // A list one only picks from shows its choice in a read-only field, which
+    // a screen reader would meet as a nameless editable text inside the box.
+    contentItem.Accessible.ignored: !editable
 }

@@ -1,16 +1,17 @@
 import QtQuick
 import QtQuick.Controls
+import Brightmere
 
 // The window's on/off switch. Fusion draws its off track and handle a shade
 // off the window colour, which a dark row swallows: here the track takes the
-// palette's mid tone (the highlight when on) and the handle the bright text
+// theme's control border (3:1 on any row; the highlight when on) and the handle the bright text
 // colour, or the window's where that one stands out more on the track (a
 // high-contrast look), so both states read on light, dark and high-contrast
 // rows alike.
 Switch {
     id: control
 
-    readonly property color trackColor: checked ? palette.highlight : palette.mid
+    readonly property color trackColor: checked ? palette.highlight : WindowTheme.controlBorder
     readonly property real brightContrast: contrast(palette.brightText, trackColor)
     readonly property color handleColor: brightContrast >= 3 || brightContrast >= contrast(palette.window, trackColor)
                                          ? palette.brightText : palette.window

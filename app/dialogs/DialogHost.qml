@@ -37,6 +37,18 @@ Dialog {
     // The title names the dialog for assistive technology; the body draws its own.
     title: host.dialog ? host.dialog.accessibleName : ""
     header: Item {}
+    // Its own surface and rim, and the page behind veiled: a dark dialog in
+    // the page's own colour would not stand apart from it.
+    background: Rectangle {
+        objectName: "dialogSurface"
+        color: WindowTheme.dialogBackground
+        border.color: WindowTheme.controlBorder
+        radius: 8
+    }
+    Overlay.modal: Rectangle {
+        objectName: "dialogScrim"
+        color: WindowTheme.scrim
+    }
 
     onDialogChanged: {
         if (host.dialog) {

@@ -151,7 +151,7 @@ ColumnLayout {
                 radius: 2
                 border.color: messageBox.activeFocus ? WindowTheme.rimHighlight : Qt.darker(WindowTheme.rimSource, 1.4)
             }
-            TextArea {
+            MultiLineField {
                 id: messageBox
                 objectName: "messageBox"
                 text: content.model.feedbackContent

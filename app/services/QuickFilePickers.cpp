@@ -8,6 +8,7 @@
 #include "app/helpers/UIHelper.h"
 #include "core/Resources/LocalizedStrings.h"
 #include "platform/Storage/KnownFolders.h"
+#include "platform/Storage/PortalFileChooser.h"
 
 namespace Quorvel::BrightmereApp::Services {
 
@@ -47,12 +48,27 @@ QStringList QuickFilePickers::NameFilters(const S::FileSavePickerOptions& option
 QCoro::Task<S::StorageFilePtr> QuickFilePickers::PickSingleFileAsync(const S::FileOpenPickerOptions& options) {
     QStringList globs;
     for (const QString& type : options.fileTypeFilter) globs << (type == QLatin1String("*") ? type : Glob(type));
-    QVariantMap properties{{QStringLiteral("currentFolder"), StartFolder(options.suggestedStartFolder)}};
-    if (!globs.isEmpty()) properties.insert(QStringLiteral("nameFilters"), QStringList{globs.join(u' ')});
-    auto open = Controls::OpenQuickDialogAsync(engine_, window_, QByteArrayLiteral("FileDialog {}"), properties);
-    const std::shared_ptr<QObject> dialog = co_await std::move(open);
-    if (!dialog) co_return {};
-    const QString chosen = LocalPath(dialog->property("selectedFile").toUrl());
+    const QUrl start = StartFolder(options.suggestedStartFolder);
+    // The desktop's own chooser first.
+    S::PortalFileChooser::Request request;
+    request.parentWindow = Controls::PortalParentOf(window_);
+    request.title = Text(QStringLiteral("FileDialog_OpenTitle"));
+    request.currentFolder = start.toLocalFile();
+    if (!globs.isEmpty()) request.filters.push_back({Text(QStringLiteral("FileDialog_Pictures")), globs});
+    auto asking = S::PortalFileChooser::OpenFileAsync(request);
+    const std::optional<QStringList> picked = co_await std::move(asking);
+    QString chosen;
+    if (picked) {
+        if (picked->isEmpty()) co_return {};
+        chosen = picked->first();
+    } else {
+        QVariantMap properties{{QStringLiteral("currentFolder"), start}, {QStringLiteral("title"), request.title}};
+        if (!globs.isEmpty()) properties.insert(QStringLiteral("nameFilters"), QStringList{globs.join(u' ')});
+        auto open = Controls::OpenQuickDialogAsync(engine_, window_, QByteArrayLiteral("FileDialog {}"), properties);
+        const std::shared_ptr<QObject> dialog = co_await std::move(open);
+        if (!dialog) co_return {};
+        chosen = LocalPath(dialog->property("selectedFile").toUrl());
+    }
     if (chosen.isEmpty()) co_return {};
     auto opening = S::StorageFile::GetFileFromPathAsync(chosen);
     co_return co_await std::move(opening);
@@ -73,20 +89,42 @@ QCoro::Task<S::StorageFilePtr> QuickFilePickers::PickSaveFileAsync(const S::File
         properties.insert(QStringLiteral("selectedFile"),
                           QUrl::fromLocalFile(QDir(start.toLocalFile()).filePath(options.suggestedFileName)));
     // (What the options hold is read before the first wait: the caller's may go.)
-    auto open = Controls::OpenQuickDialogAsync(
-        engine_, window_,
-        QByteArrayLiteral("FileDialog { fileMode: FileDialog.SaveFile; options: FileDialog.DontConfirmOverwrite }"),
-        properties);
-    const std::shared_ptr<QObject> dialog = co_await std::move(open);
-    if (!dialog) co_return {};
-    QString chosen = LocalPath(dialog->property("selectedFile").toUrl());
+    S::PortalFileChooser::Request request;
+    request.parentWindow = Controls::PortalParentOf(window_);
+    request.title = Text(QStringLiteral("FileDialog_SaveTitle"));
+    request.acceptLabel = Text(QStringLiteral("FileDialog_Save"));
+    request.currentFolder = start.toLocalFile();
+    request.currentName = options.suggestedFileName;
+    for (const auto& [label, types] : options.fileTypeChoices) {
+        QStringList globs;
+        for (const QString& type : types) globs << Glob(type);
+        request.filters.push_back({label, globs});
+    }
+    // The desktop's own chooser first.
+    auto asking = S::PortalFileChooser::SaveFileAsync(request);
+    const std::optional<QStringList> picked = co_await std::move(asking);
+    QString chosen;
+    if (picked) {
+        if (picked->isEmpty()) co_return {};
+        chosen = picked->first();
+    } else {
+        auto open = Controls::OpenQuickDialogAsync(
+            engine_, window_,
+            QByteArrayLiteral("FileDialog { fileMode: FileDialog.SaveFile; options: FileDialog.DontConfirmOverwrite }"),
+            properties);
+        const std::shared_ptr<QObject> dialog = co_await std::move(open);
+        if (!dialog) co_return {};
+        chosen = LocalPath(dialog->property("selectedFile").toUrl());
+    }
     if (chosen.isEmpty()) co_return {};
     // A name typed without its type gets the one asked for.
     if (QFileInfo(chosen).suffix().isEmpty() && !suffix.isEmpty()) chosen += u'.' + suffix;
     const QFileInfo file(chosen);
     auto collision = S::CreationCollisionOption::OpenIfExists;
-    if (file.exists()) {
-        // Qt's own dialog replaces a file without asking, and a desktop's is told not to: ask once, here.
+    // The desktop's chooser asked already for the name it gave; Qt's own is told not to ask.
+    const bool askedByChooser = picked && file.absoluteFilePath() == QFileInfo(picked->first()).absoluteFilePath();
+    if (!askedByChooser && file.exists()) {
+        // Ask once, here.
         auto ask = Helpers::UIHelper::ShowMessageAsync(
             Text(QStringLiteral("FileDialog_ReplaceTitle")),
             Core::Resources::LocalizedStrings::Get(QStringLiteral("FileDialog_ReplaceMessage"),

@@ -7,8 +7,10 @@
 
 namespace Quorvel::BrightmereApp::Services {
 
-// The window's pickers: QtQuick.Dialogs' FileDialog and FolderDialog over the
-// window, made in its engine for each pick. The chosen file of a save pick
+// The window's pickers: the desktop's own chooser through the portal where it
+// answers, else QtQuick.Dialogs' FileDialog and FolderDialog over the window
+// (the platform theme's native dialogs where there are, Qt's own last), made
+// in its engine for each pick. The chosen file of a save pick
 // exists (empty when it is new), as the caller writes over it.
 class QuickFilePickers final : public Platform::Storage::IFilePickerHost {
 public:

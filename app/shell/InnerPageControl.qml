@@ -12,6 +12,26 @@ InnerPageControlCore {
     readonly property bool hasRightPane: rightPaneItems.length > 0
     readonly property bool showsRightPane: hasRightPane && width >= 900
 
+    // The keyboard's focus moved to a control of the page outside the shown
+    // part: scrolled to, as a pointer would have found it.
+    function reveal(item) {
+        let inside = false
+        for (let at = item; at && !inside; at = at.parent)
+            inside = at === contentHolder
+        if (!inside || !item.visible) return
+        const flick = scroll.contentItem
+        const top = item.mapToItem(flick.contentItem, 0, 0).y - 8
+        const bottom = top + item.height + 16
+        if (top < flick.contentY)
+            flick.contentY = Math.max(0, top)
+        else if (bottom > flick.contentY + flick.height)
+            flick.contentY = Math.min(bottom - flick.height, Math.max(0, flick.contentHeight - flick.height))
+    }
+    Connections {
+        target: inner.Window.window
+        function onActiveFocusItemChanged() { inner.reveal(inner.Window.activeFocusItem) }
+    }
+
     RowLayout {
         anchors.fill: parent
         spacing: 24
@@ -24,21 +44,17 @@ InnerPageControlCore {
             clip: true
 
             // The page's body keeps a margin from the pane and the window's edges.
-            Item {
+            PageColumn {
                 width: scroll.availableWidth
-                implicitHeight: contentHolder.implicitHeight + belowHolder.implicitHeight + 40
                 Item {
                     id: contentHolder
-                    x: 24
-                    y: 16
-                    width: parent.width - 48
+                    width: parent.width
                     implicitHeight: childrenRect.height
                 }
                 Item {
                     id: belowHolder
-                    x: 24
-                    y: contentHolder.y + contentHolder.implicitHeight + (implicitHeight > 0 ? 24 : 0)
-                    width: parent.width - 48
+                    y: contentHolder.implicitHeight + (implicitHeight > 0 ? 24 : 0)
+                    width: parent.width
                     implicitHeight: inner.hasRightPane && !inner.showsRightPane ? rightPane.implicitHeight : 0
                 }
             }

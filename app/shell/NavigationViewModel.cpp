@@ -5,6 +5,7 @@
 
 #include "app/App.h"
 #include "app/services/NavigationService.h"
+#include "app/services/WindowCapabilities.h"
 
 #include "app/shell/ShellStandIns.h"
 #include "core/Enums/ExceptionCode.h"
@@ -51,7 +52,11 @@ const QString kIconRoot = QStringLiteral("qrc:/qt/qml/Brightmere/Assets/Icons/")
 
 QString Text(const char* key) { return LocalizedStrings::Get(QString::fromLatin1(key)); }
 
-bool DonationMenuActivated() { return Data::Settings::GeneralSettingsContainer()->IsDonationMenuActivated(); }
+// Where nothing can be bought the entry leads to nothing that works: left out.
+bool DonationMenuActivated() {
+    return Services::WindowCapabilities::Purchases() &&
+           Data::Settings::GeneralSettingsContainer()->IsDonationMenuActivated();
+}
 
 // Model changes happen on the GUI thread: a change raised elsewhere is
 // moved there, one raised on it is applied at once.

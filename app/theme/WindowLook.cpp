@@ -1,5 +1,7 @@
 #include "app/theme/WindowLook.h"
 
+#include "app/controls/AccessiblePress.h"
+
 #include <QIcon>
 #include <QQuickStyle>
 #include <QStandardPaths>
@@ -20,6 +22,7 @@ void PrepareWindowLook() {
     const QString theme = QIcon::themeName();
     if (theme.isEmpty() || theme == QLatin1String("hicolor")) QIcon::setThemeName(adwaita);
     QIcon::setFallbackThemeName(adwaita);
+    Controls::InstallAccessiblePress();
 }
 
 } // namespace Quorvel::BrightmereApp::Themes

@@ -30,6 +30,12 @@ const WindowTheme::Colors kDarkHigh{C("#000000"), C("#ffffff"), C("#000000"), C(
                                     C("#80d0ff"), C("#ffa0ff"), C("#ffffff"), C("#000000"), C("#c8c8c8"),
                                     C("#ffffff"), C("#404040"), C("#ffffff"), C("#ffffff"), C("#ffffff"),
                                     C("#a0a0a0"), C("#7cff9a"), C("#ff8080")};
+// Borders 3:1 against every row colour of their look; in dark, a dialog a
+// step lighter than the page and the page veiled by half.
+const WindowTheme::Surfaces kLightSurfaces{C("#858481"), C("#ffffff"), QColor(0, 0, 0, 96)};
+const WindowTheme::Surfaces kDarkSurfaces{C("#7e7e7e"), C("#383838"), QColor(0, 0, 0, 128)};
+const WindowTheme::Surfaces kLightHighSurfaces{C("#000000"), C("#ffffff"), QColor(0, 0, 0, 128)};
+const WindowTheme::Surfaces kDarkHighSurfaces{C("#ffffff"), C("#000000"), QColor(0, 0, 0, 160)};
 } // namespace
 
 WindowTheme* WindowTheme::Instance() {
@@ -48,6 +54,11 @@ WindowTheme::WindowTheme() {
 const WindowTheme::Colors& WindowTheme::ColorsFor(bool dark, bool highContrast) {
     if (highContrast) return dark ? kDarkHigh : kLightHigh;
     return dark ? kDark : kLight;
+}
+
+const WindowTheme::Surfaces& WindowTheme::SurfacesFor(bool dark, bool highContrast) {
+    if (highContrast) return dark ? kDarkHighSurfaces : kLightHighSurfaces;
+    return dark ? kDarkSurfaces : kLightSurfaces;
 }
 
 void WindowTheme::SetRequestedTheme(ElementTheme theme) {

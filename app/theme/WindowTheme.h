@@ -57,7 +57,16 @@ class WindowTheme : public QObject {
     // fades on a light row: a field given this as its highlight keeps its
     // focused rim apart from the row (3:1) too.
     Q_PROPERTY(QColor rimHighlight READ rimHighlight NOTIFY changed)
+    // What sets a control apart from its row (3:1 against the row, the window
+    // and the alternate rows): a switch's off track and the rims drawn here.
+    Q_PROPERTY(QColor controlBorder READ controlBorder NOTIFY changed)
+    // A dialog's own surface, apart from the page under it, and the veil over that page.
+    Q_PROPERTY(QColor dialogBackground READ dialogBackground NOTIFY changed)
+    Q_PROPERTY(QColor scrim READ scrim NOTIFY changed)
 public:
+    struct Surfaces {
+        QColor controlBorder, dialogBackground, scrim;
+    };
     struct Colors {
         QColor window, windowText, base, alternateBase, text, button, buttonText, brightText, highlight,
             highlightedText, link, linkVisited, toolTipBase, toolTipText, placeholderText, light, midlight, mid,
@@ -69,6 +78,7 @@ public:
 
     // The colours of a look (for the tests and the screenshots).
     static const Colors& ColorsFor(bool dark, bool highContrast);
+    static const Surfaces& SurfacesFor(bool dark, bool highContrast);
     static QColor RimSourceFor(const Colors& colors, bool dark) { return dark ? colors.mid.lighter(175) : colors.mid; }
     static QColor RimHighlightFor(const Colors& colors, bool dark) {
         return dark ? colors.highlight : colors.highlight.darker(140);
@@ -107,6 +117,9 @@ public:
     QColor error() const { return Current().error; }
     QColor rimSource() const { return RimSourceFor(Current(), dark()); }
     QColor rimHighlight() const { return RimHighlightFor(Current(), dark()); }
+    QColor controlBorder() const { return SurfacesFor(dark(), highContrast()).controlBorder; }
+    QColor dialogBackground() const { return SurfacesFor(dark(), highContrast()).dialogBackground; }
+    QColor scrim() const { return SurfacesFor(dark(), highContrast()).scrim; }
 
 Q_SIGNALS:
     void changed();

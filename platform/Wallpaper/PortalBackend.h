@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 
+#include "platform/Portal/PortalRequest.h"
 #include "platform/Wallpaper/WallpaperBackend.h"
 
 namespace Quorvel::BrightmereApp::Platform::Wallpaper {
@@ -11,8 +12,7 @@ namespace Quorvel::BrightmereApp::Platform::Wallpaper {
 // A refusal, a cancellation or no answer within the time limit is a failure.
 class PortalBackend final : public IWallpaperBackend {
 public:
-    static constexpr const char* Service = "org.freedesktop.portal.Desktop";
-    static constexpr const char* Path = "/org/freedesktop/portal/desktop";
+    static constexpr const char* Service = Portal::Service;
     static constexpr const char* Interface = "org.freedesktop.portal.Wallpaper";
     static constexpr std::chrono::seconds AnswerTimeLimit{30};
 

@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "app/services/NavigationService.h"
+#include "app/services/WindowCapabilities.h"
 #include "app/shell/AppUpdateStateFeed.h"
 #include "app/shell/NavigationControl.h"
 #include "app/shell/NavigationViewModel.h"
@@ -112,7 +113,22 @@ TEST_F(NavigationViewModelTest, TheEntriesComeInTheirFixedOrderWithTheirPages) {
     }
 }
 
+// Whether a donation can be made here, as a build with or without a payment page answers.
+struct CanGive {
+    explicit CanGive(bool can) { Services::WindowCapabilities::OverridePurchases(can); }
+    ~CanGive() { Services::WindowCapabilities::OverridePurchases(std::nullopt); }
+};
+
+TEST_F(NavigationViewModelTest, WhereNothingCanBeGivenTheDonationEntryIsLeftOut) {
+    Data::Settings::GeneralSettingsContainer()->SetIsDonationMenuActivated(true);
+    const CanGive cannot(false);
+    EXPECT_FALSE(NavigationViewModel().GetMenu(PageKey::Donation)->IsVisible());
+    // The user's choice stays stored.
+    EXPECT_TRUE(Data::Settings::GeneralSettingsContainer()->IsDonationMenuActivated());
+}
+
 TEST_F(NavigationViewModelTest, TheDonationEntryShowsWhenSwitchedOnOrWhileItsPageIsShown) {
+    const CanGive can(true);
     EXPECT_TRUE(NavigationViewModel().GetMenu(PageKey::Donation)->IsVisible());
     Data::Settings::GeneralSettingsContainer()->SetIsDonationMenuActivated(false);
     {

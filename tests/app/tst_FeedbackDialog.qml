@@ -76,6 +76,33 @@ TestCase {
         verify(!sendButton().visible)
     }
 
+    // Tab and Shift+Tab leave the message box for the dialog's other
+    // controls (Cancel among them), and type nothing into it.
+    function test_tabLeavesTheMessageBox() {
+        openForm(false)
+        const box = type("messageBox", "Hi")
+        for (const key of [Qt.Key_Tab, Qt.Key_Backtab]) {
+            box.forceActiveFocus()
+            keyClick(key, key === Qt.Key_Backtab ? Qt.ShiftModifier : Qt.NoModifier)
+            verify(!box.activeFocus, "the keyboard left the message box")
+            verify(testCase.Window.activeFocusItem !== null)
+            compare(box.text, "Hi")
+        }
+        // Forward from the message box, the keyboard reaches the dialog's buttons.
+        box.forceActiveFocus()
+        let steps = 0
+        while (steps < 10 && !isButtonOf(host.footer, testCase.Window.activeFocusItem)) {
+            keyClick(Qt.Key_Tab)
+            ++steps
+        }
+        verify(steps < 10, "Tab never reached the dialog's buttons")
+    }
+    function isButtonOf(bar, item) {
+        for (let at = item; at; at = at.parent)
+            if (at === bar) return true
+        return false
+    }
+
     function test_escapeDoesNotCloseWhileSending() {
         openForm(false)
         type("subjectBox", "Pictures")

@@ -53,6 +53,11 @@ TestCase {
         tryVerify(() => shownPage(frame) && shownPage(frame).pageType === "BackgroundPage")
         for (const e of entries) {
             const delegate = menuEntry(frame, e.key)
+            // Where nothing can be given, the donation entry is left out.
+            if (e.page === "DonationPage" && !Capabilities.purchases) {
+                verify(!delegate.visible)
+                continue
+            }
             compare(delegate.Accessible.role, Accessible.ListItem)
             compare(delegate.Accessible.name, delegate.item.name)
             verify(delegate.text.length > 0)

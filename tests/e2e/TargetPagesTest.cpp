@@ -34,7 +34,7 @@ TEST_F(TargetPagesTest, TheDailyArchivePickedWithTheMouseIsWhatTheDesktopShowsFi
     // The window opens on the desktop-background page; what a person reaches
     // there has a name and a role.
     EXPECT_EQ(Do(QStringLiteral("expect Desktop background\tlabel\tSource\tcombo box\t"
-                                "Roam these settings\tcheck box\tDesktop background\tlist item\t"
+                                "Desktop background\tlist item\t"
                                 "Preview of the desktop\timage")),
               "ok");
     EXPECT_EQ(Do(QStringLiteral("named")), "ok");

@@ -237,6 +237,7 @@ PageBase {
             SettingsGroup {
                 objectName: "donationGroup"
                 Layout.fillWidth: true
+                visible: Capabilities.purchases
                 header: Strings.get("AboutPage_DonationGroup")
 
                 SettingControl {
@@ -290,6 +291,7 @@ PageBase {
                 SettingControl {
                     objectName: "supportRow"
                     Layout.fillWidth: true
+                    visible: Capabilities.supportTickets
                     header: Strings.get("AboutPage_SupportTicket/Header")
                     description: Strings.get("AboutPage_SupportTicket/Description")
                     headerIcon: "mail-send-symbolic"

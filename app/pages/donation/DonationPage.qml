@@ -49,6 +49,8 @@ PageBase {
                             id: offer
                             required property var modelData
                             objectName: "offer_" + modelData.identifier
+                            // An offer that cannot be had here is left out, not shown dead.
+                            visible: modelData.isAvailable || modelData.isLoading
                             width: 170
                             height: 170
                             ColumnLayout {

@@ -77,6 +77,7 @@ PageBase {
 
             SettingsGroup {
                 Layout.fillWidth: true
+                visible: Capabilities.roaming
                 header: Strings.get("TargetPage_MoreGroup")
 
                 // The desktop's own network settings: its panel, or a message where it has none.

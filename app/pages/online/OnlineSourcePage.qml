@@ -57,6 +57,7 @@ PageBase {
                 SettingControl {
                     objectName: "roamingRow"
                     Layout.fillWidth: true
+                    visible: Capabilities.roaming
                     header: Strings.get("SourcePage_Roaming/Header")
                     description: Strings.get("SourcePage_Roaming/Description")
                     headerIcon: "emblem-synchronizing-symbolic"
@@ -182,6 +183,7 @@ PageBase {
                     SettingControl {
                         objectName: "tileRow"
                         Layout.fillWidth: true
+                        visible: Capabilities.tiles
                         header: Strings.get("SourcePage_Tile/Header")
                         description: Strings.get("SourcePage_Tile/Description")
                         headerIcon: "view-app-grid-symbolic"

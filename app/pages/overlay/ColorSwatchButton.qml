@@ -29,6 +29,8 @@ Button {
     Popup {
         id: popup
         y: root.height + 4
+        // Kept inside the window, moved left or up where it would pass an edge.
+        margins: 8
         padding: 12
         focus: true
         ColumnLayout {

@@ -51,324 +51,333 @@ PageBase {
         contentWidth: availableWidth
         enabled: page.ready && !page.isClosing
 
-        ColumnLayout {
+        // Clamped and centred as every page's column; the groups keep their own margins.
+        PageColumn {
             width: scroll.availableWidth
-            spacing: 16
+            margin: 0
+            topMargin: 0
+            bottomMargin: 0
+            ColumnLayout {
+                width: parent.width
+                spacing: 16
 
-            // The preview of the target with the sample text laid over it, at
-            // the preview's size (the shell's breadcrumb above is the page's title).
-            Item {
-                Layout.topMargin: 8
-                Layout.leftMargin: 24
-                Layout.rightMargin: 24
-                implicitWidth: preview.width
-                implicitHeight: preview.height
-
-                SystemPreviewControl {
-                    id: preview
-                    objectName: "overlayPreview"
-                }
-
+                // The preview of the target with the sample text laid over it, at
+                // the preview's size (the shell's breadcrumb above is the page's title).
                 Item {
-                    id: sampleArea
-                    objectName: "sampleArea"
-                    x: preview.x
-                    y: preview.y
-                    width: preview.width
-                    height: preview.height
-                    clip: true
-                    Accessible.role: Accessible.Graphic
-                    Accessible.name: Strings.get("PictureOverlayPage_Sample")
+                    Layout.topMargin: 8
+                    Layout.leftMargin: 24
+                    Layout.rightMargin: 24
+                    implicitWidth: preview.width
+                    implicitHeight: preview.height
 
-                    CompositionShadow {
-                        objectName: "sampleShadow"
-                        castingElement: sample
-                        blurRadius: page.ready ? page.viewModel.shadowSize * 2 : 0
-                        color: page.ready ? page.viewModel.previewShadowColor : "transparent"
+                    SystemPreviewControl {
+                        id: preview
+                        objectName: "overlayPreview"
                     }
-                    Label {
-                        id: sample
-                        objectName: "sampleText"
-                        anchors.fill: parent
-                        anchors.margins: 12
-                        visible: page.ready && !page.viewModel.isFontsLoading
-                        text: Strings.get("PictureOverlayPage_Sample")
-                        wrapMode: Text.Wrap
-                        elide: Text.ElideRight
-                        color: page.ready ? page.viewModel.fontColor : "white"
-                        font.family: page.ready ? page.viewModel.selectedFontFamilyName : ""
-                        font.pixelSize: page.ready ? Math.max(1, page.viewModel.fontSize) : 12
-                        font.italic: page.ready && page.viewModel.selectedFontStyle !== null && page.viewModel.selectedFontStyle.qtStyle !== 0
-                        font.weight: page.ready && page.viewModel.selectedFontWeight !== null ? page.qtWeight(page.viewModel.selectedFontWeight.weight) : Font.Normal
-                        horizontalAlignment: {
-                            // Top 1–3, bottom 4–6, middle 7–9; left, centre, right in each.
-                            const a = page.ready && page.viewModel.selectedTextAlignment ? page.viewModel.selectedTextAlignment.key : 6
-                            const column = (a - 1) % 3
-                            return column === 0 ? Text.AlignLeft : column === 1 ? Text.AlignHCenter : Text.AlignRight
-                        }
-                        verticalAlignment: {
-                            const a = page.ready && page.viewModel.selectedTextAlignment ? page.viewModel.selectedTextAlignment.key : 6
-                            return a <= 3 ? Text.AlignTop : a <= 6 ? Text.AlignBottom : Text.AlignVCenter
-                        }
-                    }
-                }
 
-                BusyIndicator {
-                    objectName: "renderingIndicator"
-                    anchors.right: sampleArea.right
-                    anchors.bottom: sampleArea.bottom
-                    anchors.margins: 6
-                    width: 28
-                    height: 28
-                    running: page.ready && page.viewModel.isRendering
-                    visible: running
-                    Accessible.name: Strings.get("PictureOverlayPage_Rendering")
-                }
-            }
+                    Item {
+                        id: sampleArea
+                        objectName: "sampleArea"
+                        x: preview.x
+                        y: preview.y
+                        width: preview.width
+                        height: preview.height
+                        clip: true
+                        Accessible.role: Accessible.Graphic
+                        Accessible.name: Strings.get("PictureOverlayPage_Sample")
 
-            SettingsGroup {
-                Layout.fillWidth: true
-                Layout.leftMargin: 24
-                Layout.rightMargin: 24
-                header: Strings.get("PictureOverlayPage_FontGroup")
-
-                SettingControl {
-                    Layout.fillWidth: true
-                    header: Strings.get("PictureOverlayPage_FontFamily")
-                    headerIcon: "preferences-desktop-font-symbolic"
-                    isActionIconVisible: false
-                    RowLayout {
-                        BusyIndicator {
-                            objectName: "fontsLoadingIndicator"
-                            running: page.ready && page.viewModel.isFontsLoading
-                            visible: running
-                            Layout.preferredWidth: 28
-                            Layout.preferredHeight: 28
-                            Accessible.name: Strings.get("PictureOverlayPage_FontsLoading")
+                        CompositionShadow {
+                            objectName: "sampleShadow"
+                            castingElement: sample
+                            blurRadius: page.ready ? page.viewModel.shadowSize * 2 : 0
+                            color: page.ready ? page.viewModel.previewShadowColor : "transparent"
                         }
-                        StableComboBox {
-                            id: familyBox
-                            objectName: "fontFamilyBox"
+                        Label {
+                            id: sample
+                            objectName: "sampleText"
+                            anchors.fill: parent
+                            anchors.margins: 12
                             visible: page.ready && !page.viewModel.isFontsLoading
-                            maxWidth: 280
-                            model: page.ready ? page.viewModel.fontFamilyNames : []
-                            currentIndex: page.ready ? model.indexOf(page.viewModel.selectedFontFamilyName) : -1
-                            Accessible.name: Strings.get("PictureOverlayPage_FontFamily")
-                            delegate: ItemDelegate {
-                                required property string modelData
-                                required property int index
-                                width: ListView.view ? ListView.view.width : implicitWidth
-                                text: modelData
-                                font.family: modelData
-                                highlighted: familyBox.highlightedIndex === index
-                                Accessible.name: modelData
+                            text: Strings.get("PictureOverlayPage_Sample")
+                            wrapMode: Text.Wrap
+                            elide: Text.ElideRight
+                            color: page.ready ? page.viewModel.fontColor : "white"
+                            font.family: page.ready ? page.viewModel.selectedFontFamilyName : ""
+                            font.pixelSize: page.ready ? Math.max(1, page.viewModel.fontSize) : 12
+                            font.italic: page.ready && page.viewModel.selectedFontStyle !== null && page.viewModel.selectedFontStyle.qtStyle !== 0
+                            font.weight: page.ready && page.viewModel.selectedFontWeight !== null ? page.qtWeight(page.viewModel.selectedFontWeight.weight) : Font.Normal
+                            horizontalAlignment: {
+                                // Top 1–3, bottom 4–6, middle 7–9; left, centre, right in each.
+                                const a = page.ready && page.viewModel.selectedTextAlignment ? page.viewModel.selectedTextAlignment.key : 6
+                                const column = (a - 1) % 3
+                                return column === 0 ? Text.AlignLeft : column === 1 ? Text.AlignHCenter : Text.AlignRight
                             }
-                            // Only a person's choice is written back.
-                            onActivated: (index) => page.viewModel.selectedFontFamilyName = model[index]
+                            verticalAlignment: {
+                                const a = page.ready && page.viewModel.selectedTextAlignment ? page.viewModel.selectedTextAlignment.key : 6
+                                return a <= 3 ? Text.AlignTop : a <= 6 ? Text.AlignBottom : Text.AlignVCenter
+                            }
+                        }
+                    }
+
+                    BusyIndicator {
+                        objectName: "renderingIndicator"
+                        anchors.right: sampleArea.right
+                        anchors.bottom: sampleArea.bottom
+                        anchors.margins: 6
+                        width: 28
+                        height: 28
+                        running: page.ready && page.viewModel.isRendering
+                        visible: running
+                        Accessible.name: Strings.get("PictureOverlayPage_Rendering")
+                    }
+                }
+
+                SettingsGroup {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 24
+                    Layout.rightMargin: 24
+                    header: Strings.get("PictureOverlayPage_FontGroup")
+
+                    SettingControl {
+                        Layout.fillWidth: true
+                        header: Strings.get("PictureOverlayPage_FontFamily")
+                        headerIcon: "preferences-desktop-font-symbolic"
+                        isActionIconVisible: false
+                        RowLayout {
+                            BusyIndicator {
+                                objectName: "fontsLoadingIndicator"
+                                running: page.ready && page.viewModel.isFontsLoading
+                                visible: running
+                                Layout.preferredWidth: 28
+                                Layout.preferredHeight: 28
+                                Accessible.name: Strings.get("PictureOverlayPage_FontsLoading")
+                            }
+                            StableComboBox {
+                                id: familyBox
+                                objectName: "fontFamilyBox"
+                                visible: page.ready && !page.viewModel.isFontsLoading
+                                maxWidth: 280
+                                model: page.ready ? page.viewModel.fontFamilyNames : []
+                                currentIndex: page.ready ? model.indexOf(page.viewModel.selectedFontFamilyName) : -1
+                                Accessible.name: Strings.get("PictureOverlayPage_FontFamily")
+                                delegate: ItemDelegate {
+                                    required property string modelData
+                                    required property int index
+                                    width: ListView.view ? ListView.view.width : implicitWidth
+                                    text: modelData
+                                    font.family: modelData
+                                    highlighted: familyBox.highlightedIndex === index
+                                    Accessible.name: modelData
+                                }
+                                // Only a person's choice is written back.
+                                onActivated: (index) => page.viewModel.selectedFontFamilyName = model[index]
+                            }
+                        }
+                    }
+                    SettingControl {
+                        Layout.fillWidth: true
+                        header: Strings.get("PictureOverlayPage_FontStyle")
+                        headerIcon: "format-text-italic-symbolic"
+                        isActionIconVisible: false
+                        StableComboBox {
+                            objectName: "fontStyleBox"
+                            // The linter knows no QList<QObject*> property type.
+                            model: page.ready ? page.viewModel.fontStyles : [] // qmllint disable type
+                            textRole: "name"
+                            // The linter knows no QList<QObject*> property type.
+                            currentIndex: page.ready ? page.viewModel.fontStyles.indexOf(page.viewModel.selectedFontStyle) : -1 // qmllint disable type
+                            Accessible.name: Strings.get("PictureOverlayPage_FontStyle")
+                            onActivated: (index) => page.viewModel.selectedFontStyle = page.viewModel.fontStyles[index]
+                        }
+                    }
+                    SettingControl {
+                        Layout.fillWidth: true
+                        header: Strings.get("PictureOverlayPage_FontWeight")
+                        headerIcon: "format-text-bold-symbolic"
+                        isActionIconVisible: false
+                        StableComboBox {
+                            objectName: "fontWeightBox"
+                            // The linter knows no QList<QObject*> property type.
+                            model: page.ready ? page.viewModel.fontWeights : [] // qmllint disable type
+                            textRole: "name"
+                            // The linter knows no QList<QObject*> property type.
+                            currentIndex: page.ready ? page.viewModel.fontWeights.indexOf(page.viewModel.selectedFontWeight) : -1 // qmllint disable type
+                            Accessible.name: Strings.get("PictureOverlayPage_FontWeight")
+                            onActivated: (index) => page.viewModel.selectedFontWeight = page.viewModel.fontWeights[index]
+                        }
+                    }
+                    SettingControl {
+                        Layout.fillWidth: true
+                        header: Strings.get("PictureOverlayPage_FontSize")
+                        headerIcon: "zoom-in-symbolic"
+                        isActionIconVisible: false
+                        RowLayout {
+                            Slider {
+                                id: sizeSlider
+                                objectName: "fontSizeSlider"
+                                from: 8
+                                to: 120
+                                stepSize: 1
+                                value: page.ready ? page.viewModel.fontSize : 0
+                                Accessible.name: Strings.get("PictureOverlayPage_FontSize")
+                                onMoved: page.viewModel.fontSize = value
+                            }
+                            Label { text: Math.round(sizeSlider.value); Layout.preferredWidth: 32; Accessible.ignored: true }
+                        }
+                    }
+                    SettingControl {
+                        Layout.fillWidth: true
+                        header: Strings.get("PictureOverlayPage_FontColor")
+                        headerIcon: "applications-graphics-symbolic"
+                        isActionIconVisible: false
+                        ColorSwatchButton {
+                            objectName: "fontColorButton"
+                            color: page.ready ? page.viewModel.fontColor : "transparent"
+                            accessibleName: Strings.get("PictureOverlayPage_FontColor")
+                            onPicked: (c) => page.viewModel.fontColor = c
                         }
                     }
                 }
-                SettingControl {
+
+                SettingsGroup {
                     Layout.fillWidth: true
-                    header: Strings.get("PictureOverlayPage_FontStyle")
-                    headerIcon: "format-text-italic-symbolic"
-                    isActionIconVisible: false
-                    StableComboBox {
-                        objectName: "fontStyleBox"
-                        // The linter knows no QList<QObject*> property type.
-                        model: page.ready ? page.viewModel.fontStyles : [] // qmllint disable type
-                        textRole: "name"
-                        // The linter knows no QList<QObject*> property type.
-                        currentIndex: page.ready ? page.viewModel.fontStyles.indexOf(page.viewModel.selectedFontStyle) : -1 // qmllint disable type
-                        Accessible.name: Strings.get("PictureOverlayPage_FontStyle")
-                        onActivated: (index) => page.viewModel.selectedFontStyle = page.viewModel.fontStyles[index]
-                    }
-                }
-                SettingControl {
-                    Layout.fillWidth: true
-                    header: Strings.get("PictureOverlayPage_FontWeight")
-                    headerIcon: "format-text-bold-symbolic"
-                    isActionIconVisible: false
-                    StableComboBox {
-                        objectName: "fontWeightBox"
-                        // The linter knows no QList<QObject*> property type.
-                        model: page.ready ? page.viewModel.fontWeights : [] // qmllint disable type
-                        textRole: "name"
-                        // The linter knows no QList<QObject*> property type.
-                        currentIndex: page.ready ? page.viewModel.fontWeights.indexOf(page.viewModel.selectedFontWeight) : -1 // qmllint disable type
-                        Accessible.name: Strings.get("PictureOverlayPage_FontWeight")
-                        onActivated: (index) => page.viewModel.selectedFontWeight = page.viewModel.fontWeights[index]
-                    }
-                }
-                SettingControl {
-                    Layout.fillWidth: true
-                    header: Strings.get("PictureOverlayPage_FontSize")
-                    headerIcon: "zoom-in-symbolic"
-                    isActionIconVisible: false
-                    RowLayout {
-                        Slider {
-                            id: sizeSlider
-                            objectName: "fontSizeSlider"
-                            from: 8
-                            to: 120
-                            stepSize: 1
-                            value: page.ready ? page.viewModel.fontSize : 0
-                            Accessible.name: Strings.get("PictureOverlayPage_FontSize")
-                            onMoved: page.viewModel.fontSize = value
+                    Layout.leftMargin: 24
+                    Layout.rightMargin: 24
+                    header: Strings.get("PictureOverlayPage_PositionGroup")
+
+                    SettingControl {
+                        Layout.fillWidth: true
+                        header: Strings.get("PictureOverlayPage_Alignment")
+                        headerIcon: "format-justify-left-symbolic"
+                        isActionIconVisible: false
+                        StableComboBox {
+                            objectName: "alignmentBox"
+                            // The linter knows no QList<QObject*> property type.
+                            model: page.ready ? page.viewModel.textAlignments : [] // qmllint disable type
+                            textRole: "name"
+                            // The linter knows no QList<QObject*> property type.
+                            currentIndex: page.ready ? page.viewModel.textAlignments.indexOf(page.viewModel.selectedTextAlignment) : -1 // qmllint disable type
+                            Accessible.name: Strings.get("PictureOverlayPage_Alignment")
+                            onActivated: (index) => page.viewModel.selectedTextAlignment = page.viewModel.textAlignments[index]
                         }
-                        Label { text: Math.round(sizeSlider.value); Layout.preferredWidth: 32; Accessible.ignored: true }
                     }
-                }
-                SettingControl {
-                    Layout.fillWidth: true
-                    header: Strings.get("PictureOverlayPage_FontColor")
-                    headerIcon: "applications-graphics-symbolic"
-                    isActionIconVisible: false
-                    ColorSwatchButton {
-                        objectName: "fontColorButton"
-                        color: page.ready ? page.viewModel.fontColor : "transparent"
-                        accessibleName: Strings.get("PictureOverlayPage_FontColor")
-                        onPicked: (c) => page.viewModel.fontColor = c
-                    }
-                }
-            }
-
-            SettingsGroup {
-                Layout.fillWidth: true
-                Layout.leftMargin: 24
-                Layout.rightMargin: 24
-                header: Strings.get("PictureOverlayPage_PositionGroup")
-
-                SettingControl {
-                    Layout.fillWidth: true
-                    header: Strings.get("PictureOverlayPage_Alignment")
-                    headerIcon: "format-justify-left-symbolic"
-                    isActionIconVisible: false
-                    StableComboBox {
-                        objectName: "alignmentBox"
-                        // The linter knows no QList<QObject*> property type.
-                        model: page.ready ? page.viewModel.textAlignments : [] // qmllint disable type
-                        textRole: "name"
-                        // The linter knows no QList<QObject*> property type.
-                        currentIndex: page.ready ? page.viewModel.textAlignments.indexOf(page.viewModel.selectedTextAlignment) : -1 // qmllint disable type
-                        Accessible.name: Strings.get("PictureOverlayPage_Alignment")
-                        onActivated: (index) => page.viewModel.selectedTextAlignment = page.viewModel.textAlignments[index]
-                    }
-                }
-                SettingControl {
-                    Layout.fillWidth: true
-                    header: Strings.get("PictureOverlayPage_Margins")
-                    headerIcon: "view-fullscreen-symbolic"
-                    isActionIconVisible: false
-                    contentAlignment: ControlEnums.Vertical
-                    GridLayout {
-                        columns: 4
-                        columnSpacing: 8
-                        Repeater {
-                            model: [
-                                { key: "Left", label: Strings.get("PictureOverlayPage_Left"), prop: "positionLeft" },
-                                { key: "Top", label: Strings.get("PictureOverlayPage_Top"), prop: "positionTop" },
-                                { key: "Right", label: Strings.get("PictureOverlayPage_Right"), prop: "positionRight" },
-                                { key: "Bottom", label: Strings.get("PictureOverlayPage_Bottom"), prop: "positionBottom" }
-                            ]
-                            delegate: ColumnLayout {
-                                id: marginCell
-                                required property var modelData
-                                Label { text: marginCell.modelData.label; Accessible.ignored: true }
-                                NumberBox {
-                                    objectName: "margin" + marginCell.modelData.key
-                                    from: 0
-                                    to: 2000
-                                    value: page.ready ? page.viewModel[marginCell.modelData.prop] : 0
-                                    accessibleName: marginCell.modelData.label
-                                    onValueModified: page.viewModel[marginCell.modelData.prop] = value
+                    SettingControl {
+                        Layout.fillWidth: true
+                        header: Strings.get("PictureOverlayPage_Margins")
+                        headerIcon: "view-fullscreen-symbolic"
+                        isActionIconVisible: false
+                        contentAlignment: ControlEnums.Vertical
+                        // Four across when they fit, wrapped in a narrow window.
+                        Flow {
+                            width: parent.width
+                            spacing: 8
+                            Repeater {
+                                model: [
+                                    { key: "Left", label: Strings.get("PictureOverlayPage_Left"), prop: "positionLeft" },
+                                    { key: "Top", label: Strings.get("PictureOverlayPage_Top"), prop: "positionTop" },
+                                    { key: "Right", label: Strings.get("PictureOverlayPage_Right"), prop: "positionRight" },
+                                    { key: "Bottom", label: Strings.get("PictureOverlayPage_Bottom"), prop: "positionBottom" }
+                                ]
+                                delegate: ColumnLayout {
+                                    id: marginCell
+                                    required property var modelData
+                                    Label { text: marginCell.modelData.label; Accessible.ignored: true }
+                                    NumberBox {
+                                        objectName: "margin" + marginCell.modelData.key
+                                        from: 0
+                                        to: 2000
+                                        value: page.ready ? page.viewModel[marginCell.modelData.prop] : 0
+                                        accessibleName: marginCell.modelData.label
+                                        onValueModified: page.viewModel[marginCell.modelData.prop] = value
+                                    }
                                 }
                             }
                         }
                     }
                 }
-            }
 
-            SettingsGroup {
-                Layout.fillWidth: true
-                Layout.leftMargin: 24
-                Layout.rightMargin: 24
-                header: Strings.get("PictureOverlayPage_ShadowGroup")
-
-                SettingControl {
+                SettingsGroup {
                     Layout.fillWidth: true
-                    header: Strings.get("PictureOverlayPage_Shadow")
-                    headerIcon: "weather-clear-night-symbolic"
-                    isActionIconVisible: false
-                    ToggleSwitch {
-                        objectName: "shadowSwitch"
-                        checked: page.ready && page.viewModel.hasShadowEffect
-                        Accessible.name: Strings.get("PictureOverlayPage_Shadow")
-                        onToggled: page.viewModel.hasShadowEffect = checked
+                    Layout.leftMargin: 24
+                    Layout.rightMargin: 24
+                    header: Strings.get("PictureOverlayPage_ShadowGroup")
+
+                    SettingControl {
+                        Layout.fillWidth: true
+                        header: Strings.get("PictureOverlayPage_Shadow")
+                        headerIcon: "weather-clear-night-symbolic"
+                        isActionIconVisible: false
+                        ToggleSwitch {
+                            objectName: "shadowSwitch"
+                            checked: page.ready && page.viewModel.hasShadowEffect
+                            Accessible.name: Strings.get("PictureOverlayPage_Shadow")
+                            onToggled: page.viewModel.hasShadowEffect = checked
+                        }
+                    }
+                    SettingControl {
+                        objectName: "shadowSizeRow"
+                        Layout.fillWidth: true
+                        enabled: page.ready && page.viewModel.hasShadowEffect
+                        header: Strings.get("PictureOverlayPage_ShadowSize")
+                        headerIcon: "zoom-out-symbolic"
+                        isActionIconVisible: false
+                        Slider {
+                            objectName: "shadowSizeSlider"
+                            from: 0
+                            to: 20
+                            stepSize: 0.5
+                            value: page.ready ? page.viewModel.shadowSize : 0
+                            Accessible.name: Strings.get("PictureOverlayPage_ShadowSize")
+                            onMoved: page.viewModel.shadowSize = value
+                        }
+                    }
+                    SettingControl {
+                        objectName: "shadowColorRow"
+                        Layout.fillWidth: true
+                        enabled: page.ready && page.viewModel.hasShadowEffect
+                        header: Strings.get("PictureOverlayPage_ShadowColor")
+                        headerIcon: "applications-graphics-symbolic"
+                        isActionIconVisible: false
+                        ColorSwatchButton {
+                            objectName: "shadowColorButton"
+                            color: page.ready ? page.viewModel.shadowColor : "transparent"
+                            accessibleName: Strings.get("PictureOverlayPage_ShadowColor")
+                            onPicked: (c) => page.viewModel.shadowColor = c
+                        }
                     }
                 }
-                SettingControl {
-                    objectName: "shadowSizeRow"
-                    Layout.fillWidth: true
-                    enabled: page.ready && page.viewModel.hasShadowEffect
-                    header: Strings.get("PictureOverlayPage_ShadowSize")
-                    headerIcon: "zoom-out-symbolic"
-                    isActionIconVisible: false
-                    Slider {
-                        objectName: "shadowSizeSlider"
-                        from: 0
-                        to: 20
-                        stepSize: 0.5
-                        value: page.ready ? page.viewModel.shadowSize : 0
-                        Accessible.name: Strings.get("PictureOverlayPage_ShadowSize")
-                        onMoved: page.viewModel.shadowSize = value
-                    }
-                }
-                SettingControl {
-                    objectName: "shadowColorRow"
-                    Layout.fillWidth: true
-                    enabled: page.ready && page.viewModel.hasShadowEffect
-                    header: Strings.get("PictureOverlayPage_ShadowColor")
-                    headerIcon: "applications-graphics-symbolic"
-                    isActionIconVisible: false
-                    ColorSwatchButton {
-                        objectName: "shadowColorButton"
-                        color: page.ready ? page.viewModel.shadowColor : "transparent"
-                        accessibleName: Strings.get("PictureOverlayPage_ShadowColor")
-                        onPicked: (c) => page.viewModel.shadowColor = c
-                    }
-                }
-            }
 
-            SettingsGroup {
-                Layout.fillWidth: true
-                Layout.leftMargin: 24
-                Layout.rightMargin: 24
-                Layout.bottomMargin: 24
-                header: Strings.get("PictureOverlayPage_OptionsGroup")
+                SettingsGroup {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 24
+                    Layout.rightMargin: 24
+                    Layout.bottomMargin: 24
+                    header: Strings.get("PictureOverlayPage_OptionsGroup")
 
-                SettingControl {
-                    Layout.fillWidth: true
-                    header: Strings.get("PictureOverlayPage_ApplyToAll")
-                    headerIcon: "edit-copy-symbolic"
-                    isActionIconVisible: false
-                    ToggleSwitch {
-                        objectName: "applyToAllSwitch"
-                        checked: page.ready && page.viewModel.isApplySettingsToAllOptions
-                        Accessible.name: Strings.get("PictureOverlayPage_ApplyToAll")
-                        onToggled: page.viewModel.isApplySettingsToAllOptions = checked
+                    SettingControl {
+                        Layout.fillWidth: true
+                        header: Strings.get("PictureOverlayPage_ApplyToAll")
+                        headerIcon: "edit-copy-symbolic"
+                        isActionIconVisible: false
+                        ToggleSwitch {
+                            objectName: "applyToAllSwitch"
+                            checked: page.ready && page.viewModel.isApplySettingsToAllOptions
+                            Accessible.name: Strings.get("PictureOverlayPage_ApplyToAll")
+                            onToggled: page.viewModel.isApplySettingsToAllOptions = checked
+                        }
                     }
-                }
-                SettingControl {
-                    Layout.fillWidth: true
-                    header: Strings.get("PictureOverlayPage_Roaming")
-                    headerIcon: "emblem-synchronizing-symbolic"
-                    isActionIconVisible: false
-                    ToggleSwitch {
-                        objectName: "roamingSwitch"
-                        checked: page.ready && page.viewModel.isRoamingEnabled
-                        Accessible.name: Strings.get("PictureOverlayPage_Roaming")
-                        onToggled: page.viewModel.isRoamingEnabled = checked
+                    SettingControl {
+                        Layout.fillWidth: true
+                        visible: Capabilities.roaming
+                        header: Strings.get("PictureOverlayPage_Roaming")
+                        headerIcon: "emblem-synchronizing-symbolic"
+                        isActionIconVisible: false
+                        ToggleSwitch {
+                            objectName: "roamingSwitch"
+                            checked: page.ready && page.viewModel.isRoamingEnabled
+                            Accessible.name: Strings.get("PictureOverlayPage_Roaming")
+                            onToggled: page.viewModel.isRoamingEnabled = checked
+                        }
                     }
                 }
             }

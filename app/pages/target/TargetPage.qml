@@ -84,7 +84,10 @@ PageBase {
                             wrapMode: Text.Wrap
                             font.pixelSize: 12
                         }
-                        RowLayout {
+                        // Wrapped under each other where the column is too narrow for all three.
+                        Flow {
+                            objectName: "pictureLinks"
+                            Layout.fillWidth: true
                             spacing: 8
                             Button {
                                 objectName: "historyButton"
@@ -107,6 +110,7 @@ PageBase {
                                 onClicked: Qt.openUrlExternally(page.viewModel.dailyCopyrightLink)
                             }
                             Button {
+                                objectName: "openSavedCopy"
                                 flat: true
                                 text: Strings.get("TargetPage_OpenSavedCopy")
                                 visible: String(page.viewModel.localFilePath).length > 0
@@ -489,6 +493,7 @@ PageBase {
 
                 SettingsGroup {
                     Layout.fillWidth: true
+                    visible: Capabilities.roaming
                     header: Strings.get("TargetPage_MoreGroup")
                     // The desktop's own settings of this target: its panel, or a
                     // message where the desktop has none.

@@ -19,6 +19,7 @@
 #include "platform/EnumName.h"
 #include "tasks/Internal/SlideshowBackgroundTask.h"
 #include "tasks/schedulers/PictureUpdateScheduler.h"
+#include "tasks/schedulers/SchedulerMinutes.h"
 #include "tasks/schedulers/SlideshowUpdateScheduler.h"
 
 namespace Quorvel::BrightmereApp::ViewModels {
@@ -106,6 +107,12 @@ TargetViewModel::TargetViewModel(PersonalizationTarget target, QObject* parent)
     previewChanging_ = Data::SettingsEvents::PicturePreviewChanging().Subscribe(
         [this](const Data::Pictures::PicturePreviewChangingEventArgs&) { OnPicturePreviewChanging(); });
 
+    nextRunClock_.setInterval(std::chrono::minutes(1));
+    connect(&nextRunClock_, &QTimer::timeout, this, [this] {
+        if (!disposeBegun_) InitializeNextRunLabel();
+    });
+    nextRunClock_.start();
+
     StartAlbumInitialization();
     Core::Threading::FireAndForget(ProbeDesktopAsync(), ExceptionCode::PZH001, QStringLiteral("TargetViewModel.Probe"));
 }
@@ -127,6 +134,7 @@ TargetViewModel::~TargetViewModel() {
     // Handlers may run on other threads until their subscriptions are dropped.
     pictureChanging_.Reset();
     previewChanging_.Reset();
+    nextRunClock_.stop();
 }
 
 void TargetViewModel::BuildLists() {
@@ -502,8 +510,11 @@ void TargetViewModel::InitializeNextRunLabel() {
 
 QString TargetViewModel::NextRunText(const NextChange& next) {
     if (next.eventDriven && !next.updating) return Text("NextRunLabel_WhenEventDetected");
-    const char* key = next.minutes ? "NextRunLabel_Imminent" : "NextRunLabel_Default";
-    const double hours = next.minutes ? Core::RoundHalfToEven(*next.minutes / 60.0) : -1.0;
+    // Never (nothing scheduled) and a delta that is not a number read as no change at all.
+    const bool scheduled =
+        next.minutes && std::isfinite(*next.minutes) && !Tasks::Schedulers::IsNever(*next.minutes);
+    const char* key = scheduled ? "NextRunLabel_Imminent" : "NextRunLabel_Default";
+    const double hours = scheduled ? Core::RoundHalfToEven(*next.minutes / 60.0) : -1.0;
     if (next.updating) return Text("NextRunLabel_RefreshInProgress");
     if (hours < 1.0) return Text(key);
     if (hours == 1.0) return Text("NextRunLabel_Imminent");
@@ -585,6 +596,8 @@ void TargetViewModel::OnPictureChanging(const Data::Pictures::PictureChangingEve
                 (type == PictureType::Local && (self->isPhotoOptionSelected_ || self->isSlideshowOptionSelected_) &&
                  self->previewMode_ == SystemPreviewMode::CustomPhoto);
             if (shows) self->ShowPicture(picture, type == PictureType::Local, true);
+            // A change made elsewhere (a background run) moves the next one.
+            self->InitializeNextRunLabel();
         },
         Qt::QueuedConnection);
 }
@@ -599,6 +612,7 @@ void TargetViewModel::OnPicturePreviewChanging() {
                 self->ShowPicture(self->container_->CurrentImage(), false, true);
             else if (self->isPhotoOptionSelected_ || self->isSlideshowOptionSelected_)
                 self->ShowPicture(self->container_->CurrentLocalImage(), true, true);
+            self->InitializeNextRunLabel();
         },
         Qt::QueuedConnection);
 }
@@ -611,6 +625,7 @@ void TargetViewModel::Dispose() {
     BaseNetworkViewModel::Dispose();
     pictureChanging_.Reset();
     previewChanging_.Reset();
+    nextRunClock_.stop();
     // A running picture update or cache refresh ends before the lock goes.
     auto lock = updateLock_;
     QPointer<TargetViewModel> self(this);

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointer>
 #include <QTime>
+#include <QTimer>
 #include <QUrl>
 #include <QCoroTask>
 #include <QVariantList>
@@ -450,6 +451,8 @@ private:
     std::shared_ptr<Helpers::AsyncLock> updateLock_;
     Platform::Event<const Data::Pictures::PictureChangingEventArgs&>::Subscription pictureChanging_;
     Platform::Event<const Data::Pictures::PicturePreviewChangingEventArgs&>::Subscription previewChanging_;
+    // The next-change text counts down with the clock, not only when a setting changes.
+    QTimer nextRunClock_;
 };
 
 // The desktop-background page's view model.

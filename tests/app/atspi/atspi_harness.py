@@ -201,6 +201,18 @@ def click(accessible):
     pyatspi.Registry.generateMouseEvent(box.x + box.width // 2, box.y + box.height // 2, "b1c")
 
 
+def act(accessible, action="Press"):
+    """Does one of the control's accessible actions ("Press", "Toggle"), as a
+    screen reader or an automation tool does, without the pointer."""
+    actions = accessible.queryAction()
+    names = [actions.getName(i) for i in range(actions.nActions)]
+    for i, name in enumerate(names):
+        if name.lower() == action.lower():
+            actions.doAction(i)
+            return
+    raise LookupError(f"{accessible.name!r} offers no {action!r}, only {names}")
+
+
 # The X key names the drivers press, by their keysyms.
 KEYSYMS = {"Escape": 0xFF1B, "Return": 0xFF0D, "Tab": 0xFF09, "BackSpace": 0xFF08, "Delete": 0xFFFF,
            "Home": 0xFF50, "End": 0xFF57}

@@ -26,7 +26,6 @@ EXPECTED = [
     ("the Spotlight entry", "Windows Spotlight", "list item"),
     ("the network entry", "Network", "list item"),
     ("the about entry", "About", "list item"),
-    ("the support entry", "Support the project", "list item"),
     ("the back button", "Back", "push button"),
 ]
 
@@ -45,7 +44,6 @@ PAGES = [
     ("the Spotlight page", [("click", "list item", "Windows Spotlight")], "Windows Spotlight"),
     ("the network page", [("click", "list item", "Network")], "Network"),
     ("the about page", [("click", "list item", "About")], "Appearance and language"),
-    ("the support page", [("click", "list item", "Support the project")], "Ways to give"),
 ]
 
 

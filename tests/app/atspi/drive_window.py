@@ -7,6 +7,7 @@ Keeps the caller's session bus and home, adds a display and the accessibility
 bus, starts the program, then takes one command a line on stdin and answers
 one line on stdout, "ok" or "fail: why":
     click ROLE<TAB>NAME          a pointer click on the middle of that control
+    press ROLE<TAB>NAME          its accessible "Press" action, as a screen reader does
     pick NAME<TAB>ITEM           opens the drop-down list NAME and clicks ITEM in it
     expect NAME<TAB>ROLE[<TAB>NAME<TAB>ROLE…]   these are all in the window's tree
     named                        every control one can reach has a name and a role
@@ -20,7 +21,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_harness import (Session, check_expectations, click, find, name_and_role, pick, press, showing,  # noqa: E402
+from atspi_harness import (Session, act, check_expectations, click, find, name_and_role, pick, press, showing,  # noqa: E402
                            type_text, unnamed_controls, walk)
 
 
@@ -38,6 +39,8 @@ def run(app, line):
     fields = rest.split("\t") if rest else []
     if command == "click":
         click(find(app, fields[0], fields[1]))
+    elif command == "press":
+        act(find(app, fields[0], fields[1]))
     elif command == "pick":
         pick(app, fields[0], fields[1])
     elif command == "expect":

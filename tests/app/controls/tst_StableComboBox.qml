@@ -63,4 +63,28 @@ TestCase {
         combo.model = ["x".repeat(400)]
         verify(combo.width <= 320)
     }
+
+    // The open list shows each entry whole, within the window's edges, even
+    // when the box is narrower than its longest entry or stands at the edge.
+    function test_theOpenListShowsItsEntriesWholeInsideTheWindow_data() {
+        return [
+            { tag: "at the left", x: 0 },
+            { tag: "at the right edge", x: 600 - 130 },
+        ]
+    }
+    function test_theOpenListShowsItsEntriesWholeInsideTheWindow(data) {
+        const combo = createTemporaryObject(comboComponent, testCase, { x: data.x, width: 130 })
+        waitForRendering(combo)
+        combo.popup.open()
+        tryCompare(combo.popup, "opened", true)
+        const list = combo.popup.contentItem
+        const longest = list.itemAtIndex(1)
+        verify(longest)
+        verify(longest.contentItem.implicitWidth <= longest.contentItem.width + 1,
+               "the longest entry is cut: " + longest.contentItem.implicitWidth + " > " + longest.contentItem.width)
+        const box = combo.popup.background.mapToItem(testCase, 0, 0)
+        verify(box.x >= 0 && box.x + combo.popup.width <= testCase.width,
+               "the list runs past the window: " + box.x + " + " + combo.popup.width)
+        combo.popup.close()
+    }
 }

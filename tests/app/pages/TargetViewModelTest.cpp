@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <limits>
 #include <thread>
 
 #include "app/pages/target/TargetViewModel.h"
@@ -16,6 +17,7 @@
 #include "platform/WaitFor.h"
 #include "platform/Storage/StorageItems.h"
 #include "tests/support/AppDataHome.h"
+#include "tasks/schedulers/SchedulerMinutes.h"
 #include "tests/support/WaitUntil.h"
 
 using namespace Quorvel::BrightmereApp;
@@ -133,6 +135,11 @@ TEST_F(TargetViewModelTest, NextChangeTexts) {
         {{std::nullopt, true, false}, Text("NextRunLabel_WhenEventDetected")},
         {{std::nullopt, false, true}, Text("NextRunLabel_RefreshInProgress")},
         {{std::nullopt, false, false}, Text("NextRunLabel_Default")},
+        // A change that never comes is no time, never a number of months.
+        {{Tasks::Schedulers::Never, false, false}, Text("NextRunLabel_Default")},
+        {{std::numeric_limits<double>::infinity(), false, false}, Text("NextRunLabel_Default")},
+        {{std::numeric_limits<double>::quiet_NaN(), false, false}, Text("NextRunLabel_Default")},
+        {{Tasks::Schedulers::Never, false, true}, Text("NextRunLabel_RefreshInProgress")},
     };
     for (const auto& row : rows) EXPECT_EQ(TargetViewModel::NextRunText(row.next), row.text);
 }

@@ -39,24 +39,25 @@ TestCase {
     }
 
     function test_theDonationSwitchesFollowEachOther() {
-        const page = createTemporaryObject(aboutComponent, this)
-        waitForRendering(page)
-        const sw = PageItems.findByName(PageItems.findByName(page, "donationMenuRow"), "switch")
-        const before = page.viewModel.isDonationMenuActivated
-        compare(sw.checked, before)
-        mouseClick(sw)
-        compare(page.viewModel.isDonationMenuActivated, !before)
-        // A new donation page reads what the about page stored.
         const donation = createTemporaryObject(donationComponent, this)
         waitForRendering(donation)
-        compare(donation.viewModel.isMenuActivated, !before)
         const menuSwitch = PageItems.findByName(PageItems.findByName(donation, "menuRow"), "switch")
-        compare(menuSwitch.checked, !before)
+        const before = donation.viewModel.isMenuActivated
+        compare(menuSwitch.checked, before)
         mouseClick(menuSwitch)
-        compare(donation.viewModel.isMenuActivated, before)
+        compare(donation.viewModel.isMenuActivated, !before)
+        // A new about page reads what the donation page stored.
+        const page = createTemporaryObject(aboutComponent, this)
+        waitForRendering(page)
+        compare(page.viewModel.isDonationMenuActivated, !before)
+        const sw = PageItems.findByName(PageItems.findByName(page, "donationMenuRow"), "switch")
+        compare(sw.checked, !before)
+        // Where nothing can be given (no payment page in the build) the about
+        // page leaves its donation group out.
+        compare(PageItems.findByName(page, "donationGroup").visible, Capabilities.purchases)
     }
 
-    function test_theStoreOffersStayDisabled() {
+    function test_offersThatCannotBeHadAreLeftOut() {
         const page = createTemporaryObject(donationComponent, this)
         waitForRendering(page)
         const items = page.viewModel.donationItems
@@ -67,12 +68,16 @@ TestCase {
             verify(!items[i].isAvailable)
             compare(items[i].price, "-")
         }
-        // The payment offer is on exactly when the build names a page; its
-        // button says so either way.
+        // The payment offer is on exactly when the build names a page; an
+        // offer that cannot be had is left out, the Store's always.
         verify(items[4].price.length > 0)
-        const button = PageItems.findByName(PageItems.findByName(page, "offer_Donate_PayPayl"), "donate")
+        const offer = PageItems.findByName(page, "offer_Donate_PayPayl")
+        compare(offer.visible, items[4].isAvailable)
+        const button = PageItems.findByName(offer, "donate")
         verify(button)
         compare(button.enabled, items[4].isAvailable)
         compare(button.text, items[4].price)
+        for (let i = 0; i < 4; ++i)
+            verify(!PageItems.findByName(page, "offer_" + items[i].identifier).visible)
     }
 }

@@ -68,13 +68,21 @@ TestCase {
 
     function test_afterClosingTheSwitchesWriteNothing() {
         const page = createTemporaryObject(pageComponent, this)
-        const before = page.viewModel.isRoamingEnabled
+        const before = page.viewModel.doNotUseMeteredConnection
         waitForRendering(page)
         page.Closing()
         verify(page.isClosing)
-        const sw = findByName(findByName(page, "roamingRow"), "switch")
+        const sw = findByName(findByName(page, "meteredRow"), "switch")
         mouseClick(sw)
-        compare(page.viewModel.isRoamingEnabled, before)
+        compare(page.viewModel.doNotUseMeteredConnection, before)
+    }
+
+    // Nothing roams on this system: the roaming row is left out, its setting kept.
+    function test_theRoamingRowIsLeftOut() {
+        const page = createTemporaryObject(pageComponent, this)
+        waitForRendering(page)
+        verify(!findByName(page, "roamingRow").visible)
+        compare(page.viewModel.isRoamingEnabled, true)
     }
 
     function test_theNetworkSettingsRowOpensTheDesktopsPanelOrSaysThereIsNone() {

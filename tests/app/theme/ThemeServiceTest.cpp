@@ -495,4 +495,38 @@ TEST(WindowThemeRim, TheRimShowsInEveryLook) {
     }
 }
 
+// In every look a control's border and a switch's off track stand 3:1 apart
+// from the rows they sit on, and a dialog stands apart from the veiled page
+// behind it, by its surface or by a rim that shows on both.
+TEST(WindowThemeSurfaces, BordersAndDialogsStandApartInEveryLook) {
+    using Brightmere::Test::Contrast;
+    const auto veiled = [](const QColor& page, const QColor& scrim) {
+        const double a = scrim.alphaF();
+        return QColor::fromRgbF(float(page.redF() * (1 - a) + scrim.redF() * a),
+                                float(page.greenF() * (1 - a) + scrim.greenF() * a),
+                                float(page.blueF() * (1 - a) + scrim.blueF() * a));
+    };
+    const struct {
+        const char* name;
+        bool dark, highContrast;
+    } looks[] = {{"light", false, false}, {"dark", true, false}, {"light, high contrast", false, true},
+                 {"dark, high contrast", true, true}};
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.name);
+        const auto& colors = Themes::WindowTheme::ColorsFor(look.dark, look.highContrast);
+        const auto& surfaces = Themes::WindowTheme::SurfacesFor(look.dark, look.highContrast);
+        for (const QColor& row : {colors.base, colors.window, colors.alternateBase})
+            EXPECT_GE(Contrast(surfaces.controlBorder, row), 3.0)
+                << surfaces.controlBorder.name().toStdString() << " on " << row.name().toStdString();
+        const QColor behind = veiled(colors.window, surfaces.scrim);
+        const bool bySurface = Contrast(surfaces.dialogBackground, behind) >= 1.5;
+        const bool byRim = Contrast(surfaces.controlBorder, behind) >= 3.0 &&
+                           Contrast(surfaces.controlBorder, surfaces.dialogBackground) >= 3.0;
+        EXPECT_TRUE(bySurface || byRim) << surfaces.dialogBackground.name().toStdString() << " over "
+                                        << behind.name().toStdString();
+        // What the dialog says reads on its surface.
+        EXPECT_GE(Contrast(colors.windowText, surfaces.dialogBackground), 4.5);
+    }
+}
+
 } // namespace
