@@ -10,8 +10,7 @@
 namespace Brightmere::Test {
 
 // Does for a frame what its StackView does in the window: makes a page item
-// for each push, on a pop drops the shown one and makes the one below anew,
-// and hands the shown one to the frame.
+// for each push, drops it on a pop, and hands the shown one to the frame.
 class ShellPages : public QObject {
 public:
     using PageFrame = Quorvel::BrightmereApp::Controls::PageFrame;
@@ -25,13 +24,9 @@ public:
             transitions_.append(t);
             frame_->setCurrentPage(pages_.back().get());
         });
-        connect(frame, &PageFrame::popRequested, this, [this](const QUrl&, const QString& type) {
+        connect(frame, &PageFrame::popRequested, this, [this] {
             if (!pages_.empty()) pages_.pop_back();
-            if (!pages_.empty()) pages_.pop_back();
-            auto page = std::make_unique<PageBase>();
-            page->setPageType(type);
-            pages_.push_back(std::move(page));
-            frame_->setCurrentPage(pages_.back().get());
+            frame_->setCurrentPage(pages_.empty() ? nullptr : pages_.back().get());
         });
         connect(frame, &PageFrame::replaceRequested, this, [this](const QUrl&, const QString& type) {
             auto page = std::make_unique<PageBase>();
