@@ -18,6 +18,9 @@ Control {
     // False: the fitted zoom shows the whole picture; true: the picture fills
     // the view's width (taller pictures scroll), down to a tenth of its size.
     property bool fillWidth: false
+    // A left tap, and a double one, at a point of the view.
+    signal pictureTapped(real x, real y)
+    signal pictureDoubleTapped(real x, real y)
     // The zoom of the fitted picture, and the least one.
     readonly property real minZoomFactor: picture.implicitWidth > 0 && picture.implicitHeight > 0 && width > 0 && height > 0
         ? (fillWidth ? Math.max(0.1, width / picture.implicitWidth)
@@ -99,6 +102,13 @@ Control {
             mipmap: true
         }
 
+        // Inside the Flickable: it takes the presses it sees first, so a
+        // handler on the view itself would never hear of a tap.
+        TapHandler {
+            acceptedButtons: Qt.LeftButton
+            onSingleTapped: (point) => root.pictureTapped(point.position.x - flick.contentX, point.position.y - flick.contentY)
+            onDoubleTapped: (point) => root.pictureDoubleTapped(point.position.x - flick.contentX, point.position.y - flick.contentY)
+        }
         WheelHandler {
             acceptedModifiers: Qt.ControlModifier
             onWheel: (event) => root.zoomAt(event.angleDelta.y > 0 ? 1.1 : 1 / 1.1, event.x, event.y)

@@ -233,19 +233,16 @@ PageBase {
                 PicturePageSupport.trackGesture("Tap")
             }
         }
-        TapHandler {
-            acceptedButtons: Qt.LeftButton
-            onSingleTapped: singleTap.restart()
-            onDoubleTapped: (point) => {
-                singleTap.stop()
-                if (!page.hasViewModel) return
-                PicturePageSupport.trackGesture("DoubleTap")
-                page.viewModel.isFullscreenOn = true
-                if (Math.round(view.zoomFactor * 100) > Math.round(view.minZoomFactor * 100))
-                    view.changeView(0, 0, view.minZoomFactor, false)
-                else
-                    view.zoomAt(4, point.position.x, point.position.y)
-            }
+        onPictureTapped: singleTap.restart()
+        onPictureDoubleTapped: (x, y) => {
+            singleTap.stop()
+            if (!page.hasViewModel) return
+            PicturePageSupport.trackGesture("DoubleTap")
+            page.viewModel.isFullscreenOn = true
+            if (Math.round(view.zoomFactor * 100) > Math.round(view.minZoomFactor * 100))
+                view.changeView(0, 0, view.minZoomFactor, false)
+            else
+                view.zoomAt(4, x, y)
         }
         TapHandler {
             acceptedButtons: Qt.RightButton

@@ -497,21 +497,32 @@ PageBase {
                     header: Strings.get("TargetPage_MoreGroup")
                     // The desktop's own settings of this target: its panel, or a
                     // message where the desktop has none.
-                    // string keys: TargetPage_SystemLockscreen/Header, TargetPage_SystemBackground/Header, TargetPage_SystemColors/Header
-                    Repeater {
-                        model: page.isLockscreen
-                               ? [{ key: "SystemLockscreenSettings", text: "TargetPage_SystemLockscreen/Header", icon: "system-lock-screen-symbolic" }]
-                               : [{ key: "SystemBackgroundSettings", text: "TargetPage_SystemBackground/Header", icon: "preferences-desktop-wallpaper-symbolic" },
-                                  { key: "SystemAccentColorSettings", text: "TargetPage_SystemColors/Header", icon: "preferences-color-symbolic" }]
-                        SettingControl {
-                            required property var modelData
-                            objectName: "systemSettingsRow_" + modelData.key
-                            Layout.fillWidth: true
-                            isClickEnabled: true
-                            header: Strings.get(modelData.text)
-                            headerIcon: modelData.icon
-                            onClicked: page.viewModel.openSystemSettingCommand.execute(modelData.key)
-                        }
+                    SettingControl {
+                        objectName: "systemSettingsRow_SystemBackgroundSettings"
+                        Layout.fillWidth: true
+                        visible: !page.isLockscreen
+                        isClickEnabled: true
+                        header: Strings.get("TargetPage_SystemBackground/Header")
+                        headerIcon: "preferences-desktop-wallpaper-symbolic"
+                        onClicked: page.viewModel.openSystemSettingCommand.execute("SystemBackgroundSettings")
+                    }
+                    SettingControl {
+                        objectName: "systemSettingsRow_SystemAccentColorSettings"
+                        Layout.fillWidth: true
+                        visible: !page.isLockscreen
+                        isClickEnabled: true
+                        header: Strings.get("TargetPage_SystemColors/Header")
+                        headerIcon: "preferences-color-symbolic"
+                        onClicked: page.viewModel.openSystemSettingCommand.execute("SystemAccentColorSettings")
+                    }
+                    SettingControl {
+                        objectName: "systemSettingsRow_SystemLockscreenSettings"
+                        Layout.fillWidth: true
+                        visible: page.isLockscreen
+                        isClickEnabled: true
+                        header: Strings.get("TargetPage_SystemLockscreen/Header")
+                        headerIcon: "system-lock-screen-symbolic"
+                        onClicked: page.viewModel.openSystemSettingCommand.execute("SystemLockscreenSettings")
                     }
                     SettingControl {
                         Layout.fillWidth: true

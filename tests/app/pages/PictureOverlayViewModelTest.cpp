@@ -226,9 +226,11 @@ TEST_F(PictureOverlayViewModelTest, AnUninstalledDefaultFamilyShowsWhatTheRender
     EXPECT_TRUE(vm.FontFamilyNames().contains(drawnIn)) << "the list shows the choice";
     // The stored name stays what it was, now written; nothing else was.
     EXPECT_EQ(Overlay()->LockscreenFontFamily(), QStringLiteral("Segoe UI"));
+    // Applying to all (the default), the desktop's family is written too.
+    EXPECT_EQ(Overlay()->BackgroundFontFamily(), QStringLiteral("Segoe UI"));
     auto after = stored();
-    // LockscreenFontFamily, local and roaming: the only values written.
-    for (std::size_t i : {std::size_t(20), std::size_t(21)}) after[i] = before[i];
+    // The two FontFamily keys, local and roaming: the only values written.
+    for (std::size_t i : {std::size_t(0), std::size_t(1), std::size_t(20), std::size_t(21)}) after[i] = before[i];
     EXPECT_TRUE(after == before);
     EXPECT_TRUE(vm.rendered.empty());
 
@@ -291,7 +293,9 @@ TEST_F(PictureOverlayViewModelTest, AFontSizeChangeDrawsThePictureAgainWithTheNe
     ASSERT_TRUE(WaitUntil([&] { return !vm.IsFontsLoading(); }));
     QSignalSpy drawn(&vm, &PictureOverlayViewModel::targetRendered);
     vm.SetFontSize(vm.FontSize() * 3);
-    ASSERT_TRUE(WaitUntil([&] { return drawn.count() == 1; }, 30000));
+    // Applying to all (the default) draws both targets; the lock screen has no picture to draw.
+    ASSERT_TRUE(WaitUntil([&] { return drawn.count() == 2; }, 30000));
+    EXPECT_EQ(drawn[0][0].toInt(), int(PersonalizationTarget::Background));
     ASSERT_EQ(desktop->calls.size(), 2u);
     EXPECT_NE(desktop->calls[1].content, before) << "the fitted file was drawn again";
     EXPECT_NE(previewBytes(), previewBefore) << "the preview was drawn again";

@@ -225,12 +225,16 @@ TEST_F(PicturePageTest, ATapWaitsOutADoubleTapAndEachGestureIsCounted) {
     ASSERT_FALSE(vm->IsFullscreenOn());
     const QPoint centre = view->mapToScene(QPointF(view->width() / 2, view->height() / 2)).toPoint();
 
-    QTest::mouseClick(Window(), Qt::LeftButton, {}, centre);
+    const auto tap = [&] {
+        QTest::mousePress(Window(), Qt::LeftButton, {}, centre);
+        QTest::mouseRelease(Window(), Qt::LeftButton, {}, centre, 20);
+    };
+    tap();
     EXPECT_FALSE(vm->IsFullscreenOn()) << "a tap toggled before a second one could come";
     ASSERT_TRUE(WaitUntil([&] { return vm->IsFullscreenOn(); }, 2000));
 
-    QTest::mouseClick(Window(), Qt::LeftButton, {}, centre);
-    QTest::mouseClick(Window(), Qt::LeftButton, {}, centre);
+    // QTest spaces separate clicks beyond the double-click time: one double click.
+    QTest::mouseDClick(Window(), Qt::LeftButton, {}, centre);
     WaitUntil([] { return false; }, 600);
     EXPECT_TRUE(vm->IsFullscreenOn()) << "a double tap ends in full screen";
     const auto events = SentEvents("PictureTouchGesture", 2);

@@ -228,11 +228,12 @@ TEST_F(PictureViewModelTest, ATakeoverDuringAStepKeepsTheStepsProviderUntilItEnd
     auto first = Open(nullptr, PicturePreviewViewType::Browsable);
     auto firstProvider = std::dynamic_pointer_cast<CountingProvider>(first->Provider());
     ASSERT_NE(firstProvider, nullptr);
+    // Made first: a held step keeps the source's lock.
+    PictureViewModel* second = Platform::WaitFor(PictureViewModel::CreatePictureViewModelAsync(
+        PictureType::Bing, Day(1), PicturePreviewViewType::Browsable, PersonalizationTarget::None));
     Hold(1);
     auto step = first->PreviousPictureActionAsync();
     ASSERT_TRUE(WaitUntil([&] { return server_.RequestsTo("/HPImageArchive.aspx").size() >= 1 && first->IsLoading(); }));
-    PictureViewModel* second = Platform::WaitFor(PictureViewModel::CreatePictureViewModelAsync(
-        PictureType::Bing, Day(1), PicturePreviewViewType::Browsable, PersonalizationTarget::None));
     EXPECT_TRUE(first->UpdateViewModel(second));
     QCoreApplication::processEvents();
     EXPECT_EQ(firstProvider->disposals, 0) << "the provider went while a step still used it";

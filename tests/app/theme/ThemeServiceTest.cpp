@@ -408,6 +408,8 @@ TEST_F(ThemeTest, AHighContrastChangeRefreshesTheShell) {
 TEST_F(ThemeTest, TheLockScreenPageFollowsHighContrastAtOpeningAndOnRefresh) {
     Data::Startup::Initialize();
     Imaging::Startup::Initialize();
+    // A source of the program's own: the preview then depends on the contrast alone.
+    Data::Settings::LockscreenSettingsContainer()->SetSelectedOption(Data::Pictures::PictureSourceOption::Photo);
     Set(kA11y, QStringLiteral("high-contrast"), true);
     RecordingFrame frame;
     ThemeService service(&frame);
