@@ -1071,6 +1071,8 @@ TEST_F(ImagingFitFileTest, PicturesCutShortOrTooLargeToDecodeAreRefused) {
     };
     const Case cases[] = {
         {"GIF too large to decode", GifClaiming(8000, 8000), "cannot be decoded within 384 MiB"},
+        {"progressive JPEG too large to hold its scans", ProgressiveJpegClaiming(13370, 13370),
+         "cannot be decoded within 384 MiB"},
         {"BMP too large to decode", BmpWithRows(8000, 8000, 0), "cannot be decoded within 384 MiB"},
         {"RLE BMP too large to decode", RleBmp(8000, 8000, false, rle8), "cannot be decoded within 384 MiB"},
         {"GIF whose data ends at once", GifClaiming(2000, 2000), "cut short"},
