@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "core/Storage/StorageHelper.h"
+#include "core/Telemetry.h"
 #include "core/Threading/FireAndForget.h"
 #include "core/Threading/SafeSemaphore.h"
 #include "data/Settings.h"
@@ -49,9 +50,16 @@ public:
 
         // The same file's writers in the other processes (the window and a
         // background run) take turns too. One that holds it past the
-        // provider's own wait is not waited for longer.
+        // provider's own wait is not waited for longer, and a lock that
+        // cannot be had at all (no runtime folder) leaves the file unguarded
+        // rather than unwritten.
         QCoro::Task<> TakeFileLockAsync() {
-            lock_ = std::make_unique<Core::Threading::SafeSemaphore>(1, 1, PictureBase::CacheFileLockName(path_));
+            try {
+                lock_ = std::make_unique<Core::Threading::SafeSemaphore>(1, 1, PictureBase::CacheFileLockName(path_));
+            } catch (...) {
+                Core::Telemetry::TrackException(std::current_exception(), Core::Enums::ExceptionCode::MTU004);
+            }
+            if (!lock_) co_return;
             auto acquire = lock_->AcquireAsync(Providers::LocalPictureProvider::SemaphoreTimeoutMs);
             hold_ = co_await std::move(acquire);
         }
