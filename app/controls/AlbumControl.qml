@@ -40,10 +40,13 @@ Control {
                 objectName: "AlbumSource"
                 Layout.fillWidth: true
                 header: item.displayName
+                // A folder out of reach stays listed, saying so on screen and
+                // to a screen reader.
+                description: item.isAvailable ? "" : Strings.get("AlbumControl_FolderUnavailable")
                 headerIcon: item.icon
                 isClickEnabled: true
                 isActionIconVisible: false
-                accessibleDescription: Strings.get("AlbumControl_OpenFolder")
+                accessibleDescription: item.isAvailable ? Strings.get("AlbumControl_OpenFolder") : description
                 onClicked: controller.sourceClicked(item)
 
                 RowLayout {

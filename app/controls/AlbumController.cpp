@@ -1,6 +1,8 @@
 #include "app/controls/AlbumController.h"
 
+#include <QHash>
 #include <algorithm>
+#include <vector>
 
 #include "app/controls/FolderChoice.h"
 #include "app/controls/FolderPaths.h"
@@ -154,21 +156,33 @@ QCoro::Task<> AlbumController::OpenAndChooseFolderAsync() {
 
 void AlbumController::OptimizeSources() {
     if (!isRecursive_ || !sources_ || sources_->count() == 0) return;
-    std::vector<SourceItem*> nested;
     const auto& items = sources_->Items();
+    // Each item by its cleaned path, in album order: an item is looked up
+    // under its own path and each folder above it, never against every other.
+    QHash<QString, std::vector<size_t>> byPath;
+    std::vector<QString> paths(items.size());
     for (size_t i = 0; i < items.size(); ++i) {
-        SourceItem* s = items[i];
-        if (s->directoryPath().isEmpty()) continue;
-        for (size_t j = 0; j < items.size(); ++j) {
-            SourceItem* x = items[j];
-            if (i == j || x->directoryToken() == s->directoryToken() || x->directoryPath().isEmpty()) continue;
-            // Of two entries for one folder the first stays.
-            const bool same = FolderPaths::AreSame(s->directoryPath(), x->directoryPath());
-            if ((same && j < i) || (!same && FolderPaths::IsSameOrInside(s->directoryPath(), x->directoryPath()))) {
-                nested.push_back(s);
-                break;
-            }
+        if (items[i]->directoryPath().isEmpty()) continue;
+        paths[i] = FolderPaths::Cleaned(items[i]->directoryPath());
+        byPath[paths[i]].push_back(i);
+    }
+    std::vector<SourceItem*> nested;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (paths[i].isEmpty()) continue;
+        const QString& token = items[i]->directoryToken();
+        const auto other = [&](size_t j) { return j != i && items[j]->directoryToken() != token; };
+        // Of two entries for one folder the first stays.
+        bool inside = false;
+        for (size_t j : byPath.value(paths[i])) {
+            if (j >= i) break;
+            if (other(j)) inside = true;
         }
+        for (QString folder = FolderPaths::Parent(paths[i]); !inside && !folder.isEmpty();
+             folder = FolderPaths::Parent(folder)) {
+            const auto found = byPath.constFind(folder);
+            if (found != byPath.cend()) inside = std::any_of(found->begin(), found->end(), other);
+        }
+        if (inside) nested.push_back(items[i]);
     }
     Drop(nested);
 }

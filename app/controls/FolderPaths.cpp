@@ -8,6 +8,14 @@ namespace {
 QString Clean(const QString& path) { return QDir::cleanPath(path); }
 } // namespace
 
+QString Cleaned(const QString& path) { return Clean(path); }
+
+QString Parent(const QString& cleaned) {
+    const qsizetype slash = cleaned.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0 || cleaned == QLatin1String("/")) return {};
+    return slash == 0 ? QStringLiteral("/") : cleaned.left(slash);
+}
+
 bool AreSame(const QString& a, const QString& b) {
     if (a.isEmpty() || b.isEmpty()) return false;
     return Clean(a) == Clean(b);

@@ -9,5 +9,9 @@ namespace Quorvel::BrightmereApp::Controls::FolderPaths {
 bool AreSame(const QString& a, const QString& b);
 // Whether `path` is `folder` itself or lies anywhere below it.
 bool IsSameOrInside(const QString& path, const QString& folder);
+// The path as the two above compare it.
+QString Cleaned(const QString& path);
+// The folder a cleaned path lies in; empty above the root.
+QString Parent(const QString& cleaned);
 
 } // namespace Quorvel::BrightmereApp::Controls::FolderPaths

@@ -24,6 +24,9 @@ class SourceItem : public BindableBase {
     Q_PROPERTY(QString displayName READ displayName NOTIFY displayNameChanged)
     Q_PROPERTY(bool isEnabled READ isEnabled WRITE setIsEnabled NOTIFY isEnabledChanged)
     Q_PROPERTY(bool isRemovable READ isRemovable NOTIFY isRemovableChanged)
+    // False once a check found the folder out of reach (a disk not plugged
+    // in): it stays in the album and is shown so.
+    Q_PROPERTY(bool isAvailable READ isAvailable NOTIFY isAvailableChanged)
 
 public:
     using StorageFolderPtr = Platform::Storage::StorageFolderPtr;
@@ -42,6 +45,7 @@ public:
     QString displayName() const { return displayName_; }
     bool isEnabled() const { return isEnabled_; }
     bool isRemovable() const { return isRemovable_; }
+    bool isAvailable() const { return isAvailable_; }
 
     void SetDirectoryPath(const QString& path);
     void SetLabel(const QString& label);
@@ -49,6 +53,7 @@ public:
     void SetDisplayName(const QString& name);
     void setIsEnabled(bool value) { SetProperty(isEnabled_, value, "isEnabled"); }
     void SetIsRemovable(bool value) { SetProperty(isRemovable_, value, "isRemovable"); }
+    void SetIsAvailable(bool value) { SetProperty(isAvailable_, value, "isAvailable"); }
 
     // Path and label of a folder: ("", "") for none.
     static std::pair<QString, QString> GetFolderInfo(const StorageFolderPtr& folder);
@@ -72,6 +77,7 @@ Q_SIGNALS:
     void displayNameChanged();
     void isEnabledChanged();
     void isRemovableChanged();
+    void isAvailableChanged();
 
 private:
     QCoro::Task<> InitializeCurrentDirectoryNameAsync();
@@ -83,6 +89,7 @@ private:
     QString displayName_ = QStringLiteral(" ");
     bool isEnabled_ = false;
     bool isRemovable_ = false;
+    bool isAvailable_ = true;
 };
 
 } // namespace Quorvel::BrightmereApp::Models

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "data/Settings/SettingsEncodings.h"
+
 namespace Quorvel::BrightmereApp::Models {
 
 int SourceItemList::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
@@ -50,11 +52,7 @@ Core::Storage::FolderMap SourceItemList::ToFolderMap() const {
 }
 
 QString SourceItemList::DisabledName(const SourceItem& item) {
-    const QString& key = item.directoryToken();
-    if (key.isEmpty()) return item.directoryPath();
-    if (key == Core::Storage::DefaultFolderKey) return key;
-    if (key.startsWith(Core::Storage::PathKeyPrefix)) return item.directoryPath();
-    return key;
+    return Data::Containers::Encodings::FolderId(item.directoryToken(), item.directoryPath());
 }
 
 QStringList SourceItemList::DisabledFolders() const {

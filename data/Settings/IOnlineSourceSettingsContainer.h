@@ -45,6 +45,10 @@ public:
     // folder in Pictures (the choice stays stored, and the stand-in is
     // reported). Null when neither can be had.
     virtual QCoro::Task<std::shared_ptr<Platform::Storage::StorageFolder>> GetAutosaveDirectoryForSavingAsync() = 0;
+    // The auto-save folder as it is, for looking into: the folder the setting
+    // names, or the program's own folder in Pictures when one is there. Makes
+    // and stores nothing; null when there is no such folder.
+    virtual QCoro::Task<std::shared_ptr<Platform::Storage::StorageFolder>> FindAutosaveDirectoryAsync() = 0;
 };
 
 class IBingSettingsContainer : public IOnlineSourceSettingsContainer {

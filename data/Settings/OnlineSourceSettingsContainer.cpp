@@ -139,20 +139,12 @@ OnlineSourceSettingsContainer<Interface>::InitializeAutosaveDirectoryIfEmptyAsyn
     // Arguments of the awaited calls are named values, never temporaries: GCC
     // 12 destroys a temporary passed to a coroutine in a co_await twice.
     try {
-        const auto text = Encodings::NormalizedAutoSaveText(GetLocalIfType<QString>(AutoSaveDirectoryKey));
-        if (text && text->startsWith(Encodings::TokenTextPrefix)) {
-            const QString token = text->mid(Encodings::TokenTextPrefix.size());
-            auto item = co_await StorageHelper::GetItemFromFutureAccessListAsync(token);
-            if (auto folder = std::dynamic_pointer_cast<StorageFolder>(item)) co_return folder;
-            if (!replaceUnreachable) co_return std::shared_ptr<StorageFolder>();
-        } else if (text && !text->trimmed().isEmpty()) {
-            const QString path = *text;
-            auto folder = co_await StorageHelper::TryGetFolderFromPathAsync(path);
-            if (folder) co_return folder;
-            // A folder of the user's that is gone (perhaps a drive not plugged
-            // in) is not replaced unless asked.
-            if (!replaceUnreachable) co_return std::shared_ptr<StorageFolder>();
-        }
+        auto chosen = ChosenAutosaveDirectoryAsync();
+        const auto picked = co_await std::move(chosen);
+        if (picked && *picked) co_return *picked;
+        // A folder of the user's that is gone (perhaps a drive not plugged
+        // in) is not replaced unless asked.
+        if (picked && !replaceUnreachable) co_return std::shared_ptr<StorageFolder>();
 
         auto own = OwnAutosaveDirectoryAsync();
         auto folder = co_await std::move(own);
@@ -184,8 +176,49 @@ std::vector<SettingsContainerBase::SettingRow> OnlineSourceSettingsContainer<Int
 }
 
 template <typename Interface>
+QCoro::Task<std::optional<std::shared_ptr<StorageFolder>>>
+OnlineSourceSettingsContainer<Interface>::ChosenAutosaveDirectoryAsync() {
+    using Answer = std::optional<std::shared_ptr<StorageFolder>>;
+    const auto text = Encodings::NormalizedAutoSaveText(GetLocalIfType<QString>(AutoSaveDirectoryKey));
+    if (text && text->startsWith(Encodings::TokenTextPrefix)) {
+        const QString token = text->mid(Encodings::TokenTextPrefix.size());
+        auto item = co_await StorageHelper::GetItemFromFutureAccessListAsync(token);
+        co_return Answer(std::dynamic_pointer_cast<StorageFolder>(item));
+    }
+    if (text && !text->trimmed().isEmpty()) {
+        const QString path = *text;
+        auto folder = co_await StorageHelper::TryGetFolderFromPathAsync(path);
+        co_return Answer(folder);
+    }
+    co_return Answer();
+}
+
+template <typename Interface>
+QCoro::Task<std::shared_ptr<StorageFolder>> OnlineSourceSettingsContainer<Interface>::FindAutosaveDirectoryAsync() {
+    try {
+        auto chosen = ChosenAutosaveDirectoryAsync();
+        const auto folder = co_await std::move(chosen);
+        if (folder) co_return *folder;
+        const auto library = StorageHelper::TryGetPicturesLibrary();
+        if (!library) co_return std::shared_ptr<StorageFolder>();
+        const QString name = OwnAutosaveDirectoryName();
+        auto open = StorageHelper::TryGetFolderAsync(library, name);
+        auto own = co_await std::move(open);
+        co_return own;
+    } catch (...) {
+        Core::Telemetry::TrackException(std::current_exception(), traits_.AutoSaveFailureCode);
+    }
+    co_return std::shared_ptr<StorageFolder>();
+}
+
+template <typename Interface>
+QString OnlineSourceSettingsContainer<Interface>::OwnAutosaveDirectoryName() const {
+    return Core::Resources::LocalizedStrings::Get(traits_.AutoSaveFolderNameResource);
+}
+
+template <typename Interface>
 QCoro::Task<std::shared_ptr<StorageFolder>> OnlineSourceSettingsContainer<Interface>::OwnAutosaveDirectoryAsync() {
-    const QString name = Core::Resources::LocalizedStrings::Get(traits_.AutoSaveFolderNameResource);
+    const QString name = OwnAutosaveDirectoryName();
     // A new account may have no Pictures folder yet: it is made, as the
     // desktop's own programs do.
     auto library = StorageHelper::TryGetPicturesLibrary();

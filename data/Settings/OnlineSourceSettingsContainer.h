@@ -57,6 +57,7 @@ public:
     QCoro::Task<std::shared_ptr<Platform::Storage::StorageFolder>>
     InitializeAutosaveDirectoryIfEmptyAsync(bool replaceUnreachable) override;
     QCoro::Task<std::shared_ptr<Platform::Storage::StorageFolder>> GetAutosaveDirectoryForSavingAsync() override;
+    QCoro::Task<std::shared_ptr<Platform::Storage::StorageFolder>> FindAutosaveDirectoryAsync() override;
 
     // The stored record itself, without a picture made of it and without an announcement.
     std::optional<Platform::CompositeValue> CurrentImageCompositeValue();
@@ -72,6 +73,10 @@ private:
     std::vector<SettingRow> AlertTable();
     // The program's own folder in Pictures, made when missing; stores nothing.
     QCoro::Task<std::shared_ptr<Platform::Storage::StorageFolder>> OwnAutosaveDirectoryAsync();
+    QString OwnAutosaveDirectoryName() const;
+    // The folder the user chose (null when out of reach); none when the
+    // setting names no folder of the user's.
+    QCoro::Task<std::optional<std::shared_ptr<Platform::Storage::StorageFolder>>> ChosenAutosaveDirectoryAsync();
 
     OnlineSourceTraits traits_;
 };

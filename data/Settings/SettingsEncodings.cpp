@@ -1,6 +1,8 @@
 #include "data/Settings/SettingsEncodings.h"
 
 #include <QLocale>
+#include <QSet>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Exception.h"
@@ -25,22 +27,32 @@ void RefuseSeparator(const QString& text, const QString& what) {
 QString InvariantNumber(double value) { return QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest); }
 } // namespace
 
-FolderMap ReadFolderMap(const std::optional<QString>& pathsText, const std::optional<QString>& tokensText) {
+FolderMap ReadFolderMap(const std::optional<QString>& pathsText, const std::optional<QString>& tokensText,
+                        const QString& picturesPath) {
     FolderMap map;
+    QSet<QString> keys; // a long stored list is read in one pass
     if (pathsText && !pathsText->isEmpty()) {
         const QStringList paths = pathsText->split(Separator, Qt::KeepEmptyParts);
         for (qsizetype i = 0; i < paths.size(); ++i) {
-            // The Pictures folder is written as a blank path (" "): it reads back under
-            // its own key, so the list of switched-off folders, which names it by that
-            // key, still finds it.
-            const bool pictures = !paths[i].isEmpty() && paths[i].trimmed().isEmpty();
-            const QString key = pictures ? DefaultFolderKey : PathKeyPrefix + QString::number(i + 1);
-            map.insert(key, paths[i]);
+            // The Pictures folder is written as a blank path (" ") or, by the
+            // album, as its own path: either reads back under its own key, so
+            // the list of switched-off folders, which names it by that key,
+            // still finds it. A second one keeps its place as a plain path.
+            const bool blank = !paths[i].isEmpty() && paths[i].trimmed().isEmpty();
+            const bool pictures = blank || (!picturesPath.trimmed().isEmpty() && paths[i] == picturesPath);
+            const QString key = pictures && !keys.contains(DefaultFolderKey) ? DefaultFolderKey
+                                                                             : PathKeyPrefix + QString::number(i + 1);
+            keys.insert(key);
+            map.append(key, paths[i]);
         }
     }
     if (tokensText && !tokensText->trimmed().isEmpty()) {
         // A token repeated in the text (never written so) keeps its first place.
-        for (const QString& token : tokensText->split(Separator, Qt::KeepEmptyParts)) map.insert(token, std::nullopt);
+        for (const QString& token : tokensText->split(Separator, Qt::KeepEmptyParts))
+            if (!keys.contains(token)) {
+                keys.insert(token);
+                map.append(token, std::nullopt);
+            }
     }
     return map;
 }
@@ -78,16 +90,26 @@ std::optional<QString> WriteFolderIds(const QStringList& ids) {
     return ids.join(Separator);
 }
 
+QStringList FolderIds(const QString& key, const std::optional<QString>& value) {
+    QStringList ids{FolderId(key, value)};
+    // Earlier releases named the Pictures folder by the path it was stored with.
+    if (key == DefaultFolderKey && value && !value->trimmed().isEmpty()) ids << *value;
+    return ids;
+}
+
 FolderMap ActiveFolders(const FolderMap& map, const QStringList& disabledIds) {
+    const QSet<QString> disabled(disabledIds.begin(), disabledIds.end());
     FolderMap active;
     for (const auto& [key, value] : map) {
         const bool isPathEntry = key.isEmpty() || (key != DefaultFolderKey && key.startsWith(PathKeyPrefix));
         // A path entry without path has no id: nothing can switch it off.
         if (isPathEntry && !value) {
-            active.insert(key, value);
+            active.append(key, value);
             continue;
         }
-        if (!disabledIds.contains(FolderId(key, value))) active.insert(key, value);
+        const QStringList ids = FolderIds(key, value);
+        if (std::none_of(ids.begin(), ids.end(), [&](const QString& id) { return disabled.contains(id); }))
+            active.append(key, value);
     }
     return active;
 }

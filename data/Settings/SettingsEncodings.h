@@ -21,8 +21,10 @@ inline const QString TokenTextPrefix = QStringLiteral("$v2-");
 
 // --- Folder map: the paths text and the tokens text, both ";"-joined. ---
 
-// The map stored in the two texts (none = key absent), without the default entry.
-FolderMap ReadFolderMap(const std::optional<QString>& pathsText, const std::optional<QString>& tokensText);
+// The map stored in the two texts (none = key absent), without the default
+// entry; a stored path that is `picturesPath` reads as the Pictures folder.
+FolderMap ReadFolderMap(const std::optional<QString>& pathsText, const std::optional<QString>& tokensText,
+                        const QString& picturesPath = {});
 
 struct FolderMapTexts {
     std::optional<QString> Paths;  // none: delete the key
@@ -34,6 +36,10 @@ FolderMapTexts WriteFolderMap(const FolderMap& map);
 
 // The id under which a folder is switched off: its key, or its path for "$v1-" entries.
 QString FolderId(const QString& key, const std::optional<QString>& value);
+
+// Every id that switches the folder off: its id, and for the Pictures folder
+// also the path it was stored with.
+QStringList FolderIds(const QString& key, const std::optional<QString>& value);
 
 QStringList ReadFolderIds(const std::optional<QString>& text);
 // None for a null or empty list. Throws ArgumentException for an id holding ";".

@@ -208,11 +208,11 @@ void TargetSettingsContainer<Interface>::SetCurrentLocalImage(const std::shared_
 
 template <typename Interface>
 FolderMap TargetSettingsContainer<Interface>::SlideshowDirectories() {
+    const auto library = Core::Helpers::StorageHelper::TryGetPicturesLibrary();
+    QString path = library ? library->Path() : QString();
     FolderMap map = Encodings::ReadFolderMap(GetLocalIfType<QString>(SlideshowDirectoriesKey),
-                                             GetLocalIfType<QString>(SlideshowTokenDirectoriesKey));
+                                             GetLocalIfType<QString>(SlideshowTokenDirectoriesKey), path);
     if (map.empty()) {
-        const auto library = Core::Helpers::StorageHelper::TryGetPicturesLibrary();
-        QString path = library ? library->Path() : QString();
         if (path.isEmpty()) path = QStringLiteral(" ");
         map.insert(Encodings::DefaultFolderKey, path);
     }

@@ -240,9 +240,10 @@ void RequireComplete(PictureCodec codec, const unsigned char* data, size_t size)
 
 // The bytes a fit may hold at its peak for each pixel of a picture whose
 // decoded pixels take `pixelBytes`: a JPEG is shrunk while it is decoded, so
-// only the pixel limit bounds it; any other format is decoded whole and held
-// once more while it is scaled or turned, a GIF beside the decoder's own
-// four-byte frame, a BMP beside Qt's 32-bit bitmap.
+// only the pixel limit bounds its rows (the coefficients a progressive one
+// gathers are counted from its header, GatheredScanBytes); any other format
+// is decoded whole and held once more while it is scaled or turned, a GIF
+// beside the decoder's own four-byte frame, a BMP beside Qt's 32-bit bitmap.
 std::uint64_t PeakBytesPerPixel(PictureCodec codec, std::uint64_t pixelBytes) {
     switch (codec) {
     case PictureCodec::Gif: return 4 + pixelBytes;
@@ -316,14 +317,20 @@ struct JpegStream {
 
 namespace {
 
-// Plain C steps only between setjmp and a jump back: nothing there to unwind.
-bool StartJpeg(JpegStream* s, int eighths) {
-    if (setjmp(s->failure.jump)) return false;
+// The stream's source set and its header read; may jump back to the
+// caller's setjmp.
+void ReadJpegHeader(JpegStream* s) {
     if (s->file) jpeg_stdio_src(&s->info, s->file);
     else
         jpeg_mem_src(&s->info, reinterpret_cast<const unsigned char*>(s->bytes.constData()),
                      static_cast<unsigned long>(s->bytes.size()));
     jpeg_read_header(&s->info, TRUE);
+}
+
+// Plain C steps only between setjmp and a jump back: nothing there to unwind.
+bool StartJpeg(JpegStream* s, int eighths) {
+    if (setjmp(s->failure.jump)) return false;
+    ReadJpegHeader(s);
     const J_COLOR_SPACE space = s->info.jpeg_color_space;
     if (space != JCS_GRAYSCALE && space != JCS_YCbCr && space != JCS_RGB) return false;
     s->info.out_color_space = space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_RGB;
@@ -378,6 +385,26 @@ int GenerateJpegRows(VipsRegion* out, void*, void* a, void*, gboolean*) {
 }
 
 void CloseJpegStream(VipsImage*, void* stream) { delete static_cast<std::shared_ptr<JpegStream>*>(stream); }
+
+// The bytes libjpeg holds while it decodes a JPEG whose scans it must gather
+// before any row comes out (progressive, or its components in scans of their
+// own): every coefficient of the picture, two bytes each, however small the
+// decoded size. Zero for a one-scan JPEG, decoded row by row; false when the
+// header cannot be read (the decoder then says why).
+bool GatheredScanBytes(JpegStream* s, std::uint64_t* bytes) {
+    if (setjmp(s->failure.jump)) return false;
+    ReadJpegHeader(s);
+    *bytes = 0;
+    if (!jpeg_has_multiple_scans(&s->info)) return true;
+    for (int c = 0; c < s->info.num_components; ++c) {
+        const jpeg_component_info& component = s->info.comp_info[c];
+        const auto roundUp = [](std::uint64_t n, std::uint64_t to) { return to ? (n + to - 1) / to * to : n; };
+        *bytes += roundUp(component.width_in_blocks, std::uint64_t(component.h_samp_factor)) *
+                  roundUp(component.height_in_blocks, std::uint64_t(component.v_samp_factor)) * DCTSIZE2 *
+                  sizeof(JCOEF);
+    }
+    return true;
+}
 
 } // namespace
 
@@ -527,6 +554,12 @@ void EncodedPicture::ReadHeader() {
     RequireDecodable(codec_, std::uint64_t(width_), std::uint64_t(height_),
                      std::uint64_t(header.bands()) * vips_format_sizeof(header.format()));
     if (codec_ == PictureCodec::Gif) checkWhole(); // once its size is known to be decodable
+    if (codec_ == PictureCodec::Jpeg) {
+        std::uint64_t gathered = 0;
+        const auto stream = OpenJpegStream();
+        if (stream && GatheredScanBytes(stream.get(), &gathered) && gathered > MaxDecodeBytes)
+            throw TooLargeFor(codec_, std::uint64_t(width_), std::uint64_t(height_), "decoded");
+    }
     orientation_ = header.get_typeof(VIPS_META_ORIENTATION) ? std::uint32_t(header.get_int(VIPS_META_ORIENTATION)) : 0;
 }
 
@@ -578,14 +611,11 @@ void EncodedPicture::ReadToEnd() const {
                               .arg(QString::fromLocal8Bit(s->failure.text).trimmed()));
 }
 
-std::optional<VImage> EncodedPicture::DecodeJpegInEighths(int eighths) const {
-    // The header as libvips reads it gives the resolution and the colour
-    // profile, as its loader would have set them.
-    const VImage header = Decode(1);
+std::shared_ptr<JpegStream> EncodedPicture::OpenJpegStream() const {
     auto stream = std::make_shared<JpegStream>();
     if (const auto* path = std::get_if<QString>(&origin_)) {
         stream->file = std::fopen(QFile::encodeName(*path).constData(), "rbe"); // e: closed on exec
-        if (!stream->file) return std::nullopt;
+        if (!stream->file) return nullptr;
     } else {
         stream->bytes = std::get<QByteArray>(origin_);
     }
@@ -594,6 +624,15 @@ std::optional<VImage> EncodedPicture::DecodeJpegInEighths(int eighths) const {
     stream->failure.manager.emit_message = OnJpegMessage;
     jpeg_create_decompress(&stream->info);
     stream->created = true;
+    return stream;
+}
+
+std::optional<VImage> EncodedPicture::DecodeJpegInEighths(int eighths) const {
+    // The header as libvips reads it gives the resolution and the colour
+    // profile, as its loader would have set them.
+    const VImage header = Decode(1);
+    auto stream = OpenJpegStream();
+    if (!stream) return std::nullopt;
     if (!StartJpeg(stream.get(), eighths)) return std::nullopt; // left to libvips' loader
     const int w = int(stream->info.output_width), h = int(stream->info.output_height);
     const int bands = stream->info.output_components;

@@ -85,6 +85,9 @@ private:
     void ReadHeader();
     vips::VSource Source() const;
     std::optional<vips::VImage> DecodeJpegInEighths(int eighths) const;
+    // libjpeg's decoder over the picture, nothing read yet; null when the
+    // file cannot be opened.
+    std::shared_ptr<JpegStream> OpenJpegStream() const;
 
     std::variant<QString, QByteArray> origin_;
     PictureCodec codec_ = PictureCodec::Jpeg;

@@ -1,5 +1,6 @@
 #include "imaging/helpers/ImagingTextLayout.h"
 
+#include <algorithm>
 #include <cairo.h>
 #include <cmath>
 #include <cstring>
@@ -41,8 +42,9 @@ struct CaptionLayout::Impl {
     PangoContext* context = nullptr;
     PangoFontDescription* font = nullptr;
     PangoLayout* layout = nullptr;
-    float verticalOffset = 0; // of the text inside its box
-    PangoRectangle ink{};     // of the laid-out text, from its origin
+    float verticalOffset = 0;   // of the text inside its box
+    float horizontalOffset = 0; // off a side of the picture the text would cross
+    PangoRectangle ink{};       // of the laid-out text, from its origin
 
     explicit Impl(const PictureTextOverlayOptions& o) : options(o), utf8(o.TextToIncrust.toUtf8()) {}
     ~Impl() {
@@ -240,12 +242,36 @@ CaptionLayout::CaptionLayout(const PictureTextOverlayOptions& options, float wid
     p.Y = float(y);
     pango_layout_set_alignment(d.layout, horizontal);
 
+    // The text stays on the picture at any font size: within the margins
+    // vertically (the whole height for the middle alignments, which ignore
+    // them, or when they leave no room) and within its width, set smaller
+    // while it is larger than that, and moved off an edge it would cross.
+    double roomTop = 0, roomBottom = H;
+    if (vertical != Middle && std::clamp(H - B, 0.0, H) - std::clamp(T, 0.0, H) >= 1.0)
+        roomTop = std::clamp(T, 0.0, H), roomBottom = std::clamp(H - B, 0.0, H);
+    const double room = roomBottom - roomTop;
     PangoRectangle logical;
     pango_layout_get_extents(d.layout, &d.ink, &logical);
-    const float textHeight = float(logical.height) / PANGO_SCALE;
-    d.verticalOffset = vertical == Top      ? 0.0f
-                       : vertical == Middle ? (p.BoxHeight - textHeight) * 0.5f
-                                            : p.BoxHeight - textHeight;
+    const auto tallness = [&] {
+        return std::max(double(logical.height) / PANGO_SCALE / room, double(logical.width) / PANGO_SCALE / W);
+    };
+    double size = options.FontSize;
+    for (int pass = 0; pass < 12 && tallness() > 1.0 && size > 1.0; ++pass) {
+        size = std::max(1.0, std::floor(size / tallness() * 0.98));
+        pango_font_description_set_absolute_size(d.font, size * PANGO_SCALE);
+        pango_layout_set_font_description(d.layout, d.font);
+        pango_layout_get_extents(d.layout, &d.ink, &logical);
+    }
+    p.FontSize = float(size);
+    p.LineLengths = d.LineLengths();
+    const double textHeight = double(logical.height) / PANGO_SCALE;
+    const double offset = vertical == Top ? 0.0 : vertical == Middle ? (BH - textHeight) * 0.5 : BH - textHeight;
+    const double textTop = std::clamp(y + offset, roomTop, std::max(roomTop, roomBottom - textHeight));
+    d.verticalOffset = float(textTop - y);
+    // A word longer than the box runs past it (lines break at whole words
+    // only), but not past the picture's sides.
+    const double textLeft = x + double(logical.x) / PANGO_SCALE, textWidth = double(logical.width) / PANGO_SCALE;
+    d.horizontalOffset = float(std::clamp(textLeft, 0.0, std::max(0.0, W - textWidth)) - textLeft);
     placement_ = std::move(p);
 }
 
@@ -255,7 +281,8 @@ VImage CaptionLayout::DrawOnto(const VImage& picture) const {
     if (!placement_) return picture;
     const Impl& d = *impl_;
     const PictureTextOverlayOptions& o = d.options;
-    const double originX = placement_->X, originY = double(placement_->Y) + d.verticalOffset;
+    const double originX = double(placement_->X) + d.horizontalOffset;
+    const double originY = double(placement_->Y) + d.verticalOffset;
 
     const PangoRectangle& ink = d.ink;
     const double sigma = o.HasShadowEffect ? double(o.ShadowAmount) : 0.0;

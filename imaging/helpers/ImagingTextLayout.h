@@ -19,6 +19,7 @@ struct CaptionPlacement {
     std::vector<float> WidthsTried; // every width the narrowing laid the text out at
     std::vector<int> LineLengths;   // UTF-16 units of each laid-out line at BoxWidth
     QString FontFamily;             // the installed family the text is drawn in
+    float FontSize = 0;             // the size drawn: smaller than asked when the text is taller than the picture
 };
 
 // Makes the process's font map, whose font configuration loads on a thread of

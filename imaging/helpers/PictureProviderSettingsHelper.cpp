@@ -114,6 +114,12 @@ PictureProviderSettingsHelper::GetAutoSaveImagesDirectoryAsync(PictureType pictu
     co_return co_await settings->GetAutosaveDirectoryForSavingAsync();
 }
 
+QCoro::Task<Platform::Storage::StorageFolderPtr>
+PictureProviderSettingsHelper::FindAutoSaveImagesDirectoryAsync(PictureType pictureType) {
+    auto* settings = SourceSettings(pictureType);
+    co_return co_await settings->FindAutosaveDirectoryAsync();
+}
+
 BingRegionalSource PictureProviderSettingsHelper::GetAutoRegionalBingMarket() {
     const QString market = BingPictureProvider::GetRegionalCultureName(BingRegionalSource::Auto);
     return Providers::BingMarkets::SourceOfMarket(market);

@@ -40,6 +40,9 @@ public:
     // choice is out of reach; null when none can be had.
     static QCoro::Task<Platform::Storage::StorageFolderPtr>
     GetAutoSaveImagesDirectoryAsync(Data::Pictures::PictureType pictureType);
+    // The auto-save folder to look into, made by nobody: null when there is none.
+    static QCoro::Task<Platform::Storage::StorageFolderPtr>
+    FindAutoSaveImagesDirectoryAsync(Data::Pictures::PictureType pictureType);
     // The regional choice that the automatic market stands for.
     static Data::Pictures::BingRegionalSource GetAutoRegionalBingMarket();
     // The source's current picture, or null.

@@ -152,6 +152,10 @@ public:
     QCoro::Task<Platform::Storage::StorageFilePtr> GetBackgroundFileAsync() override;
     QCoro::Task<Platform::Storage::StorageFilePtr> GetLockscreenFileAsync() override;
 
+    // The name of the lock that every process takes while it writes the
+    // cache file at `path` (a fitted copy, a preview).
+    static QString CacheFileLockName(const QString& path);
+
     // Brings the picture's files up to date through the kind's own cache
     // operation, with no folder (the kind's folder).
     QCoro::Task<Platform::Storage::StorageFilePtr> UpdateCacheIfNeededAsync() override;

@@ -3,6 +3,7 @@
 
 #include "core/Device/Device.h"
 #include "core/Storage/StorageHelper.h"
+#include "data/Settings.h"
 #include "imaging/helpers/ImagingHelper.h"
 #include "imaging/pictures/BingPicture.h"
 #include "imaging/pictures/PictureBase.h"
@@ -47,6 +48,16 @@ ExceptionCode DecodeFailureCode(PictureType type) {
 bool Usable(const QSize& own, const QSizeF& asked) {
     if (asked.width() <= 1920 && asked.height() <= 1920) return true;
     return own.width() > 1920 || own.height() > 1920;
+}
+
+// The size a bitmap of the window is decoded at: the picture's own, shrunk
+// to fit the display it is shown on (never enlarged), so a picture of many
+// pixels costs the window no more than the screen shows of it.
+QSize ShownSize(const QSize& own, const QSizeF& display) {
+    if (!display.isValid() || display.isEmpty()) return own;
+    const QSize bound(qMax(1, qRound(display.width())), qMax(1, qRound(display.height())));
+    if (own.width() <= bound.width() && own.height() <= bound.height()) return own;
+    return own.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
 } // namespace
@@ -115,7 +126,8 @@ QCoro::Task<QImage> PictureBase::BitmapAsync(NetworkConstraint networkConstraint
             auto remove = file->DeleteAsync(Platform::Storage::StorageDeleteOption::PermanentDelete);
             co_await std::move(remove);
         } else {
-            auto decode = ImagingHelper::DecodeBitmapAsync(file->Path(), size);
+            const QSize shown = ShownSize(size, Data::Settings::GeneralSettingsContainer()->DisplaySize());
+            auto decode = ImagingHelper::DecodeBitmapAsync(file->Path(), shown);
             bitmap = co_await std::move(decode);
         }
     } catch (...) {

@@ -283,7 +283,8 @@ std::optional<BitmapPropertySet> PictureBase::GetExifMetadata() const {
 QCoro::Task<bool> PictureBase::FindLocalFileCopyAsync() {
     if (localCopyLookupDone_) co_return !localFilePath_.isEmpty();
     localCopyLookupDone_ = true;
-    auto lookup = Helpers::PictureProviderSettingsHelper::GetAutoSaveImagesDirectoryAsync(PictureType());
+    // Only looked into: a folder is made when a picture is saved into it.
+    auto lookup = Helpers::PictureProviderSettingsHelper::FindAutoSaveImagesDirectoryAsync(PictureType());
     const StorageFolderPtr folder = co_await std::move(lookup);
     if (!folder) co_return false;
     auto search = GetExportUniqueSensitiveFileNameAsync(folder, StorageFilePtr());

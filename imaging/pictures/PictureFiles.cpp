@@ -8,12 +8,15 @@
 #include <mutex>
 
 #include "core/Storage/StorageHelper.h"
+#include "core/Telemetry.h"
 #include "core/Threading/FireAndForget.h"
+#include "core/Threading/SafeSemaphore.h"
 #include "data/Settings.h"
 #include "data/Settings/SettingsEvents.h"
 #include "imaging/helpers/ImagingHelper.h"
 #include "imaging/helpers/internal/ImagingPixels.h"
 #include "imaging/pictures/PictureBase.h"
+#include "imaging/providers/LocalPictureProvider.h"
 #include "platform/Exception.h"
 #include "platform/Storage/KnownFolders.h"
 #include "platform/Threading/RunBlocking.h"
@@ -45,10 +48,28 @@ public:
         Turn& operator=(const Turn&) = delete;
         QFuture<void> Future() { return done_.future(); }
 
+        // The same file's writers in the other processes (the window and a
+        // background run) take turns too. One that holds it past the
+        // provider's own wait is not waited for longer, and a lock that
+        // cannot be had at all (no runtime folder) leaves the file unguarded
+        // rather than unwritten.
+        QCoro::Task<> TakeFileLockAsync() {
+            try {
+                lock_ = std::make_unique<Core::Threading::SafeSemaphore>(1, 1, PictureBase::CacheFileLockName(path_));
+            } catch (...) {
+                Core::Telemetry::TrackException(std::current_exception(), Core::Enums::ExceptionCode::MTU004);
+            }
+            if (!lock_) co_return;
+            auto acquire = lock_->AcquireAsync(Providers::LocalPictureProvider::SemaphoreTimeoutMs);
+            hold_ = co_await std::move(acquire);
+        }
+
     private:
         QString path_;
         std::uint64_t id_;
         QPromise<void> done_;
+        std::unique_ptr<Core::Threading::SafeSemaphore> lock_;
+        Core::Threading::SafeSemaphore::Hold hold_; // given back before the lock closes
     };
 
     static FileTurns& Instance() {
@@ -84,8 +105,12 @@ private:
     std::map<QString, std::pair<std::uint64_t, QFuture<void>>> tails_;
 };
 
-QCoro::Task<std::unique_ptr<FileTurns::Turn>> WaitForTurnAsync(const StorageFolderPtr& folder, const QString& name) {
-    return FileTurns::Instance().WaitAsync(folder->Path() + u'/' + name);
+QCoro::Task<std::unique_ptr<FileTurns::Turn>> WaitForTurnAsync(StorageFolderPtr folder, QString name) {
+    auto wait = FileTurns::Instance().WaitAsync(folder->Path() + u'/' + name);
+    auto turn = co_await std::move(wait);
+    auto lock = turn->TakeFileLockAsync();
+    co_await std::move(lock);
+    co_return turn;
 }
 
 // A file counts as there only when it holds a picture we can read: an empty
@@ -155,6 +180,8 @@ Core::Enums::ExceptionCode CacheFailureCode(PictureType type) {
 }
 
 } // namespace
+
+QString PictureBase::CacheFileLockName(const QString& path) { return QStringLiteral("img-file-") + path; }
 
 QCoro::Task<StorageFilePtr> PictureBase::GetFileAsync(int mode) {
     const auto local = Platform::Storage::ApplicationFolders::LocalFolder();

@@ -1,5 +1,8 @@
 #include "imaging/providers/LocalPictureProvider.h"
 
+#include <QSet>
+#include <mutex>
+
 #include "core/Helpers/UIHelper.h"
 #include "core/Resources/LocalizedStrings.h"
 #include "core/Storage/CloudFileProviderException.h"
@@ -9,6 +12,7 @@
 #include "core/Telemetry.h"
 #include "data/Pictures/IPicture.h"
 #include "data/Settings.h"
+#include "imaging/helpers/ImagingHelper.h"
 #include "imaging/pictures/LocalPicture.h"
 #include "imaging/providers/PictureFolder.h"
 #include "platform/EnumName.h"
@@ -51,6 +55,38 @@ bool IsRpcUnavailable(const std::exception_ptr& error) {
     } catch (...) {
         return false;
     }
+}
+
+// Whether the file's header is one of a picture we decode; one that is not
+// is reported, once per file for the process.
+QCoro::Task<bool> RequireDecodableAsync(IFilePtr file) {
+    std::exception_ptr failure;
+    try {
+        auto measure = Helpers::ImagingHelper::GetPixelSizeAsync(file->Path());
+        const QSize size = co_await std::move(measure);
+        if (!size.isEmpty()) co_return true;
+        throw Platform::FormatException(QStringLiteral("The picture '%1' is empty.").arg(file->Path()));
+    } catch (const Core::Exceptions::CloudFileProviderException&) {
+        throw; // the caller turns the cloud provider off
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    static std::mutex mutex;
+    static QSet<QString> reported;
+    bool first = false;
+    {
+        std::lock_guard lock(mutex);
+        if (reported.size() > 1000) reported.clear();
+        first = !reported.contains(file->Path());
+        reported.insert(file->Path());
+    }
+    if (first) {
+        Core::StringProperties properties;
+        properties[QStringLiteral("Source.FileName")] = file->Name();
+        properties[QStringLiteral("Source.Path")] = file->Path();
+        Core::Telemetry::TrackException(failure, ExceptionCode::LPI001, QString(), &properties);
+    }
+    co_return false;
 }
 
 // The file the user picks; none when cancelled or when the picker failed
@@ -192,6 +228,17 @@ LocalPictureProvider::GetPictureAsync(PictureProviderDirection direction, bool f
             std::exception_ptr failure;
             try {
                 SetLastPicture(file);
+                // A file we cannot decode (a picture of another format under
+                // a picture's name, one too large to decode) is passed over
+                // before anything of the current picture is replaced.
+                if (direction == PictureProviderDirection::Next) {
+                    auto check = RequireDecodableAsync(file);
+                    const bool decodable = co_await std::move(check);
+                    if (!decodable) {
+                        if (attempt < MaxAttempts) continue;
+                        break;
+                    }
+                }
                 picture = std::make_shared<Pictures::LocalPicture>(
                     file, Data::Settings::GeneralSettingsContainer()->DisplaySize(), target_);
                 desiredFileName = picture->FileName();

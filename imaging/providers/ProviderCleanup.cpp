@@ -5,6 +5,7 @@
 #include "data/Pictures/IPicture.h"
 #include "data/Settings.h"
 #include "imaging/providers/PictureProviderBase.h"
+#include "platform/Storage/AtomicFile.h"
 #include "platform/Storage/KnownFolders.h"
 
 namespace Quorvel::BrightmereApp::Imaging::Providers {
@@ -79,6 +80,10 @@ QCoro::Task<> PictureProviderBase::CleanCacheAsync(Type pictureType) {
         const auto files = co_await std::move(list);
         for (const auto& file : files) {
             if (keep.contains(file->Name(), Qt::CaseSensitive)) continue;
+            // A file another writer (this process or a background run) is
+            // making right now: taken away, its writer could not put it in
+            // place. Left ones are swept at start-up once they are old.
+            if (Platform::Storage::IsTemporaryFileName(file->Name())) continue;
             auto remove =
                 StorageHelper::TryDeleteItemAsync(file, Platform::Storage::StorageDeleteOption::PermanentDelete, false);
             co_await std::move(remove);

@@ -57,6 +57,33 @@ TEST(FolderMapEncodingTest, StoredTextsReadBackAsEntries) {
     }
 }
 
+// The Pictures folder written by the album under its own path reads back
+// under its own key, so that the switch that names it by that key still finds
+// it; a second entry of the same path keeps its place as a plain path.
+TEST(FolderMapEncodingTest, ThePicturesFolderReadsBackUnderItsOwnKey) {
+    const QString pictures = QStringLiteral("/home/u/Pictures");
+    struct Case {
+        Opt paths;
+        FolderMap expected;
+    };
+    const Case cases[] = {
+        {"/home/u/Pictures", Map({{"$v1-default", "/home/u/Pictures"}})},
+        {"/home/u/Pictures/Holiday;/home/u/Pictures",
+         Map({{"$v1-1", "/home/u/Pictures/Holiday"}, {"$v1-default", "/home/u/Pictures"}})},
+        {"/home/u/Pictures; ;/home/u/Pictures",
+         Map({{"$v1-default", "/home/u/Pictures"}, {"$v1-2", " "}, {"$v1-3", "/home/u/Pictures"}})},
+        {"/home/u/pictures", Map({{"$v1-1", "/home/u/pictures"}})},
+    };
+    for (const auto& c : cases) {
+        const FolderMap got = ReadFolderMap(c.paths, None, pictures);
+        EXPECT_EQ(got, c.expected) << c.paths->toStdString() << " gave " << Show(got);
+    }
+    // Switched off by its key, or by the path an earlier release named it by.
+    const FolderMap map = ReadFolderMap(QStringLiteral("/home/u/Pictures;/h"), None, pictures);
+    for (const QString& id : {QStringLiteral("$v1-default"), pictures})
+        EXPECT_EQ(Encodings::ActiveFolders(map, {id}), Map({{"$v1-2", "/h"}})) << id.toStdString();
+}
+
 TEST(FolderMapEncodingTest, MapsWriteAsTwoTexts) {
     struct Case {
         FolderMap map;

@@ -376,11 +376,14 @@ TYPED_TEST(TargetSettingsTest, WithoutFoldersThePicturesLibraryStandsIn) {
     EXPECT_EQ(c.SlideshowDirectories(), (FolderMap{{"$v1-default", pictures}}));
     EXPECT_EQ(this->L("SlideshowDirectories"), Missing); // reading writes nothing
 
-    // Written back, the default entry comes back as the first path.
+    // Written back, the default entry is stored as its path and comes back
+    // under its own key: switched off by that key, it stays off.
     c.SetSlideshowDirectories(c.SlideshowDirectories());
     EXPECT_EQ(this->L("SlideshowDirectories"), SettingsValue(pictures));
     EXPECT_EQ(this->L("SlideshowTokenDirectories"), Missing);
-    EXPECT_EQ(c.SlideshowDirectories(), (FolderMap{{"$v1-1", pictures}}));
+    EXPECT_EQ(c.SlideshowDirectories(), (FolderMap{{"$v1-default", pictures}}));
+    c.SetSlideshowDisabledDirectories(QStringList{"$v1-default"});
+    EXPECT_TRUE(c.SlideshowActiveDirectories().empty());
 }
 
 TYPED_TEST(TargetSettingsTest, FolderMapTextsAndTheirReadBack) {

@@ -211,6 +211,51 @@ TEST_F(ImagingCaptionTest, AlignmentAndMarginsPutTheTextInItsBox) {
     }
 }
 
+// A long caption at any size the overlay page offers stays on the picture:
+// inside the margins for the top and bottom alignments, inside the picture
+// for the middle ones, never cut at an edge; a size the picture has room for
+// is drawn as asked.
+TEST_F(ImagingCaptionTest, ALongCaptionStaysOnThePictureAtEveryFontSize) {
+    const QString texts[] = {
+        QStringLiteral("The harbour lights at dusk over the old town, seen from the hills above the bay where the "
+                       "fishing boats come in before the night falls"),
+        QStringLiteral("Llanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogoch"), // one word wider than the picture
+    };
+    const struct {
+        TextAlignment alignment;
+        int top, bottom; // the rows the text may take
+    } cases[] = {
+        {TextAlignment::BottomRight, 60, 380},
+        {TextAlignment::TopLeft, 60, 380},
+        {TextAlignment::MiddleCenter, 0, 540},
+    };
+    for (const auto& c : cases) {
+        for (const QString& text : texts) {
+            for (const float size : {8.0f, 40.0f, 97.0f, 120.0f}) {
+                SCOPED_TRACE(testing::Message()
+                             << int(c.alignment) << " at " << size << ": " << text.left(12).toStdString());
+                PictureTextOverlayOptions caption(text);
+                caption.FontFamily = QStringLiteral("DejaVu Sans");
+                caption.FontSize = size;
+                caption.HasShadowEffect = false;
+                caption.TextAlignment = c.alignment;
+                const CaptionLayout layout(caption, 960, 540);
+                ASSERT_TRUE(layout.Placement());
+                EXPECT_LE(layout.Placement()->FontSize, size);
+                if (size <= 8 && text.contains(u' ')) {
+                    EXPECT_EQ(layout.Placement()->FontSize, size);
+                }
+                const Ink ink = InkOf(Captioned(QStringLiteral("black.png"), caption));
+                ASSERT_FALSE(ink.Empty());
+                EXPECT_GE(ink.top, std::max(1, c.top - 2));
+                EXPECT_LE(ink.bottom, std::min(538, c.bottom + 2));
+                EXPECT_GT(ink.left, 0);
+                EXPECT_LT(ink.right, 959);
+            }
+        }
+    }
+}
+
 // The shadow lies blurred around the text, inside the text's box and its
 // margin; the rest of the picture is untouched.
 TEST_F(ImagingCaptionTest, TheShadowDarkensOnlyAroundTheText) {

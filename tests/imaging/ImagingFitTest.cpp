@@ -860,6 +860,20 @@ TEST_F(ImagingFitFileTest, PicturesClaimingTooManyPixelsAreRefusedBeforeDecoding
     }
 }
 
+// A progressive JPEG whose gathered coefficients fit the memory a fit may
+// take is fitted as any other: only one that claims more is refused.
+TEST_F(ImagingFitFileTest, AProgressiveJpegWithinTheLimitIsFitted) {
+    const QString source = PathOf(QStringLiteral("progressive.jpg"));
+    VipsBlob* blob = Gradient(4000, 3000).jpegsave_buffer(vips::VImage::option()->set("interlace", true));
+    size_t length = 0;
+    const void* data = vips_blob_get(blob, &length);
+    WriteBytes(source, QByteArray(static_cast<const char*>(data), qsizetype(length)));
+    vips_area_unref(reinterpret_cast<VipsArea*>(blob));
+    const QString destination = PathOf(QStringLiteral("fitted.jpg"));
+    ASSERT_TRUE(Fit(source, destination, Options(QSizeF(192, 108), PictureFitOption::Fill)));
+    EXPECT_EQ(Read(destination).width(), 192);
+}
+
 // A large picture under the limit is fitted; BMP is no longer refused by the
 // bitmap reader's own smaller memory limit, only by the memory a fit may take
 // (36 million pixels are under it).
@@ -1071,6 +1085,8 @@ TEST_F(ImagingFitFileTest, PicturesCutShortOrTooLargeToDecodeAreRefused) {
     };
     const Case cases[] = {
         {"GIF too large to decode", GifClaiming(8000, 8000), "cannot be decoded within 384 MiB"},
+        {"progressive JPEG too large to hold its scans", ProgressiveJpegClaiming(13370, 13370),
+         "cannot be decoded within 384 MiB"},
         {"BMP too large to decode", BmpWithRows(8000, 8000, 0), "cannot be decoded within 384 MiB"},
         {"RLE BMP too large to decode", RleBmp(8000, 8000, false, rle8), "cannot be decoded within 384 MiB"},
         {"GIF whose data ends at once", GifClaiming(2000, 2000), "cut short"},

@@ -149,7 +149,8 @@ TEST_F(ImagingThumbnailTest, AFittedFileWithItsCaption) {
     EXPECT_EQ(FormatOf(path), "JPEG");
     const vips::VImage out = Read(path);
     EXPECT_EQ(out.width(), 192);
-    EXPECT_TRUE(Near(Average(out, 0, 0, 20, 108), {0, 0, 255}, 4));
+    // The padding above the caption, which now stays on so small a picture.
+    EXPECT_TRUE(Near(Average(out, 0, 0, 20, 40), {0, 0, 255}, 4));
 }
 
 // A shown bitmap to JPEG: at its own size, or squeezed to 100 x 100, at the

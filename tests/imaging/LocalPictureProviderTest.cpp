@@ -8,6 +8,7 @@
 #include "ImagingTestPictures.h"
 #include "PictureKindsSupport.h"
 #include "data/Settings.h"
+#include "imaging/pictures/PictureBase.h"
 #include "imaging/providers/LocalPictureProvider.h"
 #include "platform/Exception.h"
 #include "platform/Paths.h"
@@ -144,10 +145,12 @@ TEST_F(LocalPictureProviderTest, NextPicturesNeverRepeatTheLastAndCleanTheOldCop
     }
 }
 
-// Run by the test below as a second process: holds the provider's lock until
-// told on its input to let go.
+// Run by the tests below as a second process: holds the provider's lock (or
+// the lock its environment names) until told on its input to let go.
 TEST(LocalProviderLockChild, DISABLED_HoldsTheLock) {
-    Core::Threading::SafeSemaphore lock(1, 1, QString::fromLatin1(LocalPictureProvider::SemaphoreName));
+    QString name = qEnvironmentVariable("BRIGHTMERE_TEST_LOCK_NAME");
+    if (name.isEmpty()) name = QString::fromLatin1(LocalPictureProvider::SemaphoreName);
+    Core::Threading::SafeSemaphore lock(1, 1, name);
     ASSERT_TRUE(Platform::WaitFor(lock.WaitOneAsync(0)));
     std::cout << "held" << std::endl;
     std::string line;
@@ -186,4 +189,74 @@ TEST_F(LocalPictureProviderTest, ANextPictureWaitsWhileAnotherProcessHoldsTheLoc
     EXPECT_EQ(background->CurrentLocalImage()->FileName(), picture->FileName());
     EXPECT_EQ(provider.Semaphore().HeldCount(), 0);
     EXPECT_TRUE(child.Passed()) << child.Output().toStdString();
+}
+
+// The window and a background run make one picture's fitted copy in turn:
+// while another process writes it, this one waits, and writes it after.
+TEST_F(LocalPictureProviderTest, AFittedCopyIsWrittenByOneProcessAtATime) {
+    SlideshowOf({"a.jpg"});
+    LocalPictureProvider provider(PersonalizationTarget::Background);
+    const auto picture = Next(provider);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_FALSE(picture->BackgroundFileName().isEmpty());
+    const QString fitted = QDir(LocalPicFolder()).filePath(picture->BackgroundFileName());
+    QFile::remove(fitted);
+    ASSERT_FALSE(QFileInfo::exists(fitted));
+
+    auto delay = std::make_shared<GatedDelay>();
+    Platform::Delay::Set(delay);
+    struct Restore {
+        ~Restore() { Platform::Delay::Set(nullptr); }
+    } restore;
+    // The other process (a background run) writes the same fitted copy.
+    TestChild child(
+        QStringLiteral("LocalProviderLockChild.DISABLED_HoldsTheLock"),
+        {{QStringLiteral("BRIGHTMERE_TEST_LOCK_NAME"), Imaging::Pictures::PictureBase::CacheFileLockName(fitted)}});
+    ASSERT_TRUE(child.WaitForLine("held")) << child.Output().toStdString();
+
+    auto refresh = picture->UpdateCacheIfNeededAsync();
+    ASSERT_TRUE(WaitUntil([&] { return delay->Suspended() > 0; }));
+    EXPECT_FALSE(refresh.isReady());
+    EXPECT_FALSE(QFileInfo::exists(fitted));
+
+    child.WriteLine("let go");
+    ASSERT_TRUE(child.WaitForLine("released")) << child.Output().toStdString();
+    delay->Open();
+    EXPECT_NE(Platform::WaitFor(std::move(refresh)), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(fitted));
+    EXPECT_TRUE(child.Passed()) << child.Output().toStdString();
+}
+
+// A slideshow file that is named as a picture but cannot be decoded is passed
+// over before it replaces anything: the picture shown and its copies stay,
+// and the file is reported once however often the slideshow comes by it.
+TEST_F(LocalPictureProviderTest, AnUndecodableFileIsPassedOverAndReportedOnce) {
+    const QStringList paths = SlideshowOf({"a.jpg", "b.jpg"});
+    WriteBytes(paths[1], QByteArray("\0\0\0\x18"
+                                    "ftypheic\0\0\0\0mif1heic",
+                                    24));
+    auto* background = Data::Settings::BackgroundSettingsContainer();
+    LocalPictureProvider provider(PersonalizationTarget::Background);
+    const auto first = Next(provider);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->LocalFilePath().toLocalFile(), paths[0]);
+    const QString copy = QDir(LocalPicFolder()).filePath(first->FileName());
+    const QByteArray copied = ReadBytes(copy);
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        const auto next = Next(provider);
+        if (next) {
+            EXPECT_EQ(next->LocalFilePath().toLocalFile(), paths[0]);
+        }
+        ASSERT_NE(background->CurrentLocalImage(), nullptr);
+        EXPECT_EQ(background->CurrentLocalImage()->LocalFilePath().toLocalFile(), paths[0]);
+        EXPECT_EQ(ReadBytes(copy), copied);
+    }
+    EXPECT_EQ(Codes(Reports(), "LPI001").size(), 1);
+    int named = 0;
+    for (const auto& report : SentReports()) {
+        const auto it = report.find("Source.FileName");
+        if (it != report.end() && it->second == "b.jpg") ++named;
+    }
+    EXPECT_EQ(named, 1);
 }

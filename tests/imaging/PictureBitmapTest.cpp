@@ -8,6 +8,7 @@
 using namespace Quorvel::BrightmereApp;
 using namespace Brightmere::Test;
 using Core::Enums::NetworkConstraint;
+using Data::Settings;
 using Data::Pictures::IPicture;
 using Imaging::Pictures::BingPicture;
 using Imaging::Pictures::WinSpotlightPicture;
@@ -55,6 +56,31 @@ TEST_F(PictureBitmapTest, ACachedFileGivesItsBitmapWithoutARequest) {
     }
     EXPECT_TRUE(server_.Requests().empty());
     EXPECT_TRUE(Reports().empty());
+}
+
+// The window's bitmap is decoded at the size the display shows, never at
+// more: a picture larger than the display comes shrunk to fit it, keeping its
+// shape; a smaller one keeps its own size.
+TEST_F(PictureBitmapTest, TheBitmapIsDecodedAtTheDisplaysSize) {
+    const struct {
+        QSize own;
+        QSizeF display;
+        QSize shown;
+    } cases[] = {
+        {{1600, 1200}, {800, 600}, {800, 600}},
+        {{1600, 1200}, {1920, 1080}, {1440, 1080}},
+        {{3000, 500}, {1280, 800}, {1280, 213}},
+        {{640, 480}, {1920, 1080}, {640, 480}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.own.width() << "x" << c.own.height() << " on " << c.display.width());
+        Settings::GeneralSettingsContainer()->SetDisplaySize(c.display);
+        const auto picture = std::make_shared<BingPicture>(Fixture("bing_image.json"), QSizeF(1920, 1080));
+        WriteBytes(QDir(Folder("Bing")).filePath(picture->FileName()), Jpeg(c.own.width(), c.own.height()));
+        const QImage bitmap = Platform::WaitFor(picture->GetWriteableBitmapAsync(NetworkConstraint::None));
+        EXPECT_EQ(bitmap.size(), c.shown);
+    }
+    EXPECT_TRUE(server_.Requests().empty());
 }
 
 // A file that is no picture, or whose header is cut, is reported once

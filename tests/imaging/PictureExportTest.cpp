@@ -1,8 +1,11 @@
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include "OnlinePictureSupport.h"
+#include "core/Resources/LocalizedStrings.h"
 #include "platform/Storage/ImageMetadata.h"
+#include "platform/Storage/KnownFolders.h"
 #include "platform/WaitFor.h"
 
 using namespace Quorvel::BrightmereApp;
@@ -216,4 +219,25 @@ TEST_F(PictureExportTest, MetadataFromTheTexts) {
     Json blank = Fixture("bing_image.json");
     blank["copyright"] = "   ";
     EXPECT_FALSE(BingPicture(blank, QSizeF(1920, 1080)).GetExifMetadata());
+}
+
+// Looking for a saved copy makes no folder: with nothing chosen and nothing
+// saved yet, the program's own folder in Pictures stays unmade until a
+// picture is saved into it; once it is there, the copy in it is found.
+TEST_F(PictureExportTest, LookingForASavedCopyMakesNoFolder) {
+    auto* bing = Settings::BingSettingsContainer();
+    bing->SetAutoSaveImagesDirectory({QStringLiteral("$v1-default"), std::nullopt});
+    bing->SetIsAutoSaveImage(false);
+    const QString pictures = Platform::Storage::KnownFolders::PicturesLibraryPath();
+    const QString own =
+        QDir(pictures).filePath(Core::Resources::LocalizedStrings::Get(QStringLiteral("AutosaveBingImagesFolderName")));
+    ASSERT_FALSE(QFileInfo::exists(own));
+    EXPECT_FALSE(Platform::WaitFor(picture_->FindLocalFileCopyAsync()));
+    EXPECT_FALSE(QFileInfo::exists(own));
+
+    QDir().mkpath(own);
+    WriteBytes(QDir(own).filePath(kName), Jpeg(8, 8));
+    const auto again = std::make_shared<BingPicture>(Fixture("bing_image.json"), QSizeF(1920, 1080));
+    EXPECT_TRUE(Platform::WaitFor(again->FindLocalFileCopyAsync()));
+    EXPECT_EQ(again->LocalFilePath().toLocalFile(), QDir(own).filePath(kName));
 }

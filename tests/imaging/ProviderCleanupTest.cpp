@@ -84,6 +84,20 @@ TEST_F(ProviderCleanupTest, KeepsExactlyWhatTheCurrentPicturesUse) {
     EXPECT_TRUE(QFileInfo::exists(Sub(QStringLiteral("LocalPic/sub/kept.jpg"))));
 }
 
+// A fitted copy another writer (the window, or a background run) is making
+// right now is left to it: taken away, it could not be put in place.
+TEST_F(ProviderCleanupTest, AFileBeingWrittenIsLeftToItsWriter) {
+    SharedLocalPicture();
+    const QString folder = Sub(QStringLiteral("LocalPic"));
+    const QString writing = QStringLiteral(".brightmere-0a1b2c3d.tmp");
+    const QString alike = QStringLiteral(".brightmere-notours.tmp");
+    Touch(folder, writing);
+    Touch(folder, alike);
+    Clean(PictureType::Local);
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(writing)));
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(alike)));
+}
+
 TEST_F(ProviderCleanupTest, TheDesktopsCopyStaysWhenTheTargetSwitchedAway) {
     const auto picture = SharedLocalPicture(false);
     const QString folder = Sub(QStringLiteral("LocalPic"));

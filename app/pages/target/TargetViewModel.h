@@ -261,8 +261,8 @@ public:
     Models::SourceItemList* AlbumSources() const { return albumSources_; }
     // Loads the album when the slideshow is chosen, then validates it.
     QCoro::Task<> InitializeAlbumSources();
-    // Drops folders that can no longer be reached; an emptied album falls
-    // back to the Pictures folder. Serialised with itself.
+    // Marks the folders that cannot be reached now (they stay stored); an
+    // empty album falls back to the Pictures folder. Serialised with itself.
     QCoro::Task<> ValidateAlbum();
 
     // The usage category of the page's actions.
@@ -431,6 +431,10 @@ private:
     QString targetNotShownReason_;
     Models::SourceItemList* albumSources_ = nullptr;
     std::vector<QPointer<Models::SourceItem>> albumKnown_; // the items followed, in album order
+    // The stored folders past what the album shows, and their switched-off
+    // ids: written back as they were read.
+    Core::Storage::FolderMap albumUnread_;
+    QStringList albumUnreadDisabled_;
     bool albumValidating_ = false; // collection changes of validation are stored at its end
     std::shared_ptr<Helpers::AsyncLock> albumLock_ = std::make_shared<Helpers::AsyncLock>();
     Infrastructure::RelayCommand* pauseButtonCommand_ = nullptr;

@@ -99,6 +99,8 @@ TEST_F(AlbumControllerTest, OptimizeSourcesDropsFoldersInsideOthersByPathCompone
          {"home/Pictures", "home/Pictures2"}},
         {"letter case makes two folders", {"home/Pics", "home/pics"}, {"home/Pics", "home/pics"}},
         {"of one folder twice the first stays", {"home/same", "home/same"}, {"home/same"}},
+        {"a folder two levels in, past a sibling named alike", {"home/a", "home/a b", "home/a/c/d"},
+         {"home/a", "home/a b"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

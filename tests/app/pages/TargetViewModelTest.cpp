@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <limits>
+#include <memory>
 #include <thread>
 
 #include "app/pages/target/TargetViewModel.h"
@@ -390,8 +391,10 @@ TEST_F(TargetViewModelTest, FillColourAndFitDecideTheFillAndRebuildTheFiles) {
     EXPECT_EQ(vm.started.size(), 1);
 }
 
-// The album of a slideshow: three stored folders, one of them gone.
-TEST_F(TargetViewModelTest, TheAlbumDropsGoneFoldersAndFallsBackToThePicturesFolder) {
+// The album of a slideshow: three stored folders, one of them out of reach
+// (a disk not plugged in). It stays, stored and switched as it was, and is
+// shown as unavailable; it is used again once it can be reached.
+TEST_F(TargetViewModelTest, TheAlbumKeepsFoldersOutOfReachAndShowsThemUnavailable) {
     auto* settings = Container(PersonalizationTarget::Background);
     const QString harbour = Home().MakeDir(QStringLiteral("home/Pictures/harbour"));
     const QString hills = Home().MakeDir(QStringLiteral("home/Pictures/hills"));
@@ -401,43 +404,66 @@ TEST_F(TargetViewModelTest, TheAlbumDropsGoneFoldersAndFallsBackToThePicturesFol
     map.append(QStringLiteral("$v1-gone"), gone);
     map.append(QStringLiteral("$v1-hills"), hills);
     settings->SetSlideshowDirectories(map);
-    // Switched off: hills (kept, it exists) and the gone folder (dropped with it).
     settings->SetSlideshowDisabledDirectories(QStringList{hills, gone});
     settings->SetSelectedOption(PictureSourceOption::Slideshow);
+    const auto storedPaths = [&] {
+        QStringList paths;
+        for (const auto& [key, path] : settings->SlideshowDirectories()) paths << path.value_or(QString());
+        return paths;
+    };
 
-    TargetViewModel* vm = new RecordingViewModel(PersonalizationTarget::Background);
+    auto vm = std::make_unique<RecordingViewModel>(PersonalizationTarget::Background);
     Platform::WaitFor(vm->InitializeAlbumSources());
-    ASSERT_NE(vm->AlbumSources(), nullptr);
-    ASSERT_EQ(vm->AlbumSources()->count(), 2);
-    EXPECT_EQ(vm->AlbumSources()->at(0)->directoryPath(), harbour);
-    EXPECT_FALSE(vm->AlbumSources()->at(1)->isEnabled());
-    QStringList paths;
-    for (const auto& [key, path] : settings->SlideshowDirectories()) paths << path.value_or(QString());
-    EXPECT_EQ(paths, (QStringList{harbour, hills}));
-    EXPECT_EQ(settings->SlideshowDisabledDirectories(), QStringList{hills});
+    auto* album = vm->AlbumSources();
+    ASSERT_NE(album, nullptr);
+    ASSERT_EQ(album->count(), 3);
+    EXPECT_EQ(album->at(1)->directoryPath(), gone);
+    EXPECT_TRUE(album->at(0)->isAvailable());
+    EXPECT_FALSE(album->at(1)->isAvailable());
+    EXPECT_TRUE(album->at(2)->isAvailable());
+    EXPECT_FALSE(album->at(1)->isEnabled());
+    EXPECT_FALSE(album->at(2)->isEnabled());
+    EXPECT_EQ(storedPaths(), (QStringList{harbour, gone, hills}));
+    EXPECT_EQ(settings->SlideshowDisabledDirectories(), (QStringList{hills, gone}));
 
-    // Switching a folder on is stored at once.
-    vm->AlbumSources()->at(1)->setIsEnabled(true);
-    EXPECT_TRUE(settings->SlideshowDisabledDirectories().isEmpty());
-    delete vm;
+    // Switching a folder on is stored at once; the one out of reach keeps its switch.
+    album->at(2)->setIsEnabled(true);
+    EXPECT_EQ(settings->SlideshowDisabledDirectories(), QStringList{gone});
+    vm.reset();
 
-    // Every folder gone: the Pictures folder stands in, followed like the others.
-    QDir(harbour).removeRecursively();
-    QDir(hills).removeRecursively();
+    // The disk is back: the folder is available again, nothing was lost.
+    QDir().mkpath(gone);
     RecordingViewModel again(PersonalizationTarget::Background);
     Platform::WaitFor(again.InitializeAlbumSources());
-    ASSERT_EQ(again.AlbumSources()->count(), 1);
+    ASSERT_EQ(again.AlbumSources()->count(), 3);
+    EXPECT_TRUE(again.AlbumSources()->at(1)->isAvailable());
+    EXPECT_EQ(storedPaths(), (QStringList{harbour, gone, hills}));
+}
+
+// With nothing stored the Pictures folder stands in, followed like any other
+// folder: switched off, it stays off, also once the album has been written.
+TEST_F(TargetViewModelTest, ThePicturesFolderSwitchedOffStaysOff) {
+    auto* settings = Container(PersonalizationTarget::Background);
+    settings->SetSelectedOption(PictureSourceOption::Slideshow);
+    const QString holiday = Home().MakeDir(QStringLiteral("home/Pictures/Holiday"));
+    {
+        RecordingViewModel vm(PersonalizationTarget::Background);
+        Platform::WaitFor(vm.InitializeAlbumSources());
+        ASSERT_EQ(vm.AlbumSources()->count(), 1);
+        EXPECT_EQ(vm.AlbumSources()->at(0)->directoryToken(), QStringLiteral("$v1-default"));
+        vm.AlbumSources()->at(0)->setIsEnabled(false);
+        EXPECT_TRUE(settings->SlideshowActiveDirectories().empty());
+        vm.AlbumSources()->add(QStringLiteral("$v1-holiday"), holiday, true);
+        const auto active = settings->SlideshowActiveDirectories();
+        ASSERT_EQ(active.size(), 1u);
+        EXPECT_EQ(active.begin()->second, holiday);
+    }
+    RecordingViewModel again(PersonalizationTarget::Background);
+    Platform::WaitFor(again.InitializeAlbumSources());
+    ASSERT_EQ(again.AlbumSources()->count(), 2);
     EXPECT_EQ(again.AlbumSources()->at(0)->directoryToken(), QStringLiteral("$v1-default"));
-    QStringList keys;
-    for (const auto& [key, path] : settings->SlideshowDirectories()) keys << key;
-    EXPECT_EQ(keys, QStringList{QStringLiteral("$v1-default")});
-    again.AlbumSources()->at(0)->setIsEnabled(false);
-    EXPECT_EQ(settings->SlideshowDisabledDirectories(), QStringList{QStringLiteral("$v1-default")});
-    // And it stays off when the page opens again.
-    RecordingViewModel third(PersonalizationTarget::Background);
-    Platform::WaitFor(third.InitializeAlbumSources());
-    ASSERT_EQ(third.AlbumSources()->count(), 1);
-    EXPECT_FALSE(third.AlbumSources()->at(0)->isEnabled());
+    EXPECT_FALSE(again.AlbumSources()->at(0)->isEnabled());
+    EXPECT_TRUE(again.AlbumSources()->at(1)->isEnabled());
 }
 
 TEST_F(TargetViewModelTest, AFolderRemovedInTheAlbumLeavesTheStoredMap) {
