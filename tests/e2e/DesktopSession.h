@@ -48,6 +48,7 @@ public:
 
     WindowDriver() {
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        EndWithThisProcess(process_);
         process_.start(QStringLiteral("/usr/bin/python3"),
                        {QStringLiteral(WINDOW_DRIVER), QLatin1String(kScreen), QStringLiteral(WINDOW_PROGRAM)});
     }

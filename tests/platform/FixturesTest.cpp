@@ -2,12 +2,16 @@
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusReply>
+#include <QDir>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <gtest/gtest.h>
 
 #include "tests/support/HttpFixtureServer.h"
 #include "tests/support/PrivateBus.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TempHome.h"
 
 using namespace Brightmere::Test;
 
@@ -81,6 +85,27 @@ TEST(HttpFixtureServerTest, HandlerSeesTheRequest) {
     server.RouteHandler("PUT", "/echo", [](const RecordedRequest& r) { return FixtureResponse::Json(r.body); });
     QNetworkAccessManager nam;
     EXPECT_EQ(Fetch(nam, server.BaseUrl() + "/echo", "PUT", "{\"a\":true}").body, "{\"a\":true}");
+}
+
+// What a machine has installed (the desktop portal, dconf, gvfs, the
+// accessibility bus) is never started on a test's bus: only what the test put
+// in its own services folder is.
+TEST(PrivateBusTest, ActivatesOnlyTheServicesTheTestPutInItsFolder) {
+    TempHome home;
+    const QString folder = home.MakeDir(QStringLiteral("data/dbus-1/services"));
+    QFile service(QDir(folder).filePath(QStringLiteral("com.quorvel.BrightmereTest.Activated.service")));
+    ASSERT_TRUE(service.open(QIODevice::WriteOnly));
+    service.write("[D-BUS Service]\nName=com.quorvel.BrightmereTest.Activated\nExec=/bin/true\n");
+    service.close();
+    PrivateBus bus;
+    QDBusInterface daemon(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                          QStringLiteral("org.freedesktop.DBus"), QDBusConnection::sessionBus());
+    QDBusReply<QStringList> names = daemon.call(QStringLiteral("ListActivatableNames"));
+    ASSERT_TRUE(names.isValid()) << names.error().message().toStdString();
+    QStringList activatable = names.value();
+    activatable.sort();
+    EXPECT_EQ(activatable, (QStringList{QStringLiteral("com.quorvel.BrightmereTest.Activated"),
+                                        QStringLiteral("org.freedesktop.DBus")}));
 }
 
 TEST(PrivateBusTest, StartsATestServiceOnAPrivateBus) {

@@ -2,10 +2,37 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 #include <vector>
 
 namespace Brightmere::Test {
+
+// A dbus-daemon of the tests' own configuration (tests/support/test-bus.conf)
+// in a temporary folder of its own, where it listens: it starts only what is
+// in ServiceFolder() (which need not exist), never the machine's services.
+// It ends with this object, or with the process that made it, however that
+// ends.
+class BusDaemon {
+public:
+    BusDaemon();
+    ~BusDaemon();
+    BusDaemon(const BusDaemon&) = delete;
+    BusDaemon& operator=(const BusDaemon&) = delete;
+
+    QString Address() const { return address_; }
+    bool Running() const { return daemon_.state() == QProcess::Running; }
+    QString ServiceFolder() const { return folder_.filePath(QStringLiteral("services")); }
+
+private:
+    QTemporaryDir folder_;
+    QProcess daemon_;
+    QString address_;
+};
+
+// Makes a process about to be started end when the process that starts it
+// does (a crash included), so that no test leaves it running.
+void EndWithThisProcess(QProcess& process);
 
 // A private bus for one test: the test process's own dbus-daemon, the same
 // for every test of the process (the process keeps the first bus it reaches),
