@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QThreadPool>
 #include <condition_variable>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 
@@ -14,7 +15,6 @@
 #include "tests/support/AppDataHome.h"
 
 using namespace Quorvel::BrightmereApp;
-using Data::Enums::PersonalizationTarget;
 using Platform::Wallpaper::UserProfilePersonalizationSettings;
 using Platform::Wallpaper::WallpaperTarget;
 
@@ -82,11 +82,18 @@ protected:
 // choice dropped and the stores closed (a window closing, a test ending): the
 // probe ends on the desktop it asked and opens no store again.
 TEST_F(TargetProbeTest, AProbeOutlivingItsPageAndTheStoresReadsNeither) {
-    for (const auto target : {PersonalizationTarget::Background, PersonalizationTarget::Lockscreen}) {
-        SCOPED_TRACE(target == PersonalizationTarget::Lockscreen ? "lock screen" : "background");
+    const struct {
+        const char* page;
+        std::function<std::unique_ptr<ViewModels::TargetViewModel>()> make;
+    } pages[] = {
+        {"background", [] { return std::make_unique<ViewModels::BackgroundViewModel>(); }},
+        {"lock screen", [] { return std::make_unique<ViewModels::LockscreenViewModel>(); }},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.page);
         desktop_ = std::make_shared<HeldDesktop>();
         UserProfilePersonalizationSettings::SetBackend(desktop_);
-        auto vm = std::make_unique<ViewModels::TargetViewModel>(target);
+        auto vm = page.make();
         ASSERT_TRUE(desktop_->WaitUntilAsked()) << "the page never asked the desktop";
 
         vm->Dispose();
