@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
+#include <optional>
+
+#include "tests/support/PrivateBus.h"
 
 namespace {
 
@@ -82,14 +85,15 @@ void BM_SwitchToBackgroundPage(benchmark::State& state) {
     int runs = 0;
     for (auto _ : state) {
         QTemporaryDir home;
-        QProcess bus;
-        bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                  QStringLiteral("--print-address")});
-        if (!bus.waitForReadyRead(5000)) {
-            state.SkipWithError("no session bus could be started");
+        // A bus that starts none of the desktop's services, which would weigh on the figures.
+        std::optional<Brightmere::Test::BusDaemon> bus;
+        try {
+            bus.emplace();
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
             break;
         }
-        const QString address = QString::fromUtf8(bus.readLine()).trimmed();
+        const QString address = bus->Address();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
             env.insert(QString::fromLatin1(variable), home.path() + u'/' + QString::fromLatin1(variable));
@@ -148,8 +152,7 @@ void BM_SwitchToBackgroundPage(benchmark::State& state) {
             window.kill();
             window.waitForFinished();
         }
-        bus.terminate();
-        bus.waitForFinished(5000);
+        bus.reset();
         if (switchMs < 0) break;
     }
     if (runs > 0) state.counters["rss_MiB_2s_after"] = rssTotal / runs;
