@@ -7,10 +7,12 @@
 #include "core/Feedback/Feedback.h"
 #include "core/Storage/StorageHelper.h"
 #include "core/Telemetry.h"
+#include "data/DataLog.h"
 #include "data/Settings.h"
 #include "data/Settings/SettingsEncodings.h"
 #include "data/WinSpotlightProviderDataContainer.h"
 #include "platform/Clock.h"
+#include "platform/Exception.h"
 #include "platform/Paths.h"
 #include "platform/Storage/AtomicFile.h"
 
@@ -84,6 +86,9 @@ QCoro::Task<std::int64_t> Startup::WinSpotlightAlreadyUsedCounterAsync() {
         store = DataContainers::WinSpotlightProviderDataContainer::Create();
         count = co_await store->CountAsync();
     } catch (...) {
+        // Only the feedback's diagnostics read it: they show the count as unknown.
+        qCWarning(lcStore).noquote() << QStringLiteral("Cannot count the Spotlight pictures already shown:")
+                                     << Platform::ToException(std::current_exception())->Message();
         count = -1;
     }
     if (store) store->Dispose();

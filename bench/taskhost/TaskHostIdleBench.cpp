@@ -17,6 +17,7 @@
 
 #include "platform/Tasks/BackgroundTaskBuilder.h"
 #include "platform/Tasks/TaskHostProtocol.h"
+#include "tests/support/PrivateBus.h"
 
 using namespace Quorvel::BrightmereApp::Platform::Tasks;
 
@@ -58,11 +59,9 @@ void BM_TaskHostIdle(benchmark::State& state) {
         QDir().mkpath(dir);
         ::setenv(v, dir.toUtf8().constData(), 1);
     }
-    QProcess bus;
-    bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                              QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
-    bus.waitForReadyRead(5000);
-    const QByteArray address = bus.readLine().trimmed();
+    // A bus that starts none of the desktop's services, which would weigh on the figures.
+    Brightmere::Test::BusDaemon bus;
+    const QByteArray address = bus.Address().toUtf8();
     ::setenv("DBUS_SESSION_BUS_ADDRESS", address.constData(), 1);
     ::setenv("DBUS_SYSTEM_BUS_ADDRESS", address.constData(), 1);
 
@@ -90,8 +89,6 @@ void BM_TaskHostIdle(benchmark::State& state) {
         state.SkipWithError(e.what());
         host.kill();
         host.waitForFinished(5000);
-        bus.kill();
-        bus.waitForFinished(5000);
         return;
     }
     QThread::sleep(2); // the first run and the registrations settle
@@ -110,8 +107,6 @@ void BM_TaskHostIdle(benchmark::State& state) {
     state.counters["rss_within_20MiB"] = after.rssKiB <= 20 * 1024 ? 1 : 0;
     host.terminate();
     host.waitForFinished(10000);
-    bus.terminate();
-    bus.waitForFinished(5000);
 }
 BENCHMARK(BM_TaskHostIdle)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

@@ -18,6 +18,8 @@
 #include <optional>
 #include <benchmark/benchmark.h>
 
+#include "tests/support/PrivateBus.h"
+
 namespace {
 
 double ResidentMiB(qint64 pid) {
@@ -80,10 +82,13 @@ class BusWindow {
 public:
     // Started on the page of `tileId`; false in Started() when it could not be.
     explicit BusWindow(const QString& tileId) {
-        bus_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                   QStringLiteral("--print-address")});
-        if (!bus_.waitForReadyRead(5000)) return;
-        address_ = QString::fromUtf8(bus_.readLine()).trimmed();
+        // A bus that starts none of the desktop's services, which would weigh on the figures.
+        try {
+            bus_.emplace();
+        } catch (const std::exception&) {
+            return;
+        }
+        address_ = bus_->Address();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
             env.insert(QString::fromLatin1(variable), home_.path() + u'/' + QString::fromLatin1(variable));
@@ -107,8 +112,6 @@ public:
             window_.kill();
             window_.waitForFinished();
         }
-        bus_.terminate();
-        bus_.waitForFinished(5000);
     }
     bool Started() const { return started_; }
     qint64 Pid() const { return window_.processId(); }
@@ -141,7 +144,7 @@ public:
 
 private:
     QTemporaryDir home_;
-    QProcess bus_;
+    std::optional<Brightmere::Test::BusDaemon> bus_;
     QString address_;
     QProcess window_;
     QByteArray log_;

@@ -112,6 +112,13 @@ QString PersonalizationHelper::WhyUnsupported(PersonalizationTarget target) {
     return UserProfilePersonalizationSettings::WhyUnsupported(ToWallpaperTarget(target));
 }
 
+std::function<QString()> PersonalizationHelper::DesktopProbe(PersonalizationTarget target) {
+    if (!IsTarget(target)) return [why = WhyUnsupported(target)] { return why; };
+    return [backend = UserProfilePersonalizationSettings::Backend(), wallpaper = ToWallpaperTarget(target)] {
+        return backend->ShowsTarget(wallpaper) ? QString() : backend->WhyUnsupported(wallpaper);
+    };
+}
+
 QCoro::Task<bool> PersonalizationHelper::UsePictureAsAsync(PersonalizationTarget target,
                                                            std::shared_ptr<IPicture> picture,
                                                            PictureRefreshFlags flags) {

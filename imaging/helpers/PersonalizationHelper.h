@@ -1,5 +1,6 @@
 #pragma once
 #include <QCoroTask>
+#include <functional>
 #include <memory>
 
 #include "data/Enums/DataEnums.h"
@@ -44,6 +45,12 @@ public:
     static bool IsShownByDesktop(Data::Enums::PersonalizationTarget target);
     // What is missing when the target cannot be set, as one line.
     static QString WhyUnsupported(Data::Enums::PersonalizationTarget target);
+    // IsShownByDesktop's and WhyUnsupported's answer as work for another
+    // thread: empty when the desktop shows the target, else why not. The
+    // desktop's backend is chosen here, on the caller's thread, and held by
+    // the work, which reads nothing else: it may outlive its caller and the
+    // settings stores.
+    static std::function<QString()> DesktopProbe(Data::Enums::PersonalizationTarget target);
 };
 
 } // namespace Quorvel::BrightmereApp::Imaging::Helpers

@@ -50,6 +50,7 @@ public:
     // The window started with these arguments after the program's name.
     explicit WindowDriver(const QStringList& arguments = {}) {
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        EndWithThisProcess(process_);
         process_.start(QStringLiteral("/usr/bin/python3"),
                        QStringList{QStringLiteral(WINDOW_DRIVER), QLatin1String(kScreen), QStringLiteral(WINDOW_PROGRAM)} +
                            arguments);

@@ -2,12 +2,21 @@
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusReply>
+#include <QDir>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "tests/support/HttpFixtureServer.h"
 #include "tests/support/PrivateBus.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TempHome.h"
+#include "tests/support/TestChild.h"
+#include "tests/support/WaitUntil.h"
 
 using namespace Brightmere::Test;
 
@@ -81,6 +90,70 @@ TEST(HttpFixtureServerTest, HandlerSeesTheRequest) {
     server.RouteHandler("PUT", "/echo", [](const RecordedRequest& r) { return FixtureResponse::Json(r.body); });
     QNetworkAccessManager nam;
     EXPECT_EQ(Fetch(nam, server.BaseUrl() + "/echo", "PUT", "{\"a\":true}").body, "{\"a\":true}");
+}
+
+// What a machine has installed (the desktop portal, dconf, gvfs, the
+// accessibility bus) is never started on a test's bus: only what the test put
+// in its own services folder is.
+TEST(PrivateBusTest, ActivatesOnlyTheServicesTheTestPutInItsFolder) {
+    TempHome home;
+    const QString folder = home.MakeDir(QStringLiteral("data/dbus-1/services"));
+    QFile service(QDir(folder).filePath(QStringLiteral("com.quorvel.BrightmereTest.Activated.service")));
+    ASSERT_TRUE(service.open(QIODevice::WriteOnly));
+    service.write("[D-BUS Service]\nName=com.quorvel.BrightmereTest.Activated\nExec=/bin/true\n");
+    service.close();
+    PrivateBus bus;
+    QDBusInterface daemon(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                          QStringLiteral("org.freedesktop.DBus"), QDBusConnection::sessionBus());
+    QDBusReply<QStringList> names = daemon.call(QStringLiteral("ListActivatableNames"));
+    ASSERT_TRUE(names.isValid()) << names.error().message().toStdString();
+    QStringList activatable = names.value();
+    activatable.sort();
+    EXPECT_EQ(activatable, (QStringList{QStringLiteral("com.quorvel.BrightmereTest.Activated"),
+                                        QStringLiteral("org.freedesktop.DBus")}));
+}
+
+// Run by the test below: a bus of its own and a test service on it, then a crash.
+TEST(PrivateBusChild, DISABLED_StartsABusAndAServiceAndCrashes) {
+    BusDaemon bus;
+    QProcess service;
+    EndWithThisProcess(service);
+    service.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+    ASSERT_TRUE(service.waitForStarted());
+    std::printf("bus %s\nservice %lld\n", qPrintable(bus.Address()), service.processId());
+    std::fflush(stdout);
+    std::abort();
+}
+
+// A test that crashes leaves neither its bus nor its services running.
+TEST(PrivateBusTest, WhatATestStartsEndsWhenTheTestCrashes) {
+    TempHome home;
+    std::optional<QByteArray> address, service;
+    {
+        TestChild child(QStringLiteral("PrivateBusChild.DISABLED_StartsABusAndAServiceAndCrashes"),
+                        {{QStringLiteral("TMPDIR"), home.Root()}});
+        while (const auto line = child.NextLine()) {
+            if (line->startsWith("bus ")) address = line->mid(4);
+            if (line->startsWith("service ")) service = line->mid(8);
+            if (address && service) break;
+        }
+        ASSERT_TRUE(address && service) << child.Output().toStdString();
+        EXPECT_TRUE(child.Finished());
+    }
+    const QString probe = QStringLiteral("brightmere-test-crashed-bus");
+    EXPECT_TRUE(WaitUntil([&] {
+        const bool reachable = QDBusConnection::connectToBus(QString::fromUtf8(*address), probe).isConnected();
+        QDBusConnection::disconnectFromBus(probe);
+        return !reachable;
+    })) << "the crashed test's bus still runs";
+    // Gone, or a zombie its new parent has yet to reap.
+    auto running = [&] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromUtf8(*service)));
+        if (!stat.open(QIODevice::ReadOnly)) return false;
+        const QByteArray line = stat.readAll();
+        return line.mid(line.lastIndexOf(')') + 2, 1) != "Z";
+    };
+    EXPECT_TRUE(WaitUntil([&] { return !running(); })) << "the crashed test's service still runs";
 }
 
 TEST(PrivateBusTest, StartsATestServiceOnAPrivateBus) {

@@ -11,8 +11,11 @@
 #include <QTemporaryDir>
 #include <QDeadlineTimer>
 #include <QThread>
+#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace Brightmere::Test {
 
@@ -24,54 +27,27 @@ namespace {
 // second daemon would be one the process itself can never reach. Each
 // PrivateBus hands the daemon the environment of its test (what the services
 // the bus starts run with) and points the daemon's own service folder at the
-// test's "dbus-1/services" data folder. The daemon ends with the process.
+// test's "dbus-1/services" data folder, the only one it looks in. The daemon
+// ends with the process.
 class ProcessBus {
 public:
     static ProcessBus& Instance() {
         static ProcessBus bus;
         return bus;
     }
-    ~ProcessBus() {
-        daemon_.terminate();
-        if (!daemon_.waitForFinished(3000)) daemon_.kill(), daemon_.waitForFinished(1000);
-    }
 
     // The daemon's address, started if it is not running. A test program
     // started by a test (a second process of it) stays on its parent's bus.
     QString Address() {
-        if (inherited_ || (daemon_.state() == QProcess::Running && !address_.isEmpty())) return address_;
+        if (inherited_ || (daemon_ && daemon_->Running())) return address_;
         if (const QString parent = qEnvironmentVariable(kParentBus); !parent.isEmpty() && address_.isEmpty()) {
             inherited_ = true;
             address_ = parent;
             return address_;
         }
-        folder_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/brightmere-bus-XXXXXX"));
-        if (!folder_->isValid()) throw std::runtime_error("no folder for the bus's configuration");
-        QFile config(folder_->filePath(QStringLiteral("bus.conf")));
-        if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw std::runtime_error("cannot write the bus's configuration");
-        config.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                                    " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                                    "<busconfig>\n"
-                                    "  <include>/usr/share/dbus-1/session.conf</include>\n"
-                                    "  <servicedir>%1</servicedir>\n"
-                                    "</busconfig>\n")
-                         .arg(ServiceLink().toHtmlEscaped())
-                         .toUtf8());
-        config.close();
-        daemon_.setProgram(QStringLiteral("dbus-daemon"));
-        daemon_.setArguments({QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
-                              QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
-        daemon_.start();
-        if (!daemon_.waitForStarted(5000)) throw std::runtime_error("dbus-daemon does not start");
-        QDeadlineTimer deadline(10000);
-        QByteArray out;
-        while (!out.contains('\n') && !deadline.hasExpired()) {
-            daemon_.waitForReadyRead(100);
-            out += daemon_.readAllStandardOutput();
-        }
-        address_ = QString::fromUtf8(out.left(out.indexOf('\n'))).trimmed();
-        if (address_.isEmpty()) throw std::runtime_error("dbus-daemon printed no address");
+        daemon_.reset();
+        daemon_ = std::make_unique<BusDaemon>();
+        address_ = daemon_->Address();
         qputenv(kParentBus, address_.toUtf8());
         return address_;
     }
@@ -111,16 +87,53 @@ public:
 
 private:
     ProcessBus() = default;
-    QString ServiceLink() const { return folder_->filePath(QStringLiteral("services")); }
+    QString ServiceLink() const { return daemon_->ServiceFolder(); }
 
-    std::unique_ptr<QTemporaryDir> folder_; // made with the daemon: a second process of a test has none
     static constexpr const char* kParentBus = "BRIGHTMERE_TEST_PROCESS_BUS";
-    QProcess daemon_;
+    std::unique_ptr<BusDaemon> daemon_; // a second process of a test has none
     QString address_;
     bool inherited_ = false;
 };
 
+void Stop(QProcess& process) {
+    process.terminate();
+    if (!process.waitForFinished(3000)) process.kill(), process.waitForFinished(1000);
+}
+
 } // namespace
+
+void EndWithThisProcess(QProcess& process) {
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent) ::_exit(70); // the parent went before the line above
+    });
+}
+
+BusDaemon::BusDaemon() : folder_(QDir::tempPath() + QStringLiteral("/brightmere-bus-XXXXXX")) {
+    if (!folder_.isValid()) throw std::runtime_error("no folder for the bus");
+    // A copy beside its services folder: the configuration names that folder by a relative path.
+    const QString config = folder_.filePath(QStringLiteral("bus.conf"));
+    if (!QFile::copy(QStringLiteral(BRIGHTMERE_TEST_SUPPORT_DIR "/test-bus.conf"), config))
+        throw std::runtime_error("cannot copy the bus's configuration");
+    daemon_.setProgram(QStringLiteral("dbus-daemon"));
+    daemon_.setArguments({QStringLiteral("--config-file=") + config,
+                          QStringLiteral("--address=unix:dir=") + folder_.path(), QStringLiteral("--nofork"),
+                          QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
+    EndWithThisProcess(daemon_);
+    daemon_.start();
+    if (!daemon_.waitForStarted(5000)) throw std::runtime_error("dbus-daemon does not start");
+    QDeadlineTimer deadline(10000);
+    QByteArray out;
+    while (!out.contains('\n') && !deadline.hasExpired() && daemon_.state() == QProcess::Running) {
+        daemon_.waitForReadyRead(100);
+        out += daemon_.readAllStandardOutput();
+    }
+    address_ = QString::fromUtf8(out.left(out.indexOf('\n'))).trimmed();
+    if (address_.isEmpty()) throw std::runtime_error("dbus-daemon printed no address");
+}
+
+BusDaemon::~BusDaemon() { Stop(daemon_); }
 
 void PrivateBus::StartProcessBus() {
     const QByteArray address = ProcessBus::Instance().Address().toUtf8();
@@ -135,10 +148,7 @@ PrivateBus::PrivateBus() : address_(ProcessBus::Instance().Address()) {
 
 PrivateBus::~PrivateBus() {
     // Each service gives up its names as it ends, so the next test finds the bus as it was.
-    for (auto& s : services_) {
-        s->terminate();
-        if (!s->waitForFinished(3000)) s->kill(), s->waitForFinished(1000);
-    }
+    for (auto& s : services_) Stop(*s);
     services_.clear();
 }
 
@@ -169,6 +179,7 @@ QProcess* PrivateBus::StartService(const QString& program, const QStringList& ar
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // Nobody reads the service's log: a full pipe would stall it.
     p->setStandardOutputFile(QProcess::nullDevice());
+    EndWithThisProcess(*p);
     p->start(program, arguments);
     if (!p->waitForStarted(5000)) throw std::runtime_error("test service does not start");
     if (!WaitForName(busName) || p->state() != QProcess::Running)

@@ -118,14 +118,10 @@ TargetViewModel::TargetViewModel(PersonalizationTarget target, QObject* parent)
 }
 
 QCoro::Task<> TargetViewModel::ProbeDesktopAsync() {
-    // The desktop's services are asked off the GUI thread.
-    const auto target = target_;
+    // The desktop's services are asked off the GUI thread, by work that
+    // holds all it reads: it may outlive this view model and the stores.
     QPointer<TargetViewModel> self(this);
-    auto probe = Platform::Threading::RunBlocking([target] {
-        return Imaging::Helpers::PersonalizationHelper::IsShownByDesktop(target)
-                   ? QString()
-                   : Imaging::Helpers::PersonalizationHelper::WhyUnsupported(target);
-    });
+    auto probe = Platform::Threading::RunBlocking(Imaging::Helpers::PersonalizationHelper::DesktopProbe(target_));
     const QString reason = co_await probe;
     if (self) self->SetProperty(self->targetNotShownReason_, reason, "targetNotShownReason");
 }

@@ -1,9 +1,11 @@
 #include "core/Extensions.h"
+#include "data/DataLog.h"
 #include "data/Settings.h"
 #include "data/Settings/IOnlineSourceSettingsContainer.h"
 #include "data/Settings/SettingsEvents.h"
 #include "data/migration/steps/StepKinds.h"
 #include "data/migration/steps/StepSupport.h"
+#include "platform/Exception.h"
 #include "platform/Storage/StorageItems.h"
 
 namespace Quorvel::BrightmereApp::Data::DataMigration::Migrations::Steps {
@@ -31,6 +33,8 @@ public:
             SettingsEvents::ThrowAppTilesNeedToBeUpdatedEvent();
         } catch (...) {
             // The tiles catch up on their next update.
+            qCInfo(lcMigration).noquote() << QStringLiteral("The tiles are not updated now:")
+                                          << Platform::ToException(std::current_exception())->Message();
         }
     }
     LoggingData GetLoggingData() override {

@@ -1,5 +1,6 @@
 #include "core/Storage/StorageHelper.h"
 #include "core/Storage/WindowsFile.h"
+#include "data/DataLog.h"
 #include "data/Pictures/PictureLoader.h"
 #include "data/Settings.h"
 #include "data/Settings/IGeneralSettingsContainer.h"
@@ -79,6 +80,9 @@ private:
             co_await deletion;
         } catch (...) {
             // A file left behind is adopted again by no later run; it only takes room.
+            qCWarning(lcMigration).noquote()
+                << QStringLiteral("\"%1\" is in the picture cache and stays in the local folder too:").arg(found->Name())
+                << Platform::ToException(std::current_exception())->Message();
         }
     }
 };

@@ -13,13 +13,17 @@ Roles are pyatspi's role names ("frame", "heading", "push button", …).
 find() and click() reach a shown control as a pointer would; unnamed_controls()
 lists the reachable controls a screen reader could not tell apart.
 """
+import ctypes
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
 
 ATSPI_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+# The tests' own bus configuration: it starts none of the machine's services.
+TEST_BUS_CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support", "test-bus.conf")
 
 
 def _read_line_from(fd):
@@ -31,6 +35,11 @@ def _read_line_from(fd):
         data += chunk
     os.close(fd)
     return data.decode().strip()
+
+
+def _end_with_parent():
+    # Ended by the kernel when the harness goes, however it goes (PR_SET_PDEATHSIG).
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)
 
 
 class Session:
@@ -62,15 +71,21 @@ class Session:
         return self
 
     def _start_session(self):
-        r, w = os.pipe()
-        self._start(["dbus-daemon", "--session", "--nofork", f"--print-address={w}"], pass_fds=(w,))
-        os.close(w)
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = _read_line_from(r)
+        # The home first: what the bus starts runs in it.
         for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"):
             path = os.path.join(self.home, name.lower())
             os.makedirs(path, mode=0o700, exist_ok=True)
             self.env[name] = path
         self.env["HOME"] = self.home
+        # The configuration beside its (empty) services folder, which it names by a relative path.
+        bus = os.path.join(self.home, "bus")
+        os.makedirs(bus, mode=0o700)
+        shutil.copyfile(TEST_BUS_CONFIG, os.path.join(bus, "bus.conf"))
+        r, w = os.pipe()
+        self._start(["dbus-daemon", "--config-file=" + os.path.join(bus, "bus.conf"), "--address=unix:dir=" + bus,
+                     "--nofork", "--nopidfile", f"--print-address={w}"], pass_fds=(w,))
+        os.close(w)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = _read_line_from(r)
 
     def __exit__(self, *exc):
         for p in reversed(self.processes):
@@ -83,7 +98,7 @@ class Session:
             shutil.rmtree(self.home, ignore_errors=True)
 
     def _start(self, argv, **kwargs):
-        p = subprocess.Popen(argv, env=self.env, stdout=subprocess.DEVNULL, **kwargs)
+        p = subprocess.Popen(argv, env=self.env, stdout=subprocess.DEVNULL, preexec_fn=_end_with_parent, **kwargs)
         self.processes.append(p)
         return p
 

@@ -4,6 +4,7 @@
 #include "app/dialogs/FeedbackDialog.h"
 #include "core/Threading/FireAndForget.h"
 #include "core/Updates/MakerServer.h"
+#include "tests/support/PictureServiceHosts.h"
 
 namespace {
 using namespace Quorvel::BrightmereApp;
@@ -20,7 +21,12 @@ FeedbackServerProbe::FeedbackServerProbe(QObject* parent) : QObject(parent) {
     auto created = Brightmere::Test::FixtureResponse::Json(R"({"link":"https://maker.test/t/78"})");
     created.delayMs = 300;
     server_.Route("POST", kCollection, created);
-    qputenv("BRIGHTMERE_HOST_MAP", ("https://maker.test=" + server_.BaseUrl()).toUtf8());
+    // The ticket's diagnostics ask whether the picture services answer: here they
+    // do, on the same loopback server, so nothing leaves this machine.
+    server_.Route("GET", "/HPImageArchive.aspx", Brightmere::Test::FixtureResponse::Json(R"({"images":[]})"));
+    server_.Route("GET", "/v3/Delivery/Placement", Brightmere::Test::FixtureResponse::Json(R"({"batchrsp":{}})"));
+    qputenv("BRIGHTMERE_HOST_MAP", Brightmere::Test::PictureServiceHostMap(server_.BaseUrl()) + ";https://maker.test=" +
+                                       server_.BaseUrl().toUtf8());
     Core::Updates::MakerServer::SetTestOverride(Core::Updates::MakerServer::TestOverride{QStringLiteral("maker.test"), std::nullopt});
 }
 
