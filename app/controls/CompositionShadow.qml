@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Qt5Compat.GraphicalEffects
 
@@ -51,13 +52,14 @@ Item {
             Repeater {
                 model: 4
                 Rectangle {
+                    id: ring
                     required property int index
-                    readonly property real spread: (index + 1) * root.blurRadius / 4
-                    x: root.offsetX - spread
-                    y: root.offsetY - spread
-                    width: parent.width + 2 * spread
-                    height: parent.height + 2 * spread
-                    radius: spread
+                    readonly property real spread: (ring.index + 1) * root.blurRadius / 4
+                    x: root.offsetX - ring.spread
+                    y: root.offsetY - ring.spread
+                    width: root.width + 2 * ring.spread
+                    height: root.height + 2 * ring.spread
+                    radius: ring.spread
                     color: root.color
                     opacity: root.shadowOpacity * 0.06
                 }

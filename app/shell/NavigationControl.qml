@@ -105,7 +105,7 @@ Item {
                 Layout.leftMargin: 8
                 Layout.preferredWidth: 20
                 Layout.preferredHeight: 20
-                visible: core.logoSource.toString().length > 0
+                visible: String(core.logoSource).length > 0
                 source: core.logoSource
                 // The linter reads Qt.size() as QSizeF, not QSize.
                 sourceSize: Qt.size(20, 20) // qmllint disable type
@@ -114,7 +114,7 @@ Item {
             IconImage {
                 Layout.leftMargin: 8
                 // Until the theme gives the logo.
-                visible: core.logoSource.toString().length === 0
+                visible: String(core.logoSource).length === 0
                 name: "preferences-desktop-wallpaper-symbolic"
                 // The linter reads Qt.size() as QSizeF, not QSize.
                 sourceSize: Qt.size(20, 20) // qmllint disable type

@@ -38,7 +38,7 @@ RootFrameCore {
             Image {
                 objectName: "splashPicture"
                 anchors.horizontalCenter: parent.horizontalCenter
-                visible: root.splashSource.toString().length > 0
+                visible: String(root.splashSource).length > 0
                 source: root.splashSource
                 sourceSize.width: 310
                 fillMode: Image.PreserveAspectFit
@@ -48,7 +48,7 @@ RootFrameCore {
                 id: splashImage
                 anchors.horizontalCenter: parent.horizontalCenter
                 // Until the theme gives the splash picture.
-                visible: root.splashSource.toString().length === 0
+                visible: String(root.splashSource).length === 0
                 name: "preferences-desktop-wallpaper-symbolic"
                 // The linter reads Qt.size() as QSizeF, not QSize.
                 sourceSize: Qt.size(96, 96) // qmllint disable type

@@ -5,6 +5,9 @@
 
 #include "app/App.h"
 #include "app/controls/ControlMessages.h"
+#include "app/dialogs/ContentDialogEx.h"
+#include "app/dialogs/MessageDialog.h"
+#include "app/dialogs/MessageDialogModel.h"
 #include "app/pages/PagesRegistration.h"
 #include "app/pages/about/AboutViewModel.h"
 #include "app/pages/target/TargetViewModel.h"
@@ -57,6 +60,25 @@ TEST_F(ProgramCompositionTest, ThePageRegistrationAndTheFirstLaunchLeaveNoHookOf
     EXPECT_TRUE(WaitUntil([&] {
         return root->Navigation()->LogoSource().toString().endsWith(QStringLiteral("/Square44x44Logo.svg"));
     })) << root->Navigation()->LogoSource().toString().toStdString();
+}
+
+TEST_F(ProgramCompositionTest, AControlsMessageWithALinkShowsTheLinkAsALinkOfTheMessageDialog) {
+    Pages::RegisterPages();
+    // The window whose dialog host shows it.
+    Services::QmlAppWindow window;
+    window.CreateRootFrame();
+    auto show = Controls::ControlMessages::ShowMessageWithLinkAsync(
+        QStringLiteral("No rights"), QStringLiteral("The folder cannot be read."),
+        {QStringLiteral("Help"), QStringLiteral("https://example.invalid/help")});
+    ASSERT_TRUE(WaitUntil([] { return Dialogs::ContentDialogEx::CurrentDialog() != nullptr; }));
+    auto* dialog = dynamic_cast<Dialogs::MessageDialog*>(Dialogs::ContentDialogEx::CurrentDialog());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->ExtraContent().has_value());
+    EXPECT_EQ(dialog->ExtraContent()->ContentKind, Dialogs::MessageExtraContent::Kind::Hyperlink);
+    EXPECT_EQ(dialog->ExtraContent()->Link, QUrl(QStringLiteral("https://example.invalid/help")));
+    EXPECT_FALSE(dialog->ViewModel()->property("message").toString().contains(QStringLiteral("example.invalid")));
+    dialog->hide();
+    QCoro::waitFor(std::move(show));
 }
 
 TEST_F(ProgramCompositionTest, APageTheWindowCannotMakeIsReportedAndTheShellStaysOnThePageBefore) {
