@@ -1,10 +1,13 @@
 import QtQuick
 import QtTest
 import Brightmere
+import Brightmere.Testing
 
-// The converters, the glyph table and the window's colours as QML reaches them.
+// The converters and the window's colours as QML reaches them.
 TestCase {
     name: "HouseSingletons"
+
+    StoredSettings { id: store }
 
     function test_converters_data() {
         return [
@@ -26,23 +29,26 @@ TestCase {
         compare(Converters.inverted("true"), undefined)
     }
 
-    function test_lockscreenTimeHasNoDesignator() {
-        const text = Converters.lockscreenShortTime(new Date(2026, 2, 9, 14, 5))
-        verify(text.length > 0)
-        verify(text.indexOf("\u2236") > 0, text)
-        verify(text.indexOf("PM") < 0 && text.indexOf("pm") < 0, text)
+    // The lock screen's clock keeps the locale's hours, without AM or PM, whatever this machine's locale is.
+    function test_lockscreenTimeHasNoDesignator_data() {
+        return [
+            { tag: "12 hours", locale: "en_US", text: "2\u223605" },
+            { tag: "24 hours", locale: "de_DE", text: "14\u223605" },
+        ]
+    }
+    function test_lockscreenTimeHasNoDesignator(data) {
+        store.useLocale(data.locale)
+        compare(Converters.lockscreenShortTime(new Date(2026, 2, 9, 14, 5)), data.text)
         compare(Converters.lockscreenShortTime("14:05"), "")
+        store.useLocale("")
     }
 
-    function test_glyphs() {
-        compare(Glyphs.iconName("\uE8B7"), "folder-symbolic")
-        compare(Glyphs.iconName("\uEE3F"), "system-lock-screen-symbolic")
-        compare(Glyphs.iconName("?"), "")
-    }
-
+    // The window's text reads on its background, light, dark or high contrast.
     function test_colours() {
-        verify(WindowTheme.window !== WindowTheme.windowText)
-        verify(Qt.colorEqual(WindowTheme.window, WindowTheme.dark ? "#242424" : "#f6f5f4")
-               || WindowTheme.highContrast)
+        const channel = v => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+        const luminance = c => 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b)
+        const a = luminance(WindowTheme.window)
+        const b = luminance(WindowTheme.windowText)
+        verify((Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05) >= 4.5)
     }
 }

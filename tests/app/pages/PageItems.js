@@ -13,3 +13,21 @@ function findByName(item, name) {
     if (item.contentItem && item.contentItem !== item) return findByName(item.contentItem, name)
     return null
 }
+
+// The first item below `item` (itself included) for which `test` holds, depth first.
+function findWhere(item, test) {
+    if (!item) return null
+    if (test(item)) return item
+    const children = item.children !== undefined ? item.children : []
+    for (let i = 0; i < children.length; ++i) {
+        const found = findWhere(children[i], test)
+        if (found) return found
+    }
+    if (item.contentItem && item.contentItem !== item) return findWhere(item.contentItem, test)
+    return null
+}
+
+// The settings row whose header reads `header`.
+function rowOf(page, header) {
+    return findWhere(page, it => it.header === header && it.hasOwnProperty("isClickEnabled"))
+}

@@ -3,15 +3,22 @@ import QtQuick.Controls
 import QtTest
 import Brightmere
 import Brightmere.Pages
+import Brightmere.Testing
+import "PageItems.js" as PageItems
 
-// The desktop-background page over its real view model and settings. No
-// choice here needs the network: the online sources are left alone.
+// The desktop-background page over its real view model and settings in the
+// run's temporary home. The daily sources' services stand on a loopback
+// server that answers 503, so their choices stay on this machine.
 TestCase {
+    id: testCase
     name: "TargetPage"
     visible: true
     width: 1000
     height: 800
     when: windowShown
+
+    DailySourceServer { id: server }
+    StoredSettings { id: store }
 
     Component {
         id: background
@@ -77,13 +84,20 @@ TestCase {
         compare(box.currentText, page.viewModel.selectedSourceItem.name)
     }
 
-    function test_widePreviewNeedsRoomFor320PixelsOfSettings() {
+    // The preview stands beside the settings while they keep 320 px, else above them.
+    function test_thePreviewMovesAboveTheSettingsWhenTheyWouldBeNarrow() {
         const page = createTemporaryObject(background, this)
         pickSource(page, 0)
+        const preview = find(page, "preview")
+        const source = find(page, "sourceRow")
+        const at = item => item.mapToItem(page, 0, 0)
         page.width = 640
-        verify(page.widePreview)
+        waitForRendering(page)
+        verify(at(preview).x >= at(source).x + source.width, "beside")
+        verify(at(preview).y < at(source).y + source.height, "level with them")
         page.width = 639
-        verify(!page.widePreview)
+        waitForRendering(page)
+        verify(at(preview).y + preview.height <= at(source).y, "above")
     }
 
     function test_thePauseMenuOffersTheGroupThatApplies() {
@@ -108,4 +122,177 @@ TestCase {
         pickSource(page, 3)
         compare(page.viewModel.selectedSourceItem.key, 0)
     }
+
+    // ---- What each row stores, read back as the next visit reads it.
+
+    // The keys the page's rows store, in the desktop background's settings.
+    readonly property var storedKeys: ["SelectedOption", "PictureFitOption", "HasOverlayDescription", "FillColor",
+        "ChangeTimeSelectedOption", "CustomChangeTime", "SlideshowTimingOption", "IsRecursiveSlideshow",
+        "IsRandomSlideshow", "DelayUpdateExpireDate"]
+    function stored(key) {
+        return key === "RoamingState" ? store.value("BackgroundSettings", key, "roaming")
+                                      : store.value("BackgroundSettings", key)
+    }
+    function snapshot() {
+        const values = {}
+        for (const key of storedKeys) values[key] = String(stored(key))
+        values.RoamingState = String(stored("RoamingState"))
+        return values
+    }
+    // The page as the shell leaves it, and a new visit's page.
+    function reopen(page) {
+        page.Closing()
+        page.destroy()
+        wait(0)
+        const fresh = createTemporaryObject(background, testCase)
+        waitForRendering(fresh)
+        return fresh
+    }
+    function itemOf(vm, list, key) {
+        const items = vm[list]
+        for (let i = 0; i < items.length; ++i)
+            if (items[i].key === key) return items[i]
+        return null
+    }
+    // What the test sets up before the row, through the view model.
+    function prepare(vm, data) {
+        if (data.source !== undefined) vm.selectedSourceItem = itemOf(vm, "sourceItems", data.source)
+        if (data.fit !== undefined) vm.selectedPictureFitItem = itemOf(vm, "pictureFitItems", data.fit)
+        if (data.changeTime !== undefined) vm.selectedChangeTimeItem = itemOf(vm, "changeTimeItems", data.changeTime)
+    }
+    function control(page, data) {
+        const header = Strings.get(data.header)
+        if (data.kind === "colour") {
+            const expander = PageItems.findWhere(page, it => it.header === header && it.hasOwnProperty("expanded"))
+            verify(expander, data.header)
+            expander.expanded = true
+            return PageItems.findWhere(expander, it => it.objectName === "HexField")
+        }
+        const row = PageItems.rowOf(page, header)
+        verify(row, data.header)
+        verify(row.visible, data.header + " is shown")
+        const kinds = {
+            combo: it => it.hasOwnProperty("currentIndex") && it.hasOwnProperty("textRole"),
+            switch: it => it.hasOwnProperty("checked") && it.hasOwnProperty("trackColor"),
+            time: it => it.hasOwnProperty("uses12Hours"),
+        }
+        const found = PageItems.findWhere(row, kinds[data.kind])
+        verify(found, data.header + " has its control")
+        return found
+    }
+    function typeInto(field, text) {
+        field.forceActiveFocus()
+        field.selectAll()
+        keyClick(Qt.Key_Delete)
+        for (const ch of text) keyClick(ch)
+        keyClick(Qt.Key_Return)
+    }
+    // A person's change of the row; gives what the store should hold then.
+    function change(page, data, target) {
+        const vm = page.viewModel
+        if (data.kind === "combo") {
+            target.forceActiveFocus()
+            const before = target.currentIndex
+            keyClick(before + 1 < target.count ? Qt.Key_Down : Qt.Key_Up)
+            verify(target.currentIndex !== before, "the pick moved")
+            return vm[data.selected].key
+        }
+        if (data.kind === "switch") {
+            const was = target.checked
+            mouseClick(target)
+            compare(target.checked, !was)
+            return !was
+        }
+        if (data.kind === "colour") {
+            typeInto(target, data.typed)
+            return data.stored
+        }
+        // An hour later, or earlier, in the same half of the day: typed as the locale writes it.
+        const was = vm.customChangeTime.getHours()
+        const hour = was % 12 === 11 ? was - 1 : was + 1
+        const box = PageItems.findByName(target, "HourBox")
+        typeInto(box.contentItem, box.textFromValue(target.uses12Hours ? ((hour + 11) % 12) + 1 : hour))
+        return hour * 60 + vm.customChangeTime.getMinutes()
+    }
+    function shown(page, data) {
+        const target = control(page, data)
+        const vm = page.viewModel
+        if (data.kind === "combo") return target.currentText === vm[data.selected].name ? vm[data.selected].key : "(" + target.currentText + ")"
+        if (data.kind === "switch") return target.checked
+        if (data.kind === "colour") return "#FF" + target.text.replace("#", "").toUpperCase()
+        return vm.customChangeTime.getHours() * 60 + vm.customChangeTime.getMinutes()
+    }
+
+    function test_eachRowStoresWhatThePersonChose_data() {
+        return [
+            { tag: "source", header: "TargetPage_Source/Header", kind: "combo", key: "SelectedOption", selected: "selectedSourceItem", source: 0 },
+            { tag: "fit", header: "TargetPage_Fit/Header", kind: "combo", key: "PictureFitOption", selected: "selectedPictureFitItem", source: 0 },
+            { tag: "text on the picture", header: "TargetPage_Overlay/Header", kind: "switch", key: "HasOverlayDescription", source: 0 },
+            { tag: "fill colour", header: "TargetPage_FillColor/Header", kind: "colour", key: "FillColor", source: 0, fit: 1,
+              typed: "#12AB9F", stored: "#FF12AB9F" },
+            { tag: "change time", header: "TargetPage_ChangeTime/Header", kind: "combo", key: "ChangeTimeSelectedOption", selected: "selectedChangeTimeItem", source: 1 },
+            { tag: "time of the change", header: "TargetPage_Time/Header", kind: "time", key: "CustomChangeTime", source: 1, changeTime: 1 },
+            { tag: "slideshow interval", header: "TargetPage_Interval/Header", kind: "combo", key: "SlideshowTimingOption", selected: "selectedTimingItem", source: 3 },
+            { tag: "subfolders", header: "TargetPage_Subfolders/Header", kind: "switch", key: "IsRecursiveSlideshow", source: 3 },
+            { tag: "shuffle", header: "TargetPage_Shuffle/Header", kind: "switch", key: "IsRandomSlideshow", source: 3 },
+            { tag: "roaming", header: "TargetPage_Roaming/Header", kind: "switch", key: "RoamingState", source: 0 },
+        ]
+    }
+    function test_eachRowStoresWhatThePersonChose(data) {
+        let page = createTemporaryObject(background, testCase)
+        waitForRendering(page)
+        prepare(page.viewModel, data)
+        waitForRendering(page)
+        const before = snapshot()
+        const expected = change(page, data, control(page, data))
+
+        // Stored under its own key, and nothing else of the page changed.
+        compare(stored(data.key), expected, data.key)
+        const after = snapshot()
+        for (const key in before)
+            if (key !== data.key) compare(after[key], before[key], key + " stays")
+
+        // The next visit shows it.
+        page = reopen(page)
+        compare(shown(page, data), expected)
+        compare(stored(data.key), expected, data.key)
+    }
+
+    function test_thePauseButtonStoresThePauseAndResumeTakesItAway() {
+        let page = createTemporaryObject(background, testCase)
+        waitForRendering(page)
+        prepare(page.viewModel, { source: 3 })
+        compare(stored("DelayUpdateExpireDate"), undefined)
+        mouseClick(PageItems.findByName(find(page, "pauseButton"), "PrimaryButton"))
+        const until = stored("DelayUpdateExpireDate")
+        verify(until instanceof Date, "a pause is stored")
+        const days = (until.getTime() - Date.now()) / 86400000
+        verify(days > 6.9 && days < 7.1, "for a week: " + days)
+
+        page = reopen(page)
+        const pause = find(page, "pauseButton")
+        compare(pause.text, Strings.get("PauseResume/Text"))
+        mouseClick(PageItems.findByName(pause, "PrimaryButton"))
+        compare(stored("DelayUpdateExpireDate"), undefined)
+        page = reopen(page)
+        verify(find(page, "pauseButton").text !== Strings.get("PauseResume/Text"))
+    }
+
+    // Apply now on a daily source fetches the day's picture again: here the
+    // archive is asked, and the page shows the day's picture could not come.
+    function test_applyNowAsksTheArchiveForTheDaysPicture() {
+        const page = createTemporaryObject(background, testCase)
+        waitForRendering(page)
+        pickSource(page, 1)
+        const vm = page.viewModel
+        tryVerify(() => !vm.isUpdating, 15000, "the choice's own update has ended")
+        const asked = server.archiveRequests()
+        const button = find(page, "applyNowButton")
+        compare(button.text, Strings.get("TargetPage_ApplyNow"))
+        verify(button.enabled)
+        mouseClick(button)
+        tryVerify(() => server.archiveRequests() > asked, 15000, "the archive was asked")
+        tryVerify(() => !vm.isUpdating, 15000)
+    }
+
 }
