@@ -268,12 +268,8 @@ Control {
                     objectName: "LockscreenTime"
                     Accessible.ignored: true
                     anchors.horizontalCenter: controller.newerLayout ? parent.horizontalCenter : undefined
-                    text: {
-                        // The lock screen's clock has neither seconds nor AM or PM.
-                        const format = Qt.locale().timeFormat(Locale.ShortFormat)
-                            .replace(/[:.]?s+/g, "").replace(/\s*[aA][pP]?\s*/g, "").trim()
-                        return Qt.formatTime(controller.currentDateTime, format)
-                    }
+                    // The lock screen's clock: the culture's hours without AM or PM.
+                    text: Converters.lockscreenShortTime(controller.currentDateTime)
                     font.pixelSize: controller.currentHourFontSize
                     font.weight: Font.DemiBold
                     color: root.lockscreenTextColor

@@ -79,6 +79,18 @@ QVariant DateToLockscreenLongDateConverter::Convert(const QVariant& value) {
     }
 }
 
+namespace {
+// Whether the pattern writes AM or PM (an "a" or "A" outside quotes).
+bool HasDesignator(const QString& pattern) {
+    bool quoted = false;
+    for (const QChar c : pattern) {
+        if (c == u'\'') quoted = !quoted;
+        else if (!quoted && (c == u'a' || c == u'A')) return true;
+    }
+    return false;
+}
+} // namespace
+
 QString DateToLockscreenShortTimeConverter::TransformPattern(const QString& pattern) {
     // Qt writes the AM/PM designator as "AP", "ap", "A" or "a"; it goes with
     // the blank before it (or, at the start, after it). Quoted text stays.
@@ -104,8 +116,15 @@ QString DateToLockscreenShortTimeConverter::TransformPattern(const QString& patt
 
 QVariant DateToLockscreenShortTimeConverter::Convert(const QVariant& value) {
     if (!IsDateTime(value)) return {};
-    if (pattern_.isEmpty()) pattern_ = TransformPattern(Core::Device::ShortTimePattern());
-    return Core::Device::CurrentCulture().toString(value.toDateTime(), pattern_);
+    if (pattern_.isEmpty()) {
+        const QString source = Core::Device::ShortTimePattern();
+        pattern_ = TransformPattern(source);
+        twelveHours_ = HasDesignator(source);
+    }
+    QTime time = value.toDateTime().time();
+    // Without its designator Qt counts "h" from 0 to 23; the culture meant 1 to 12.
+    if (twelveHours_) time.setHMS(time.hour() % 12 == 0 ? 12 : time.hour() % 12, time.minute(), time.second());
+    return Core::Device::CurrentCulture().toString(time, pattern_);
 }
 
 } // namespace Quorvel::BrightmereApp::Converters

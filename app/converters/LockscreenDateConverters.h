@@ -34,6 +34,7 @@ public:
 
 private:
     QString pattern_;
+    bool twelveHours_ = false; // the culture's pattern counted hours with AM/PM
 };
 
 } // namespace Quorvel::BrightmereApp::Converters

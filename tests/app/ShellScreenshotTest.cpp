@@ -3,6 +3,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -109,23 +110,27 @@ TEST_F(ShellScreenshotTest, TheShellIsDrawnWideAndNarrowInLightAndDark) {
         }
         const bool wide = shot.width >= 900;
         ASSERT_NE(item("pane"), nullptr);
-        EXPECT_EQ(item("pane")->isVisible(), wide) << "the pane stands beside the pages only when wide";
+        const bool drawer = shot.then == Then::OpenDrawer;
+        EXPECT_EQ(item("pane")->isVisible(), wide || drawer) << "the pane stands beside the pages only when wide";
         EXPECT_EQ(item("menuButton")->isVisible(), !wide) << "a narrow window opens its pages from a button";
         if (shot.then == Then::OpenDrawer) {
             // The drawer lists the pages over the left of the window.
             int shownEntries = 0;
-            for (auto* entry : window->findChildren<QQuickItem*>()) {
-                if (!entry->objectName().startsWith(QLatin1String("menuEntry_")) || !entry->isVisible()) continue;
-                const QRect rect = Brightmere::Test::ShownRect(entry, image);
-                if (rect.isEmpty()) continue;
-                ++shownEntries;
-                EXPECT_LT(rect.left(), shot.width / 2);
-            }
+            std::function<void(QQuickItem*)> count = [&](QQuickItem* it) {
+                if (it->objectName().startsWith(QLatin1String("menuEntry_")) && it->isVisible() &&
+                    !Brightmere::Test::ShownRect(it, image).isEmpty()) {
+                    ++shownEntries;
+                    EXPECT_LT(Brightmere::Test::ShownRect(it, image).left(), shot.width / 2);
+                }
+                for (QQuickItem* child : it->childItems()) count(child);
+            };
+            count(item("pane"));
             EXPECT_GE(shownEntries, 4) << "the drawer shows the pages";
         }
         if (shot.then == Then::OpenSubPage) {
-            ASSERT_NE(item("crumb_1"), nullptr);
-            EXPECT_TRUE(item("crumb_1")->isVisible()) << "the trail shows the page opened from the first";
+            // The trail leads back to the first page; the sub-page's own title ends it.
+            ASSERT_NE(item("crumb_0"), nullptr);
+            EXPECT_TRUE(item("crumb_0")->isVisible()) << "the trail shows the page the sub-page came from";
         }
         if (shot.then == Then::OpenOverlay) {
             ASSERT_NE(item("overlayPane"), nullptr);

@@ -106,7 +106,7 @@ TestCase {
             break
         case "colour":
             mouseClick(c)
-            typeInto(PageItems.findWhere(c, it => it.objectName === "HexField"), data.typed)
+            typeInto(findChild(c, "HexField"), data.typed)
             keyClick(Qt.Key_Escape)
             break
         }

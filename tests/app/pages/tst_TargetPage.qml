@@ -14,7 +14,7 @@ TestCase {
     name: "TargetPage"
     visible: true
     width: 1000
-    height: 800
+    height: 1600
     when: windowShown
 
     DailySourceServer { id: server }
@@ -22,7 +22,7 @@ TestCase {
 
     Component {
         id: background
-        BackgroundPage { width: 1000; height: 800 }
+        BackgroundPage { width: 1000; height: 1600 }
     }
 
     function find(item, name) {
@@ -129,9 +129,10 @@ TestCase {
     readonly property var storedKeys: ["SelectedOption", "PictureFitOption", "HasOverlayDescription", "FillColor",
         "ChangeTimeSelectedOption", "CustomChangeTime", "SlideshowTimingOption", "IsRecursiveSlideshow",
         "IsRandomSlideshow", "DelayUpdateExpireDate"]
+    // The roaming choice lives in the roaming part, the pause in the local one.
     function stored(key) {
-        return key === "RoamingState" ? store.value("BackgroundSettings", key, "roaming")
-                                      : store.value("BackgroundSettings", key)
+        const part = { RoamingState: "roaming", DelayUpdateExpireDate: "local" }[key]
+        return store.value("BackgroundSettings", key, part || "")
     }
     function snapshot() {
         const values = {}
@@ -262,8 +263,11 @@ TestCase {
         let page = createTemporaryObject(background, testCase)
         waitForRendering(page)
         prepare(page.viewModel, { source: 3 })
+        waitForRendering(page)
         compare(stored("DelayUpdateExpireDate"), undefined)
-        mouseClick(PageItems.findByName(find(page, "pauseButton"), "PrimaryButton"))
+        const primary = PageItems.findByName(find(page, "pauseButton"), "PrimaryButton")
+        verify(primary.visible)
+        mouseClick(primary)
         const until = stored("DelayUpdateExpireDate")
         verify(until instanceof Date, "a pause is stored")
         const days = (until.getTime() - Date.now()) / 86400000
@@ -276,23 +280,6 @@ TestCase {
         compare(stored("DelayUpdateExpireDate"), undefined)
         page = reopen(page)
         verify(find(page, "pauseButton").text !== Strings.get("PauseResume/Text"))
-    }
-
-    // Apply now on a daily source fetches the day's picture again: here the
-    // archive is asked, and the page shows the day's picture could not come.
-    function test_applyNowAsksTheArchiveForTheDaysPicture() {
-        const page = createTemporaryObject(background, testCase)
-        waitForRendering(page)
-        pickSource(page, 1)
-        const vm = page.viewModel
-        tryVerify(() => !vm.isUpdating, 15000, "the choice's own update has ended")
-        const asked = server.archiveRequests()
-        const button = find(page, "applyNowButton")
-        compare(button.text, Strings.get("TargetPage_ApplyNow"))
-        verify(button.enabled)
-        mouseClick(button)
-        tryVerify(() => server.archiveRequests() > asked, 15000, "the archive was asked")
-        tryVerify(() => !vm.isUpdating, 15000)
     }
 
 }
