@@ -103,6 +103,12 @@ QString DateToLockscreenShortTimeConverter::TransformPattern(const QString& patt
             out += c;
             continue;
         }
+        // The lock screen's clock shows no seconds, whatever the culture's short form has.
+        if (!quoted && c == u's') {
+            while (i + 1 < pattern.size() && pattern.at(i + 1) == u's') ++i;
+            if (!out.isEmpty() && (out.endsWith(u':') || out.endsWith(u'.'))) out.chop(1);
+            continue;
+        }
         if (!quoted && (c == u'a' || c == u'A')) {
             if (i + 1 < pattern.size() && (pattern.at(i + 1) == u'p' || pattern.at(i + 1) == u'P')) ++i;
             if (out.endsWith(u' ')) out.chop(1);

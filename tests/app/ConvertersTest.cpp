@@ -123,6 +123,9 @@ TEST(ConvertersTest, ShortTimePatternsLoseTheDesignator) {
         {QStringLiteral("a h:mm"), QStringLiteral("h") + ratio + QStringLiteral("mm")},
         {QStringLiteral("HH:mm"), QStringLiteral("HH") + ratio + QStringLiteral("mm")},
         {QStringLiteral("H.mm"), QStringLiteral("H.mm")},
+        // Nor seconds, which some cultures' short form has.
+        {QStringLiteral("HH:mm:ss"), QStringLiteral("HH") + ratio + QStringLiteral("mm")},
+        {QStringLiteral("h:mm:ss AP"), QStringLiteral("h") + ratio + QStringLiteral("mm")},
         // Quoted letters are text, not a designator.
         {QStringLiteral("H 'a' mm"), QStringLiteral("H 'a' mm")},
     };

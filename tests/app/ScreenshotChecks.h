@@ -21,6 +21,16 @@ inline QRect ShownRect(const QQuickItem* item, const QImage& image) {
     return rect.toAlignedRect() & image.rect();
 }
 
+// The item of that name under `root` in the visual tree (where a Repeater's
+// and a popup's items are), depth first.
+inline QQuickItem* FindItem(QQuickItem* root, const QString& name) {
+    if (!root) return nullptr;
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = FindItem(child, name)) return found;
+    return nullptr;
+}
+
 // The colour most of the rectangle shows: what its text and marks stand on.
 inline QColor Dominant(const QImage& image, const QRect& rect) {
     std::map<QRgb, int> counts;

@@ -101,7 +101,11 @@ TEST_F(ShellScreenshotTest, TheShellIsDrawnWideAndNarrowInLightAndDark) {
         EXPECT_EQ(image.width(), shot.width);
         EXPECT_EQ(Brightmere::Test::IsDark(Brightmere::Test::Dominant(image, image.rect())), shot.dark);
         EXPECT_THAT(Brightmere::Test::FaintTexts(window->contentItem(), image, 4.5), testing::IsEmpty());
-        auto item = [&](const char* name) { return window->findChild<QQuickItem*>(QLatin1String(name)); };
+        // Declared items by their object name; a Repeater's in the visual tree.
+        auto item = [&](const char* name) {
+            auto* declared = window->findChild<QQuickItem*>(QLatin1String(name));
+            return declared ? declared : Brightmere::Test::FindItem(window->contentItem(), QLatin1String(name));
+        };
         // An icon button a person can press stands out as a text would need to.
         for (const char* name : {"menuButton", "backButton", "homeButton"}) {
             auto* button = item(name);
@@ -112,7 +116,9 @@ TEST_F(ShellScreenshotTest, TheShellIsDrawnWideAndNarrowInLightAndDark) {
         ASSERT_NE(item("pane"), nullptr);
         const bool drawer = shot.then == Then::OpenDrawer;
         EXPECT_EQ(item("pane")->isVisible(), wide || drawer) << "the pane stands beside the pages only when wide";
-        EXPECT_EQ(item("menuButton")->isVisible(), !wide) << "a narrow window opens its pages from a button";
+        // An overlay page is left by the back button only.
+        const bool overlay = shot.then == Then::OpenOverlay;
+        EXPECT_EQ(item("menuButton")->isVisible(), !wide && !overlay) << "a narrow window opens its pages from a button";
         if (shot.then == Then::OpenDrawer) {
             // The drawer lists the pages over the left of the window.
             int shownEntries = 0;
@@ -135,7 +141,13 @@ TEST_F(ShellScreenshotTest, TheShellIsDrawnWideAndNarrowInLightAndDark) {
         if (shot.then == Then::OpenOverlay) {
             ASSERT_NE(item("overlayPane"), nullptr);
             EXPECT_TRUE(item("overlayPane")->isVisible());
-            EXPECT_EQ(Brightmere::Test::ShownRect(item("overlayPane"), image), image.rect()) << "the overlay covers the window";
+            // It covers everything below the title strip, the pages' list included.
+            const QRect covered = Brightmere::Test::ShownRect(item("overlayPane"), image);
+            EXPECT_EQ(covered.left(), 0);
+            EXPECT_EQ(covered.right(), image.rect().right());
+            EXPECT_EQ(covered.bottom(), image.rect().bottom());
+            EXPECT_LE(covered.top(), Brightmere::Test::ShownRect(item("titleStrip"), image).bottom() + 1);
+            EXPECT_TRUE(item("backButton")->isVisible());
         }
         EXPECT_TRUE(image.save(folder + QLatin1Char('/') + QString::fromLatin1(shot.name) + QStringLiteral(".png")));
     }

@@ -61,7 +61,7 @@ TestCase {
         compare(preview.controller.systemLayerTemplate, "LockscreenSystemPreviewLayer")
         const time = findChild(preview, "LockscreenTime")
         verify(time !== null)
-        verify(/^\d{1,2}[:.]\d{2}$/.test(time.text), time.text)
+        verify(/^\d{1,2}[:.\u2236]\d{2}$/.test(time.text), time.text)
         verify(findChild(preview, "LockscreenDate").text.length > 0)
         preview.hasSystemLayer = false
         compare(preview.controller.systemLayerTemplate, "")
