@@ -6,7 +6,8 @@ import Brightmere.Pages
 import Brightmere.Testing
 import "PageItems.js" as PageItems
 
-// The desktop-background page over its real view model and settings in the
+// The desktop-background page (and, for what each row stores, the lock
+// screen's) over its real view model and settings in the
 // run's temporary home. The daily sources' services stand on a loopback
 // server that answers 503, so their choices stay on this machine.
 TestCase {
@@ -23,6 +24,16 @@ TestCase {
     Component {
         id: background
         BackgroundPage { width: 1000; height: 1600 }
+    }
+    Component {
+        id: lockscreen
+        LockscreenPage { width: 1000; height: 1600 }
+    }
+    // The page a case opens and the settings it stores in; the desktop's unless a row says.
+    readonly property var desktopTarget: ({ component: background, container: "BackgroundSettings" })
+    property var target: desktopTarget
+    function init() {
+        target = desktopTarget
     }
 
     function find(item, name) {
@@ -125,14 +136,14 @@ TestCase {
 
     // ---- What each row stores, read back as the next visit reads it.
 
-    // The keys the page's rows store, in the desktop background's settings.
+    // The keys the page's rows store, in the target's settings.
     readonly property var storedKeys: ["SelectedOption", "PictureFitOption", "HasOverlayDescription", "FillColor",
         "ChangeTimeSelectedOption", "CustomChangeTime", "SlideshowTimingOption", "IsRecursiveSlideshow",
         "IsRandomSlideshow", "DelayUpdateExpireDate"]
     // The roaming choice lives in the roaming part, the pause in the local one.
     function stored(key) {
         const part = { RoamingState: "roaming", DelayUpdateExpireDate: "local" }[key]
-        return store.value("BackgroundSettings", key, part || "")
+        return store.value(target.container, key, part || "")
     }
     function snapshot() {
         const values = {}
@@ -145,7 +156,7 @@ TestCase {
         page.Closing()
         page.destroy()
         wait(0)
-        const fresh = createTemporaryObject(background, testCase)
+        const fresh = createTemporaryObject(target.component, testCase)
         waitForRendering(fresh)
         return fresh
     }
@@ -225,7 +236,7 @@ TestCase {
     }
 
     function test_eachRowStoresWhatThePersonChose_data() {
-        return [
+        const rows = [
             { tag: "source", header: "TargetPage_Source/Header", kind: "combo", key: "SelectedOption", selected: "selectedSourceItem", source: 0 },
             { tag: "fit", header: "TargetPage_Fit/Header", kind: "combo", key: "PictureFitOption", selected: "selectedPictureFitItem", source: 0 },
             { tag: "text on the picture", header: "TargetPage_Overlay/Header", kind: "switch", key: "HasOverlayDescription", source: 0 },
@@ -238,9 +249,17 @@ TestCase {
             { tag: "shuffle", header: "TargetPage_Shuffle/Header", kind: "switch", key: "IsRandomSlideshow", source: 3 },
             { tag: "roaming", header: "TargetPage_Roaming/Header", kind: "switch", key: "RoamingState", source: 0 },
         ]
+        // Both target pages, each over its own settings.
+        const targets = [desktopTarget, { component: lockscreen, container: "LockscreenSettings" }]
+        const cases = []
+        for (const t of targets)
+            for (const row of rows)
+                cases.push(Object.assign({}, row, { tag: t.container + ", " + row.tag, target: t }))
+        return cases
     }
     function test_eachRowStoresWhatThePersonChose(data) {
-        let page = createTemporaryObject(background, testCase)
+        target = data.target
+        let page = createTemporaryObject(target.component, testCase)
         waitForRendering(page)
         prepare(page.viewModel, data)
         waitForRendering(page)
