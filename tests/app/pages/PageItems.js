@@ -23,3 +23,13 @@ function findWhere(item, test) {
 function rowOf(page, header) {
     return findWhere(page, it => it.header === header && it.hasOwnProperty("isClickEnabled"))
 }
+
+// Types `text` over what `field` holds, as a person does, and confirms it
+// with Return; `test` is the TestCase that sends the keys.
+function typeInto(test, field, text) {
+    field.forceActiveFocus()
+    field.selectAll()
+    test.keyClick(Qt.Key_Delete)
+    for (const ch of text) test.keyClick(ch)
+    test.keyClick(Qt.Key_Return)
+}

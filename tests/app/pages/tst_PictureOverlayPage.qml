@@ -55,13 +55,6 @@ TestCase {
         wait(0)
         return open()
     }
-    function typeInto(field, text) {
-        field.forceActiveFocus()
-        field.selectAll()
-        keyClick(Qt.Key_Delete)
-        for (const ch of text) keyClick(ch)
-        keyClick(Qt.Key_Return)
-    }
     function control(page, name) {
         const found = PageItems.findByName(page, name)
         verify(found, name)
@@ -101,12 +94,12 @@ TestCase {
             break
         }
         case "number":
-            typeInto(PageItems.findByName(c, "NumberField"), String(data.typed))
+            PageItems.typeInto(testCase, PageItems.findByName(c, "NumberField"), String(data.typed))
             compare(c.value, data.typed)
             break
         case "colour":
             mouseClick(c)
-            typeInto(findChild(c, "HexField"), data.typed)
+            PageItems.typeInto(testCase, findChild(c, "HexField"), data.typed)
             keyClick(Qt.Key_Escape)
             break
         }

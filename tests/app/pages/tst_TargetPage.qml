@@ -192,13 +192,6 @@ TestCase {
         verify(found, data.header + " has its control")
         return found
     }
-    function typeInto(field, text) {
-        field.forceActiveFocus()
-        field.selectAll()
-        keyClick(Qt.Key_Delete)
-        for (const ch of text) keyClick(ch)
-        keyClick(Qt.Key_Return)
-    }
     // A person's change of the row; gives what the store should hold then.
     function change(page, data, target) {
         const vm = page.viewModel
@@ -216,14 +209,14 @@ TestCase {
             return !was
         }
         if (data.kind === "colour") {
-            typeInto(target, data.typed)
+            PageItems.typeInto(testCase, target, data.typed)
             return data.stored
         }
         // An hour later, or earlier, in the same half of the day: typed as the locale writes it.
         const was = vm.customChangeTime.getHours()
         const hour = was % 12 === 11 ? was - 1 : was + 1
         const box = PageItems.findByName(target, "HourBox")
-        typeInto(box.contentItem, box.textFromValue(target.uses12Hours ? ((hour + 11) % 12) + 1 : hour))
+        PageItems.typeInto(testCase, box.contentItem, box.textFromValue(target.uses12Hours ? ((hour + 11) % 12) + 1 : hour))
         return hour * 60 + vm.customChangeTime.getMinutes()
     }
     function shown(page, data) {

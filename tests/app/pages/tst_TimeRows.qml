@@ -58,13 +58,6 @@ TestCase {
         verify(found, "the page shows its time row")
         return found
     }
-    function typeInto(field, text) {
-        field.forceActiveFocus()
-        field.selectAll()
-        keyClick(Qt.Key_Delete)
-        for (const ch of text) keyClick(ch)
-        keyClick(Qt.Key_Return)
-    }
 
     function test_theHourIsShownAndTakenAsTheLocaleWritesIt_data() {
         const times = [
@@ -97,7 +90,7 @@ TestCase {
         compare(period.visible, data.period >= 0)
         if (data.period >= 0) compare(period.currentText, [Qt.locale(data.locale).amText, Qt.locale(data.locale).pmText][data.period])
 
-        typeInto(hours.contentItem, data.typed)
+        PageItems.typeInto(testCase, hours.contentItem, data.typed)
         compare(store.value(row.container, row.key), data.after[0] * 60 + data.after[1])
         page = reopen(page, row)
         const again = PageItems.findByName(picker(page), "HourBox")
