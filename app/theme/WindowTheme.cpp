@@ -8,14 +8,15 @@ namespace Quorvel::BrightmereApp::Themes {
 namespace {
 QColor C(const char* name) { return QColor(QLatin1String(name)); }
 
-// Near GNOME's own colours, so the window sits well on its desktop.
+// Near GNOME's own colours, so the window sits well on its desktop; the
+// selection's blue is the darker one that white text reads on (4.6:1).
 const WindowTheme::Colors kLight{C("#f6f5f4"), C("#241f31"), C("#ffffff"), C("#f3f2f1"), C("#241f31"),
-                                 C("#edecea"), C("#241f31"), C("#ffffff"), C("#3584e4"), C("#ffffff"),
+                                 C("#edecea"), C("#241f31"), C("#ffffff"), C("#1c71d8"), C("#ffffff"),
                                  C("#1a5fb4"), C("#813d9c"), C("#353535"), C("#ffffff"), C("#77767b"),
                                  C("#ffffff"), C("#e6e5e3"), C("#c0bfbc"), C("#9a9996"), C("#5e5c64"),
                                  C("#929195"), C("#26a269"), C("#c01c28")};
 const WindowTheme::Colors kDark{C("#242424"), C("#f6f5f4"), C("#1e1e1e"), C("#2a2a2a"), C("#f6f5f4"),
-                                C("#363636"), C("#f6f5f4"), C("#ffffff"), C("#3584e4"), C("#ffffff"),
+                                C("#363636"), C("#f6f5f4"), C("#ffffff"), C("#1c71d8"), C("#ffffff"),
                                 C("#99c1f1"), C("#dc8add"), C("#f6f5f4"), C("#241f31"), C("#9a9996"),
                                 C("#4a4a4a"), C("#404040"), C("#5a5a5a"), C("#161616"), C("#000000"),
                                 C("#838385"), C("#57e389"), C("#ff7b63")};

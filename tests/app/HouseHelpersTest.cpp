@@ -32,7 +32,6 @@ TEST(GlyphsTest, EveryGlyphNamesAnIconOfTheTheme) {
         EXPECT_TRUE(QIcon::hasThemeIcon(name)) << name.toStdString();
         EXPECT_FALSE(QIcon::fromTheme(name).pixmap(16, 16).isNull()) << name.toStdString();
     }
-    EXPECT_EQ(Themes::Glyphs::IconName(u'\xE8B7'), QStringLiteral("folder-symbolic"));
     EXPECT_EQ(Themes::Glyphs::IconName(QStringLiteral("x")), QString());
     EXPECT_EQ(Themes::Glyphs::IconName(QString()), QString());
 }

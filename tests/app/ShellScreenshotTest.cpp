@@ -3,12 +3,15 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <functional>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <memory>
 
 #include "app/shell/WindowContent.h"
 #include "app/theme/WindowLook.h"
 #include "app/theme/WindowTheme.h"
+#include "tests/app/ScreenshotChecks.h"
 #include "tests/support/AppDataHome.h"
 #include "tests/support/WaitUntil.h"
 
@@ -17,7 +20,10 @@ namespace {
 namespace Themes = Quorvel::BrightmereApp::Themes;
 
 // Renders the shell wide and narrow, light and dark, to PNG files in
-// screenshots/ of the test's folder, and checks that something was drawn.
+// screenshots/ of the test's folder, and reads each picture as a person
+// would: the window in the theme asked for, every text readable on what it
+// stands on, the icon buttons visible, and the pane, drawer, trail or overlay
+// where the width and the step put them.
 class ShellScreenshotTest : public Brightmere::Test::AppDataHomeTest {};
 
 const char* kWindow = R"(
@@ -98,12 +104,56 @@ TEST_F(ShellScreenshotTest, TheShellIsDrawnWideAndNarrowInLightAndDark) {
         const QImage image = window->grabWindow();
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(image.width(), shot.width);
-        // Something beside the background was drawn.
-        const QRgb corner = image.pixel(image.width() - 1, image.height() - 1);
-        int differing = 0;
-        for (int y = 0; y < image.height(); y += 7)
-            for (int x = 0; x < image.width(); x += 7) differing += image.pixel(x, y) != corner;
-        EXPECT_GT(differing, 20);
+        EXPECT_EQ(Brightmere::Test::IsDark(Brightmere::Test::Dominant(image, image.rect())), shot.dark);
+        EXPECT_THAT(Brightmere::Test::FaintTexts(window->contentItem(), image, 4.5), testing::IsEmpty());
+        // Declared items by their object name; a Repeater's in the visual tree.
+        auto item = [&](const char* name) {
+            auto* declared = window->findChild<QQuickItem*>(QLatin1String(name));
+            return declared ? declared : Brightmere::Test::FindItem(window->contentItem(), QLatin1String(name));
+        };
+        // An icon button a person can press stands out as a text would need to.
+        for (const char* name : {"menuButton", "backButton", "homeButton"}) {
+            auto* button = item(name);
+            if (!button || !button->isVisible() || !button->isEnabled()) continue;
+            EXPECT_GE(Brightmere::Test::Ink(image, Brightmere::Test::ShownRect(button, image)), 3.0) << name;
+        }
+        const bool wide = shot.width >= 900;
+        ASSERT_NE(item("pane"), nullptr);
+        const bool drawer = shot.then == Then::OpenDrawer;
+        EXPECT_EQ(item("pane")->isVisible(), wide || drawer) << "the pane stands beside the pages only when wide";
+        // An overlay page is left by the back button only.
+        const bool overlay = shot.then == Then::OpenOverlay;
+        EXPECT_EQ(item("menuButton")->isVisible(), !wide && !overlay) << "a narrow window opens its pages from a button";
+        if (shot.then == Then::OpenDrawer) {
+            // The drawer lists the pages over the left of the window.
+            int shownEntries = 0;
+            std::function<void(QQuickItem*)> count = [&](QQuickItem* it) {
+                if (it->objectName().startsWith(QLatin1String("menuEntry_")) && it->isVisible() &&
+                    !Brightmere::Test::ShownRect(it, image).isEmpty()) {
+                    ++shownEntries;
+                    EXPECT_LT(Brightmere::Test::ShownRect(it, image).left(), shot.width / 2);
+                }
+                for (QQuickItem* child : it->childItems()) count(child);
+            };
+            count(item("pane"));
+            EXPECT_GE(shownEntries, 4) << "the drawer shows the pages";
+        }
+        if (shot.then == Then::OpenSubPage) {
+            // The trail leads back to the first page; the sub-page's own title ends it.
+            ASSERT_NE(item("crumb_0"), nullptr);
+            EXPECT_TRUE(item("crumb_0")->isVisible()) << "the trail shows the page the sub-page came from";
+        }
+        if (shot.then == Then::OpenOverlay) {
+            ASSERT_NE(item("overlayPane"), nullptr);
+            EXPECT_TRUE(item("overlayPane")->isVisible());
+            // It covers everything below the title strip, the pages' list included.
+            const QRect covered = Brightmere::Test::ShownRect(item("overlayPane"), image);
+            EXPECT_EQ(covered.left(), 0);
+            EXPECT_EQ(covered.right(), image.rect().right());
+            EXPECT_EQ(covered.bottom(), image.rect().bottom());
+            EXPECT_LE(covered.top(), Brightmere::Test::ShownRect(item("titleStrip"), image).bottom() + 1);
+            EXPECT_TRUE(item("backButton")->isVisible());
+        }
         EXPECT_TRUE(image.save(folder + QLatin1Char('/') + QString::fromLatin1(shot.name) + QStringLiteral(".png")));
     }
     Themes::WindowTheme::Instance()->SetRequestedTheme(Themes::ElementTheme::Default);

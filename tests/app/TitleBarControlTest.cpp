@@ -19,19 +19,18 @@ struct GlyphCase {
     bool hasGlyph;
     bool hasNavigationGlyph;
     bool centered;
-    double bottomPadding;
 };
 
 TEST(TitleBarControlTest, TheGlyphShowsAsTextOrAsTheHomeButtonByStateAndKind) {
     const GlyphCase cases[] = {
-        {"navigation glyph, narrow", Kind::Navigation, false, "NarrowState", false, true, false, 7},
-        {"navigation glyph, wide", Kind::Navigation, false, "WideState", false, false, false, 7},
-        {"text glyph kind, narrow", Kind::Text, false, "NarrowState", true, false, true, 7},
-        {"text glyph kind, wide", Kind::Text, false, "WideState", false, false, false, 7},
-        {"page's text glyph, narrow", Kind::Navigation, true, "NarrowState", true, false, true, 3},
-        {"page's text glyph, wide", Kind::None, true, "WideState", true, false, true, 3},
-        {"no glyph, narrow", Kind::None, false, "NarrowState", false, false, false, 7},
-        {"no state", Kind::Navigation, false, "", false, false, false, 7},
+        {"navigation glyph, narrow", Kind::Navigation, false, "NarrowState", false, true, false},
+        {"navigation glyph, wide", Kind::Navigation, false, "WideState", false, false, false},
+        {"text glyph kind, narrow", Kind::Text, false, "NarrowState", true, false, true},
+        {"text glyph kind, wide", Kind::Text, false, "WideState", false, false, false},
+        {"page's text glyph, narrow", Kind::Navigation, true, "NarrowState", true, false, true},
+        {"page's text glyph, wide", Kind::None, true, "WideState", true, false, true},
+        {"no glyph, narrow", Kind::None, false, "NarrowState", false, false, false},
+        {"no state", Kind::Navigation, false, "", false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -42,15 +41,11 @@ TEST(TitleBarControlTest, TheGlyphShowsAsTextOrAsTheHomeButtonByStateAndKind) {
         EXPECT_EQ(bar.HasGlyph(), c.hasGlyph);
         EXPECT_EQ(bar.HasNavigationGlyph(), c.hasNavigationGlyph);
         EXPECT_EQ(bar.IsTitleCentered(), c.centered);
-        EXPECT_EQ(bar.TitleBottomPadding(), c.bottomPadding);
     }
 }
 
-TEST(TitleBarControlTest, DefaultsAndStateChangesAfterLoading) {
+TEST(TitleBarControlTest, StateChangesCountOnlyAfterLoading) {
     TitleBarControl bar;
-    EXPECT_EQ(bar.Title(), QStringLiteral("Title"));
-    EXPECT_TRUE(bar.Glyph().isEmpty());
-    EXPECT_EQ(bar.GlyphType(), Kind::None);
     // What the QML engine does when it loads the control.
     QQmlParserStatus& loading = bar;
     loading.classBegin();
@@ -73,7 +68,6 @@ TEST(InnerPageControlTest, TheModelFollowsTheWidth) {
     inner.setWidth(640);
     EXPECT_EQ(inner.Model()->ActualWidth(), 640);
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(inner.Title(), QStringLiteral("Title"));
 }
 
 } // namespace

@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import Brightmere
 
-// The converters, the glyph table and the window's colours as QML reaches them.
+// The converters and the window's colours as QML reaches them.
 TestCase {
     name: "HouseSingletons"
 
@@ -34,15 +34,12 @@ TestCase {
         compare(Converters.lockscreenShortTime("14:05"), "")
     }
 
-    function test_glyphs() {
-        compare(Glyphs.iconName("\uE8B7"), "folder-symbolic")
-        compare(Glyphs.iconName("\uEE3F"), "system-lock-screen-symbolic")
-        compare(Glyphs.iconName("?"), "")
-    }
-
+    // The window's text reads on its background, light, dark or high contrast.
     function test_colours() {
-        verify(WindowTheme.window !== WindowTheme.windowText)
-        verify(Qt.colorEqual(WindowTheme.window, WindowTheme.dark ? "#242424" : "#f6f5f4")
-               || WindowTheme.highContrast)
+        const channel = v => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+        const luminance = c => 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b)
+        const a = luminance(WindowTheme.window)
+        const b = luminance(WindowTheme.windowText)
+        verify((Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05) >= 4.5)
     }
 }

@@ -69,6 +69,15 @@ TEST_F(TargetPagesTest, TheDailyArchivePickedWithTheMouseIsWhatTheDesktopShowsFi
                                 "Fit to the screen\tcombo box")),
               "ok");
     EXPECT_EQ(Do(QStringLiteral("named")), "ok");
+
+    // Apply now, pressed, hands the day's picture to the desktop again, as a new file.
+    ASSERT_EQ(Do(QStringLiteral("click push button\tApply now")), "ok");
+    ASSERT_TRUE(WaitUntil([&] { return GnomeDesktop::ShownBackground() != shown; }, kRunMs))
+        << "Apply now handed nothing to the desktop" << Requests();
+    const auto again = Read(GnomeDesktop::ShownBackground());
+    EXPECT_EQ(again.width(), 1920);
+    EXPECT_LT(Average(again, 0, 520, 40, 40)[0], 30);
+    EXPECT_GT(Average(again, 1880, 520, 40, 40)[0], 225);
 }
 
 TEST_F(TargetPagesTest, NextPictureOnTheLockScreensSlideshowChangesWhatTheLockerShows) {

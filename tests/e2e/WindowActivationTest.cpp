@@ -1,16 +1,20 @@
 // The window's one instance per session and the roads into it, with real
 // processes on a private session bus: a second `brightmere` hands its
-// request to the first and ends; a notification's foreground action, taken
+// request to the first and ends; the desktop's Activate (or a second start)
+// shows a window the bus started hidden; a notification's foreground action, taken
 // by the real task host, starts the closed window on the source's route,
 // through the bus's activation of the window's name or, where the name is
 // not activatable, by starting the program.
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <algorithm>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -18,6 +22,7 @@
 #include "platform/AppData/ApplicationData.h"
 #include "platform/Notifications/TaskHostNotifier.h"
 #include "platform/Tasks/TaskHostProtocol.h"
+#include "tests/e2e/VirtualDisplay.h"
 #include "tests/platform/NotificationTestSupport.h"
 #include "tests/support/AppDataHome.h"
 #include "tests/support/PrivateBus.h"
@@ -68,6 +73,17 @@ QStringList WindowArguments() {
     QStringList arguments = QString::fromLocal8Bit(cmdline.readAll()).split(QChar(0), Qt::SkipEmptyParts);
     if (!arguments.isEmpty()) arguments.removeFirst();
     return arguments;
+}
+
+// What the bus starts from now on runs with these variables, as a desktop
+// session tells its bus.
+bool SetActivationEnvironment(const QMap<QString, QString>& variables) {
+    qDBusRegisterMetaType<QMap<QString, QString>>();
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"),
+        QStringLiteral("UpdateActivationEnvironment"));
+    call << QVariant::fromValue(variables);
+    return QDBusConnection::sessionBus().call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
 }
 
 class WindowActivationTest : public AppDataHomeTest {
@@ -215,6 +231,68 @@ TEST_F(WindowActivationTest, ANotificationsForegroundActionStartsTheClosedWindow
 TEST_F(WindowActivationTest, WhereTheWindowIsNotActivatableTheHostStartsItsProgram) {
     StartSession(false);
     ExpectClosedWindowStartsOnTheDailySourceRoute({"--toast-activation", "daily-bing"});
+}
+
+TEST_F(WindowActivationTest, ActivateShowsTheWindowThatTheBusStartedHidden) {
+    VirtualDisplay display;
+    ASSERT_FALSE(display.Name().isEmpty()) << "no display of the test's own";
+    StartSession(true);
+    ASSERT_TRUE(SetActivationEnvironment({{"DISPLAY", display.Name()}, {"QT_QPA_PLATFORM", "xcb"}}));
+    // What the bus starts later in this process gets no display that is gone.
+    struct Restore {
+        ~Restore() { SetActivationEnvironment({{"QT_QPA_PLATFORM", "offscreen"}}); }
+    } restore;
+    auto shown = [&] {
+        const uint pid = WindowPid();
+        const auto pids = display.ShownWindowPids();
+        return pid > 0 && std::find(pids.begin(), pids.end(), pid) != pids.end();
+    };
+
+    struct Case {
+        const char* road;
+        std::function<void()> activate;
+    };
+    const std::vector<Case> cases{
+        // How GNOME and KDE start a launcher's DBusActivatable program and bring it up.
+        {"the desktop's Activate",
+         [&] {
+             QDBusMessage call = QDBusMessage::createMethodCall(
+                 kWindow, QLatin1String(TaskHostProtocol::AppPath), QStringLiteral("org.freedesktop.Application"),
+                 QStringLiteral("Activate"));
+             call << QVariantMap();
+             const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, kStartMs);
+             EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+         }},
+        // A person starting the program again hands it an Activate.
+        {"a second start",
+         [&] {
+             QProcess second;
+             auto environment = QProcessEnvironment::systemEnvironment();
+             environment.insert(QStringLiteral("DISPLAY"), display.Name());
+             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+             second.setProcessEnvironment(environment);
+             second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+             second.start(QStringLiteral(WINDOW_PROGRAM), {});
+             ASSERT_TRUE(second.waitForFinished(kStartMs));
+             EXPECT_EQ(second.exitCode(), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        // The bus starts the window for a call that is not an activation: it shows nothing.
+        QDBusMessage ask = WindowCall(QStringLiteral("com.quorvel.Brightmere.Window"), QStringLiteral("Routes"));
+        ask.setAutoStartService(true);
+        QDBusConnection::sessionBus().call(ask, QDBus::Block, kStartMs);
+        ASSERT_TRUE(PrivateBus::WaitForName(kWindow, kStartMs)) << "the bus never started the window";
+        ASSERT_EQ(WindowArguments(), QStringList{"--gapplication-service"});
+        // Its answer comes from its running event loop: its start-up is through.
+        WindowRoutes();
+        EXPECT_FALSE(shown()) << "the window showed before it was activated";
+
+        c.activate();
+        EXPECT_TRUE(WaitUntil(shown, kStartMs)) << "no window of the program was mapped";
+        EndWindow();
+    }
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // Renders the window's scenes to PNG files to look at: every scene light and
-// dark, wide (1100 x 720) and narrow (600 x 720).
+// dark, at 480 x 800, 1280 x 800 and 1920 x 1080.
 //
 // The scene contract: a scene is a file tests/app/screenshots/scenes/<Name>.qml whose root is an
 // Item that fills its parent. The tool puts it in the program's own window
@@ -27,7 +27,7 @@
 // the picture services are a loopback archive: nothing leaves the machine.
 // A scene with a `pictureUrl` property is given a picture file to show (the
 // same drawn picture).
-// The files are <Name>-<light|dark>-<wide|narrow>.png in the output folder.
+// The files are <Name>-<light|dark>-<width>x<height>.png in the output folder.
 //
 // Usage: brightmere-screenshots SCENES_DIR OUTPUT_DIR [NAME…]
 #include <QDir>
@@ -258,9 +258,10 @@ bool Render(const QFileInfo& scene, bool dark, QSize size, const QString& outDir
     SettleUntilIdle(screenshot);
     Settle(600);
     const QImage image = window->grabWindow();
-    const QString name = QStringLiteral("%1/%2-%3-%4.png")
-                             .arg(outDir, scene.completeBaseName(), dark ? QStringLiteral("dark") : QStringLiteral("light"),
-                                  size.width() >= 1000 ? QStringLiteral("wide") : QStringLiteral("narrow"));
+    const QString name = QStringLiteral("%1/%2-%3-%4x%5.png")
+                             .arg(outDir, scene.completeBaseName(), dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                             .arg(size.width())
+                             .arg(size.height());
     const bool saved = !image.isNull() && image.save(name);
     std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(name));
     if (auto* open = Dialogs::DialogPresenter::Instance()->current()) open->hide();
@@ -318,7 +319,7 @@ int main(int argc, char** argv) {
     for (const QFileInfo& scene : scenes) {
         if (!wanted.isEmpty() && !wanted.contains(scene.completeBaseName())) continue;
         for (bool dark : {false, true})
-            for (QSize size : {QSize(1100, 720), QSize(600, 720)})
+            for (QSize size : {QSize(480, 800), QSize(1280, 800), QSize(1920, 1080)})
                 if (!Render(scene, dark, size, outDir, screenshot)) ++failures;
     }
     return failures == 0 ? 0 : 1;

@@ -2,25 +2,29 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QIcon>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QQmlApplicationEngine>
-#include <QQmlComponent>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
+#include <algorithm>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <set>
 
+#include "app/theme/WindowLook.h"
+#include "app/theme/WindowTheme.h"
+#include "tests/app/ScreenshotChecks.h"
 #include "tests/support/AppDataHome.h"
 #include "tests/support/WaitUntil.h"
 
 namespace {
 
-// Renders the controls' scenes in a light and a dark window and keeps the
-// pictures in the build folder (screenshots/controls/), to be looked at.
+namespace Themes = Quorvel::BrightmereApp::Themes;
+
+// Renders the controls' scenes in the program's window, light and dark, keeps
+// the pictures in the build folder (screenshots/controls/), and reads them:
+// the theme asked for, every text readable, the previews showing the photo.
 class ControlsScreenshotTest : public Brightmere::Test::AppDataHomeTest {
 protected:
     // Beside this file's folder; a relative file name is one from the build
@@ -56,63 +60,36 @@ protected:
         return path;
     }
 
-    QImage Render(const QString& scene, bool dark, const QVariantMap& properties = {}) {
-        QQmlApplicationEngine engine;
+    // The scene in the program's own window, in the theme asked for; the
+    // window stays open for the checks (null when the scene did not load).
+    QQuickWindow* Render(QQmlApplicationEngine& engine, const QString& scene, bool dark,
+                         const QVariantMap& properties = {}) {
+        Themes::WindowTheme::Instance()->SetRequestedTheme(dark ? Themes::ElementTheme::Dark : Themes::ElementTheme::Light);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        const QByteArray window = QByteArrayLiteral(
-            "import QtQuick\nimport QtQuick.Controls\n"
-            "ApplicationWindow {\n"
-            "  width: 900; height: 760; visible: true\n"
-            "  property bool dark: false\n"
-            "  palette.window: dark ? '#2b2b2b' : '#f3f3f3'\n"
-            "  palette.windowText: dark ? '#e8e8e8' : '#1a1a1a'\n"
-            "  palette.base: dark ? '#353535' : '#ffffff'\n"
-            "  palette.alternateBase: dark ? '#3c3c3c' : '#f7f7f7'\n"
-            "  palette.text: dark ? '#e8e8e8' : '#1a1a1a'\n"
-            "  palette.button: dark ? '#3d3d3d' : '#fbfbfb'\n"
-            "  palette.buttonText: dark ? '#e8e8e8' : '#1a1a1a'\n"
-            "  palette.mid: dark ? '#5a5a5a' : '#c8c8c8'\n"
-            "  palette.dark: dark ? '#1e1e1e' : '#a0a0a0'\n"
-            "  palette.light: dark ? '#4a4a4a' : '#ffffff'\n"
-            "  palette.highlight: '#3584e4'\n"
-            "  palette.highlightedText: '#ffffff'\n"
-            "  palette.placeholderText: dark ? '#9a9a9a' : '#707070'\n"
-            "  property alias loader: loader\n"
-            "  Loader { id: loader; anchors.fill: parent }\n"
-            "}\n");
-        engine.loadData(window);
-        if (engine.rootObjects().isEmpty()) return {};
+        engine.loadData(QByteArrayLiteral("import QtQuick\nimport Brightmere\n"
+                                          "ProgramWindow {\n"
+                                          "  width: 900; height: 760; visible: true\n"
+                                          "  property alias loader: loader\n"
+                                          "  Loader { id: loader; anchors.fill: parent }\n"
+                                          "}\n"));
+        if (engine.rootObjects().isEmpty()) return nullptr;
         auto* root = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-        root->setProperty("dark", dark);
+        if (!root) return nullptr;
         auto* loader = root->property("loader").value<QObject*>();
         loader->setProperty("source", QUrl::fromLocalFile(SceneDir() + "/" + scene));
-        EXPECT_TRUE(Brightmere::Test::WaitUntil([&] { return loader->property("status").toInt() == 1; }));
+        if (!Brightmere::Test::WaitUntil([&] { return loader->property("status").toInt() == 1; })) return nullptr;
         if (auto* item = loader->property("item").value<QObject*>())
             for (auto it = properties.begin(); it != properties.end(); ++it) item->setProperty(it.key().toUtf8(), it.value());
-        // Let pictures decode and layouts settle.
-        int frames = 0;
-        QObject::connect(root, &QQuickWindow::frameSwapped, root, [&] { ++frames; });
-        Brightmere::Test::WaitUntil([&] { return frames > 10; }, 3000);
-        QImage shot = root->grabWindow();
-        return shot;
-    }
-
-    static int Colours(const QImage& image) {
-        std::set<QRgb> colours;
-        for (int y = 0; y < image.height(); y += 7)
-            for (int x = 0; x < image.width(); x += 7) colours.insert(image.pixel(x, y));
-        return static_cast<int>(colours.size());
+        if (!Brightmere::Test::WaitUntil([&] { return root->isExposed(); })) return nullptr;
+        return root;
     }
 };
 
-TEST_F(ControlsScreenshotTest, ScenesRenderInLightAndDark) {
-    QQuickStyle::setStyle(QStringLiteral("Fusion"));
-    // The desktop's icon theme; offscreen there is none unless named.
-    if (QIcon::themeName().isEmpty()) {
-        QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << QStringLiteral("/usr/share/icons"));
-        QIcon::setThemeName(QStringLiteral("Adwaita"));
-    }
+TEST_F(ControlsScreenshotTest, ScenesReadInLightAndDark) {
+    Themes::PrepareWindowLook();
     const QString picture = MakePicture();
+    const QImage photo(picture);
+    ASSERT_FALSE(photo.isNull());
     struct Scene {
         const char* file;
         QVariantMap properties;
@@ -125,14 +102,43 @@ TEST_F(ControlsScreenshotTest, ScenesRenderInLightAndDark) {
     for (const auto& s : scenes) {
         for (bool dark : {false, true}) {
             SCOPED_TRACE(std::string(s.file) + (dark ? " dark" : " light"));
-            const QImage shot = Render(QLatin1String(s.file), dark, s.properties);
-            ASSERT_FALSE(shot.isNull());
-            // Something is drawn: more than a blank window's few colours.
-            EXPECT_GT(Colours(shot), 20);
+            QQmlApplicationEngine engine;
+            QQuickWindow* window = Render(engine, QLatin1String(s.file), dark, s.properties);
+            ASSERT_NE(window, nullptr) << "the scene did not load";
+            // The previews show the photo itself where their mock desktop leaves it bare:
+            // its sky at the top right, its hill at the bottom right.
+            std::vector<QQuickItem*> previews;
+            for (auto* item : window->findChildren<QQuickItem*>())
+                if (item->property("showsPicture").isValid() && item->property("pictureImage").isValid()) previews.push_back(item);
+            if (QLatin1String(s.file) == QLatin1String("SystemPreview.qml")) {
+                ASSERT_EQ(previews.size(), 2u);
+                for (auto* preview : previews)
+                    ASSERT_TRUE(Brightmere::Test::WaitUntil([&] {
+                        auto* image = qobject_cast<QQuickItem*>(preview->property("pictureImage").value<QObject*>());
+                        return preview->property("showsPicture").toBool() && image && image->property("status").toInt() == 1 &&
+                               image->opacity() >= 1.0;
+                    })) << "the preview never showed the picture";
+            }
+            ASSERT_TRUE(Brightmere::Test::WaitUntil([&] { return !window->grabWindow().isNull(); }));
+            const QImage shot = window->grabWindow();
+            EXPECT_EQ(Brightmere::Test::IsDark(Brightmere::Test::Dominant(shot, shot.rect())), dark) << "the theme asked for";
+            auto isPreview = [&](QQuickItem* item) { return std::find(previews.begin(), previews.end(), item) != previews.end(); };
+            EXPECT_THAT(Brightmere::Test::FaintTexts(window->contentItem(), shot, 4.5, isPreview), testing::IsEmpty());
+            for (auto* preview : previews) {
+                const QRect r = Brightmere::Test::ShownRect(preview, shot);
+                for (const QPointF at : {QPointF(0.85, 0.2), QPointF(0.85, 0.8)}) {
+                    const QColor seen = shot.pixelColor(r.left() + int(at.x() * r.width()), r.top() + int(at.y() * r.height()));
+                    const QColor meant = photo.pixelColor(int(at.x() * photo.width()), int(at.y() * photo.height()));
+                    EXPECT_NEAR(seen.red(), meant.red(), 40) << at.x() << "," << at.y();
+                    EXPECT_NEAR(seen.green(), meant.green(), 40) << at.x() << "," << at.y();
+                    EXPECT_NEAR(seen.blue(), meant.blue(), 40) << at.x() << "," << at.y();
+                }
+            }
             const QString name = QString::fromLatin1(s.file).chopped(4) + (dark ? "-dark.png" : "-light.png");
             EXPECT_TRUE(shot.save(OutputDir() + "/" + name));
         }
     }
+    Themes::WindowTheme::Instance()->SetRequestedTheme(Themes::ElementTheme::Default);
 }
 
 } // namespace

@@ -20,6 +20,7 @@ TestCase {
     DailySourceServer {
         id: server
     }
+    StoredSettings { id: store }
 
     Component {
         id: bingPage
@@ -70,8 +71,8 @@ TestCase {
 
     function sources() {
         return [
-            { tag: "archive", page: bingPage, model: bingModel },
-            { tag: "Spotlight", page: spotlightPage, model: spotlightModel },
+            { tag: "archive", page: bingPage, model: bingModel, container: "BingSettings" },
+            { tag: "Spotlight", page: spotlightPage, model: spotlightModel, container: "WinSpotlightSettings" },
         ]
     }
 
@@ -250,5 +251,42 @@ TestCase {
             ++steps
         }
         compare(testCase.Window.activeFocusItem, link)
+    }
+
+    // Each switch stores its own key and no other, and the next visit shows it.
+    function test_eachSwitchStoresItsOwnKey_data() {
+        const rows = [
+            { row: "alertRow", key: "IsThrowAlertWhenNewImageAvailableEnabled" },
+            { row: "autosaveRow", key: "IsAutosaveImage" },
+            { row: "tileRow", key: "IsAppTileUseDailyImage" },
+            { row: "roamingRow", key: "RoamingState", part: "roaming" },
+        ]
+        const cases = []
+        for (const source of sources())
+            for (const row of rows)
+                cases.push(Object.assign({}, source, row, { tag: source.tag + ", " + row.row }))
+        return cases
+    }
+    function test_eachSwitchStoresItsOwnKey(data) {
+        const keys = ["IsThrowAlertWhenNewImageAvailableEnabled", "IsAutosaveImage", "IsAppTileUseDailyImage"]
+        const read = key => String(key === "RoamingState" ? store.value(data.container, key, "roaming")
+                                                          : store.value(data.container, key))
+        let page = open(data.page)
+        tryVerify(() => idle(page.viewModel), 15000, "the first sync has ended")
+        const before = {}
+        for (const key of keys.concat(["RoamingState"])) before[key] = read(key)
+        const sw = inRow(page, data.row, "switch")
+        verify(sw.visible && sw.enabled, data.row)
+        const was = sw.checked
+        press(sw, Qt.Key_Space)
+        compare(sw.checked, !was)
+        compare(read(data.key), String(!was), data.key)
+        for (const key in before)
+            if (key !== data.key) compare(read(key), before[key], key + " stays")
+        page.Closing()
+        page.destroy()
+        wait(0)
+        page = open(data.page)
+        compare(inRow(page, data.row, "switch").checked, !was, "the next visit shows it")
     }
 }

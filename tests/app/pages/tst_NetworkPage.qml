@@ -13,6 +13,8 @@ TestCase {
     height: 700
     when: windowShown
 
+    StoredSettings { id: store }
+
     Component {
         id: pageComponent
         NetworkPage {
@@ -57,13 +59,25 @@ TestCase {
         compare(sw.checked, true)
     }
 
-    function test_loadingWritesNothingBackAndNoCellularHidesItsRow() {
+    // What another process stored is what the switches show; the test bus
+    // has no modem, so the cellular row stays hidden.
+    function test_theSwitchesShowWhatIsStored_data() {
+        return [
+            { tag: "all on", metered: true, cellular: true, roaming: true },
+            { tag: "all off", metered: false, cellular: false, roaming: false },
+            { tag: "mixed", metered: false, cellular: true, roaming: true },
+        ]
+    }
+    function test_theSwitchesShowWhatIsStored(data) {
+        store.setValue("NetworkSettings", "RoamingState", data.roaming, "bool", "roaming")
+        store.setValue("NetworkSettings", "DoNotUseMeteredConnection", data.metered, "bool")
+        store.setValue("NetworkSettings", "DoNotUseCellularConnection", data.cellular, "bool")
         const page = createTemporaryObject(pageComponent, this)
-        // The test bus has no modem: the cellular row stays hidden.
+        waitForRendering(page)
+        compare(findByName(findByName(page, "meteredRow"), "switch").checked, data.metered)
+        compare(findByName(findByName(page, "cellularRow"), "switch").checked, data.cellular)
+        compare(findByName(findByName(page, "roamingRow"), "switch").checked, data.roaming)
         verify(!findByName(page, "cellularRow").visible)
-        compare(page.viewModel.doNotUseCellularConnection, false)
-        // Settings roam unless the user turned it off.
-        compare(page.viewModel.isRoamingEnabled, true)
     }
 
     function test_afterClosingTheSwitchesWriteNothing() {

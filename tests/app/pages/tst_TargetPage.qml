@@ -4,26 +4,39 @@ import QtTest
 import Brightmere
 import Brightmere.Pages
 import Brightmere.Testing
+import "PageItems.js" as PageItems
 
-// The desktop-background page over its real view model and settings. No
-// choice here needs the network: the online sources are left alone.
+// The desktop-background page (and, for what each row stores, the lock
+// screen's) over its real view model and settings in the
+// run's temporary home. The daily sources' services stand on a loopback
+// server that answers 503, so their choices stay on this machine.
 TestCase {
+    id: testCase
     name: "TargetPage"
     visible: true
     width: 1000
-    height: 800
+    height: 1600
     when: windowShown
+
+    DailySourceServer { id: server }
+    StoredSettings { id: store }
+    DialogHost { id: dialogs }
+    TestDesktop { id: desktop }
 
     Component {
         id: background
-        BackgroundPage { width: 1000; height: 800 }
+        BackgroundPage { width: 1000; height: 1600 }
     }
     Component {
         id: lockscreen
-        LockscreenPage { width: 1000; height: 800 }
+        LockscreenPage { width: 1000; height: 1600 }
     }
-    DialogHost { id: dialogs }
-    TestDesktop { id: desktop }
+    // The page a case opens and the settings it stores in; the desktop's unless a row says.
+    readonly property var desktopTarget: ({ component: background, container: "BackgroundSettings" })
+    property var target: desktopTarget
+    function init() {
+        target = desktopTarget
+    }
     // The session's own desktop again after each case.
     function cleanup() { desktop.restore() }
 
@@ -90,16 +103,22 @@ TestCase {
         compare(box.currentText, page.viewModel.selectedSourceItem.name)
     }
 
-    function test_widePreviewNeedsRoomFor320PixelsOfSettings() {
+    // The preview stands beside the settings while they keep 320 px, else above them.
+    function test_thePreviewMovesAboveTheSettingsWhenTheyWouldBeNarrow() {
         const page = createTemporaryObject(background, this)
         pickSource(page, 0)
+        const preview = find(page, "preview")
+        const source = find(page, "sourceRow")
+        const at = item => item.mapToItem(page, 0, 0)
         // The preview is as wide as the display makes it.
-        const preview = find(page, "preview").implicitWidth
-        verify(preview > 0)
-        page.width = preview + 320
-        verify(page.widePreview)
-        page.width = preview + 319
-        verify(!page.widePreview)
+        verify(preview.implicitWidth > 0)
+        page.width = preview.implicitWidth + 320
+        waitForRendering(page)
+        verify(at(preview).x >= at(source).x + source.width, "beside")
+        verify(at(preview).y < at(source).y + source.height, "level with them")
+        page.width = preview.implicitWidth + 319
+        waitForRendering(page)
+        verify(at(preview).y + preview.height <= at(source).y, "above")
     }
 
     function test_thePauseMenuOffersTheGroupThatApplies() {
@@ -123,6 +142,166 @@ TestCase {
         page.Closing()
         pickSource(page, 3)
         compare(page.viewModel.selectedSourceItem.key, 0)
+    }
+
+    // ---- What each row stores, read back as the next visit reads it.
+
+    // The keys the page's rows store, in the target's settings.
+    readonly property var storedKeys: ["SelectedOption", "PictureFitOption", "HasOverlayDescription", "FillColor",
+        "ChangeTimeSelectedOption", "CustomChangeTime", "SlideshowTimingOption", "IsRecursiveSlideshow",
+        "IsRandomSlideshow", "DelayUpdateExpireDate"]
+    // The roaming choice lives in the roaming part, the pause in the local one.
+    function stored(key) {
+        const part = { RoamingState: "roaming", DelayUpdateExpireDate: "local" }[key]
+        return store.value(target.container, key, part || "")
+    }
+    function snapshot() {
+        const values = {}
+        for (const key of storedKeys) values[key] = String(stored(key))
+        values.RoamingState = String(stored("RoamingState"))
+        return values
+    }
+    // The page as the shell leaves it, and a new visit's page.
+    function reopen(page) {
+        page.Closing()
+        page.destroy()
+        wait(0)
+        const fresh = createTemporaryObject(target.component, testCase)
+        waitForRendering(fresh)
+        return fresh
+    }
+    function itemOf(vm, list, key) {
+        const items = vm[list]
+        for (let i = 0; i < items.length; ++i)
+            if (items[i].key === key) return items[i]
+        return null
+    }
+    // What the test sets up before the row, through the view model.
+    function prepare(vm, data) {
+        if (data.source !== undefined) vm.selectedSourceItem = itemOf(vm, "sourceItems", data.source)
+        if (data.fit !== undefined) vm.selectedPictureFitItem = itemOf(vm, "pictureFitItems", data.fit)
+        if (data.changeTime !== undefined) vm.selectedChangeTimeItem = itemOf(vm, "changeTimeItems", data.changeTime)
+    }
+    function control(page, data) {
+        const header = Strings.get(data.header)
+        if (data.kind === "colour") {
+            const expander = PageItems.findWhere(page, it => it.header === header && it.hasOwnProperty("expanded"))
+            verify(expander, data.header)
+            expander.expanded = true
+            return PageItems.findWhere(expander, it => it.objectName === "HexField")
+        }
+        const row = PageItems.rowOf(page, header)
+        verify(row, data.header)
+        verify(row.visible, data.header + " is shown")
+        const kinds = {
+            combo: it => it.hasOwnProperty("currentIndex") && it.hasOwnProperty("textRole"),
+            switch: it => it.hasOwnProperty("checked") && it.hasOwnProperty("trackColor"),
+            time: it => it.hasOwnProperty("uses12Hours"),
+        }
+        const found = PageItems.findWhere(row, kinds[data.kind])
+        verify(found, data.header + " has its control")
+        return found
+    }
+    // A person's change of the row; gives what the store should hold then.
+    function change(page, data, target) {
+        const vm = page.viewModel
+        if (data.kind === "combo") {
+            target.forceActiveFocus()
+            const before = target.currentIndex
+            keyClick(before + 1 < target.count ? Qt.Key_Down : Qt.Key_Up)
+            verify(target.currentIndex !== before, "the pick moved")
+            return vm[data.selected].key
+        }
+        if (data.kind === "switch") {
+            const was = target.checked
+            mouseClick(target)
+            compare(target.checked, !was)
+            return !was
+        }
+        if (data.kind === "colour") {
+            PageItems.typeInto(testCase, target, data.typed)
+            return data.stored
+        }
+        // An hour later, or earlier, in the same half of the day: typed as the locale writes it.
+        const was = vm.customChangeTime.getHours()
+        const hour = was % 12 === 11 ? was - 1 : was + 1
+        const box = PageItems.findByName(target, "HourBox")
+        PageItems.typeInto(testCase, box.contentItem, box.textFromValue(target.uses12Hours ? ((hour + 11) % 12) + 1 : hour))
+        return hour * 60 + vm.customChangeTime.getMinutes()
+    }
+    function shown(page, data) {
+        const target = control(page, data)
+        const vm = page.viewModel
+        if (data.kind === "combo") return target.currentText === vm[data.selected].name ? vm[data.selected].key : "(" + target.currentText + ")"
+        if (data.kind === "switch") return target.checked
+        if (data.kind === "colour") return "#FF" + target.text.replace("#", "").toUpperCase()
+        return vm.customChangeTime.getHours() * 60 + vm.customChangeTime.getMinutes()
+    }
+
+    function test_eachRowStoresWhatThePersonChose_data() {
+        const rows = [
+            { tag: "source", header: "TargetPage_Source/Header", kind: "combo", key: "SelectedOption", selected: "selectedSourceItem", source: 0 },
+            { tag: "fit", header: "TargetPage_Fit/Header", kind: "combo", key: "PictureFitOption", selected: "selectedPictureFitItem", source: 0 },
+            { tag: "text on the picture", header: "TargetPage_Overlay/Header", kind: "switch", key: "HasOverlayDescription", source: 0 },
+            { tag: "fill colour", header: "TargetPage_FillColor/Header", kind: "colour", key: "FillColor", source: 0, fit: 1,
+              typed: "#12AB9F", stored: "#FF12AB9F" },
+            { tag: "change time", header: "TargetPage_ChangeTime/Header", kind: "combo", key: "ChangeTimeSelectedOption", selected: "selectedChangeTimeItem", source: 1 },
+            { tag: "time of the change", header: "TargetPage_Time/Header", kind: "time", key: "CustomChangeTime", source: 1, changeTime: 1 },
+            { tag: "slideshow interval", header: "TargetPage_Interval/Header", kind: "combo", key: "SlideshowTimingOption", selected: "selectedTimingItem", source: 3 },
+            { tag: "subfolders", header: "TargetPage_Subfolders/Header", kind: "switch", key: "IsRecursiveSlideshow", source: 3 },
+            { tag: "shuffle", header: "TargetPage_Shuffle/Header", kind: "switch", key: "IsRandomSlideshow", source: 3 },
+            { tag: "roaming", header: "TargetPage_Roaming/Header", kind: "switch", key: "RoamingState", source: 0 },
+        ]
+        // Both target pages, each over its own settings.
+        const targets = [desktopTarget, { component: lockscreen, container: "LockscreenSettings" }]
+        const cases = []
+        for (const t of targets)
+            for (const row of rows)
+                cases.push(Object.assign({}, row, { tag: t.container + ", " + row.tag, target: t }))
+        return cases
+    }
+    function test_eachRowStoresWhatThePersonChose(data) {
+        target = data.target
+        let page = createTemporaryObject(target.component, testCase)
+        waitForRendering(page)
+        prepare(page.viewModel, data)
+        waitForRendering(page)
+        const before = snapshot()
+        const expected = change(page, data, control(page, data))
+
+        // Stored under its own key, and nothing else of the page changed.
+        compare(stored(data.key), expected, data.key)
+        const after = snapshot()
+        for (const key in before)
+            if (key !== data.key) compare(after[key], before[key], key + " stays")
+
+        // The next visit shows it.
+        page = reopen(page)
+        compare(shown(page, data), expected)
+        compare(stored(data.key), expected, data.key)
+    }
+
+    function test_thePauseButtonStoresThePauseAndResumeTakesItAway() {
+        let page = createTemporaryObject(background, testCase)
+        waitForRendering(page)
+        prepare(page.viewModel, { source: 3 })
+        waitForRendering(page)
+        compare(stored("DelayUpdateExpireDate"), undefined)
+        const primary = PageItems.findByName(find(page, "pauseButton"), "PrimaryButton")
+        verify(primary.visible)
+        mouseClick(primary)
+        const until = stored("DelayUpdateExpireDate")
+        verify(until instanceof Date, "a pause is stored")
+        const days = (until.getTime() - Date.now()) / 86400000
+        verify(days > 6.9 && days < 7.1, "for a week: " + days)
+
+        page = reopen(page)
+        const pause = find(page, "pauseButton")
+        compare(pause.text, Strings.get("PauseResume/Text"))
+        mouseClick(PageItems.findByName(pause, "PrimaryButton"))
+        compare(stored("DelayUpdateExpireDate"), undefined)
+        page = reopen(page)
+        verify(find(page, "pauseButton").text !== Strings.get("PauseResume/Text"))
     }
 
     // Each settings row opens the desktop's own panel for its target; a
