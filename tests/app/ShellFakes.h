@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "app/App.h"
@@ -13,6 +14,7 @@
 #include "app/services/LauncherService.h"
 #include "app/services/NavigationService.h"
 #include "app/services/StoreServicesHelper.h"
+#include "app/services/WindowCapabilities.h"
 #include "core/Telemetry.h"
 
 namespace Brightmere::Test {
@@ -144,6 +146,12 @@ private:
     QStringList names_;
     Quorvel::BrightmereApp::Platform::Event<const Quorvel::BrightmereApp::Core::TelemetryEventArgs&>::Subscription
         subscription_;
+};
+
+// Whether a donation can be made here, as a build with or without a payment page answers.
+struct CanGive {
+    explicit CanGive(bool can) { Quorvel::BrightmereApp::Services::WindowCapabilities::OverridePurchases(can); }
+    ~CanGive() { Quorvel::BrightmereApp::Services::WindowCapabilities::OverridePurchases(std::nullopt); }
 };
 
 } // namespace Brightmere::Test

@@ -205,6 +205,7 @@ TEST_F(AboutPagesTest, TheLanguageListKeepsItsSelectionAcrossRefreshes) {
 }
 
 TEST_F(AboutPagesTest, TheDonationSwitchesHideAndShowTheMenuEntry) {
+    const Brightmere::Test::CanGive can(true); // a build whose payment page takes a donation
     auto* general = Data::Settings::GeneralSettingsContainer();
     general->SetIsDonationMenuActivated(true);
     ViewModels::NavigationViewModel menu;

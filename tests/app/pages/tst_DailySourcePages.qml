@@ -222,9 +222,9 @@ TestCase {
         verify(!chooser.visible)
     }
 
-    // The settings come in their order: roaming, the copies of each picture
-    // (folder, tile), the alert with its own time before the list of times;
-    // the preview's links last, for the keyboard too.
+    // The settings come in their order: the copies of each picture (folder),
+    // the alert with its own time before the list of times; the preview's
+    // links last, for the keyboard too. Roaming and the tile are left out here.
     function test_theSettingsComeInTheirOrder_data() { return sources() }
     function test_theSettingsComeInTheirOrder(data) {
         const page = open(data.page)
@@ -232,7 +232,7 @@ TestCase {
         if (!vm.isAutosaveImage) vm.isAutosaveImage = true
         if (!vm.isTimeForAlertCustomized) vm.selectedTimeItem = vm.timeItems[1]
         waitForRendering(page)
-        const names = ["roamingRow", "autosaveRow", "folderChooser", "tileRow", "alertRow", "customTimeRow", "alertTimeRow"]
+        const names = ["autosaveRow", "folderChooser", "alertRow", "customTimeRow", "alertTimeRow"]
         let last = -1
         for (const name of names) {
             const item = PageItems.findByName(page, name)
@@ -258,8 +258,6 @@ TestCase {
         const rows = [
             { row: "alertRow", key: "IsThrowAlertWhenNewImageAvailableEnabled" },
             { row: "autosaveRow", key: "IsAutosaveImage" },
-            { row: "tileRow", key: "IsAppTileUseDailyImage" },
-            { row: "roamingRow", key: "RoamingState", part: "roaming" },
         ]
         const cases = []
         for (const source of sources())

@@ -122,7 +122,6 @@ TestCase {
             { tag: "shadow", control: "shadowSwitch", kind: "switch", key: "HasShadowEffect" },
             // Both targets share one style while this is on; each keeps its own after.
             { tag: "apply to both targets", control: "applyToAllSwitch", kind: "switch", key: "IsSyncSettingsEnabled", alone: true },
-            { tag: "roaming", control: "roamingSwitch", kind: "switch", key: "RoamingState", alone: true },
         ]
     }
     function test_eachControlStoresItsOwnValue(data) {

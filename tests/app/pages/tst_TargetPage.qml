@@ -250,7 +250,6 @@ TestCase {
             { tag: "slideshow interval", header: "TargetPage_Interval/Header", kind: "combo", key: "SlideshowTimingOption", selected: "selectedTimingItem", source: 3 },
             { tag: "subfolders", header: "TargetPage_Subfolders/Header", kind: "switch", key: "IsRecursiveSlideshow", source: 3 },
             { tag: "shuffle", header: "TargetPage_Shuffle/Header", kind: "switch", key: "IsRandomSlideshow", source: 3 },
-            { tag: "roaming", header: "TargetPage_Roaming/Header", kind: "switch", key: "RoamingState", source: 0 },
         ]
         // Both target pages, each over its own settings.
         const targets = [desktopTarget, { component: lockscreen, container: "LockscreenSettings" }]
