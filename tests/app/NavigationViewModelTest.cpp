@@ -17,6 +17,7 @@
 #include "platform/AppData/ApplicationData.h"
 #include "platform/SettingsValue.h"
 #include "platform/Notifications/TileStore.h"
+#include "tests/app/ShellFakes.h"
 #include "tests/app/ShellPages.h"
 #include "tests/support/AppDataHome.h"
 #include "tests/support/WaitUntil.h"
@@ -113,22 +114,16 @@ TEST_F(NavigationViewModelTest, TheEntriesComeInTheirFixedOrderWithTheirPages) {
     }
 }
 
-// Whether a donation can be made here, as a build with or without a payment page answers.
-struct CanGive {
-    explicit CanGive(bool can) { Services::WindowCapabilities::OverridePurchases(can); }
-    ~CanGive() { Services::WindowCapabilities::OverridePurchases(std::nullopt); }
-};
-
 TEST_F(NavigationViewModelTest, WhereNothingCanBeGivenTheDonationEntryIsLeftOut) {
     Data::Settings::GeneralSettingsContainer()->SetIsDonationMenuActivated(true);
-    const CanGive cannot(false);
+    const Brightmere::Test::CanGive cannot(false);
     EXPECT_FALSE(NavigationViewModel().GetMenu(PageKey::Donation)->IsVisible());
     // The user's choice stays stored.
     EXPECT_TRUE(Data::Settings::GeneralSettingsContainer()->IsDonationMenuActivated());
 }
 
 TEST_F(NavigationViewModelTest, TheDonationEntryShowsWhenSwitchedOnOrWhileItsPageIsShown) {
-    const CanGive can(true);
+    const Brightmere::Test::CanGive can(true);
     EXPECT_TRUE(NavigationViewModel().GetMenu(PageKey::Donation)->IsVisible());
     Data::Settings::GeneralSettingsContainer()->SetIsDonationMenuActivated(false);
     {

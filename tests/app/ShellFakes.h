@@ -13,9 +13,19 @@
 #include "app/services/LauncherService.h"
 #include "app/services/NavigationService.h"
 #include "app/services/StoreServicesHelper.h"
+#include "app/services/WindowCapabilities.h"
 #include "core/Telemetry.h"
 
 namespace Brightmere::Test {
+
+// Whether a donation can be made here, as a build with or without a payment
+// page answers, for as long as a case runs.
+struct CanGive {
+    explicit CanGive(bool can) { Quorvel::BrightmereApp::Services::WindowCapabilities::OverridePurchases(can); }
+    ~CanGive() { Quorvel::BrightmereApp::Services::WindowCapabilities::OverridePurchases(std::nullopt); }
+    CanGive(const CanGive&) = delete;
+    CanGive& operator=(const CanGive&) = delete;
+};
 
 class FakeRootFrame : public QObject, public Quorvel::BrightmereApp::IRootFrame {
     Q_OBJECT

@@ -205,6 +205,8 @@ TEST_F(AboutPagesTest, TheLanguageListKeepsItsSelectionAcrossRefreshes) {
 }
 
 TEST_F(AboutPagesTest, TheDonationSwitchesHideAndShowTheMenuEntry) {
+    // A build with a payment page, where the entry can lead somewhere.
+    const Brightmere::Test::CanGive can(true);
     auto* general = Data::Settings::GeneralSettingsContainer();
     general->SetIsDonationMenuActivated(true);
     ViewModels::NavigationViewModel menu;
