@@ -33,15 +33,35 @@ QString LocalPath(const QUrl& chosen) {
     return {};
 }
 
+QStringList Globs(const QStringList& types) {
+    QStringList globs;
+    for (const QString& type : types) globs << Glob(type);
+    return globs;
+}
+
+struct Chosen {
+    QString path;            // empty: none chosen
+    bool byChooser = false;  // the desktop's chooser answered, not Qt's dialog
+};
+
+// The desktop's chooser's answer where it gives one, else that of Qt's
+// dialog `type` made with `properties`.
+QCoro::Task<Chosen> ChooseAsync(QCoro::Task<std::optional<QStringList>> asking, QPointer<QQmlEngine> engine,
+                                QPointer<QQuickWindow> window, QByteArray type, QVariantMap properties) {
+    const std::optional<QStringList> picked = co_await std::move(asking);
+    if (picked) co_return Chosen{picked->value(0), true};
+    auto open = Controls::OpenQuickDialogAsync(engine, window, type, properties);
+    const std::shared_ptr<QObject> dialog = co_await std::move(open);
+    if (!dialog) co_return Chosen{};
+    co_return Chosen{LocalPath(dialog->property("selectedFile").toUrl()), false};
+}
+
 } // namespace
 
 QStringList QuickFilePickers::NameFilters(const S::FileSavePickerOptions& options) {
     QStringList filters;
-    for (const auto& [label, types] : options.fileTypeChoices) {
-        QStringList globs;
-        for (const QString& type : types) globs << Glob(type);
-        filters << QStringLiteral("%1 (%2)").arg(label, globs.join(u' '));
-    }
+    for (const auto& [label, types] : options.fileTypeChoices)
+        filters << QStringLiteral("%1 (%2)").arg(label, Globs(types).join(u' '));
     return filters;
 }
 
@@ -55,20 +75,11 @@ QCoro::Task<S::StorageFilePtr> QuickFilePickers::PickSingleFileAsync(const S::Fi
     request.title = Text(QStringLiteral("FileDialog_OpenTitle"));
     request.currentFolder = start.toLocalFile();
     if (!globs.isEmpty()) request.filters.push_back({Text(QStringLiteral("FileDialog_Pictures")), globs});
-    auto asking = S::PortalFileChooser::OpenFileAsync(request);
-    const std::optional<QStringList> picked = co_await std::move(asking);
-    QString chosen;
-    if (picked) {
-        if (picked->isEmpty()) co_return {};
-        chosen = picked->first();
-    } else {
-        QVariantMap properties{{QStringLiteral("currentFolder"), start}, {QStringLiteral("title"), request.title}};
-        if (!globs.isEmpty()) properties.insert(QStringLiteral("nameFilters"), QStringList{globs.join(u' ')});
-        auto open = Controls::OpenQuickDialogAsync(engine_, window_, QByteArrayLiteral("FileDialog {}"), properties);
-        const std::shared_ptr<QObject> dialog = co_await std::move(open);
-        if (!dialog) co_return {};
-        chosen = LocalPath(dialog->property("selectedFile").toUrl());
-    }
+    QVariantMap properties{{QStringLiteral("currentFolder"), start}, {QStringLiteral("title"), request.title}};
+    if (!globs.isEmpty()) properties.insert(QStringLiteral("nameFilters"), QStringList{globs.join(u' ')});
+    auto choosing = ChooseAsync(S::PortalFileChooser::OpenFileAsync(request), engine_, window_,
+                                QByteArrayLiteral("FileDialog {}"), properties);
+    const QString chosen = (co_await std::move(choosing)).path;
     if (chosen.isEmpty()) co_return {};
     auto opening = S::StorageFile::GetFileFromPathAsync(chosen);
     co_return co_await std::move(opening);
@@ -95,34 +106,21 @@ QCoro::Task<S::StorageFilePtr> QuickFilePickers::PickSaveFileAsync(const S::File
     request.acceptLabel = Text(QStringLiteral("FileDialog_Save"));
     request.currentFolder = start.toLocalFile();
     request.currentName = options.suggestedFileName;
-    for (const auto& [label, types] : options.fileTypeChoices) {
-        QStringList globs;
-        for (const QString& type : types) globs << Glob(type);
-        request.filters.push_back({label, globs});
-    }
+    for (const auto& [label, types] : options.fileTypeChoices) request.filters.push_back({label, Globs(types)});
     // The desktop's own chooser first.
-    auto asking = S::PortalFileChooser::SaveFileAsync(request);
-    const std::optional<QStringList> picked = co_await std::move(asking);
-    QString chosen;
-    if (picked) {
-        if (picked->isEmpty()) co_return {};
-        chosen = picked->first();
-    } else {
-        auto open = Controls::OpenQuickDialogAsync(
-            engine_, window_,
-            QByteArrayLiteral("FileDialog { fileMode: FileDialog.SaveFile; options: FileDialog.DontConfirmOverwrite }"),
-            properties);
-        const std::shared_ptr<QObject> dialog = co_await std::move(open);
-        if (!dialog) co_return {};
-        chosen = LocalPath(dialog->property("selectedFile").toUrl());
-    }
+    auto choosing = ChooseAsync(
+        S::PortalFileChooser::SaveFileAsync(request), engine_, window_,
+        QByteArrayLiteral("FileDialog { fileMode: FileDialog.SaveFile; options: FileDialog.DontConfirmOverwrite }"),
+        properties);
+    const Chosen picked = co_await std::move(choosing);
+    QString chosen = picked.path;
     if (chosen.isEmpty()) co_return {};
     // A name typed without its type gets the one asked for.
     if (QFileInfo(chosen).suffix().isEmpty() && !suffix.isEmpty()) chosen += u'.' + suffix;
     const QFileInfo file(chosen);
     auto collision = S::CreationCollisionOption::OpenIfExists;
     // The desktop's chooser asked already for the name it gave; Qt's own is told not to ask.
-    const bool askedByChooser = picked && file.absoluteFilePath() == QFileInfo(picked->first()).absoluteFilePath();
+    const bool askedByChooser = picked.byChooser && file.absoluteFilePath() == QFileInfo(picked.path).absoluteFilePath();
     if (!askedByChooser && file.exists()) {
         // Ask once, here.
         auto ask = Helpers::UIHelper::ShowMessageAsync(

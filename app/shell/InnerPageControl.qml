@@ -27,10 +27,7 @@ InnerPageControlCore {
         else if (bottom > flick.contentY + flick.height)
             flick.contentY = Math.min(bottom - flick.height, Math.max(0, flick.contentHeight - flick.height))
     }
-    Connections {
-        target: inner.Window.window
-        function onActiveFocusItemChanged() { inner.reveal(inner.Window.activeFocusItem) }
-    }
+    Window.onActiveFocusItemChanged: reveal(Window.activeFocusItem)
 
     RowLayout {
         anchors.fill: parent
@@ -38,6 +35,7 @@ InnerPageControlCore {
 
         ScrollView {
             id: scroll
+            objectName: "pageScroll"
             Layout.fillWidth: true
             Layout.fillHeight: true
             contentWidth: availableWidth

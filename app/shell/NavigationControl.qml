@@ -176,6 +176,7 @@ Item {
             Keys.onEnterPressed: shell.entryClicked(item)
             Keys.onMenuPressed: shell.openContextMenu(entry, item, width / 2, height / 2)
 
+            EntryFocusMark { entry: entry }
             TapHandler {
                 acceptedButtons: Qt.RightButton
                 onTapped: (point) => shell.openContextMenu(entry, entry.item, point.position.x, point.position.y)
@@ -187,7 +188,21 @@ Item {
         }
     }
 
+    // Where the keyboard stands in the page list: Fusion marks no focused entry.
+    component EntryFocusMark: Rectangle {
+        required property ItemDelegate entry
+        objectName: "focusMark"
+        anchors.fill: parent
+        anchors.margins: 2
+        radius: 3
+        color: "transparent"
+        border.width: 2
+        border.color: entry.highlighted ? entry.palette.highlightedText : entry.palette.highlight
+        visible: entry.visualFocus
+    }
+
     component FooterEntry: ItemDelegate {
+        id: footerEntry
         property var item: null
         objectName: item ? "footerEntry_" + item.key : ""
         width: parent ? parent.width : implicitWidth
@@ -203,6 +218,7 @@ Item {
         onClicked: shell.entryClicked(item)
         Keys.onReturnPressed: shell.entryClicked(item)
         Keys.onEnterPressed: shell.entryClicked(item)
+        EntryFocusMark { entry: footerEntry }
     }
 
     Pane {

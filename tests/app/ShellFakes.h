@@ -19,6 +19,15 @@
 
 namespace Brightmere::Test {
 
+// Whether a donation can be made here, as a build with or without a payment
+// page answers, for as long as a case runs.
+struct CanGive {
+    explicit CanGive(bool can) { Quorvel::BrightmereApp::Services::WindowCapabilities::OverridePurchases(can); }
+    ~CanGive() { Quorvel::BrightmereApp::Services::WindowCapabilities::OverridePurchases(std::nullopt); }
+    CanGive(const CanGive&) = delete;
+    CanGive& operator=(const CanGive&) = delete;
+};
+
 class FakeRootFrame : public QObject, public Quorvel::BrightmereApp::IRootFrame {
     Q_OBJECT
     Q_PROPERTY(bool isInitialized READ IsInitialized NOTIFY isInitializedChanged)
@@ -146,12 +155,6 @@ private:
     QStringList names_;
     Quorvel::BrightmereApp::Platform::Event<const Quorvel::BrightmereApp::Core::TelemetryEventArgs&>::Subscription
         subscription_;
-};
-
-// Whether a donation can be made here, as a build with or without a payment page answers.
-struct CanGive {
-    explicit CanGive(bool can) { Quorvel::BrightmereApp::Services::WindowCapabilities::OverridePurchases(can); }
-    ~CanGive() { Quorvel::BrightmereApp::Services::WindowCapabilities::OverridePurchases(std::nullopt); }
 };
 
 } // namespace Brightmere::Test

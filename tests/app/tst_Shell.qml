@@ -72,6 +72,21 @@ TestCase {
         compare(part(frame, "backButton").Accessible.role, Accessible.Button)
     }
 
+    // The keyboard's place in the page list shows; a click leaves no mark.
+    function test_theFocusedEntryIsMarked() {
+        const frame = shell(1000)
+        tryVerify(() => shownPage(frame) && shownPage(frame).pageType === "BackgroundPage")
+        const first = menuEntry(frame, entries[0].key)
+        const second = menuEntry(frame, entries[1].key)
+        mouseClick(first)
+        verify(!findChild(first, "focusMark").visible)
+        first.forceActiveFocus(Qt.TabFocusReason)
+        verify(findChild(first, "focusMark").visible)
+        keyClick(Qt.Key_Tab)
+        tryVerify(() => !findChild(first, "focusMark").visible)
+        verify(second.activeFocus === findChild(second, "focusMark").visible)
+    }
+
     function test_escGoesBackAlongTheTrail() {
         const frame = shell(1000)
         tryVerify(() => shownPage(frame) && shownPage(frame).pageType === "BackgroundPage")

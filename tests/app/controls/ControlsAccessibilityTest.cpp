@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "app/controls/AccessiblePress.h"
 #include "tests/support/AppDataHome.h"
 #include "tests/support/WaitUntil.h"
 
@@ -229,4 +230,68 @@ TEST_F(ControlsAccessibilityTest, APreviewIsOnePictureThatHoldsNothingThatSpeaks
         engine_.reset();
         QAccessible::setActive(false);
     }
+}
+
+// Every kind of button the window uses, pressed as a screen reader presses it.
+const QByteArray kButtons = QByteArrayLiteral(R"(
+import QtQuick
+import QtQuick.Controls
+ApplicationWindow {
+    width: 500; height: 400; visible: true
+    Column {
+        Button { objectName: "button"; text: "Next picture"; Accessible.name: text }
+        ToolButton { objectName: "toolButton"; text: "Back"; Accessible.name: text }
+        ItemDelegate { objectName: "entry"; text: "Network"; Accessible.name: text }
+        Switch { objectName: "switch"; text: "Text on the picture"; Accessible.name: text }
+        Button { objectName: "off"; text: "Apply now"; enabled: false; Accessible.name: text }
+        Button {
+            objectName: "withAction"
+            Accessible.name: text
+            action: Action { objectName: "action"; text: "Save a copy" }
+        }
+    }
+}
+)");
+
+// A press through the accessibility bus does what a click does: the
+// button's clicked (or its action), a switch's toggled and new state; on a
+// disabled button nothing.
+TEST_F(ControlsAccessibilityTest, APressDoesWhatAClickDoesOnEveryButton) {
+    Quorvel::BrightmereApp::Controls::InstallAccessiblePress();
+    QAccessible::setActive(true);
+    ASSERT_NE(Load(kButtons), nullptr);
+    const struct {
+        const char* objectName;
+        const char* name;
+        int clicks; // expected clicked signals
+    } cases[] = {
+        {"button", "Next picture", 1}, {"toolButton", "Back", 1}, {"entry", "Network", 1},
+        {"switch", "Text on the picture", 1}, {"off", "Apply now", 0}, {"withAction", "Save a copy", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QQuickItem* button = Item(c.objectName);
+        ASSERT_NE(button, nullptr);
+        QAccessibleInterface* iface = Named(QLatin1String(c.name));
+        ASSERT_NE(iface, nullptr);
+        ASSERT_NE(iface->actionInterface(), nullptr);
+        // The bridge asks for the actions after it has met the control.
+        QCoreApplication::processEvents();
+        QSignalSpy clicked(button, SIGNAL(clicked()));
+        QSignalSpy toggled(button, SIGNAL(toggled()));
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(clicked.count(), c.clicks);
+        if (button->property("checkable").toBool()) {
+            EXPECT_EQ(toggled.count(), 1);
+            EXPECT_TRUE(button->property("checked").toBool());
+        }
+    }
+    auto* action = window_->findChild<QObject*>(QStringLiteral("action"));
+    ASSERT_NE(action, nullptr);
+    QSignalSpy triggered(action, SIGNAL(triggered(QObject*)));
+    QAccessibleInterface* withAction = Named(QStringLiteral("Save a copy"));
+    ASSERT_NE(withAction, nullptr);
+    withAction->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(triggered.count(), 1);
+    QAccessible::setActive(false);
 }

@@ -205,7 +205,8 @@ TEST_F(AboutPagesTest, TheLanguageListKeepsItsSelectionAcrossRefreshes) {
 }
 
 TEST_F(AboutPagesTest, TheDonationSwitchesHideAndShowTheMenuEntry) {
-    const Brightmere::Test::CanGive can(true); // a build whose payment page takes a donation
+    // A build with a payment page, where the entry can lead somewhere.
+    const Brightmere::Test::CanGive can(true);
     auto* general = Data::Settings::GeneralSettingsContainer();
     general->SetIsDonationMenuActivated(true);
     ViewModels::NavigationViewModel menu;
@@ -228,16 +229,14 @@ TEST_F(AboutPagesTest, TheDonationSwitchesHideAndShowTheMenuEntry) {
     EXPECT_FALSE(donation.IsMenuActivated());
     donation.SetIsMenuActivated(true);
     EXPECT_TRUE(general->IsDonationMenuActivated());
-    // The donation page's own switch leaves the menu to its next refresh.
-    QCoreApplication::processEvents();
-    EXPECT_EQ(Calls(QStringLiteral("RefreshMenu")), 1);
+    ASSERT_TRUE(WaitUntil([&] { return Calls(QStringLiteral("RefreshMenu")) == 2; }));
     menu.Refresh();
     EXPECT_TRUE(entry->IsVisible());
 
     // The thank-you box's choice: the menu and the shown page follow.
     DonationItem::SetDonationMenuActivated(false);
     ASSERT_TRUE(WaitUntil([&] {
-        return Calls(QStringLiteral("RefreshMenu")) == 2 && Calls(QStringLiteral("RefreshCurrentView")) == 1;
+        return Calls(QStringLiteral("RefreshMenu")) == 3 && Calls(QStringLiteral("RefreshCurrentView")) == 1;
     }));
     DonationItem::SetDonationMenuActivated(true);
     ASSERT_TRUE(WaitUntil([&] { return Calls(QStringLiteral("RefreshCurrentView")) == 2; }));

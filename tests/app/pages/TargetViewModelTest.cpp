@@ -18,6 +18,7 @@
 #include "platform/WaitFor.h"
 #include "platform/Storage/StorageItems.h"
 #include "tests/support/AppDataHome.h"
+#include "tests/support/GnomeDesktop.h"
 #include "tasks/schedulers/SchedulerMinutes.h"
 #include "tests/support/WaitUntil.h"
 
@@ -143,6 +144,31 @@ TEST_F(TargetViewModelTest, NextChangeTexts) {
         {{Tasks::Schedulers::Never, false, true}, Text("NextRunLabel_RefreshInProgress")},
     };
     for (const auto& row : rows) EXPECT_EQ(TargetViewModel::NextRunText(row.next), row.text);
+}
+
+// A picture changed elsewhere (a background run) moves the next change, and
+// the page's text follows it: "in a moment" does not stay once it came.
+TEST_F(TargetViewModelTest, TheNextChangeTextFollowsAChangeMadeElsewhere) {
+    const Brightmere::Test::GnomeDesktop desktop; // a desktop that shows its background
+    auto* settings = Container(PersonalizationTarget::Background);
+    settings->SetSelectedOption(PictureSourceOption::Slideshow);
+    settings->SetSlideshowTimingOption(SlideshowTimingOption::ThreeHours);
+    RecordingViewModel vm(PersonalizationTarget::Background);
+    // No picture of the slideshow yet: it changes at once.
+    ASSERT_EQ(vm.NextRunLabel(), Text("NextRunLabel_Imminent"));
+
+    const QString path = Home().MakeDir(QStringLiteral("home/Pictures")) + QStringLiteral("/harbour.jpg");
+    QFile(path).open(QIODevice::WriteOnly);
+    auto file = std::make_shared<Core::Storage::WindowsFile>(Platform::Storage::StorageFile::GetFileFromPath(path));
+    auto picture =
+        std::make_shared<Imaging::Pictures::LocalPicture>(file, QSizeF(320, 180), PersonalizationTarget::Background);
+    settings->SetCurrentLocalImage(picture);
+    std::thread([&] { Data::SettingsEvents::ThrowPictureChangedEvent(PersonalizationTarget::Background, picture); })
+        .join();
+    const QString inThreeHours =
+        Core::Resources::LocalizedStrings::Get(QStringLiteral("NextRunLabel_InHours"), QVariantList{3.0});
+    EXPECT_TRUE(Brightmere::Test::WaitUntil([&] { return vm.NextRunLabel() == inThreeHours; }))
+        << vm.NextRunLabel().toStdString();
 }
 
 TEST_F(TargetViewModelTest, TheLabelFollowsTheChosenSourceAndTiming) {

@@ -64,6 +64,35 @@ TestCase {
         return box
     }
 
+    // Tab to a control below the shown part of the page scrolls it into view.
+    function test_theKeyboardsControlIsScrolledIntoView() {
+        const page = createTemporaryObject(background, this, { height: 200 })
+        waitForRendering(page)
+        pickSource(page, 3)
+        const scroll = find(page, "pageScroll")
+        const flick = scroll.contentItem
+        const inside = (item) => { for (let at = item; at; at = at.parent) if (at === scroll) return true; return false }
+        // The page's last control in the keyboard's order (the order comes round again).
+        let last = null
+        let lowest = -1
+        let item = page.nextItemInFocusChain(true)
+        const first = item
+        for (let i = 0; item && i < 300; ++i) {
+            if (inside(item) && item.visible) {
+                const y = item.mapToItem(flick.contentItem, 0, 0).y
+                if (y > lowest) { lowest = y; last = item }
+            }
+            item = item.nextItemInFocusChain(true)
+            if (item === first) break
+        }
+        verify(last, "the page has controls Tab reaches")
+        compare(flick.contentY, 0)
+        last.forceActiveFocus(Qt.TabFocusReason)
+        tryVerify(() => flick.contentY > 0, 2000, "the page scrolled")
+        const at = last.mapToItem(scroll, 0, 0)
+        verify(at.y >= 0 && at.y + last.height <= scroll.height, "the control is in view: " + at.y)
+    }
+
     function test_theSystemsOwnSourceHidesWhatItHides() {
         const page = createTemporaryObject(background, this)
         waitForRendering(page)

@@ -478,16 +478,19 @@ TEST(ThemeAssetsTest, AssetsResolveToTheirVariant) {
                  Platform::FileNotFoundException);
 }
 
+// The four looks of the window.
+struct Look {
+    const char* name;
+    bool dark, highContrast;
+};
+const Look kLooks[] = {{"light", false, false}, {"dark", true, false}, {"light, high contrast", false, true},
+                       {"dark, high contrast", true, true}};
+
 // Fusion draws a field's or a radio circle's rim a shade darker than the
 // control's window colour; given the theme's rim source, that rim stands out
 // from the field and from the window in every look.
 TEST(WindowThemeRim, TheRimShowsInEveryLook) {
-    struct Look {
-        const char* name;
-        bool dark, highContrast;
-    } looks[] = {{"light", false, false}, {"dark", true, false}, {"light, high contrast", false, true},
-                 {"dark, high contrast", true, true}};
-    for (const auto& look : looks) {
+    for (const auto& look : kLooks) {
         SCOPED_TRACE(look.name);
         const auto& colors = Themes::WindowTheme::ColorsFor(look.dark, look.highContrast);
         const QColor rim = Themes::WindowTheme::RimSourceFor(colors, look.dark).darker(150);
@@ -508,12 +511,7 @@ TEST(WindowThemeSurfaces, BordersAndDialogsStandApartInEveryLook) {
                                 float(page.greenF() * (1 - a) + scrim.greenF() * a),
                                 float(page.blueF() * (1 - a) + scrim.blueF() * a));
     };
-    const struct {
-        const char* name;
-        bool dark, highContrast;
-    } looks[] = {{"light", false, false}, {"dark", true, false}, {"light, high contrast", false, true},
-                 {"dark, high contrast", true, true}};
-    for (const auto& look : looks) {
+    for (const auto& look : kLooks) {
         SCOPED_TRACE(look.name);
         const auto& colors = Themes::WindowTheme::ColorsFor(look.dark, look.highContrast);
         const auto& surfaces = Themes::WindowTheme::SurfacesFor(look.dark, look.highContrast);
