@@ -9,9 +9,9 @@
 # so load that drifts on a shared machine weighs on all of them alike.
 # Prints, per tool, the median wall time and CPU time and the largest peak
 # resident memory (GNU time), what the tool does differently from us, then
-# brightmere's time as a multiple of each other tool's: the median of the
-# ratios of the same rounds (aim against Pillow: at most 0.8x the time and
-# 1.0x the memory).
+# brightmere's wall and CPU time as a multiple of each other tool's: the
+# median of the ratios of the same rounds, and their range (aim against
+# Pillow: at most 0.8x the time and 1.0x the memory).
 set -euo pipefail
 fit_once=$1 input=$2 size=$3 rounds=${4:-9}
 
@@ -79,7 +79,7 @@ for round in $(seq "$rounds"); do
         walls[$tool]+="$seconds "
         cpus[$tool]+="$(echo "$user + $system" | bc) "
         (( kib > ${peaks[$tool]:-0} )) && peaks[$tool]=$kib
-        eval "wall_${tool}_${round}=$seconds"
+        eval "wall_${tool}_${round}=$seconds cpu_${tool}_${round}=$(echo "$user + $system" | bc)"
     done
 done
 
@@ -93,14 +93,19 @@ for tool in "${tools[@]}"; do
         "$(echo "scale=1; ${peaks[$tool]} / 1024" | bc)" "${differs[$tool]}" \
         "$(/usr/bin/python3 "$work/sampling.py" "${output[$tool]}")"
 done
-for peer in pillow vipsthumbnail convert; do
-    ratios=()
+# The median of the ratios of one kind (wall, cpu) of the same rounds, and
+# their range.
+ratios() { # kind peer
+    local values=() ours theirs
     for round in $(seq "$rounds"); do
-        ours=$(eval "echo \$wall_brightmere_$round") theirs=$(eval "echo \$wall_${peer}_$round")
-        ratios+=("$(echo "scale=4; $ours / $theirs" | bc)")
+        ours=$(eval "echo \$${1}_brightmere_$round") theirs=$(eval "echo \$${1}_${2}_$round")
+        [ "$(echo "$theirs > 0" | bc)" = 1 ] && values+=("$(echo "scale=4; $ours / $theirs" | bc)")
     done
-    printf 'brightmere / %-13s time %4.2fx (rounds %4.2fx to %4.2fx)  memory %4.2fx\n' "$peer" \
-        "$(median "${ratios[@]}")" "$(printf '%s\n' "${ratios[@]}" | sort -n | head -1)" \
-        "$(printf '%s\n' "${ratios[@]}" | sort -n | tail -1)" \
-        "$(echo "scale=4; ${peaks[brightmere]} / ${peaks[$peer]}" | bc)"
+    [ ${#values[@]} -gt 0 ] || values=(0)
+    printf '%4.2fx (%4.2fx to %4.2fx)' "$(median "${values[@]}")" "$(printf '%s\n' "${values[@]}" | sort -n | head -1)" \
+        "$(printf '%s\n' "${values[@]}" | sort -n | tail -1)"
+}
+for peer in pillow vipsthumbnail convert; do
+    printf 'brightmere / %-13s wall %s  CPU %s  memory %4.2fx\n' "$peer" "$(ratios wall "$peer")" \
+        "$(ratios cpu "$peer")" "$(echo "scale=4; ${peaks[brightmere]} / ${peaks[$peer]}" | bc)"
 done

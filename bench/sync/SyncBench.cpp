@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdlib>
+#include <numeric>
 #include <nlohmann/json.hpp>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -120,6 +121,8 @@ void BM_DailyArchiveChange(benchmark::State& state) {
             break;
         }
     }
+    // The mean has the first change's start-up in it; the median does not.
+    if (!cpus.empty()) state.counters["cpu_s_mean"] = std::accumulate(cpus.begin(), cpus.end(), 0.0) / double(cpus.size());
     std::sort(cpus.begin(), cpus.end());
     if (!cpus.empty()) state.counters["cpu_s_median"] = cpus[cpus.size() / 2];
     state.counters["peak_MiB"] = PeakMiB();
