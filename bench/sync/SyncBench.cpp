@@ -10,11 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdlib>
-#include <numeric>
 #include <nlohmann/json.hpp>
+#include <numeric>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,8 +25,8 @@
 #include "data/Settings.h"
 #include "platform/Paths.h"
 #include "platform/System/HeapTuning.h"
-#include "platform/WaitFor.h"
 #include "platform/System/ImagingEnvironment.h"
+#include "platform/WaitFor.h"
 #include "platform/Wallpaper/UserProfilePersonalizationSettings.h"
 #include "tasks/Internal/PicturesSyncBackgroundTask.h"
 #include "tests/support/HttpFixtureServer.h"
@@ -122,7 +122,8 @@ void BM_DailyArchiveChange(benchmark::State& state) {
         }
     }
     // The mean has the first change's start-up in it; the median does not.
-    if (!cpus.empty()) state.counters["cpu_s_mean"] = std::accumulate(cpus.begin(), cpus.end(), 0.0) / double(cpus.size());
+    if (!cpus.empty())
+        state.counters["cpu_s_mean"] = std::accumulate(cpus.begin(), cpus.end(), 0.0) / double(cpus.size());
     std::sort(cpus.begin(), cpus.end());
     if (!cpus.empty()) state.counters["cpu_s_median"] = cpus[cpus.size() / 2];
     state.counters["peak_MiB"] = PeakMiB();

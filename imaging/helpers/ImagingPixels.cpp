@@ -50,9 +50,9 @@ void Prepare() {
     PrepareCaptionFonts();
 }
 
-const PixelWork kWork{&FitPictureFile, &CreateFittedFile, &ExtendImageSize,  &DrawText,      &BitmapToJpeg,
-                      &DecodeToBitmap, &StoredSize,       &DecodeWhole,      &MarkDecodedWhole, &ForgetDecoded,
-                      &Prepare};
+const PixelWork kWork{&FitPictureFile,   &CreateFittedFile, &ExtendImageSize, &DrawText,
+                      &BitmapToJpeg,     &DecodeToBitmap,   &StoredSize,      &DecodeWhole,
+                      &MarkDecodedWhole, &ForgetDecoded,    &Prepare};
 
 } // namespace
 

@@ -1,7 +1,7 @@
 #include <QCryptographicHash>
 #include <algorithm>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "OnlinePictureSupport.h"
 #include "platform/WaitFor.h"
@@ -161,8 +161,8 @@ TEST_F(PictureDownloadTest, ABrokenDownloadKeepsTheGoodFile) {
         {"a body cut mid-way", cut, false},
         {"a body that is no picture", FixtureResponse::Bytes("<html>not a picture</html>", "image/jpeg"), false},
         {"a body cut mid-way, in a change", cut, true},
-        {"a body that is no picture, in a change",
-         FixtureResponse::Bytes("<html>not a picture</html>", "image/jpeg"), true},
+        {"a body that is no picture, in a change", FixtureResponse::Bytes("<html>not a picture</html>", "image/jpeg"),
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
