@@ -6,6 +6,8 @@
 // limit: what libjpeg-turbo alone takes to decode the file at half its size
 // and to encode a 2560 x 1440 picture, timed in the same rounds, in turn
 // with the step, so that the load of a shared machine weighs on both.
+// Beside them, in the same rounds, libvips alone doing the step's pixel work
+// without its caption and files: what our use of libvips can come down to.
 // The same step as a whole brightmere-task process, as the host starts it
 // when the user comes back (a slideshow timed on the user's presence); aim:
 // at most 0.16 s of wall time. BRIGHTMERE_BENCH_TASK_PROGRAM runs another
@@ -26,6 +28,7 @@
 #include <vector>
 // libjpeg's header needs FILE and size_t declared first.
 #include <jpeglib.h>
+#include <vips/vips8>
 
 #include "BenchPictures.h"
 #include "data/Settings.h"
@@ -128,12 +131,38 @@ bool DecodeAtHalfAndEncode(const QString& path) {
     return size > 0;
 }
 
-// Each round runs the limit and the step in turn; the ratio is the median of
+// libvips on its own: the file decoded at half its size, Lanczos3 to fill
+// 2560 x 1440, the middle cut out and encoded as the step encodes it. Its
+// decoding stops at the last row the cut needs, where the step reads the
+// file to its end. Returns false when libvips fails.
+bool LibvipsAlone(const QString& path) {
+    using vips::VImage;
+    try {
+        const VImage in = VImage::jpegload(QFile::encodeName(path).constData(),
+                                           VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("shrink", 2));
+        const double scale = std::max(2560.0 / in.width(), 1440.0 / in.height());
+        const int width = int(std::lround(in.width() * scale)), height = int(std::lround(in.height() * scale));
+        const VImage filled =
+            in.resize(
+                  double(width) / in.width(),
+                  VImage::option()->set("vscale", double(height) / in.height())->set("kernel", VIPS_KERNEL_LANCZOS3))
+                .extract_area((width - 2560) / 2, (height - 1440) / 2, 2560, 1440);
+        VipsBlob* encoded =
+            filled.jpegsave_buffer(VImage::option()->set("Q", 90)->set("subsample_mode", VIPS_FOREIGN_SUBSAMPLE_ON));
+        const bool ok = VIPS_AREA(encoded)->length > 0;
+        vips_area_unref(VIPS_AREA(encoded));
+        return ok;
+    } catch (const vips::VError&) {
+        return false;
+    }
+}
+
+// Each round runs the limit, libvips alone and the step in turn; the ratio is the median of
 // the rounds' own ratios.
 void BM_SlideshowStep(benchmark::State& state) {
     PrepareSlideshow();
     const QString file = Brightmere::Bench::PhotoLikeJpeg(g_folder, 6000, 4000);
-    std::vector<double> steps, limits, ratios, stepCpus, limitCpus;
+    std::vector<double> steps, limits, ratios, stepCpus, limitCpus, bounds, boundRatios;
     for (auto _ : state) {
         const double limitCpu = CpuSeconds();
         const auto limitStart = std::chrono::steady_clock::now();
@@ -143,6 +172,13 @@ void BM_SlideshowStep(benchmark::State& state) {
         }
         const double limit = Seconds(limitStart);
         limitCpus.push_back((CpuSeconds() - limitCpu) * 1e3);
+
+        const auto boundStart = std::chrono::steady_clock::now();
+        if (!LibvipsAlone(file)) {
+            state.SkipWithError("libvips alone cannot fit the file");
+            break;
+        }
+        const double bound = Seconds(boundStart);
 
         const double stepCpu = CpuSeconds();
         const auto stepStart = std::chrono::steady_clock::now();
@@ -158,10 +194,14 @@ void BM_SlideshowStep(benchmark::State& state) {
         steps.push_back(step * 1e3);
         limits.push_back(limit * 1e3);
         ratios.push_back(step / limit);
+        bounds.push_back(bound * 1e3);
+        boundRatios.push_back(bound / limit);
     }
     state.counters["step_ms_median"] = Median(steps);
     state.counters["limit_ms_median"] = Median(limits);
     state.counters["step_per_limit"] = Median(ratios);
+    state.counters["vips_alone_ms_median"] = Median(bounds);
+    state.counters["vips_alone_per_limit"] = Median(boundRatios);
     state.counters["step_cpu_ms_median"] = Median(stepCpus);
     state.counters["limit_cpu_ms_median"] = Median(limitCpus);
 }
