@@ -58,8 +58,11 @@ Database::Database(const QString& path, Options options) : path_(path) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, options.busyTimeoutMs);
     try {
-        if (options.wal && !options.readOnly && !options.immutable) SwitchToWal(options.busyTimeoutMs);
+        // First: a new file's switch to WAL is a write of its own, and at
+        // NORMAL it waits for the disk once less. A kill loses nothing at
+        // NORMAL either: a commit is in the file before it returns.
         Exec("PRAGMA synchronous=NORMAL");
+        if (options.wal && !options.readOnly && !options.immutable) SwitchToWal(options.busyTimeoutMs);
     } catch (...) {
         sqlite3_close(db_);
         db_ = nullptr;

@@ -2,7 +2,12 @@
 // command runs it: the next file of the folders, its copy into the cache, its
 // metadata, the fit of a 24 MP JPEG to 2560 x 1440 with a caption, the
 // preview, and the hand-over to GNOME's settings (GLib's key-file back end
-// in a temporary home). Aim: at most 120 ms.
+// in a temporary home). Aim: at most 120 ms, and at most 1.25 times its
+// limit: what libjpeg-turbo alone takes to decode the file at half its size
+// and to encode a 2560 x 1440 picture, timed in the same rounds, in turn
+// with the step, so that the load of a shared machine weighs on both.
+// Beside them, in the same rounds, libvips alone doing the step's pixel work
+// without its caption and files: what our use of libvips can come down to.
 // The same step as a whole brightmere-task process, as the host starts it
 // when the user comes back (a slideshow timed on the user's presence); aim:
 // at most 0.16 s of wall time. BRIGHTMERE_BENCH_TASK_PROGRAM runs another
@@ -12,11 +17,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
+// libjpeg's header needs FILE and size_t declared first.
+#include <jpeglib.h>
+#include <vips/vips8>
 
 #include "BenchPictures.h"
 #include "data/Settings.h"
@@ -51,15 +63,149 @@ Data::Containers::IBackgroundSettingsContainer* PrepareSlideshow() {
     return background;
 }
 
-void BM_SlideshowStep(benchmark::State& state) {
-    PrepareSlideshow();
-    for (auto _ : state) {
-        auto task = std::make_shared<Tasks::Internal::SlideshowBackgroundTask>();
-        const bool ok = Platform::WaitFor(task->ExecuteAsync(Data::Enums::PersonalizationTarget::Background, true));
-        if (!ok) state.SkipWithError("the step failed");
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The CPU time of the whole process, all its threads.
+double CpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The step's limit: libjpeg-turbo on its own decodes the file at half its
+// size on one thread (its Huffman data has no restart markers to split it
+// by) and encodes 2560 x 1440 of it at our quality, 4:2:0. No step of ours
+// can take less. Returns false when the file cannot be decoded.
+bool DecodeAtHalfAndEncode(const QString& path) {
+    std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!file) return false;
+    jpeg_decompress_struct in{};
+    jpeg_error_mgr errors{};
+    in.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&in);
+    jpeg_stdio_src(&in, file);
+    jpeg_read_header(&in, TRUE);
+    in.out_color_space = JCS_RGB;
+    in.scale_num = 1;
+    in.scale_denom = 2;
+    jpeg_start_decompress(&in);
+    const unsigned width = in.output_width, height = in.output_height;
+    std::vector<JSAMPLE> pixels(size_t(width) * height * 3);
+    while (in.output_scanline < height) {
+        JSAMPROW row = pixels.data() + size_t(in.output_scanline) * width * 3;
+        jpeg_read_scanlines(&in, &row, 1);
+    }
+    jpeg_finish_decompress(&in);
+    jpeg_destroy_decompress(&in);
+    std::fclose(file);
+
+    jpeg_compress_struct out{};
+    out.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&out);
+    unsigned char* encoded = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&out, &encoded, &size);
+    out.image_width = std::min(width, 2560u);
+    out.image_height = std::min(height, 1440u);
+    out.input_components = 3;
+    out.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&out);
+    jpeg_set_quality(&out, 90, TRUE); // libjpeg's defaults halve the chroma both ways, as ours
+    jpeg_start_compress(&out, TRUE);
+    while (out.next_scanline < out.image_height) {
+        JSAMPROW row = pixels.data() + size_t(out.next_scanline) * width * 3;
+        jpeg_write_scanlines(&out, &row, 1);
+    }
+    jpeg_finish_compress(&out);
+    jpeg_destroy_compress(&out);
+    std::free(encoded);
+    return size > 0;
+}
+
+// libvips on its own: the file decoded at half its size, Lanczos3 to fill
+// 2560 x 1440, the middle cut out and encoded as the step encodes it. Its
+// decoding stops at the last row the cut needs, where the step reads the
+// file to its end. Returns false when libvips fails.
+bool LibvipsAlone(const QString& path) {
+    using vips::VImage;
+    try {
+        const VImage in = VImage::jpegload(QFile::encodeName(path).constData(),
+                                           VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("shrink", 2));
+        const double scale = std::max(2560.0 / in.width(), 1440.0 / in.height());
+        const int width = int(std::lround(in.width() * scale)), height = int(std::lround(in.height() * scale));
+        const VImage filled =
+            in.resize(
+                  double(width) / in.width(),
+                  VImage::option()->set("vscale", double(height) / in.height())->set("kernel", VIPS_KERNEL_LANCZOS3))
+                .extract_area((width - 2560) / 2, (height - 1440) / 2, 2560, 1440);
+        VipsBlob* encoded =
+            filled.jpegsave_buffer(VImage::option()->set("Q", 90)->set("subsample_mode", VIPS_FOREIGN_SUBSAMPLE_ON));
+        const bool ok = VIPS_AREA(encoded)->length > 0;
+        vips_area_unref(VIPS_AREA(encoded));
+        return ok;
+    } catch (const vips::VError&) {
+        return false;
     }
 }
-BENCHMARK(BM_SlideshowStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Each round runs the limit, libvips alone and the step in turn; the ratio is the median of
+// the rounds' own ratios.
+void BM_SlideshowStep(benchmark::State& state) {
+    PrepareSlideshow();
+    const QString file = Brightmere::Bench::PhotoLikeJpeg(g_folder, 6000, 4000);
+    std::vector<double> steps, limits, ratios, stepCpus, limitCpus, bounds, boundRatios;
+    for (auto _ : state) {
+        const double limitCpu = CpuSeconds();
+        const auto limitStart = std::chrono::steady_clock::now();
+        if (!DecodeAtHalfAndEncode(file)) {
+            state.SkipWithError("libjpeg cannot decode the file");
+            break;
+        }
+        const double limit = Seconds(limitStart);
+        limitCpus.push_back((CpuSeconds() - limitCpu) * 1e3);
+
+        const auto boundStart = std::chrono::steady_clock::now();
+        if (!LibvipsAlone(file)) {
+            state.SkipWithError("libvips alone cannot fit the file");
+            break;
+        }
+        const double bound = Seconds(boundStart);
+
+        const double stepCpu = CpuSeconds();
+        const auto stepStart = std::chrono::steady_clock::now();
+        auto task = std::make_shared<Tasks::Internal::SlideshowBackgroundTask>();
+        const bool ok = Platform::WaitFor(task->ExecuteAsync(Data::Enums::PersonalizationTarget::Background, true));
+        const double step = Seconds(stepStart);
+        stepCpus.push_back((CpuSeconds() - stepCpu) * 1e3);
+        if (!ok) {
+            state.SkipWithError("the step failed");
+            break;
+        }
+        state.SetIterationTime(step);
+        steps.push_back(step * 1e3);
+        limits.push_back(limit * 1e3);
+        ratios.push_back(step / limit);
+        bounds.push_back(bound * 1e3);
+        boundRatios.push_back(bound / limit);
+    }
+    state.counters["step_ms_median"] = Median(steps);
+    state.counters["limit_ms_median"] = Median(limits);
+    state.counters["step_per_limit"] = Median(ratios);
+    state.counters["vips_alone_ms_median"] = Median(bounds);
+    state.counters["vips_alone_per_limit"] = Median(boundRatios);
+    state.counters["step_cpu_ms_median"] = Median(stepCpus);
+    state.counters["limit_cpu_ms_median"] = Median(limitCpus);
+}
+BENCHMARK(BM_SlideshowStep)->Iterations(15)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_SlideshowStepProcess(benchmark::State& state) {
     PrepareSlideshow()->SetSlideshowTimingOption(Data::Enums::SlideshowTimingOption::UserPresent);

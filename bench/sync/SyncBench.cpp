@@ -3,27 +3,30 @@
 // picture's variants, the fit of both targets (2560 x 1440, captions on),
 // their previews and the hand-over to the desktop. Each iteration starts
 // from a home without the day's picture, so everything is made again.
-// Reports the CPU time of one change (all threads of the process) and the
-// peak resident memory of the process (getrusage), beside what it held
-// before the first change; aims: at most 1.5 s of CPU and 120 MiB.
+// Reports the median CPU time of a change (all threads of the process) and
+// the peak resident memory of the process (getrusage), beside what it held
+// before the first change; aims: at most 0.3 s of CPU and 80 MiB.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <numeric>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "BenchPictures.h"
 #include "core/Telemetry.h"
 #include "data/Settings.h"
 #include "platform/Paths.h"
 #include "platform/System/HeapTuning.h"
-#include "platform/WaitFor.h"
 #include "platform/System/ImagingEnvironment.h"
+#include "platform/WaitFor.h"
 #include "platform/Wallpaper/UserProfilePersonalizationSettings.h"
 #include "tasks/Internal/PicturesSyncBackgroundTask.h"
 #include "tests/support/HttpFixtureServer.h"
@@ -99,7 +102,7 @@ void BM_DailyArchiveChange(benchmark::State& state) {
     auto reports = Core::Telemetry::CustomEventLogged().Subscribe([](const Core::TelemetryEventArgs& e) {
         if (e.Name.startsWith(QLatin1String("Exception_"))) qWarning("%s", qPrintable(e.Name));
     });
-    double cpu = 0;
+    std::vector<double> cpus;
     state.counters["start_MiB"] = PeakMiB();
     for (auto _ : state) {
         state.PauseTiming();
@@ -110,7 +113,7 @@ void BM_DailyArchiveChange(benchmark::State& state) {
         const double before = CpuSeconds();
         auto task = std::make_shared<Tasks::Internal::PicturesSyncBackgroundTask>();
         const auto status = Platform::WaitFor(task->ExecuteAsync(Data::Pictures::PictureType::Bing));
-        cpu += CpuSeconds() - before;
+        cpus.push_back(CpuSeconds() - before);
 
         if (status != Tasks::Enums::TaskExecutionStatus::Succeeded || desktop->calls.size() != 2) {
             qWarning("status %d, %d hand-overs", int(status), int(desktop->calls.size()));
@@ -118,11 +121,15 @@ void BM_DailyArchiveChange(benchmark::State& state) {
             break;
         }
     }
-    state.counters["cpu_s_per_change"] = cpu / double(state.iterations());
+    // The mean has the first change's start-up in it; the median does not.
+    if (!cpus.empty())
+        state.counters["cpu_s_mean"] = std::accumulate(cpus.begin(), cpus.end(), 0.0) / double(cpus.size());
+    std::sort(cpus.begin(), cpus.end());
+    if (!cpus.empty()) state.counters["cpu_s_median"] = cpus[cpus.size() / 2];
     state.counters["peak_MiB"] = PeakMiB();
     Platform::Wallpaper::UserProfilePersonalizationSettings::SetBackend(nullptr);
 }
-BENCHMARK(BM_DailyArchiveChange)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DailyArchiveChange)->Iterations(9)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <cmath>
 #include <map>
 #include <mutex>
 
@@ -104,6 +105,36 @@ public:
     bool IsWhole(const QString& path) { return Holds(whole_, path); }
     void RecordWhole(const QString& path) { Keep(whole_, path, StampOf(path)); }
 
+    // The pixels of one decoded file, as long as it is as it was: a fit of
+    // it scales them instead of decoding it again. One file only, as they
+    // take a picture's memory.
+    void KeepDecoded(const QString& path, const VImage& pixels) {
+        const FileStamp stamp = StampOf(path);
+        std::lock_guard lock(mutex_);
+        decoded_ = KeptPixels{path, stamp, pixels};
+        if (stamp.IsEmpty()) decoded_ = KeptPixels{};
+    }
+    void MoveDecoded(const QString& from, const QString& to) {
+        const FileStamp stamp = StampOf(to);
+        std::lock_guard lock(mutex_);
+        if (decoded_.path != from) return;
+        decoded_.path = to;
+        decoded_.stamp = stamp;
+        if (stamp.IsEmpty()) decoded_ = KeptPixels{};
+    }
+    std::optional<VImage> Decoded(const QString& path) {
+        const FileStamp stamp = StampOf(path);
+        std::lock_guard lock(mutex_);
+        if (decoded_.path.isEmpty() || decoded_.path != path) return std::nullopt;
+        if (stamp == decoded_.stamp) return decoded_.pixels;
+        decoded_ = KeptPixels{}; // the file changed: its pixels are no longer these
+        return std::nullopt;
+    }
+    void ForgetDecoded() {
+        std::lock_guard lock(mutex_);
+        decoded_ = KeptPixels{};
+    }
+
     void Record(const QByteArray& recipe, const QString& path) {
         const FileStamp stamp = StampOf(path);
         if (stamp.IsEmpty()) return;
@@ -135,7 +166,16 @@ private:
     std::map<QByteArray, std::pair<QString, FileStamp>> byRecipe_;
     std::map<QString, FileStamp> outputs_;
     std::map<QString, FileStamp> whole_;
+    struct KeptPixels {
+        QString path;
+        FileStamp stamp;
+        VImage pixels;
+    };
+    KeptPixels decoded_;
 };
+
+// The most memory the pixels kept of a decoded file may take.
+constexpr std::uint64_t kKeptDecodedBytes = std::uint64_t(64) << 20;
 
 // A thumbnail request that leaves the picture as it is: no scaling, turning,
 // cropping or bands.
@@ -195,7 +235,8 @@ bool FitPictureFile(const QString& source, const QString& destination, const Pic
             return true;
         }
 
-        VImage image = ApplyTransform(picture, transform, made.IsWhole(source));
+        const std::optional<VImage> decoded = made.Decoded(source);
+        VImage image = ApplyTransform(picture, transform, made.IsWhole(source), decoded ? &*decoded : nullptr);
         bool asJpeg = false; // a padded or captioned picture is a JPEG
         if (NeedsPadding(transform, bounds, options.Size)) {
             try {
@@ -229,7 +270,45 @@ bool FitPictureFile(const QString& source, const QString& destination, const Pic
     }
 }
 
-void MarkDecodedWhole(const QString& path) { MadeFiles::Instance().RecordWhole(path); }
+QSize DecodeWhole(const QString& path, QSizeF keepFor) {
+    EnsureImagingLibrary();
+    const EncodedPicture picture = EncodedPicture::FromFile(path);
+    const QSize size(picture.StoredWidth(), picture.StoredHeight());
+    const auto drawable = [](double v) { return std::isfinite(v) && v >= 1 && v <= double(VIPS_MAX_COORD); };
+    if (picture.Codec() == PictureCodec::Jpeg && drawable(keepFor.width()) && drawable(keepFor.height())) {
+        const ImageProperties properties = PropertiesOf(picture, false);
+        BitmapTransform fill;
+        ImagingHelper::SetBitmapTransformFromImageProperties(&properties, fill, keepFor,
+                                                             Data::Pictures::PictureFitOption::Fill, false);
+        // Kept only where the fill shrinks the picture: a larger one is
+        // decoded again from the file, and its whole pixels cost more than
+        // reading it through.
+        if (fill.ScaledWidth < std::uint32_t(size.width()) && fill.ScaledHeight < std::uint32_t(size.height())) {
+            VImage pixels = picture.DecodeAtLeast(fill.ScaledWidth, fill.ScaledHeight, true);
+            if (picture.ReadsToEnd()) {
+                // Kept as the fill scales it, which is less to hold.
+                if (pixels.width() != int(fill.ScaledWidth) || pixels.height() != int(fill.ScaledHeight))
+                    pixels = ScaleTo(pixels, int(fill.ScaledWidth), int(fill.ScaledHeight));
+            }
+            if (picture.ReadsToEnd() && PixelBytesOf(pixels) <= kKeptDecodedBytes) {
+                pixels = pixels.copy_memory();
+                picture.ReadToEnd(); // the rows the scaling did not ask for: a cut or broken file fails here
+                MadeFiles::Instance().KeepDecoded(path, pixels);
+                return size;
+            }
+        }
+    }
+    picture.ReadThroughAtItsSmallest();
+    return size;
+}
+
+void MarkDecodedWhole(const QString& decoded, const QString& path) {
+    MadeFiles& made = MadeFiles::Instance();
+    made.RecordWhole(path);
+    made.MoveDecoded(decoded, path);
+}
+
+void ForgetDecoded() { MadeFiles::Instance().ForgetDecoded(); }
 
 bool CreateFittedFile(const QString& folder, const QString& file, const QString& name,
                       const std::optional<PictureOptimizeOptions>& options, bool isThumbnail) {

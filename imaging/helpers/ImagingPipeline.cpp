@@ -89,12 +89,23 @@ BitmapBounds UnturnedBounds(const BitmapBounds& b, std::uint32_t width, std::uin
 
 // Decodes, scales, turns and crops the picture as the transform says. A JPEG
 // is shrunk while it is decoded as far as the scaled size allows.
-VImage ApplyTransform(const EncodedPicture& picture, const BitmapTransform& t, bool knownWhole) {
+VImage ApplyTransform(const EncodedPicture& picture, const BitmapTransform& t, bool knownWhole, const VImage* decoded) {
     const std::uint64_t sw = t.ScaledWidth, sh = t.ScaledHeight;
     if (sw == 0 || sh == 0 || sw > std::uint64_t(VIPS_MAX_COORD) || sh > std::uint64_t(VIPS_MAX_COORD))
         throw Platform::ArgumentOutOfRangeException(QStringLiteral("size"),
                                                     QStringLiteral("The scaled picture size is not drawable."));
-    VImage image = picture.DecodeAtLeast(sw, sh, !knownWhole);
+    const bool large = decoded && std::uint64_t(decoded->width()) >= sw && std::uint64_t(decoded->height()) >= sh;
+    VImage image;
+    if (large) {
+        // Shrunk by whole pixels first, as the decoder would have shrunk it:
+        // Lanczos over every pixel of a much larger picture costs far more.
+        const std::uint64_t whole =
+            std::min(std::uint64_t(decoded->width()) / sw, std::uint64_t(decoded->height()) / sh);
+        image = whole >= 2 ? decoded->shrink(double(whole), double(whole)) : *decoded;
+    } else {
+        image = picture.DecodeAtLeast(sw, sh, !knownWhole);
+    }
+    knownWhole = knownWhole || large;
     if (std::uint64_t(image.width()) != sw || std::uint64_t(image.height()) != sh) {
         // libvips' resize can lose a decoding failure on the way. A PNG was
         // checked whole before, a JPEG in eighths is read to its end once it

@@ -45,20 +45,14 @@ QSize StoredSize(const QString& path) {
     return QSize(picture.StoredWidth(), picture.StoredHeight());
 }
 
-QSize DecodeWhole(const QString& path) {
-    EnsureImagingLibrary();
-    const auto picture = EncodedPicture::FromFile(path);
-    picture.ReadThroughAtItsSmallest();
-    return QSize(picture.StoredWidth(), picture.StoredHeight());
-}
-
 void Prepare() {
     EnsureImagingLibrary();
     PrepareCaptionFonts();
 }
 
-const PixelWork kWork{&FitPictureFile, &CreateFittedFile, &ExtendImageSize,  &DrawText, &BitmapToJpeg,
-                      &DecodeToBitmap, &StoredSize,       &DecodeWhole,      &MarkDecodedWhole, &Prepare};
+const PixelWork kWork{&FitPictureFile,   &CreateFittedFile, &ExtendImageSize, &DrawText,
+                      &BitmapToJpeg,     &DecodeToBitmap,   &StoredSize,      &DecodeWhole,
+                      &MarkDecodedWhole, &ForgetDecoded,    &Prepare};
 
 } // namespace
 

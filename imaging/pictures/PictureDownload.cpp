@@ -9,6 +9,7 @@
 #include "core/Http/HttpDownloadException.h"
 #include "core/Http/HttpHelper.h"
 #include "core/Storage/StorageHelper.h"
+#include "data/Settings.h"
 #include "imaging/helpers/internal/ImagingPixels.h"
 #include "imaging/pictures/PictureBase.h"
 #include "platform/Exception.h"
@@ -35,10 +36,11 @@ struct PictureSize {
 };
 
 // The whole picture is decoded once: a body that is no picture, or is cut,
-// fails here and never reaches the picture's name.
-PictureSize DecodeWhole(const QString& path, const QUrl& uri) {
+// fails here and never reaches the picture's name. Decoded at the scale the
+// display's fill needs (`keepFor`), its pixels are kept for its fits.
+PictureSize DecodeWhole(const QString& path, const QUrl& uri, QSizeF keepFor) {
     try {
-        const QSize size = Helpers::Internal::Pixels().DecodeWhole(path);
+        const QSize size = Helpers::Internal::Pixels().DecodeWhole(path, keepFor);
         return {size.width(), size.height()};
     } catch (const std::exception& e) {
         HttpDownloadException failure(
@@ -67,7 +69,26 @@ public:
     }
     void Close() {
         std::lock_guard lock(mutex_);
-        if (--scopes_ == 0) files_.clear();
+        if (--scopes_ > 0) return;
+        files_.clear();
+        // The pixels kept for the change's fits go with it.
+        if (kept_) Helpers::Internal::Pixels().ForgetDecoded();
+        kept_ = false;
+    }
+    // The size whose fill a download decoded in a scope is kept for: the
+    // display's, as the change fits its picture to it; none outside a scope,
+    // where nothing says the pixels will be used again.
+    QSizeF KeepFor() {
+        {
+            std::lock_guard lock(mutex_);
+            if (scopes_ == 0) return {};
+            kept_ = true;
+        }
+        try {
+            return Data::Settings::GeneralSettingsContainer()->DisplaySize();
+        } catch (const std::exception&) {
+            return {}; // an unreadable size only costs the second decoding
+        }
     }
     bool Has(const QString& path, const QUrl& uri) {
         std::lock_guard lock(mutex_);
@@ -83,6 +104,7 @@ public:
 private:
     std::mutex mutex_;
     int scopes_ = 0;
+    bool kept_ = false;
     std::map<QString, std::pair<QUrl, Platform::Storage::FileStamp>> files_;
 };
 
@@ -116,7 +138,8 @@ PictureBase::DownloadTemporaryPictureAsync(StorageFolderPtr folder, QUrl uri, bo
     auto download = Core::Helpers::HttpHelper::DownloadPictureAsync(uri, path, bypassException, maxRetry,
                                                                     Core::Enums::NetworkConstraint::Default);
     co_await std::move(download);
-    auto decode = Platform::Threading::RunBlocking([path, uri] { return DecodeWhole(path, uri); });
+    auto decode = Platform::Threading::RunBlocking(
+        [path, uri, keepFor = ScopedDownloads::Instance().KeepFor()] { return DecodeWhole(path, uri, keepFor); });
     const PictureSize size = co_await std::move(decode);
     if (check) check(path, size.width, size.height);
     co_return temporary;
@@ -139,12 +162,13 @@ QCoro::Task<StorageFilePtr> PictureBase::DownloadPictureFileAsync(StorageFolderP
     auto metadata = StorageHelper::AddImageMetadataAsync(downloaded, GetExifMetadata());
     co_await std::move(metadata);
 
-    auto replace = ReplaceFileAsync(temporary->Path(), target);
+    const QString downloadedPath = temporary->Path();
+    auto replace = ReplaceFileAsync(downloadedPath, target);
     co_await std::move(replace);
     temporary->Release();
     ScopedDownloads::Instance().Record(target, uri);
     // Decoded whole when it was checked: its fits need not do it again.
-    Helpers::Internal::Pixels().MarkDecodedWhole(target);
+    Helpers::Internal::Pixels().MarkDecodedWhole(downloadedPath, target);
     auto lookup = StorageHelper::TryGetFileAsync(folder, name);
     StorageFilePtr file = co_await std::move(lookup);
     if (!file) throw Platform::FileNotFoundException(QStringLiteral("'%1' is gone.").arg(target));

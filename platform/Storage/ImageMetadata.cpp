@@ -296,7 +296,7 @@ OrderedMap<QString, QVariant> ReadImageProperties(const QString& path, const QSt
 
 struct ImageMetadataEditor::State {
     QString path;
-    QByteArray bytes; // exiv2 reads from this buffer in place: it lives as long as the image
+    QByteArray bytes; // exiv2 reads from this buffer in place, until it writes a buffer of its own
     Exiv2::Image::AutoPtr image;
     CodecInformation codec;
     bool changed = false;
@@ -371,6 +371,10 @@ void ImageMetadataEditor::Flush() {
             state_->image->writeMetadata();
             Exiv2::BasicIo& io = state_->image->io();
             io.open();
+            // exiv2 wrote the result into a buffer of its own: the bytes read
+            // from the file go now, or a large picture is held three times here.
+            if (io.mmap() != reinterpret_cast<const Exiv2::byte*>(state_->bytes.constData()))
+                state_->bytes = QByteArray();
             io.seek(0, Exiv2::BasicIo::beg);
             bytes.resize(static_cast<qsizetype>(io.size()));
             const long read = io.read(reinterpret_cast<Exiv2::byte*>(bytes.data()), static_cast<long>(io.size()));

@@ -1,6 +1,7 @@
 #include <QCryptographicHash>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "OnlinePictureSupport.h"
 #include "platform/WaitFor.h"
@@ -13,6 +14,7 @@ using Data::Enums::PersonalizationTarget;
 using Data::Pictures::PictureSourceOption;
 using Imaging::Pictures::BingPicture;
 using Imaging::Pictures::WinSpotlightPicture;
+using vips::VImage;
 
 namespace {
 
@@ -143,19 +145,29 @@ TEST_F(PictureDownloadTest, AnEightDayOldPictureIsNotDownloaded) {
 
 // A forced refresh whose download breaks keeps the good file as it was, and
 // leaves nothing else in the folder.
+// Within one change (a download scope), the download is decoded at the
+// scale its fits need and those pixels are kept: a cut one fails there all
+// the same.
 TEST_F(PictureDownloadTest, ABrokenDownloadKeepsTheGoodFile) {
+    Settings::GeneralSettingsContainer()->SetDisplaySize(QSizeF(1280, 720));
     const QByteArray good = Jpeg(1920, 1080, {0, 200, 0});
     FixtureResponse cut = FixtureResponse::Bytes(Jpeg(1920, 1080, {200, 0, 0}), "image/jpeg");
     cut.cutAfterBytes = cut.body.size() / 2;
     const struct {
         const char* why;
         FixtureResponse answer;
+        bool inAChange;
     } cases[] = {
-        {"a body cut mid-way", cut},
-        {"a body that is no picture", FixtureResponse::Bytes("<html>not a picture</html>", "image/jpeg")},
+        {"a body cut mid-way", cut, false},
+        {"a body that is no picture", FixtureResponse::Bytes("<html>not a picture</html>", "image/jpeg"), false},
+        {"a body cut mid-way, in a change", cut, true},
+        {"a body that is no picture, in a change", FixtureResponse::Bytes("<html>not a picture</html>", "image/jpeg"),
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
+        std::optional<Imaging::Pictures::PictureBase::DownloadScope> change;
+        if (c.inAChange) change.emplace();
         Archive(k1080, c.answer);
         const auto picture = Archived(QSizeF(1920, 1080));
         const QString path = QDir(Folder("Bing")).filePath(picture->FileName());
@@ -165,7 +177,62 @@ TEST_F(PictureDownloadTest, ABrokenDownloadKeepsTheGoodFile) {
         EXPECT_EQ(ReadBytes(path), good);
         EXPECT_EQ(FilesIn("Bing"), QStringList{picture->FileName()});
     }
-    EXPECT_EQ(Count(Reports(), "Exception_BPI003"), 2);
+    EXPECT_EQ(Count(Reports(), "Exception_BPI003"), 4);
+}
+
+// A change keeps the pixels its download was checked with and fits them:
+// the files it makes are those a refresh without it makes (turned upright
+// from a tagged picture), and a picture file that changes afterwards is
+// decoded anew, not shown with the pixels kept of the one before.
+TEST_F(PictureDownloadTest, AChangeFitsThePixelsItCheckedItsDownloadWith) {
+    Settings::GeneralSettingsContainer()->SetDisplaySize(QSizeF(1280, 720));
+    const QString source = PathOf(QStringLiteral("photo.jpg"));
+    const VImage grain = VImage::gaussnoise(1080, 1920, VImage::option()->set("sigma", 6.0)) - 128;
+    Write((Gradient(1080, 1920) + grain)
+              .cast(VIPS_FORMAT_UCHAR)
+              .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB)),
+          source, Format::Jpeg, 6); // stored on its side, shown upright
+    Archive(k1080, FixtureResponse::Bytes(ReadBytes(source), "image/jpeg"));
+    Settings::BackgroundSettingsContainer()->SetHasOverlayDescription(true);
+    const auto picture = Archived(QSizeF(1920, 1080));
+    ShowOn(PersonalizationTarget::Background, PictureSourceOption::Bing, picture);
+    const QStringList made = {picture->BackgroundFileName(), picture->PreviewFileName(),
+                              picture->PreviewBackgroundFileName()};
+    const auto filesMade = [&] {
+        std::vector<VImage> files;
+        for (const QString& name : made) files.push_back(Read(QDir(Folder("Bing")).filePath(name)).copy_memory());
+        return files;
+    };
+    const auto forget = [&] {
+        for (const QString& name : FilesIn("Bing")) QFile::remove(QDir(Folder("Bing")).filePath(name));
+    };
+
+    ASSERT_TRUE(Refresh(picture, true));
+    const std::vector<VImage> alone = filesMade();
+    forget();
+    {
+        const Imaging::Pictures::PictureBase::DownloadScope change;
+        ASSERT_TRUE(Refresh(picture, true));
+        const std::vector<VImage> inAChange = filesMade();
+        for (qsizetype i = 0; i < made.size(); ++i) {
+            SCOPED_TRACE(made[i].toStdString());
+            ASSERT_EQ(inAChange[i].width(), alone[i].width());
+            ASSERT_EQ(inAChange[i].height(), alone[i].height());
+            EXPECT_GE(Psnr(inAChange[i], alone[i]), 40.0);
+        }
+        EXPECT_EQ(alone[0].width(), 1280);
+        EXPECT_EQ(alone[0].height(), 720);
+
+        // The same name, another picture, in the same change.
+        const QString path = QDir(Folder("Bing")).filePath(picture->FileName());
+        QFile::remove(path);
+        Write(Solid(1920, 1080, {0, 0, 200}), path, Format::Jpeg);
+        for (const QString& name : made) QFile::remove(QDir(Folder("Bing")).filePath(name));
+        ASSERT_TRUE(Refresh(picture));
+        for (const VImage& file : filesMade())
+            EXPECT_TRUE(Near(Pixel(file, file.width() / 4, file.height() / 4), {0, 0, 200}, 12));
+    }
+    EXPECT_TRUE(Reports().empty());
 }
 
 // The notification variants come from the archive's fixed sizes through a

@@ -1,6 +1,9 @@
 #include <QFile>
 #include <QProcess>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/Paths.h"
 #include "platform/Sqlite.h"
@@ -44,6 +47,38 @@ TEST_F(SqliteTest, TransactionRollsBackUnlessCommitted) {
     auto sel = db.Prepare("SELECT group_concat(v) FROM t");
     ASSERT_TRUE(sel.Step());
     EXPECT_EQ(sel.Text(0), "2");
+}
+
+// A write that returned is kept when its process is killed right after,
+// before it could close the file: on a new file (its first write switches it
+// to WAL) and on one that is open already.
+TEST_F(SqliteTest, ACommittedWriteSurvivesTheKillOfItsProcess) {
+    const QString path = Paths::ConfigDir() + "/killed.db";
+    for (int value : {1, 2}) {
+        SCOPED_TRACE(value);
+        const pid_t writer = ::fork();
+        if (writer == 0) {
+            try {
+                Database db(path);
+                db.Exec("CREATE TABLE IF NOT EXISTS t(v INTEGER)");
+                Transaction tx(db);
+                db.Prepare("INSERT INTO t VALUES(?)").Bind(1, std::int64_t(value)).Run();
+                tx.Commit();
+            } catch (...) {
+                ::_exit(1);
+            }
+            ::raise(SIGKILL);
+            ::_exit(2);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    }
+    Database db(path);
+    auto sel = db.Prepare("SELECT group_concat(v) FROM t");
+    ASSERT_TRUE(sel.Step());
+    EXPECT_EQ(sel.Text(0), "1,2");
+    EXPECT_TRUE(db.IsIntact());
 }
 
 TEST_F(SqliteTest, FailuresCarryTheSqliteCode) {

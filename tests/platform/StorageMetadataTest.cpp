@@ -150,6 +150,24 @@ TEST_F(StorageMetadataTest, ThePictureDataIsNeverTouched) {
     EXPECT_EQ(QDir(Home().Root()).entryList(QDir::Files | QDir::Hidden), QStringList{"picture.jpg"});
 }
 
+// One editor written twice: the second write works from what the first left,
+// after the bytes first read from the file were let go.
+TEST_F(StorageMetadataTest, AnEditorWritesAgainAfterItsFirstWrite) {
+    const QString path = Save("picture.jpg", "JPEG");
+    const QByteArray before = Bytes(path);
+    ImageMetadataEditor editor(path);
+    editor.SetProperties(FullSet());
+    editor.Flush();
+    BitmapPropertySet again;
+    again.set("System.Title", {QString("Second title"), PropertyType::String});
+    editor.SetProperties(again);
+    editor.Flush();
+
+    EXPECT_EQ(ScanData(Bytes(path)), ScanData(before));
+    EXPECT_EQ(Exiv2Text(path, "Xmp.dc.title"), "Second title");
+    EXPECT_EQ(Exiv2Text(path, "Xmp.dc.rights"), "Jane Doe/Getty Images");
+}
+
 TEST_F(StorageMetadataTest, RefusedEditsLeaveTheFileAsItWas) {
     const QString jpeg = Save("picture.jpg", "JPEG");
     const QByteArray before = Bytes(jpeg);

@@ -1,4 +1,6 @@
 #pragma once
+#include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <optional>
 
@@ -11,9 +13,18 @@ namespace Quorvel::BrightmereApp::Imaging::Helpers::Internal {
 // report, when anything fails.
 bool FitPictureFile(const QString& source, const QString& destination, const PictureOptimizeOptions& options,
                     bool isThumbnail);
-// Notes that the picture file, as it is now, was decoded whole without fault:
-// its fits need not hold it decoded to see it through.
-void MarkDecodedWhole(const QString& path);
+// Decodes the picture file whole (a cut or broken one fails) and gives its
+// size as stored. With a `keepFor` size that a JPEG is shrunk to fill, it is
+// decoded at the scale that fill needs and its pixels are kept, scaled to
+// that fill, so that the fits of the file take them instead of decoding it
+// again; otherwise it is decoded at its smallest and nothing is kept.
+QSize DecodeWhole(const QString& path, QSizeF keepFor);
+// Notes that `decoded`, decoded whole by DecodeWhole, is now the file at
+// `path` as it is now (renamed, its metadata written): its fits need not see
+// it through again, and they take the pixels kept of `decoded`.
+void MarkDecodedWhole(const QString& decoded, const QString& path);
+// Lets the kept pixels go.
+void ForgetDecoded();
 // `name` in `folder` made from `file`; a plain copy where no file can be made
 // in the folder.
 bool CreateFittedFile(const QString& folder, const QString& file, const QString& name,

@@ -19,8 +19,11 @@ ImageProperties PropertiesOf(const EncodedPicture& picture, bool isThumbnail);
 vips::VImage ScaleTo(vips::VImage image, int width, int height);
 // `knownWhole`: the picture was decoded whole before (a checked download), so
 // a cut or broken one never gets this far. Otherwise the caller calls
-// picture.ReadToEnd() once the pixels are used.
-vips::VImage ApplyTransform(const EncodedPicture& picture, const BitmapTransform& t, bool knownWhole = false);
+// picture.ReadToEnd() once the pixels are used. `decoded`: the picture's
+// pixels kept from that decoding, as stored and shrunk, taken instead of
+// decoding it again where they are at least the scaled size.
+vips::VImage ApplyTransform(const EncodedPicture& picture, const BitmapTransform& t, bool knownWhole = false,
+                            const vips::VImage* decoded = nullptr);
 bool NeedsPadding(const BitmapTransform& t, const BitmapBounds& bounds, const QSizeF& size);
 vips::VImage Pad(vips::VImage image, const BitmapBounds& bounds, const QSizeF& size, QColor color);
 std::optional<vips::VImage> Caption(vips::VImage image, const QSizeF& size, const PictureTextOverlayOptions& overlay,

@@ -31,11 +31,10 @@ struct PixelWork {
                              QSize* ownSize);
     // The size a picture file declares, as stored; fails as EncodedPicture::FromFile.
     QSize (*StoredSize)(const QString& path);
-    // The size of a picture file decoded whole (shrunk as far as a JPEG
-    // allows): a cut or broken file fails.
-    QSize (*DecodeWhole)(const QString& path);
-    // As ImagingPictureFiles.h says.
-    void (*MarkDecodedWhole)(const QString& path);
+    // As the helpers of ImagingPictureFiles.h.
+    QSize (*DecodeWhole)(const QString& path, QSizeF keepFor);
+    void (*MarkDecodedWhole)(const QString& decoded, const QString& path);
+    void (*ForgetDecoded)();
     // Starts libvips and the caption's font set-up, so the first picture does
     // not wait for them; fails as the first real use would.
     void (*Prepare)();
