@@ -147,6 +147,28 @@ protected:
     const QDateTime moment_{QDate(2026, 3, 9), QTime(14, 5), QTimeZone(3600)};
 };
 
+// The clock keeps the culture's 12 or 24 hours once its AM/PM is gone.
+TEST_F(DateConvertersTest, TheShortTimeKeepsTheCulturesHours) {
+    struct Case {
+        const char* culture;
+        QTime time;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {"en_US", QTime(14, 5), u"2\u223605"},   {"en_US", QTime(0, 30), u"12\u223630"},
+        {"en_US", QTime(12, 0), u"12\u223600"},  {"en_US", QTime(9, 45), u"9\u223645"},
+        {"ko_KR", QTime(14, 5), u"2\u223605"},   {"de_DE", QTime(14, 5), u"14\u223605"},
+        {"de_DE", QTime(0, 30), u"00\u223630"},  {"fr_FR", QTime(9, 45), u"09\u223645"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.culture) + " " + c.time.toString().toStdString());
+        QLocale::setDefault(QLocale(QLatin1String(c.culture)));
+        DateToLockscreenShortTimeConverter shortTime;
+        EXPECT_EQ(shortTime.Convert(QDateTime(QDate(2026, 3, 9), c.time, QTimeZone(3600))).toString(),
+                  QString::fromUtf16(c.expected));
+    }
+}
+
 TEST_F(DateConvertersTest, FormatsADateWithOffsetAndNothingElse) {
     DateToLockscreenLongDateConverter longDate;
     longDate.SourcePattern = [] { return QStringLiteral("dddd, MMMM d, yyyy"); };

@@ -229,14 +229,16 @@ TEST_F(AboutPagesTest, TheDonationSwitchesHideAndShowTheMenuEntry) {
     EXPECT_FALSE(donation.IsMenuActivated());
     donation.SetIsMenuActivated(true);
     EXPECT_TRUE(general->IsDonationMenuActivated());
-    ASSERT_TRUE(WaitUntil([&] { return Calls(QStringLiteral("RefreshMenu")) == 2; }));
+    // The donation page's own switch leaves the menu to its next refresh.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Calls(QStringLiteral("RefreshMenu")), 1);
     menu.Refresh();
     EXPECT_TRUE(entry->IsVisible());
 
     // The thank-you box's choice: the menu and the shown page follow.
     DonationItem::SetDonationMenuActivated(false);
     ASSERT_TRUE(WaitUntil([&] {
-        return Calls(QStringLiteral("RefreshMenu")) == 3 && Calls(QStringLiteral("RefreshCurrentView")) == 1;
+        return Calls(QStringLiteral("RefreshMenu")) == 2 && Calls(QStringLiteral("RefreshCurrentView")) == 1;
     }));
     DonationItem::SetDonationMenuActivated(true);
     ASSERT_TRUE(WaitUntil([&] { return Calls(QStringLiteral("RefreshCurrentView")) == 2; }));
