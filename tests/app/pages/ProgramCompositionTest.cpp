@@ -47,6 +47,17 @@ protected:
         Controls::ControlMessages::SetShowMessageWithLinkAction({});
         AppDataHomeTest::TearDown();
     }
+    // The shell of a plain launch once the data are ready and its first page
+    // shows; null where the launch left no navigation or no shell.
+    static RootFrame* LaunchedShell(App& application) {
+        application.OnLaunched(Services::ActivationArguments::Launch());
+        auto* navigation = App::NavigationService();
+        auto* root = navigation ? dynamic_cast<RootFrame*>(navigation->RootFrame()) : nullptr;
+        const bool shown = root && WaitUntil([&] {
+            return navigation->IsReady() && root->Navigation()->ContentFrame()->CurrentPage() != nullptr;
+        }, 60000);
+        return shown ? root : nullptr;
+    }
 };
 
 TEST_F(ProgramCompositionTest, ThePageRegistrationAndTheFirstLaunchLeaveNoHookOfTheWindowUnset) {
@@ -93,13 +104,10 @@ TEST_F(ProgramCompositionTest, APageTheWindowCannotMakeIsReportedAndTheShellStay
     Services::QmlAppWindow window;
     App application(window);
     RaisedEvents events;
-    application.OnLaunched(Services::ActivationArguments::Launch());
-    auto* navigation = App::NavigationService();
-    ASSERT_NE(navigation, nullptr);
-    auto* root = dynamic_cast<RootFrame*>(navigation->RootFrame());
+    auto* root = LaunchedShell(application);
     ASSERT_NE(root, nullptr);
+    auto* navigation = App::NavigationService();
     auto* frame = root->Navigation()->ContentFrame();
-    ASSERT_TRUE(WaitUntil([&] { return navigation->IsReady() && frame->CurrentPage() != nullptr; }, 60000));
     const QString before = frame->CurrentPageType();
     const int depth = frame->Depth();
 
@@ -119,13 +127,10 @@ TEST_F(ProgramCompositionTest, TheUpdateWizardHidesTheDrawnMenuUntilItIsLeft) {
     Pages::RegisterPages();
     Services::QmlAppWindow window;
     App application(window);
-    application.OnLaunched(Services::ActivationArguments::Launch());
-    auto* navigation = App::NavigationService();
-    ASSERT_NE(navigation, nullptr);
-    auto* root = dynamic_cast<RootFrame*>(navigation->RootFrame());
+    auto* root = LaunchedShell(application);
     ASSERT_NE(root, nullptr);
+    auto* navigation = App::NavigationService();
     auto* shell = root->Navigation();
-    ASSERT_TRUE(WaitUntil([&] { return navigation->IsReady() && shell->ContentFrame()->CurrentPage() != nullptr; }, 60000));
     auto* pane = root->findChild<QQuickItem*>(QStringLiteral("pane"));
     auto* content = root->findChild<QQuickItem*>(QStringLiteral("contentArea"));
     ASSERT_NE(pane, nullptr);
