@@ -327,6 +327,7 @@ Item {
     // The content area: breadcrumb and the content frame.
     ColumnLayout {
         id: contentArea
+        objectName: "contentArea"
         anchors { left: paneHolder.right; right: parent.right; top: titleStrip.bottom; bottom: parent.bottom }
         spacing: 0
         enabled: core.contentFrame.enabled

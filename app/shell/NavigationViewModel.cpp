@@ -36,19 +36,20 @@ struct PageEntry {
 
 // Index order is fixed: the icon refresh walks the entries in it.
 const PageEntry kPages[] = {
-    {PageKey::Background, u"\uEB9F", "SettingsItem_Background", &PageTypes::BackgroundPage, "/Background.png"},
-    {PageKey::Lockscreen, u"\uEE3F", "SettingsItem_Lockscreen", &PageTypes::LockscreenPage, "/LockScreen.png"},
-    {PageKey::BingImage, u"\uE74C", "SettingsItem_BingImage", &PageTypes::BingImagePage, "/PictureProvider.png"},
+    {PageKey::Background, u"\uEB9F", "SettingsItem_Background", &PageTypes::BackgroundPage, "/Background.svg"},
+    {PageKey::Lockscreen, u"\uEE3F", "SettingsItem_Lockscreen", &PageTypes::LockscreenPage, "/LockScreen.svg"},
+    {PageKey::BingImage, u"\uE74C", "SettingsItem_BingImage", &PageTypes::BingImagePage, "/PictureProvider.svg"},
     {PageKey::WinSpotlightImage, u"\uE74C", "SettingsItem_WinSpotlightImage", &PageTypes::WinSpotlightImagePage,
-     "/PictureProvider.png"},
-    {PageKey::Network, u"\uE12B", "SettingsItem_Network", &PageTypes::NetworkPage, "/Network.png"},
-    {PageKey::About, u"\uE946", "SettingsItem_About", &PageTypes::AboutPage, "/Information.png"},
-    {PageKey::Donation, u"\uE209", "SettingsItem_Donation", &PageTypes::DonationPage, "/Donation.png"},
+     "/PictureProvider.svg"},
+    {PageKey::Network, u"\uE12B", "SettingsItem_Network", &PageTypes::NetworkPage, "/Network.svg"},
+    {PageKey::About, u"\uE946", "SettingsItem_About", &PageTypes::AboutPage, "/Information.svg"},
+    {PageKey::Donation, u"\uE209", "SettingsItem_Donation", &PageTypes::DonationPage, "/Donation.svg"},
 };
 
 const QString kUpdateName = QStringLiteral("AppUpdateManagement_UpdateAvailableTitle");
 const QString kHealthName = QStringLiteral("SettingsItem_HealthIssues");
-const QString kIconRoot = QStringLiteral("qrc:/qt/qml/Brightmere/Assets/Icons/");
+// The module's assets (app/assets/Icons/<folder>/).
+const QString kIconRoot = QStringLiteral("qrc:/qt/qml/Brightmere/assets/Icons/");
 
 QString Text(const char* key) { return LocalizedStrings::Get(QString::fromLatin1(key)); }
 
@@ -233,8 +234,8 @@ void NavigationViewModel::RefreshHighContrastTheme() {
     }
     contrastFolder_ = folder;
     const QString base = kIconRoot + folder;
-    healthItem_->SetIconUri(QUrl(base + QStringLiteral("/Warning.png")));
-    appUpdateItem_->SetIconUri(QUrl(base + QStringLiteral("/Update.png")));
+    healthItem_->SetIconUri(QUrl(base + QStringLiteral("/Warning.svg")));
+    appUpdateItem_->SetIconUri(QUrl(base + QStringLiteral("/Update.svg")));
     for (int i = 0; i < items_.size(); ++i) items_[i]->SetIconUri(QUrl(base + QString::fromLatin1(kPages[i].iconFile)));
 }
 

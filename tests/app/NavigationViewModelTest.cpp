@@ -179,25 +179,45 @@ TEST_F(NavigationViewModelTest, TrySelectPageOfTheSelectedEntryShowsItsPageAgain
     App::SetNavigationService(nullptr);
 }
 
+// Every entry's picture, footer entries first, for the contrast in force.
+QList<QUrl> MenuIcons(const NavigationViewModel& menu) {
+    QList<QUrl> icons{menu.SettingHealthItem()->IconUri(), menu.SettingAppUpdateItem()->IconUri()};
+    for (const auto* item : menu.SettingsItems()) icons << item->IconUri();
+    return icons;
+}
+
+// A picture address names a compiled-in file ("qrc:/x" is the resource ":/x").
+void ExpectEveryIconIsAResource(const NavigationViewModel& menu, const QString& folder) {
+    for (const QUrl& icon : MenuIcons(menu)) {
+        EXPECT_EQ(icon.scheme(), QStringLiteral("qrc")) << icon.toString().toStdString();
+        EXPECT_TRUE(icon.path().contains(QStringLiteral("/") + folder + QStringLiteral("/")))
+            << icon.toString().toStdString();
+        const QFileInfo file(QStringLiteral(":") + icon.path());
+        EXPECT_TRUE(file.exists() && file.size() > 0) << icon.toString().toStdString();
+    }
+}
+
 TEST_F(NavigationViewModelTest, IconsFollowTheContrastAndReloadBetweenHighContrastSchemes) {
     NavigationViewModel menu;
     EXPECT_EQ(menu.CurrentContrastFolder(), QStringLiteral("ContrastStandard"));
-    EXPECT_TRUE(menu.SettingsItems().at(0)->IconUri().toString().endsWith(QStringLiteral("ContrastStandard/Background.png")));
-    EXPECT_TRUE(menu.SettingHealthItem()->IconUri().toString().endsWith(QStringLiteral("ContrastStandard/Warning.png")));
-    EXPECT_TRUE(menu.SettingAppUpdateItem()->IconUri().toString().endsWith(QStringLiteral("ContrastStandard/Update.png")));
+    EXPECT_TRUE(menu.SettingsItems().at(0)->IconUri().toString().endsWith(QStringLiteral("ContrastStandard/Background.svg")));
+    EXPECT_TRUE(menu.SettingHealthItem()->IconUri().toString().endsWith(QStringLiteral("ContrastStandard/Warning.svg")));
+    EXPECT_TRUE(menu.SettingAppUpdateItem()->IconUri().toString().endsWith(QStringLiteral("ContrastStandard/Update.svg")));
+    ExpectEveryIconIsAResource(menu, QStringLiteral("ContrastStandard"));
 
     Shell::StandIns::IsHighContrast = [] { return true; };
     auto* network = menu.GetMenu(PageKey::Network);
     QSignalSpy once(network, &ShellMenuItem::iconUriChanged);
     menu.RefreshHighContrastTheme();
     EXPECT_EQ(once.count(), 1);
-    EXPECT_TRUE(network->IconUri().toString().endsWith(QStringLiteral("ContrastHigh/Network.png")));
+    EXPECT_TRUE(network->IconUri().toString().endsWith(QStringLiteral("ContrastHigh/Network.svg")));
+    ExpectEveryIconIsAResource(menu, QStringLiteral("ContrastHigh"));
 
     // Another high-contrast scheme: the same address, cleared and set again.
     QSignalSpy twice(network, &ShellMenuItem::iconUriChanged);
     menu.RefreshHighContrastTheme();
     EXPECT_EQ(twice.count(), 2);
-    EXPECT_TRUE(network->IconUri().toString().endsWith(QStringLiteral("ContrastHigh/Network.png")));
+    EXPECT_TRUE(network->IconUri().toString().endsWith(QStringLiteral("ContrastHigh/Network.svg")));
 }
 
 TEST_F(NavigationViewModelTest, TheUpdateEntryFollowsOnlyUpToDateAndPendingUpdates) {

@@ -39,13 +39,11 @@ PageBase {
             sourceClipRect: Qt.rect(448, 132, 344, 320)
             Accessible.ignored: true
         }
-        Label {
-            Layout.fillWidth: true
-            horizontalAlignment: Text.AlignHCenter
-            text: Strings.get("AppUpdatePage/Title")
-            font.pixelSize: 22
-            Accessible.role: Accessible.Heading
-            Accessible.name: text
+        TitleBarControl {
+            objectName: "titleBar"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.maximumWidth: parent.width
+            title: Strings.get("AppUpdatePage/Title")
         }
         Label {
             Layout.fillWidth: true

@@ -1,6 +1,8 @@
 // The window as the program composes it: its pages registered, its hooks
 // connected, then the application object over the real window, started as a
 // launch starts it. No hook the window needs may be left at its default.
+#include <QCoreApplication>
+#include <QQuickItem>
 #include <gtest/gtest.h>
 
 #include "app/App.h"
@@ -13,7 +15,10 @@
 #include "app/pages/target/TargetViewModel.h"
 #include "app/services/NavigationService.h"
 #include "app/services/QmlAppWindow.h"
+#include "app/shell/NavigationControl.h"
+#include "app/shell/PageFrame.h"
 #include "app/shell/PageRegistry.h"
+#include "app/shell/PageType.h"
 #include "app/shell/RootFrame.h"
 #include "app/shell/ShellStandIns.h"
 #include "tests/app/ShellFakes.h"
@@ -41,6 +46,17 @@ protected:
     void TearDown() override {
         Controls::ControlMessages::SetShowMessageWithLinkAction({});
         AppDataHomeTest::TearDown();
+    }
+    // The shell of a plain launch once the data are ready and its first page
+    // shows; null where the launch left no navigation or no shell.
+    static RootFrame* LaunchedShell(App& application) {
+        application.OnLaunched(Services::ActivationArguments::Launch());
+        auto* navigation = App::NavigationService();
+        auto* root = navigation ? dynamic_cast<RootFrame*>(navigation->RootFrame()) : nullptr;
+        const bool shown = root && WaitUntil([&] {
+            return navigation->IsReady() && root->Navigation()->ContentFrame()->CurrentPage() != nullptr;
+        }, 60000);
+        return shown ? root : nullptr;
     }
 };
 
@@ -88,13 +104,10 @@ TEST_F(ProgramCompositionTest, APageTheWindowCannotMakeIsReportedAndTheShellStay
     Services::QmlAppWindow window;
     App application(window);
     RaisedEvents events;
-    application.OnLaunched(Services::ActivationArguments::Launch());
-    auto* navigation = App::NavigationService();
-    ASSERT_NE(navigation, nullptr);
-    auto* root = dynamic_cast<RootFrame*>(navigation->RootFrame());
+    auto* root = LaunchedShell(application);
     ASSERT_NE(root, nullptr);
+    auto* navigation = App::NavigationService();
     auto* frame = root->Navigation()->ContentFrame();
-    ASSERT_TRUE(WaitUntil([&] { return navigation->IsReady() && frame->CurrentPage() != nullptr; }, 60000));
     const QString before = frame->CurrentPageType();
     const int depth = frame->Depth();
 
@@ -106,6 +119,42 @@ TEST_F(ProgramCompositionTest, APageTheWindowCannotMakeIsReportedAndTheShellStay
     EXPECT_EQ(frame->Depth(), depth);
     EXPECT_EQ(frame->CurrentPage()->pageType(), before);
     PageRegistry::Register(broken, QUrl());
+}
+
+// The update road opens the wizard over the shell: the drawn menu and content
+// go while it shows, and come back when the wizard lets the user leave.
+TEST_F(ProgramCompositionTest, TheUpdateWizardHidesTheDrawnMenuUntilItIsLeft) {
+    Pages::RegisterPages();
+    Services::QmlAppWindow window;
+    App application(window);
+    auto* root = LaunchedShell(application);
+    ASSERT_NE(root, nullptr);
+    auto* navigation = App::NavigationService();
+    auto* shell = root->Navigation();
+    auto* pane = root->findChild<QQuickItem*>(QStringLiteral("pane"));
+    auto* content = root->findChild<QQuickItem*>(QStringLiteral("contentArea"));
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(content, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return pane->isVisible() && content->isVisible(); }));
+
+    navigation->Navigate(PageTypes::AppUpdatePage, {}, Services::NavigationLevel::Root);
+    ASSERT_TRUE(WaitUntil([&] { return shell->OverlayFrame()->CurrentPageType() == PageTypes::AppUpdatePage; }));
+    EXPECT_FALSE(shell->IsNavigationViewVisible());
+    EXPECT_FALSE(pane->isVisible());
+    EXPECT_FALSE(content->isVisible());
+
+    // Until the wizard allows it, back stays on the wizard.
+    navigation->GoBack();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shell->OverlayFrame()->CurrentPageType(), PageTypes::AppUpdatePage);
+    EXPECT_FALSE(pane->isVisible());
+
+    navigation->SetIsBackNavigationEnabled(true);
+    navigation->GoBack();
+    ASSERT_TRUE(WaitUntil([&] { return !shell->OverlayFrame()->HasPage(); }));
+    EXPECT_TRUE(shell->IsNavigationViewVisible());
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_TRUE(content->isVisible());
 }
 
 } // namespace

@@ -28,6 +28,11 @@ TestCase {
         }
     }
 
+    // A test that narrows the window leaves it as it found it.
+    function cleanup() {
+        testCase.Window.window.width = 800
+    }
+
     function open() {
         const page = createTemporaryObject(wizard, testCase)
         waitForRendering(page)
@@ -41,6 +46,29 @@ TestCase {
         compare(PageItems.findByName(page, "status").text, "")
         verify(!PageItems.findByName(page, "retryPanel").visible)
         verify(PageItems.findByName(page, "picture").status !== Image.Error)
+    }
+
+    // The wizard's title row is the pages' own, with no glyph and no way home
+    // in a wide or a narrow window (nothing to leave to while it installs).
+    function test_theTitleRowNamesTheWizardInEveryWidth_data() {
+        return [
+            { tag: "wide", width: 800, state: "WideState" },
+            { tag: "narrow", width: 480, state: "NarrowState" },
+        ]
+    }
+    function test_theTitleRowNamesTheWizardInEveryWidth(data) {
+        const page = open()
+        testCase.Window.window.width = data.width
+        const bar = PageItems.findByName(page, "titleBar")
+        tryCompare(bar, "windowState", data.state)
+        compare(bar.title, Strings.get("AppUpdatePage/Title"))
+        const title = PageItems.findByName(bar, "title")
+        compare(title.text, Strings.get("AppUpdatePage/Title"))
+        verify(title.visible && title.width > 0)
+        compare(title.Accessible.role, Accessible.Heading)
+        verify(!bar.hasGlyph)
+        verify(!bar.hasNavigationGlyph)
+        verify(!PageItems.findByName(bar, "homeButton").visible)
     }
 
     // Pending 0, Downloading 1, Deploying 2, Completed 3, Canceled 4,

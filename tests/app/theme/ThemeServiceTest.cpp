@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -473,6 +474,8 @@ TEST(ThemeAssetsTest, AssetsResolveToTheirVariant) {
         const QUrl url = ThemeService::ResolveAsset(c.path, c.qualifier);
         EXPECT_EQ(url.fileName(), c.file) << c.qualifier.toStdString();
         EXPECT_EQ(url.scheme(), QStringLiteral("qrc"));
+        // The address names a compiled-in file ("qrc:/x" is the resource ":/x").
+        EXPECT_TRUE(QFileInfo::exists(QStringLiteral(":") + url.path())) << url.toString().toStdString();
     }
     EXPECT_THROW(ThemeService::ResolveAsset(QStringLiteral("Files/Assets/Missing.png"), "standard"),
                  Platform::FileNotFoundException);
