@@ -13,6 +13,7 @@
 #include "app/shell/ShellStandIns.h"
 #include "app/theme/ThemeService.h"
 #include "app/theme/WindowLook.h"
+#include "platform/AppData/ApplicationData.h"
 
 Q_LOGGING_CATEGORY(lcProgram, "brightmere.app.program", QtInfoMsg)
 
@@ -27,6 +28,8 @@ int Program::Main(int argc, char** argv) {
     QGuiApplication::setApplicationVersion(QString::fromLatin1(BuildConfig::AppVersion));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.quorvel.Brightmere"));
     Themes::PrepareWindowLook();
+    // The window opens whatever state the settings are in, and says what is wrong.
+    Platform::AppData::ApplicationData::SetGoOnWithoutWritableStores(true);
     // The window's parts that App builds through its hooks.
     App::Hooks().InstallShowMessageAction = [] { Helpers::UIHelper::InstallCoreMessageAction(); };
     App::Hooks().CreateThemeService = [](IRootFrame* rootFrame) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QObject>
 #include <QStringList>
 #include <QVariantList>
@@ -34,9 +35,13 @@ public:
     void SetHandlers(std::function<void(const ActivationArguments&)> activate, std::function<QStringList()> routes);
 
     // The activation a call of org.freedesktop.Application stands for; none
-    // for an action or a link that is not the program's.
+    // for an action or a link that is not the program's. A caller's text
+    // over the task host's bounds (an action name, a tile id or notification
+    // argument, a link, the number of links) throws ArgumentException quoting
+    // only its start: it is neither kept nor logged whole.
     static std::optional<ActivationArguments> FromAction(const QString& name, const QVariantList& parameter);
     static std::optional<ActivationArguments> FromOpen(const QStringList& uris);
+    static constexpr qsizetype MaxLinks = 8;
 
     void Dispatch(const std::optional<ActivationArguments>& activation);
     QStringList Routes() const { return routes_ ? routes_() : QStringList(); }
@@ -48,8 +53,9 @@ private:
     std::function<QStringList()> routes_;
 };
 
-// org.freedesktop.Application on the program's object.
-class ApplicationAdaptor : public QDBusAbstractAdaptor {
+// org.freedesktop.Application on the program's object; a call over the
+// bounds is answered with an error and goes no further.
+class ApplicationAdaptor : public QDBusAbstractAdaptor, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
 public:
@@ -61,6 +67,8 @@ public Q_SLOTS:
     void ActivateAction(const QString& actionName, const QVariantList& parameter, const QVariantMap& platformData);
 
 private:
+    // Dispatches what `read` makes of the call, or refuses it.
+    void Take(const std::function<std::optional<ActivationArguments>()>& read);
     ApplicationBus* owner_;
 };
 
