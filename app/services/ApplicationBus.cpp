@@ -142,14 +142,14 @@ void ApplicationBus::Dispatch(const std::optional<ActivationArguments>& activati
 
 ApplicationAdaptor::ApplicationAdaptor(ApplicationBus* owner) : QDBusAbstractAdaptor(owner), owner_(owner) {}
 
-void ApplicationAdaptor::Take(const std::function<std::optional<ActivationArguments>()>& read) {
+void ApplicationAdaptor::Take(const QDBusMessage& call, const std::function<std::optional<ActivationArguments>()>& read) {
     std::optional<ActivationArguments> activation;
     try {
         activation = read();
     } catch (const Platform::ArgumentException& e) {
-        qCWarning(lcBus).noquote() << "refused an activation from" << (calledFromDBus() ? message().service() : QString())
-                                   << "-" << e.Message();
-        if (calledFromDBus()) sendErrorReply(QDBusError::InvalidArgs, e.Message());
+        qCWarning(lcBus).noquote() << "refused an activation from" << call.service() << "-" << e.Message();
+        call.setDelayedReply(true);
+        owner_->Bus().send(call.createErrorReply(QDBusError::InvalidArgs, e.Message()));
         return;
     }
     owner_->Dispatch(activation);
@@ -157,12 +157,13 @@ void ApplicationAdaptor::Take(const std::function<std::optional<ActivationArgume
 
 void ApplicationAdaptor::Activate(const QVariantMap&) { owner_->Dispatch(ActivationArguments::Launch()); }
 
-void ApplicationAdaptor::Open(const QStringList& uris, const QVariantMap&) {
-    Take([&] { return ApplicationBus::FromOpen(uris); });
+void ApplicationAdaptor::Open(const QStringList& uris, const QVariantMap&, const QDBusMessage& call) {
+    Take(call, [&] { return ApplicationBus::FromOpen(uris); });
 }
 
-void ApplicationAdaptor::ActivateAction(const QString& actionName, const QVariantList& parameter, const QVariantMap&) {
-    Take([&] { return ApplicationBus::FromAction(actionName, parameter); });
+void ApplicationAdaptor::ActivateAction(const QString& actionName, const QVariantList& parameter, const QVariantMap&,
+                                        const QDBusMessage& call) {
+    Take(call, [&] { return ApplicationBus::FromAction(actionName, parameter); });
 }
 
 WindowDiagnosticsAdaptor::WindowDiagnosticsAdaptor(ApplicationBus* owner) : QDBusAbstractAdaptor(owner), owner_(owner) {}

@@ -1,7 +1,7 @@
 #pragma once
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
-#include <QDBusContext>
+#include <QDBusMessage>
 #include <QObject>
 #include <QStringList>
 #include <QVariantList>
@@ -45,6 +45,7 @@ public:
 
     void Dispatch(const std::optional<ActivationArguments>& activation);
     QStringList Routes() const { return routes_ ? routes_() : QStringList(); }
+    const QDBusConnection& Bus() const { return bus_; }
 
 private:
     QDBusConnection bus_;
@@ -55,7 +56,7 @@ private:
 
 // org.freedesktop.Application on the program's object; a call over the
 // bounds is answered with an error and goes no further.
-class ApplicationAdaptor : public QDBusAbstractAdaptor, protected QDBusContext {
+class ApplicationAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
 public:
@@ -63,12 +64,13 @@ public:
 
 public Q_SLOTS:
     void Activate(const QVariantMap& platformData);
-    void Open(const QStringList& uris, const QVariantMap& platformData);
-    void ActivateAction(const QString& actionName, const QVariantList& parameter, const QVariantMap& platformData);
+    void Open(const QStringList& uris, const QVariantMap& platformData, const QDBusMessage& call);
+    void ActivateAction(const QString& actionName, const QVariantList& parameter, const QVariantMap& platformData,
+                        const QDBusMessage& call);
 
 private:
-    // Dispatches what `read` makes of the call, or refuses it.
-    void Take(const std::function<std::optional<ActivationArguments>()>& read);
+    // Dispatches what `read` makes of the call, or answers it with the refusal.
+    void Take(const QDBusMessage& call, const std::function<std::optional<ActivationArguments>()>& read);
     ApplicationBus* owner_;
 };
 

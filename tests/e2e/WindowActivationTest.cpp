@@ -115,6 +115,16 @@ protected:
         ASSERT_TRUE(PrivateBus::WaitForName(kWindow, kStartMs)) << "the window never owned its name";
     }
 
+    // Once a second start's request has been taken, the window's start-up is through.
+    void WaitForWindowReady() {
+        QProcess second;
+        second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        second.start(QStringLiteral(WINDOW_PROGRAM), {QStringLiteral("m_bing")});
+        ASSERT_TRUE(second.waitForFinished(kStartMs));
+        ASSERT_TRUE(WaitUntil([] { return WindowRoutes().contains(QStringLiteral("tile m_bing")); }, kStartMs))
+            << "the window never took a request";
+    }
+
     // Ends the window however it was started.
     void EndWindow() {
         if (first_ && first_->state() != QProcess::NotRunning) {
@@ -196,27 +206,30 @@ TEST_F(WindowActivationTest, ASecondStartHandsItsRequestToTheRunningWindowAndEnd
 TEST_F(WindowActivationTest, ADataChangeReachesTheRunningWindowOnlyFromTheProgramsOwnProcesses) {
     StartSession(false);
     StartWindow();
+    ASSERT_NO_FATAL_FAILURE(WaitForWindowReady());
     // A background run of this device leaves its marker and tells every
-    // process; the window listens once its start-up is through, and takes
-    // the marker away. This test process is none of the program's: its
-    // signals, straight and through the task host, are not heard.
-    ASSERT_TRUE(WaitUntil([] { return !WindowRoutes().isEmpty(); }, kStartMs)) << "the window never showed a page";
+    // process; the window takes the marker away when it hears it.
     auto* general = Data::Settings::GeneralSettingsContainer();
-    general->SetDataFromBackground(QStringLiteral("RefreshPreview"));
     auto& data = Platform::AppData::ApplicationData::Current();
-    for (int i = 0; i < 20; ++i) data.SignalDataChanged();
-    EXPECT_FALSE(WaitUntil([&] { return !general->DataFromBackground().has_value(); }, 5000))
-        << "the window took a forged data change";
+    const auto marked = [&] { return general->DataFromBackground().has_value(); };
 
     // A real background run that converts the settings tells the others.
-    data.LocalSettings().SetMeta(QStringLiteral("DataVersion"),
-                                 Platform::SettingsValue(std::int64_t(Data::DataMigration::DataMigrationEngine::CurrentDataVersion - 1)));
+    general->SetDataFromBackground(QStringLiteral("RefreshPreview"));
+    data.LocalSettings().SetMeta(
+        QStringLiteral("DataVersion"),
+        Platform::SettingsValue(std::int64_t(Data::DataMigration::DataMigrationEngine::CurrentDataVersion - 1)));
     QProcess run;
     run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     run.start(QStringLiteral(TASK_PROGRAM), {QStringLiteral("Quorvel.BrightmereApp.Tasks.PreInstalledBackgroundTask")});
     ASSERT_TRUE(run.waitForFinished(kStartMs));
-    EXPECT_TRUE(WaitUntil([&] { return !general->DataFromBackground().has_value(); }, 30000))
+    EXPECT_TRUE(WaitUntil([&] { return !marked(); }, 30000))
         << "the window never answered the background run's data change";
+
+    // This test process is none of the program's: its signals, straight and
+    // passed on by the task host, are not heard.
+    general->SetDataFromBackground(QStringLiteral("RefreshPreview"));
+    for (int i = 0; i < 20; ++i) data.SignalDataChanged();
+    EXPECT_FALSE(WaitUntil([&] { return !marked(); }, 5000)) << "the window took a forged data change";
     EXPECT_EQ(first_->state(), QProcess::Running);
 }
 
@@ -231,7 +244,7 @@ TEST_F(WindowActivationTest, OversizedActivationsAreRefusedAndTheWindowTakesTheN
     first_->start(QStringLiteral(WINDOW_PROGRAM), {});
     ASSERT_TRUE(first_->waitForStarted(kStartMs));
     ASSERT_TRUE(PrivateBus::WaitForName(kWindow, kStartMs)) << "the window never owned its name";
-    ASSERT_TRUE(WaitUntil([] { return !WindowRoutes().isEmpty(); }, kStartMs)) << "the window never showed a page";
+    ASSERT_NO_FATAL_FAILURE(WaitForWindowReady());
     const qint64 logBefore = QFileInfo(log).size();
     const QString huge(10'000'000, QLatin1Char('x'));
     std::vector<QDBusPendingCall> calls;
@@ -265,10 +278,10 @@ TEST_F(WindowActivationTest, OversizedActivationsAreRefusedAndTheWindowTakesTheN
 
     QProcess second;
     second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    second.start(QStringLiteral(WINDOW_PROGRAM), {QStringLiteral("m_bing")});
+    second.start(QStringLiteral(WINDOW_PROGRAM), {QStringLiteral("m_lockscreen")});
     ASSERT_TRUE(second.waitForFinished(kStartMs));
     EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_TRUE(WindowRoutes().contains(QStringLiteral("tile m_bing")));
+    EXPECT_TRUE(WaitUntil([] { return WindowRoutes().contains(QStringLiteral("tile m_lockscreen")); }, kStartMs));
     EXPECT_EQ(first_->state(), QProcess::Running);
 }
 
