@@ -9,6 +9,7 @@ Usage: check_bad_stores.py PATH_TO_BRIGHTMERE
 import os
 import shutil
 import sqlite3
+import subprocess
 import sys
 import tempfile
 import time
@@ -175,17 +176,35 @@ def run_case(program, seeded, name, prepare, kept, message):
 
 def main():
     program = sys.argv[1]
-    seeded = seed(program)
-    faults = []
+    if len(sys.argv) == 4:  # one case, in a process of its own: pyatspi keeps the first buses it saw
+        name, prepare, kept, message = CASES[int(sys.argv[2])]
+        faults = run_case(program, sys.argv[3], name, prepare, kept, message)
+        for fault in faults:
+            print(fault, flush=True)
+        return 1 if faults else 0
+    seeded = seed_in_own_process(program)
     try:
-        for name, prepare, kept, message in CASES:
-            faults += run_case(program, seeded, name, prepare, kept, message)
+        # A few sessions at once, each with its own display and buses.
+        failed = False
+        for first in range(0, len(CASES), 4):
+            pending = [subprocess.Popen([sys.executable, __file__, program, str(i), seeded], stdout=subprocess.PIPE)
+                       for i in range(first, min(first + 4, len(CASES)))]
+            for p in pending:
+                out, _ = p.communicate()
+                sys.stdout.write(out.decode())
+                failed = failed or p.returncode != 0
     finally:
         shutil.rmtree(seeded, ignore_errors=True)
-    for fault in faults:
-        print(fault)
-    return 1 if faults else 0
+    return 1 if failed else 0
+
+
+def seed_in_own_process(program):
+    out = subprocess.run([sys.executable, __file__, program, "--seed"], stdout=subprocess.PIPE, check=True)
+    return out.stdout.decode().strip().splitlines()[-1]
 
 
 if __name__ == "__main__":
+    if sys.argv[2:] == ["--seed"]:
+        print(seed(sys.argv[1]))
+        sys.exit(0)
     sys.exit(main())
