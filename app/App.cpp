@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <atomic>
 
@@ -8,10 +9,12 @@
 #include "app/services/NavigationService.h"
 #include "core/Device/Device.h"
 #include "core/Helpers/UIHelper.h"
+#include "core/Resources/LocalizedStrings.h"
 #include "core/Threading/FireAndForget.h"
 #include "data/Settings.h"
 #include "data/Startup.h"
 #include "imaging/Startup.h"
+#include "platform/AppData/ApplicationData.h"
 #include "platform/Store/StoreRequestHelper.h"
 #include "tasks/Startup.h"
 
@@ -39,6 +42,35 @@ AppStartupSteps AppStartupSteps::Real() {
     return s;
 }
 
+namespace {
+// What the settings stores report about themselves (a damaged file set aside,
+// a store that cannot be written) is said in the window, where the user can
+// mend it; the failures of data-changed handlers stay in the log.
+void SayStoreProblems() {
+    Platform::AppData::ApplicationData::SetReportHandler([](const Platform::Exception& incident) {
+        const auto& data = incident.GetData();
+        const auto text = [&](const char* key) { return data.value(QLatin1String(key)).value_or(QVariant()).toString(); };
+        const QString path = text("Path"), reason = text("Reason"), movedTo = text("MovedTo");
+        if (path.isEmpty()) return;
+        using Core::Resources::LocalizedStrings;
+        const bool reset = !movedTo.isEmpty();
+        const QString title = LocalizedStrings::Get(reset ? QStringLiteral("SettingsReset/Title")
+                                                          : QStringLiteral("SettingsNotSaved/Title"));
+        const QString message = reset
+                                    ? LocalizedStrings::Get(QStringLiteral("SettingsReset/Message"), {path, reason, movedTo})
+                                    : LocalizedStrings::Get(QStringLiteral("SettingsNotSaved/Message"), {path, reason});
+        // Reports may come from any thread and before the window has its dialogs.
+        QMetaObject::invokeMethod(
+            qApp,
+            [title, message] {
+                Core::Threading::FireAndForget(Core::Helpers::UIHelper::ShowMessageAsync(title, message),
+                                               Core::Enums::ExceptionCode::DME004, QStringLiteral("App.StoreProblem"));
+            },
+            Qt::QueuedConnection);
+    });
+}
+} // namespace
+
 AppHooks& App::Hooks() {
     static AppHooks hooks;
     return hooks;
@@ -48,6 +80,7 @@ App::App(Services::IAppWindow& window, AppStartupSteps steps, QObject* parent) :
     current = this;
     // Once for the life of the process.
     connect(&window_, &Services::IAppWindow::Suspending, this, &App::OnSuspending);
+    SayStoreProblems();
     steps.InitializePrivacy();
     steps.ApplyPrivacyMode();
     // Every report that passes the privacy gate, by name, to the Store's

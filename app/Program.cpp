@@ -11,6 +11,7 @@
 #include "app/services/NavigationService.h"
 #include "app/services/QmlAppWindow.h"
 #include "app/theme/WindowLook.h"
+#include "platform/AppData/ApplicationData.h"
 #include "platform/System/GraphicsDevice.h"
 
 Q_LOGGING_CATEGORY(lcProgram, "brightmere.app.program", QtInfoMsg)
@@ -29,6 +30,8 @@ int Program::Main(int argc, char** argv) {
     QGuiApplication::setWindowIcon(QIcon::fromTheme(QGuiApplication::desktopFileName(),
                                                     QIcon(QStringLiteral(":/qt/qml/Brightmere/assets/Square44x44Logo.svg"))));
     Themes::PrepareWindowLook();
+    // The window opens whatever state the settings are in, and says what is wrong.
+    Platform::AppData::ApplicationData::SetGoOnWithoutWritableStores(true);
     // Without a GPU, OpenGL would be drawn on the CPU: Qt Quick's own software
     // renderer draws the same pages at less than half the memory. A renderer
     // the user chose (QT_QUICK_BACKEND) stays.

@@ -1,6 +1,7 @@
 #include "app/helpers/ApplicationLanguages.h"
 
 #include "platform/AppData/ApplicationData.h"
+#include "platform/Exception.h"
 
 namespace Quorvel::BrightmereApp::Helpers {
 
@@ -14,7 +15,12 @@ Platform::AppData::SettingsContainer Container() {
 } // namespace
 
 QString ApplicationLanguages::PrimaryLanguageOverride() {
-    const auto value = Container().Lookup(kKey);
+    std::optional<Platform::SettingsValue> value;
+    try {
+        value = Container().Lookup(kKey);
+    } catch (const Platform::FormatException&) {
+        return {}; // a value that cannot be read is no choice: the system's language
+    }
     if (!value || value->type() != Platform::SettingsValueType::String) return {};
     return value->toString();
 }

@@ -5,6 +5,7 @@
 #include <QDBusVariant>
 #include <QLoggingCategory>
 
+#include "platform/Exception.h"
 #include "platform/Tasks/TaskHostProtocol.h"
 
 Q_LOGGING_CATEGORY(lcBus, "brightmere.app.bus", QtInfoMsg)
@@ -25,7 +26,10 @@ QString FirstText(const QVariantList& parameter) {
     if (parameter.isEmpty()) return {};
     QVariant v = parameter.first();
     if (v.canConvert<QDBusVariant>()) v = v.value<QDBusVariant>().variant();
-    return v.typeId() == QMetaType::QString ? v.toString() : QString();
+    if (v.typeId() != QMetaType::QString) return {};
+    QString text = v.toString();
+    TaskHostProtocol::CheckLength(text, TaskHostProtocol::MaxArgumentLength, QStringLiteral("action's argument"));
+    return text;
 }
 
 QVariant Wrapped(const QString& text) { return QVariant::fromValue(QDBusVariant(text)); }
@@ -102,6 +106,7 @@ void ApplicationBus::SetHandlers(std::function<void(const ActivationArguments&)>
 }
 
 std::optional<ActivationArguments> ApplicationBus::FromAction(const QString& name, const QVariantList& parameter) {
+    TaskHostProtocol::CheckLength(name, TaskHostProtocol::MaxNameLength, QStringLiteral("action's name"));
     if (name == QLatin1String(TaskHostProtocol::ToastActivationAction))
         return ActivationArguments::Toast(FirstText(parameter));
     if (name == QLatin1String(TileAction)) {
@@ -112,6 +117,12 @@ std::optional<ActivationArguments> ApplicationBus::FromAction(const QString& nam
 }
 
 std::optional<ActivationArguments> ApplicationBus::FromOpen(const QStringList& uris) {
+    if (uris.size() > MaxLinks)
+        throw Platform::ArgumentException(
+            QStringLiteral("%1 links are more than the %2 one call may open.").arg(uris.size()).arg(MaxLinks),
+            QStringLiteral("uris"));
+    for (const QString& text : uris)
+        TaskHostProtocol::CheckLength(text, TaskHostProtocol::MaxPathLength, QStringLiteral("link"));
     // The first link of the program's own scheme; others are not ours to open.
     for (const QString& text : uris) {
         const QUrl uri(text, QUrl::StrictMode);
@@ -131,14 +142,28 @@ void ApplicationBus::Dispatch(const std::optional<ActivationArguments>& activati
 
 ApplicationAdaptor::ApplicationAdaptor(ApplicationBus* owner) : QDBusAbstractAdaptor(owner), owner_(owner) {}
 
-void ApplicationAdaptor::Activate(const QVariantMap&) { owner_->Dispatch(ActivationArguments::Launch()); }
-
-void ApplicationAdaptor::Open(const QStringList& uris, const QVariantMap&) {
-    owner_->Dispatch(ApplicationBus::FromOpen(uris));
+void ApplicationAdaptor::Take(const QDBusMessage& call, const std::function<std::optional<ActivationArguments>()>& read) {
+    std::optional<ActivationArguments> activation;
+    try {
+        activation = read();
+    } catch (const Platform::ArgumentException& e) {
+        qCWarning(lcBus).noquote() << "refused an activation from" << call.service() << "-" << e.Message();
+        call.setDelayedReply(true);
+        owner_->Bus().send(call.createErrorReply(QDBusError::InvalidArgs, e.Message()));
+        return;
+    }
+    owner_->Dispatch(activation);
 }
 
-void ApplicationAdaptor::ActivateAction(const QString& actionName, const QVariantList& parameter, const QVariantMap&) {
-    owner_->Dispatch(ApplicationBus::FromAction(actionName, parameter));
+void ApplicationAdaptor::Activate(const QVariantMap&) { owner_->Dispatch(ActivationArguments::Launch()); }
+
+void ApplicationAdaptor::Open(const QStringList& uris, const QVariantMap&, const QDBusMessage& call) {
+    Take(call, [&] { return ApplicationBus::FromOpen(uris); });
+}
+
+void ApplicationAdaptor::ActivateAction(const QString& actionName, const QVariantList& parameter, const QVariantMap&,
+                                        const QDBusMessage& call) {
+    Take(call, [&] { return ApplicationBus::FromAction(actionName, parameter); });
 }
 
 WindowDiagnosticsAdaptor::WindowDiagnosticsAdaptor(ApplicationBus* owner) : QDBusAbstractAdaptor(owner), owner_(owner) {}

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QObject>
 #include <QStringList>
 #include <QVariantList>
@@ -34,12 +35,17 @@ public:
     void SetHandlers(std::function<void(const ActivationArguments&)> activate, std::function<QStringList()> routes);
 
     // The activation a call of org.freedesktop.Application stands for; none
-    // for an action or a link that is not the program's.
+    // for an action or a link that is not the program's. A caller's text
+    // over the task host's bounds (an action name, a tile id or notification
+    // argument, a link, the number of links) throws ArgumentException quoting
+    // only its start: it is neither kept nor logged whole.
     static std::optional<ActivationArguments> FromAction(const QString& name, const QVariantList& parameter);
     static std::optional<ActivationArguments> FromOpen(const QStringList& uris);
+    static constexpr qsizetype MaxLinks = 8;
 
     void Dispatch(const std::optional<ActivationArguments>& activation);
     QStringList Routes() const { return routes_ ? routes_() : QStringList(); }
+    const QDBusConnection& Bus() const { return bus_; }
 
 private:
     QDBusConnection bus_;
@@ -48,7 +54,8 @@ private:
     std::function<QStringList()> routes_;
 };
 
-// org.freedesktop.Application on the program's object.
+// org.freedesktop.Application on the program's object; a call over the
+// bounds is answered with an error and goes no further.
 class ApplicationAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
@@ -57,10 +64,13 @@ public:
 
 public Q_SLOTS:
     void Activate(const QVariantMap& platformData);
-    void Open(const QStringList& uris, const QVariantMap& platformData);
-    void ActivateAction(const QString& actionName, const QVariantList& parameter, const QVariantMap& platformData);
+    void Open(const QStringList& uris, const QVariantMap& platformData, const QDBusMessage& call);
+    void ActivateAction(const QString& actionName, const QVariantList& parameter, const QVariantMap& platformData,
+                        const QDBusMessage& call);
 
 private:
+    // Dispatches what `read` makes of the call, or answers it with the refusal.
+    void Take(const QDBusMessage& call, const std::function<std::optional<ActivationArguments>()>& read);
     ApplicationBus* owner_;
 };
 

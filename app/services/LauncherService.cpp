@@ -116,6 +116,9 @@ QCoro::Task<> LauncherService::DataMigrationComplete(QCoro::Task<> migration, Di
         // No endless splash: the window shows what works without the data.
         if (IRootFrame* frame = RootFrame()) frame->DismissSplashScreen();
         if (navigation) navigation->SetIsDataReady(true);
+        // A store that cannot be written converts nothing; the window has said so already.
+        auto& data = Platform::AppData::ApplicationData::Current();
+        if (data.LocalSettings().IsReadOnly() || data.RoamingSettings().IsReadOnly()) co_return;
         using Core::Resources::LocalizedStrings;
         auto show = Actions().ShowMessageAsync(LocalizedStrings::Get(QStringLiteral("DataMigrationFailed/Title")),
                                                LocalizedStrings::Get(QStringLiteral("DataMigrationFailed/Message")));

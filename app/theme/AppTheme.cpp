@@ -1,8 +1,5 @@
 #include "app/theme/AppTheme.h"
 
-#include <atomic>
-
-#include "app/helpers/WindowLogging.h"
 #include "data/Settings.h"
 #include "platform/Exception.h"
 
@@ -23,18 +20,8 @@ ElementTheme ToElementTheme(ApplicationTheme theme) {
 }
 
 ApplicationTheme StoredApplicationTheme() {
-    static std::atomic<bool> reported{false};
-    const ApplicationTheme stored = Data::Settings::GeneralSettingsContainer()->ApplicationTheme();
-    switch (stored) {
-    case ApplicationTheme::Light:
-    case ApplicationTheme::Dark:
-    case ApplicationTheme::Default:
-        return stored;
-    }
-    if (!reported.exchange(true))
-        qCWarning(Logging::Theme).noquote() << "The stored theme" << static_cast<int>(stored)
-                                            << "is none of Light, Dark and Default; the system's theme is used.";
-    return ApplicationTheme::Default;
+    // A stored number that names no theme reads as Default, reported once, by the settings themselves.
+    return Data::Settings::GeneralSettingsContainer()->ApplicationTheme();
 }
 
 } // namespace Quorvel::BrightmereApp::Themes

@@ -171,9 +171,12 @@ QCoro::Task<HttpHelper::Outcome> HttpHelper::RunAsync(Operation operation, QUrl 
                     InBackgroundTask() && attempts >= 2 && InnerCode(e) == Platform::Http::ErrorCodes::CannotConnect;
                 if (bypassException || attempts >= maxRetry || refused)
                     throw HttpDownloadException(e, e.ResponseMessage(), e.Attempts());
-            } catch (const HttpTransportException&) {
+            } catch (const HttpTransportException& e) {
                 if (bypassException || (InBackgroundTask() && attempts > 1) || attempts >= maxRetry) {
-                    HttpRequestException unresolved(NotResolvedMessage, std::current_exception());
+                    // A server that stalled was reached: its name did resolve.
+                    const bool stalled = e.HResult() == Platform::Http::ErrorCodes::TransferTimedOut;
+                    HttpRequestException unresolved(stalled ? StalledMessage : NotResolvedMessage,
+                                                    std::current_exception());
                     throw HttpDownloadException(unresolved, requestUri, attempts, status);
                 }
             }

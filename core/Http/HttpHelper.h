@@ -40,6 +40,8 @@ public:
     static inline const QString NoContentMessage = QStringLiteral("Response with no content.");
     static inline const QString TimedOutMessage = QStringLiteral("The request did not complete within %1 ms");
     static inline const QString NotResolvedMessage = QStringLiteral("The server address or name could not be resolved");
+    static inline const QString StalledMessage =
+        QStringLiteral("The server stopped sending: nothing arrived within the transfer time-out");
     // Addresses of the picture content-delivery network contain this word; its
     // blob answers may come without an image media type.
     static inline const QString PictureCdnDomainWord = QStringLiteral("akamaized");

@@ -1,13 +1,19 @@
 #include "data/Settings/SettingsContainerBase.h"
 
 #include <QLocale>
+#include <QLoggingCategory>
 #include <cmath>
+#include <mutex>
+#include <set>
 
 #include "core/Device/Device.h"
 #include "data/Pictures/IPicture.h"
 #include "data/Pictures/PictureLoader.h"
 #include "data/Settings/SettingsEvents.h"
 #include "platform/Exception.h"
+#include "platform/Sqlite.h"
+
+Q_LOGGING_CATEGORY(lcSettings, "brightmere.data.settings", QtInfoMsg)
 
 namespace Quorvel::BrightmereApp::Data::Containers {
 
@@ -29,8 +35,9 @@ Platform::AppData::SettingsContainer SettingsContainerBase::GetApplicationDataCo
 }
 
 bool SettingsContainerBase::IsRoamingEnabled() {
-    if (auto v = ReadPresent(Target::Roaming, kRoamingState)) return v->toBool();
-    if (StoresDefaults()) SetIsRoamingEnabled(true);
+    bool unreadable = false;
+    if (auto v = ReadAs<bool>(Target::Roaming, kRoamingState, &unreadable)) return *v;
+    if (!unreadable && StoresDefaults()) SetIsRoamingEnabled(true);
     return true;
 }
 
@@ -60,15 +67,48 @@ bool SettingsContainerBase::IsEmptyForWrite(const SettingsValue& value, bool tri
 }
 
 void SettingsContainerBase::SetValue(Target target, const QString& key, const SettingsValue& value, bool trim) const {
-    auto container = GetApplicationDataContainer(target);
-    if (IsEmptyForWrite(value, trim)) container.Remove(key);
-    else container.Set(key, value);
+    auto& data = ApplicationData::Current();
+    Platform::AppData::SettingsStore& store = target == Target::Roaming ? data.RoamingSettings() : data.LocalSettings();
+    // The window goes on with what it could read, and says once that changes are not kept.
+    const auto refused = [&](const Platform::Exception& e) {
+        if (!data.TakeRefusedWrite(store, e)) throw;
+    };
+    try {
+        auto container = GetApplicationDataContainer(target);
+        if (IsEmptyForWrite(value, trim)) container.Remove(key);
+        else container.Set(key, value);
+    } catch (const Platform::IOException& e) {
+        refused(e);
+    } catch (const Platform::Sqlite::SqliteException& e) {
+        refused(e);
+    }
 }
 
-std::optional<SettingsValue> SettingsContainerBase::ReadPresent(Target target, const QString& key) const {
-    auto v = GetValue(target, key);
+std::optional<SettingsValue> SettingsContainerBase::ReadPresent(Target target, const QString& key,
+                                                                bool* unreadable) const {
+    std::optional<SettingsValue> v;
+    try {
+        v = GetValue(target, key);
+    } catch (const Platform::FormatException& e) {
+        ReportUnreadable(key, e);
+        if (unreadable) *unreadable = true;
+        return std::nullopt;
+    }
     if (!v || v->isNone()) return std::nullopt;
     return v;
+}
+
+void SettingsContainerBase::ReportUnreadable(const QString& key, const Platform::Exception& why) const {
+    static std::mutex mutex;
+    static std::set<QString> reported;
+    const QString where = containerName_ + QLatin1Char('/') + key;
+    {
+        std::lock_guard lock(mutex);
+        if (!reported.insert(where).second) return;
+    }
+    qCWarning(lcSettings).noquote() << QStringLiteral("The stored setting %1 cannot be read (%2); its default is used "
+                                                      "and the stored value is left as it is.")
+                                           .arg(where, why.Message());
 }
 
 void SettingsContainerBase::WriteRoamingCapable(const QString& key, const SettingsValue& value, bool markChanged,

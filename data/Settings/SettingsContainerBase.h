@@ -33,10 +33,18 @@ struct SettingsEncoding {
         else if constexpr (std::is_same_v<T, float>) return Platform::SettingsValue(static_cast<double>(value));
         else return Platform::SettingsValue(value);
     }
-    // A stored value of another type throws InvalidCastException.
+    // A stored value of another type, or a number that names no member of
+    // the enumeration, throws InvalidCastException.
     static T Unbox(const Platform::SettingsValue& value) {
-        if constexpr (std::is_enum_v<T>) return static_cast<T>(value.toInt32());
-        else if constexpr (std::is_same_v<T, float>) return static_cast<float>(value.toDouble());
+        if constexpr (std::is_enum_v<T>) {
+            const auto member = static_cast<T>(value.toInt32());
+            if constexpr (QtPrivate::IsQEnumHelper<T>::Value)
+                if (!Platform::EnumKey(member))
+                    throw Platform::InvalidCastException(QStringLiteral("The stored number %1 names no %2.")
+                                                             .arg(value.toInt32())
+                                                             .arg(QLatin1String(QMetaEnum::fromType<T>().name())));
+            return member;
+        } else if constexpr (std::is_same_v<T, float>) return static_cast<float>(value.toDouble());
         else return value.as<T>();
     }
     static bool Holds(const Platform::SettingsValue& value) { return value.type() == Box(T{}).type(); }
@@ -105,8 +113,28 @@ protected:
     // The part a roaming-capable key lives in now.
     Target RoamingTarget() { return IsRoamingEnabled() ? Target::Roaming : Target::Local; }
 
-    // A present value that is not none.
-    std::optional<Platform::SettingsValue> ReadPresent(Target target, const QString& key) const;
+    // A present value that is not none. A value the store cannot decode reads
+    // as missing, with `unreadable` set (see ReadAs).
+    std::optional<Platform::SettingsValue> ReadPresent(Target target, const QString& key,
+                                                       bool* unreadable = nullptr) const;
+    // The stored value as T. One that cannot be read as T (another type, a
+    // number naming no member, a value the store cannot decode) reads as
+    // missing with `unreadable` set: the getters then give their default and
+    // store nothing, so the value stays as it was. Reported once per key.
+    template <typename T>
+    std::optional<T> ReadAs(Target target, const QString& key, bool* unreadable = nullptr) const {
+        auto v = ReadPresent(target, key, unreadable);
+        if (!v) return std::nullopt;
+        try {
+            return SettingsEncoding<T>::Unbox(*v);
+        } catch (const Platform::InvalidCastException& e) {
+            ReportUnreadable(key, e);
+        }
+        if (unreadable) *unreadable = true;
+        return std::nullopt;
+    }
+    // Logs, once per process and key, that the stored value cannot be read.
+    void ReportUnreadable(const QString& key, const Platform::Exception& why) const;
     // False when the settings cannot be written (their folder is read-only):
     // getters then give their defaults without storing them.
     static bool StoresDefaults();
@@ -118,8 +146,9 @@ protected:
     T GetRoamingCapable(const QString& key, const T& fallback, const std::function<void()>& afterWriteBack = {}) {
         // One look at the roaming choice: the default goes back where it was missed.
         const Target target = RoamingTarget();
-        if (auto v = ReadPresent(target, key)) return SettingsEncoding<T>::Unbox(*v);
-        if (!StoresDefaults()) return fallback;
+        bool unreadable = false;
+        if (auto v = ReadAs<T>(target, key, &unreadable)) return *v;
+        if (unreadable || !StoresDefaults()) return fallback;
         SetValue(target, key, SettingsEncoding<T>::Box(fallback), true);
         hasChanged_ = true;
         if (afterWriteBack) afterWriteBack();
@@ -131,24 +160,32 @@ protected:
     // through `setter`.
     template <typename T, typename Read, typename Write>
     T GetRoamingCapableText(const QString& key, const T& fallback, Read read, Write setter) {
-        if (auto stored = ReadPresent(RoamingTarget(), key)) return read(Encodings::StoredText(*stored));
-        if (StoresDefaults()) setter(fallback);
+        bool unreadable = false;
+        if (auto stored = ReadPresent(RoamingTarget(), key, &unreadable)) {
+            try {
+                return read(Encodings::StoredText(*stored));
+            } catch (const Platform::FormatException& e) {
+                ReportUnreadable(key, e);
+                return fallback;
+            }
+        }
+        if (!unreadable && StoresDefaults()) setter(fallback);
         return fallback;
     }
 
     // Getter of a local-only key whose default is stored through its setter.
     template <typename T>
     T GetLocalStoringDefault(const QString& key, const T& fallback, const std::function<void(const T&)>& setter) {
-        if (auto v = ReadPresent(Target::Local, key)) return SettingsEncoding<T>::Unbox(*v);
-        if (StoresDefaults()) setter(fallback);
+        bool unreadable = false;
+        if (auto v = ReadAs<T>(Target::Local, key, &unreadable)) return *v;
+        if (!unreadable && StoresDefaults()) setter(fallback);
         return fallback;
     }
 
     // Getter of a local-only key without write-back.
     template <typename T>
     T GetLocal(const QString& key, const T& fallback) const {
-        if (auto v = ReadPresent(Target::Local, key)) return SettingsEncoding<T>::Unbox(*v);
-        return fallback;
+        return ReadAs<T>(Target::Local, key).value_or(fallback);
     }
 
     // The same, read by type test: a value of another type counts as missing.

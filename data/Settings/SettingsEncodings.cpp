@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/Exception.h"
+#include "platform/TextExcerpt.h"
 
 namespace Quorvel::BrightmereApp::Data::Containers::Encodings {
 
@@ -172,7 +173,7 @@ double ReadMargin(const QString& part) {
         value = invariant.toDouble(dotted.replace(QLatin1Char(','), QLatin1Char('.')), &ok);
     }
     if (!ok || !std::isfinite(value))
-        throw FormatException(QStringLiteral("The stored margin \"%1\" is not a number.").arg(part));
+        throw FormatException(QStringLiteral("The stored margin %1 is not a number.").arg(Platform::QuotedExcerpt(part)));
     return value;
 }
 } // namespace

@@ -7,6 +7,7 @@
 #include "imaging/providers/BingPictureProvider.h"
 #include "platform/EnumName.h"
 #include "platform/Exception.h"
+#include "platform/TextExcerpt.h"
 
 namespace Quorvel::BrightmereApp::Imaging::Helpers {
 
@@ -64,7 +65,8 @@ PictureFormat PictureProviderSettingsHelper::GetBingFormatFromKey(const QString&
     }
     if (!found)
         throw Platform::InvalidOperationException(
-            QStringLiteral("No archive format has the key '%1'.").arg(key.isNull() ? QStringLiteral("(none)") : key));
+            QStringLiteral("No archive format has the key %1.")
+                .arg(key.isNull() ? QStringLiteral("(none)") : Platform::QuotedExcerpt(key)));
     return *found;
 }
 

@@ -10,12 +10,14 @@
 #include <QUuid>
 #include <QtGlobal>
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
 #include "platform/AppData/DataChangedRelay.h"
 #include "platform/Paths.h"
 #include "platform/Storage/NamedLock.h"
+#include "platform/System/ProgramProcesses.h"
 #include "platform/Threading/RunBlocking.h"
 #include "platform/internal/Logging.h"
 
@@ -31,6 +33,7 @@ std::function<void(const Exception&)> reportHandler;
 std::vector<std::shared_ptr<const Exception>> pendingReports;
 constexpr std::size_t kMaxPendingReports = 16;
 thread_local bool holdReports = false;
+std::atomic<bool> goOnWithoutWritableStores{false};
 
 void DeliverHeldReports();
 
@@ -89,6 +92,8 @@ void ApplicationData::SetReportHandler(std::function<void(const Exception&)> han
     DeliverHeldReports();
 }
 
+void ApplicationData::SetGoOnWithoutWritableStores(bool value) { goOnWithoutWritableStores = value; }
+
 namespace {
 void DeliverHeldReports() {
     std::vector<std::shared_ptr<const Exception>> pending;
@@ -141,8 +146,31 @@ ApplicationData::ApplicationData() {
         incident.GetData().set(QStringLiteral("Reason"), why);
         Report(incident);
     };
-    local_ = std::make_unique<SettingsStore>(dir + QStringLiteral("/local.db"), report);
-    roaming_ = std::make_unique<SettingsStore>(dir + QStringLiteral("/roaming.db"), report);
+    const bool standIn = goOnWithoutWritableStores;
+    local_ = std::make_unique<SettingsStore>(dir + QStringLiteral("/local.db"), report, standIn);
+    roaming_ = std::make_unique<SettingsStore>(dir + QStringLiteral("/roaming.db"), report, standIn);
+    if (!standIn) return;
+    for (SettingsStore* store : {local_.get(), roaming_.get()})
+        if (auto why = store->WhyReadOnly()) ReportUnwritable(*store, *why);
+}
+
+void ApplicationData::ReportUnwritable(SettingsStore& store, const QString& why) {
+    {
+        std::lock_guard lock(refusedMutex_);
+        if (!refusedStores_.insert(store.Path()).second) return;
+    }
+    IOException incident(
+        QStringLiteral("The settings database %1 cannot be written: %2. Changes are not kept until this is mended.")
+            .arg(store.Path(), why));
+    incident.GetData().set(QStringLiteral("Path"), store.Path());
+    incident.GetData().set(QStringLiteral("Reason"), why);
+    Report(incident);
+}
+
+bool ApplicationData::TakeRefusedWrite(SettingsStore& store, const Exception& why) {
+    if (!goOnWithoutWritableStores) return false;
+    ReportUnwritable(store, store.WhyReadOnly().value_or(why.Message()));
+    return true;
 }
 
 ApplicationData::~ApplicationData() {
@@ -251,7 +279,7 @@ DataChangedRelay::~DataChangedRelay() { QDBusConnection::disconnectFromBus(bus_.
 void DataChangedRelay::Start() {
     if (bus_.isConnected())
         bus_.connect(QString(), QLatin1String(kPath), QLatin1String(kInterface), QLatin1String(kSignal), this,
-                     SLOT(OnBusSignal(QString, QString)));
+                     SLOT(OnBusSignal(QString, QString, QDBusMessage)));
     // Once the bus has answered, the subscription is in place: every signal
     // sent from now on arrives here.
     if (bus_.isConnected())
@@ -313,8 +341,13 @@ void DataChangedRelay::Broadcast() {
              QDBus::Block, 2000);
 }
 
-void DataChangedRelay::OnBusSignal(const QString& origin, const QString& id) {
+void DataChangedRelay::OnBusSignal(const QString& origin, const QString& id, const QDBusMessage& message) {
     if (origin == origin_) return; // delivered here already
+    if (!System::ProgramProcesses::IsProgramSender(bus_, message.service())) {
+        qCWarning(Logging::AppData) << "ignored a settings-changed signal from" << message.service()
+                                    << "which is no process of the program";
+        return;
+    }
     if (std::find(seen_.begin(), seen_.end(), id) != seen_.end()) return;
     seen_.push_back(id);
     if (seen_.size() > 64) seen_.pop_front();

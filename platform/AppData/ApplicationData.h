@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "platform/AppData/SettingsStore.h"
 #include "platform/Event.h"
@@ -55,6 +56,16 @@ public:
     // failures of DataChanged handlers. Reports made before a handler is set
     // are kept and handed to it when it is set.
     static void SetReportHandler(std::function<void(const Exception&)> handler);
+    // For the window, before the stores are first opened: a store that cannot
+    // be opened or written is read as it stands (or as empty) and refuses
+    // every write, and this is reported, instead of failing every use.
+    // Background processes keep failing: a run on defaults would undo the
+    // user's choices.
+    static void SetGoOnWithoutWritableStores(bool value);
+    // In such a process, a write that `store` refused is reported (once per
+    // store) and true returned: the caller goes on as if written, and the
+    // value stays as it was. Elsewhere false: the failure is the caller's.
+    bool TakeRefusedWrite(SettingsStore& store, const Exception& why);
 
     ~ApplicationData();
     ApplicationData(const ApplicationData&) = delete;
@@ -90,12 +101,15 @@ private:
     void EnsureRelay();
     void RaiseDataChanged();
     static void Report(const Exception& incident);
+    void ReportUnwritable(SettingsStore& store, const QString& why);
 
     std::unique_ptr<SettingsStore> local_;
     std::unique_ptr<SettingsStore> roaming_;
     Event<> dataChanged_;
     DataChangedRelay* relay_ = nullptr;
     std::mutex relayMutex_;
+    std::mutex refusedMutex_;
+    std::set<QString> refusedStores_; // paths whose refusal was reported
 };
 
 } // namespace Quorvel::BrightmereApp::Platform::AppData

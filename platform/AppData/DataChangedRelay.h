@@ -1,5 +1,6 @@
 #pragma once
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QFileSystemWatcher>
 #include <QObject>
 #include <QString>
@@ -29,8 +30,9 @@ public:
 
 private Q_SLOTS:
     // `origin` names the sending process, `id` the signal: a copy passed on
-    // by another process (the task host) is delivered once.
-    void OnBusSignal(const QString& origin, const QString& id);
+    // by another process (the task host) is delivered once. Only the
+    // program's own processes are heard.
+    void OnBusSignal(const QString& origin, const QString& id, const QDBusMessage& message);
 
 private:
     void SchedulePoll();

@@ -88,6 +88,11 @@ void PrepareOurs(auto& connection) {
     }
 }
 
+bool IsBusy(const SqliteException& e) {
+    const int primary = e.ResultCode() & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 bool IsDamage(const SqliteException& e) {
     const int primary = e.ResultCode() & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
@@ -149,8 +154,9 @@ struct SettingsStore::Connection {
         metaGet, metaSet;
 };
 
-SettingsStore::SettingsStore(QString path, std::function<void(const QString&, const QString&, const QString&)> report)
-    : path_(std::move(path)), report_(std::move(report)) {
+SettingsStore::SettingsStore(QString path, std::function<void(const QString&, const QString&, const QString&)> report,
+                             bool standIn)
+    : path_(std::move(path)), report_(std::move(report)), standIn_(standIn) {
     std::lock_guard lock(mutex_);
     Open();
 }
@@ -199,28 +205,53 @@ void SettingsStore::Adopt(std::unique_ptr<Connection> c, bool readOnly) {
     }
 }
 
-// A store in a folder nobody may write to (SQLite cannot make its journal
-// there) is read as it stands; with no file yet, as an empty store.
-void SettingsStore::OpenReadOnly(const SqliteException& why) {
+// Why a file that is not damaged could not be opened for writing, in words.
+QString SettingsStore::WhyNotOpened(const SqliteException& e) const {
+    const int primary = e.ResultCode() & 0xff;
+    if (InReadOnlyFolder(e, path_)) return QStringLiteral("its folder is read-only");
+    if (QFileInfo(path_).isDir()) return QStringLiteral("it is a folder, not a file");
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return QStringLiteral("another program holds it locked");
+    if (primary == SQLITE_FULL) return QStringLiteral("the disk is full");
+    if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_CANTOPEN)
+        return QStringLiteral("the file cannot be written (%1)").arg(e.Message());
+    return e.Message();
+}
+
+// A store that cannot be written (its folder is read-only, or, for a process
+// that asked to go on, any other reason but damage) is read as it stands
+// where its file can be read whole, otherwise as an empty store; every write
+// then fails with the reason.
+void SettingsStore::OpenUnwritable(const QString& reason, bool readFile) {
     c_.reset();
     known_.clear();
     const auto fail = [&](const QString& detail) {
-        return IOException(QStringLiteral("The settings database %1 cannot be opened: its folder is read-only (%2).")
-                               .arg(path_, detail));
+        return IOException(
+            QStringLiteral("The settings database %1 cannot be opened: %2 (%3).").arg(path_, reason, detail));
     };
+    const QFileInfo file(path_);
     // An immutable read would miss what the journal still holds.
-    if (QFileInfo(path_ + QStringLiteral("-wal")).size() > 0) throw fail(why.Message());
+    const bool journalled = QFileInfo(path_ + QStringLiteral("-wal")).size() > 0;
+    if (journalled && !standIn_) throw fail(QStringLiteral("its journal holds changes not yet in the file"));
+    readFile = readFile && !journalled && file.isFile() && file.isReadable();
     try {
         std::unique_ptr<Connection> c;
-        if (QFileInfo::exists(path_)) {
+        if (readFile) {
             Sqlite::Database::Options options;
             options.readOnly = true;
             options.immutable = true;
-            c = std::make_unique<Connection>(path_, options);
-            const int format = FormatOf(c->db);
-            if (format > kFormat) throw fail(QStringLiteral("format %1 of a newer release").arg(format));
-            if (format < kFormat && HoldsAnyTable(c->db)) throw fail(kNotOurs);
-            if (format < kFormat) c.reset();
+            try {
+                c = std::make_unique<Connection>(path_, options);
+                const int format = FormatOf(c->db);
+                if (format > kFormat) throw fail(QStringLiteral("format %1 of a newer release").arg(format));
+                if (format < kFormat && HoldsAnyTable(c->db)) throw fail(kNotOurs);
+                if (format < kFormat) c.reset();
+            } catch (const SqliteException&) {
+                if (!standIn_) throw;
+                c.reset(); // unreadable as well: nothing of it is shown, nothing of it is touched
+            } catch (const IOException&) {
+                if (!standIn_) throw;
+                c.reset();
+            }
         }
         if (!c) {
             Sqlite::Database::Options options;
@@ -230,6 +261,7 @@ void SettingsStore::OpenReadOnly(const SqliteException& why) {
         }
         PrepareOurs(*c);
         Adopt(std::move(c), true);
+        unwritable_ = reason;
     } catch (const SqliteException& e) {
         throw fail(e.Message());
     }
@@ -241,8 +273,8 @@ void SettingsStore::Open() {
         OpenFresh();
         return;
     } catch (const SqliteException& e) {
-        if (InReadOnlyFolder(e, path_)) {
-            OpenReadOnly(e);
+        if (InReadOnlyFolder(e, path_) || (standIn_ && !IsDamage(e))) {
+            OpenUnwritable(WhyNotOpened(e), InReadOnlyFolder(e, path_) || !IsBusy(e));
             return;
         }
         if (!IsDamage(e)) throw;
@@ -260,19 +292,32 @@ void SettingsStore::Open() {
         QString aside = path_ + QStringLiteral(".broken-") + stamp;
         for (int n = 2; QFile::exists(aside) || QFile::exists(aside + QStringLiteral("-wal")); ++n)
             aside = path_ + QStringLiteral(".broken-%1-%2").arg(stamp).arg(n);
-        if (!QFile::rename(path_, aside))
-            throw IOException(
-                QStringLiteral("The damaged settings database %1 cannot be moved aside (%2).").arg(path_, e.Message()));
+        const auto cannotMoveAside = [&](const QString& what) {
+            if (!standIn_) throw IOException(what);
+            OpenUnwritable(QStringLiteral("it is damaged and cannot be moved aside"), false);
+        };
+        if (!QFile::rename(path_, aside)) {
+            cannotMoveAside(QStringLiteral("The damaged settings database %1 cannot be moved aside (%2).")
+                                .arg(path_, e.Message()));
+            return;
+        }
         // The journal goes with it: left behind, it would be replayed into the new file.
         for (const char* suffix : {"-wal", "-shm"}) {
             const QString companion = path_ + QLatin1String(suffix);
-            if (QFile::exists(companion) && !QFile::rename(companion, aside + QLatin1String(suffix)))
-                throw IOException(QStringLiteral("The journal %1 of a damaged settings database cannot be moved aside.")
-                                      .arg(companion));
+            if (QFile::exists(companion) && !QFile::rename(companion, aside + QLatin1String(suffix))) {
+                cannotMoveAside(QStringLiteral("The journal %1 of a damaged settings database cannot be moved aside.")
+                                    .arg(companion));
+                return;
+            }
         }
         if (report_) report_(path_, aside, e.Message());
     }
-    OpenFresh();
+    try {
+        OpenFresh();
+    } catch (const SqliteException& e) {
+        if (!standIn_) throw;
+        OpenUnwritable(WhyNotOpened(e), false);
+    }
 }
 
 void SettingsStore::CheckContainer(const QString& container) const {
@@ -287,8 +332,7 @@ void SettingsStore::CheckName(const QString& container, const QString& key) cons
 
 void SettingsStore::Write(const std::function<void()>& work) {
     if (readOnly_)
-        throw IOException(
-            QStringLiteral("The settings database %1 cannot be written: its folder is read-only.").arg(path_));
+        throw IOException(QStringLiteral("The settings database %1 cannot be written: %2.").arg(path_, unwritable_));
     if (inTransaction_) {
         work(); // joins the transaction the caller already runs
         return;
@@ -408,6 +452,12 @@ void SettingsStore::CreateContainer(const QString& container) {
 bool SettingsStore::IsReadOnly() {
     std::lock_guard lock(mutex_);
     return readOnly_;
+}
+
+std::optional<QString> SettingsStore::WhyReadOnly() {
+    std::lock_guard lock(mutex_);
+    if (!readOnly_) return std::nullopt;
+    return unwritable_;
 }
 
 bool SettingsStore::HasContainer(const QString& container) {

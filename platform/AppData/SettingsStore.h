@@ -42,9 +42,14 @@ public:
     // no settings database (another program's) is moved aside under a new
     // name, reported through `report`, and a fresh database takes its place.
     // In a folder that cannot be written the store is read as it stands and
-    // every write fails with an IOException.
+    // every write fails with an IOException. With `standIn`, so does a store
+    // that cannot be opened for any other reason (a folder in its place, a
+    // lock held by another program, a full disk, a damaged file that cannot
+    // be moved aside): read as it stands where it can be read, as empty
+    // otherwise; nothing of it is changed.
     SettingsStore(QString path,
-                  std::function<void(const QString& path, const QString& movedTo, const QString& why)> report);
+                  std::function<void(const QString& path, const QString& movedTo, const QString& why)> report,
+                  bool standIn = false);
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -52,6 +57,9 @@ public:
     const QString& Path() const { return path_; }
     // True when the store's folder cannot be written and every write fails.
     bool IsReadOnly();
+    // Why every write fails, in words ("its folder is read-only"); none
+    // while the store can be written.
+    std::optional<QString> WhyReadOnly();
 
     // None when the key is missing; a present value may itself be none.
     std::optional<SettingsValue> Lookup(const QString& container, const QString& key);
@@ -92,7 +100,8 @@ private:
 
     void Open();
     void OpenFresh();
-    void OpenReadOnly(const Sqlite::SqliteException& why);
+    void OpenUnwritable(const QString& reason, bool readFile);
+    QString WhyNotOpened(const Sqlite::SqliteException& e) const;
     void Adopt(std::unique_ptr<Connection> c, bool readOnly);
     void CheckContainer(const QString& container) const;
     void CheckName(const QString& container, const QString& key) const;
@@ -108,6 +117,8 @@ private:
     std::set<QString> known_;
     bool inTransaction_ = false;
     bool readOnly_ = false;
+    bool standIn_ = false;
+    QString unwritable_; // why, while readOnly_
     // File identity and change counters seen by the last poll.
     std::uint64_t device_ = 0, inode_ = 0;
     std::int64_t dataVersion_ = 0, writeSeq_ = 0;

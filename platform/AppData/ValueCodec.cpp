@@ -5,6 +5,7 @@
 
 #include "platform/Exception.h"
 #include "platform/JsonParse.h"
+#include "platform/TextExcerpt.h"
 
 namespace Quorvel::BrightmereApp::Platform::AppData {
 
@@ -24,7 +25,7 @@ QString DoubleText(double v) { return QString::number(v, 'g', 17); }
 double ParseDouble(const QString& text) {
     bool ok = false;
     double v = text.toDouble(&ok);
-    if (!ok) throw Broken{QStringLiteral("'%1' is not a number").arg(text)};
+    if (!ok) throw Broken{QStringLiteral("%1 is not a number").arg(QuotedExcerpt(text))};
     return v;
 }
 
@@ -36,7 +37,7 @@ QString DateText(const QDateTime& v) {
 QDateTime ParseDate(const QString& text) {
     if (text.isEmpty()) return {};
     QDateTime v = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!v.isValid()) throw Broken{QStringLiteral("'%1' is not a date").arg(text)};
+    if (!v.isValid()) throw Broken{QStringLiteral("%1 is not a date").arg(QuotedExcerpt(text))};
     return v;
 }
 

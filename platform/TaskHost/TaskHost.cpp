@@ -20,6 +20,7 @@
 #include "platform/Clock.h"
 #include "platform/Exception.h"
 #include "platform/Notifications/TaskHostNotifier.h"
+#include "platform/System/ProgramProcesses.h"
 #include "platform/TaskHost/TimeSchedule.h"
 #include "platform/Tasks/TaskEntryPoints.h"
 #include "platform/Tasks/TaskHostProtocol.h"
@@ -529,6 +530,12 @@ void TaskHost::OnDataChanged(const QString& origin, const QString& id) {
     if (origin.size() > TaskHostProtocol::MaxNameLength || id.size() > TaskHostProtocol::MaxNameLength) {
         qCWarning(lcTaskHost) << "ignored a settings-changed signal of" << origin.size() + id.size()
                               << "characters from" << message().service();
+        return;
+    }
+    // Passed on to every process: only the program's own may ask for it.
+    if (!System::ProgramProcesses::IsProgramSender(session_, message().service())) {
+        qCWarning(lcTaskHost) << "ignored a settings-changed signal from" << message().service()
+                              << "which is no process of the program";
         return;
     }
     // Passed on with the sender's origin and id: a process that heard the

@@ -2,6 +2,7 @@
 
 #include "platform/Exception.h"
 #include "platform/Tasks/TaskEntryPoints.h"
+#include "platform/TextExcerpt.h"
 
 namespace Quorvel::BrightmereApp::Platform::Tasks {
 
@@ -13,8 +14,6 @@ const QString kOneShot = QStringLiteral("OneShot");
 const QString kTime = QStringLiteral("Time");
 const QString kSystem = QStringLiteral("System");
 const QString kToast = QStringLiteral("ToastNotificationAction");
-
-constexpr qsizetype kQuotedLength = 64;
 
 template <typename T>
 T Required(const QVariantMap& map, const QString& key, QMetaType::Type type) {
@@ -54,12 +53,7 @@ void TaskHostProtocol::CheckLength(const QString& value, qsizetype limit, const 
         what);
 }
 
-QString TaskHostProtocol::Quoted(const QString& text) {
-    if (text.size() <= kQuotedLength) return QLatin1Char('\'') + text + QLatin1Char('\'');
-    qsizetype cut = kQuotedLength;
-    if (text[cut - 1].isHighSurrogate()) --cut; // never half a character
-    return QStringLiteral("'%1…' (%2 characters)").arg(text.left(cut), QString::number(text.size()));
-}
+QString TaskHostProtocol::Quoted(const QString& text) { return QuotedExcerpt(text); }
 
 BackgroundTrigger TaskHostProtocol::TriggerFromMap(const QVariantMap& map) {
     const QString kind = Required<QString>(map, kKind, QMetaType::QString);

@@ -1,10 +1,13 @@
 // What a command line, a bus call or a support link stands for.
 #include <QDBusVariant>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "app/dialogs/TicketItem.h"
 #include "app/services/ActivationArguments.h"
 #include "app/services/ApplicationBus.h"
+#include "platform/Exception.h"
+#include "platform/Tasks/TaskHostProtocol.h"
 
 namespace {
 
@@ -66,6 +69,38 @@ TEST(ActivationArgumentsTest, TheBusCallsNameTheActivationAndOthersAreLeftAlone)
     EXPECT_EQ(Describe(*link), "protocol brightmere://support?id=1");
     EXPECT_FALSE(ApplicationBus::FromOpen({"https://example.org/"}));
     EXPECT_FALSE(ApplicationBus::FromOpen({}));
+}
+
+TEST(ActivationArgumentsTest, ACallersTextOverItsBoundIsRefusedQuotingOnlyItsStart) {
+    using Quorvel::BrightmereApp::Platform::Tasks::TaskHostProtocol;
+    const QString huge(10'000'000, QLatin1Char('x'));
+    const auto wrapped = [](const QString& text) { return QVariantList{QVariant::fromValue(QDBusVariant(text))}; };
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+    };
+    const std::vector<Case> cases{
+        {"a tile id", [&] { ApplicationBus::FromAction("tile", wrapped(huge)); }},
+        {"a notification's argument", [&] { ApplicationBus::FromAction("toast-activation", {huge}); }},
+        {"an action's name", [&] { ApplicationBus::FromAction(huge, {}); }},
+        {"a link", [&] { ApplicationBus::FromOpen({"brightmere://support?id=" + huge}); }},
+        {"too many links", [&] { ApplicationBus::FromOpen(QStringList(ApplicationBus::MaxLinks + 1, "brightmere://x")); }},
+        {"one character over", [&] {
+             ApplicationBus::FromAction("tile", wrapped(QString(TaskHostProtocol::MaxArgumentLength + 1, 'y')));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.call();
+            ADD_FAILURE() << "taken";
+        } catch (const Quorvel::BrightmereApp::Platform::ArgumentException& e) {
+            EXPECT_LT(e.Message().size(), 300);
+        }
+    }
+    // At the bound itself, taken.
+    const QString longest(TaskHostProtocol::MaxArgumentLength, 'y');
+    EXPECT_EQ(Describe(*ApplicationBus::FromAction("tile", wrapped(longest))), "launch " + longest.toStdString());
 }
 
 TEST(ActivationArgumentsTest, ATicketsTextsReadAsGuidsInEveryFormOrStayZero) {

@@ -228,7 +228,7 @@ TEST_F(HttpHelperTest, UnreachableServerAndStalledTransfer) {
     Server().Route("GET", "/slow", slow);
     auto timedOut = Failure(HttpHelper::GetJsonStringAsync(Url("/slow"), 1, NetworkConstraint::Default));
     ASSERT_TRUE(timedOut);
-    EXPECT_EQ(timedOut->Message(), "The server address or name could not be resolved");
+    EXPECT_EQ(timedOut->Message(), "The server stopped sending: nothing arrived within the transfer time-out");
     EXPECT_EQ(Platform::ToException(timedOut->InnerException())->HResult(),
               Platform::Http::ErrorCodes::TransferTimedOut);
 }

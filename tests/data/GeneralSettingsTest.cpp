@@ -91,21 +91,20 @@ TEST_F(GeneralSettingsTest, ThePreviewSizeIsTheDisplaySizeScaled) {
     EXPECT_DOUBLE_EQ(preview.width(), 1920 * double(0.277f)); // from the single-precision factor
 }
 
-TEST_F(GeneralSettingsTest, StoredValuesOfAnotherTypeFailOrFallBackAsEachKeySays) {
+TEST_F(GeneralSettingsTest, StoredValuesOfAnotherTypeReadAsTheDefaultAndAreKept) {
     struct Case {
         const char* key;
         SettingsValue stored;
         std::function<void(GeneralSettingsContainer&)> check;
     };
     const std::vector<Case> cases{
-        {"ApplicationTheme", QString("Dark"),
-         [](auto& g) { EXPECT_THROW(g.ApplicationTheme(), Platform::InvalidCastException); }},
-        {"PrivacyMode", std::int64_t(1),
-         [](auto& g) { EXPECT_THROW(g.PrivacyMode(), Platform::InvalidCastException); }},
-        {"HasDynamicDisplayMngmt", std::int32_t(1),
-         [](auto& g) { EXPECT_THROW(g.HasDynamicDisplayManagement(), Platform::InvalidCastException); }},
+        {"ApplicationTheme", QString("Dark"), [](auto& g) { EXPECT_EQ(g.ApplicationTheme(), ApplicationTheme::Default); }},
+        {"ApplicationTheme", std::int32_t(42),
+         [](auto& g) { EXPECT_EQ(g.ApplicationTheme(), ApplicationTheme::Default); }},
+        {"PrivacyMode", std::int64_t(1), [](auto& g) { EXPECT_EQ(g.PrivacyMode(), Core::Enums::PrivacyMode::Full); }},
+        {"HasDynamicDisplayMngmt", std::int32_t(0), [](auto& g) { EXPECT_TRUE(g.HasDynamicDisplayManagement()); }},
         {"DismissUpdateCheckTo", QString("2024-01-01"),
-         [](auto& g) { EXPECT_THROW(g.DismissUpdateCheckTo(), Platform::InvalidCastException); }},
+         [](auto& g) { EXPECT_LT(g.DismissUpdateCheckTo(), Platform::Clock::Now()); }},
         {"DisplaySize", QString("2560x1440"), [](auto& g) { EXPECT_EQ(g.DisplaySize(), QSizeF(1920, 1080)); }},
         {"Audience", std::int32_t(3), [](auto& g) { EXPECT_EQ(g.Audience(), ""); }},
         {"DataFromBackground", true, [](auto& g) { EXPECT_EQ(g.DataFromBackground(), std::nullopt); }},
@@ -118,7 +117,9 @@ TEST_F(GeneralSettingsTest, StoredValuesOfAnotherTypeFailOrFallBackAsEachKeySays
         EXPECT_EQ(local.Lookup(tc.key), tc.stored); // a read never replaces it
     }
     ApplicationData::Current().RoamingContainer(kName).Set("IsDonationMenuActivated", QString("yes"));
-    EXPECT_THROW(general.IsDonationMenuActivated(), Platform::InvalidCastException);
+    EXPECT_TRUE(general.IsDonationMenuActivated());
+    EXPECT_EQ(ApplicationData::Current().RoamingContainer(kName).Lookup("IsDonationMenuActivated"),
+              SettingsValue("yes"));
 }
 
 TEST_F(GeneralSettingsTest, WhichWritesMarkTheContainerChanged) {

@@ -125,9 +125,9 @@ TEST_F(NetworkSettingsTest, SwitchingToLocalKeepsBothRestrictions) {
     EXPECT_EQ(snapshots.size(), 1u);
 }
 
-TEST_F(NetworkSettingsTest, ARestrictionOfAnotherTypeFailsTheGate) {
+TEST_F(NetworkSettingsTest, ARestrictionOfAnotherTypeReadsAsTheDefaultAndIsKept) {
     ApplicationData::Current().RoamingContainer(kName).Set("DoNotUseCellularConnection", std::int32_t(1));
-    EXPECT_THROW(network.DoNotUseCellularConnection(), Platform::InvalidCastException);
-    EXPECT_THROW(Device::IsAllowToUseCellularConnection(), Platform::InvalidCastException);
+    EXPECT_FALSE(network.DoNotUseCellularConnection());
+    EXPECT_TRUE(Device::IsAllowToUseCellularConnection());
     EXPECT_EQ(Roaming(kName, "DoNotUseCellularConnection"), SettingsValue(std::int32_t(1)));
 }

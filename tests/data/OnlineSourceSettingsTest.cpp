@@ -121,10 +121,13 @@ TEST_F(OnlineSourceSettingsTest, StoredOptionsReadBackAndWrongTypesFail) {
     EXPECT_EQ(spotlight.CustomTimeForAlert(), TimeSpan(std::chrono::minutes(75)));
     EXPECT_FALSE(bing.HasChanged());
 
+    // Values of another type read as the defaults, and stay stored.
     Store(true, "BingSettings", "PictureQualityLevelKey", SettingsValue(std::int32_t(4)));
-    EXPECT_THROW(bing.PictureQualityLevelKey(), Platform::InvalidCastException);
+    EXPECT_FALSE(bing.PictureQualityLevelKey().isEmpty());
+    EXPECT_EQ(Roaming("BingSettings", "PictureQualityLevelKey"), SettingsValue(std::int32_t(4)));
     Store(true, "WinSpotlightSettings", "IsAutosaveImage", SettingsValue("yes"));
-    EXPECT_THROW(spotlight.IsAutoSaveImage(), Platform::InvalidCastException);
+    EXPECT_FALSE(spotlight.IsAutoSaveImage());
+    EXPECT_EQ(Roaming("WinSpotlightSettings", "IsAutosaveImage"), SettingsValue("yes"));
 
     bing.SetPictureQualityLevelKey("  ");
     EXPECT_EQ(Roaming("BingSettings", "PictureQualityLevelKey"), Missing);

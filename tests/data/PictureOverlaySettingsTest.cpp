@@ -165,26 +165,31 @@ TEST_F(PictureOverlaySettingsTest, StoredTextsReadBack) {
     EXPECT_FALSE(overlay.HasChanged());
 }
 
-TEST_F(PictureOverlaySettingsTest, BrokenStoredValuesFailTheRead) {
+TEST_F(PictureOverlaySettingsTest, BrokenStoredValuesReadAsTheDefaultsAndStay) {
     struct Case {
         const char* key;
         SettingsValue stored;
-        std::function<void(PictureOverlaySettingsContainer&)> read;
+        std::function<bool(PictureOverlaySettingsContainer&)> readsDefault;
     };
     const Case cases[] = {
-        {"BackgroundTextThickness", SettingsValue("1|x|3|4"), [](auto& c) { c.BackgroundTextThickness(); }},
-        {"BackgroundTextColor", SettingsValue("#GG000000"), [](auto& c) { c.BackgroundFontColor(); }},
-        {"BackgroundFontSize", SettingsValue("24"), [](auto& c) { c.BackgroundFontSize(); }},
-        {"LockscreenHasShadowEffect", SettingsValue(std::int32_t(1)), [](auto& c) { c.LockscreenHasShadowEffect(); }},
-        {"BackgroundFontFamily", SettingsValue(std::int32_t(1)), [](auto& c) { c.BackgroundFontFamily(); }},
+        {"BackgroundTextThickness", SettingsValue("1|x|3|4"),
+         [](auto& c) { return c.BackgroundTextThickness() == Defaults.margins; }},
+        {"LockscreenTextThickness", SettingsValue("nan|0|0|0"),
+         [](auto& c) { return c.LockscreenTextThickness() == Defaults.margins; }},
+        {"BackgroundTextColor", SettingsValue("#GG000000"),
+         [](auto& c) { return c.BackgroundFontColor() == Defaults.color; }},
+        {"BackgroundFontSize", SettingsValue("24"),
+         [](auto& c) { return c.BackgroundFontSize() == Defaults.size; }},
+        {"LockscreenHasShadowEffect", SettingsValue(std::int32_t(1)),
+         [](auto& c) { return c.LockscreenHasShadowEffect() == Defaults.shadow; }},
+        {"BackgroundFontFamily", SettingsValue(std::int32_t(1)),
+         [](auto& c) { return c.BackgroundFontFamily() == Defaults.family; }},
     };
     for (const auto& c : cases) {
         StoreRoaming(c.key, c.stored);
-        EXPECT_ANY_THROW(c.read(overlay)) << c.key;
+        EXPECT_TRUE(c.readsDefault(overlay)) << c.key;
         EXPECT_EQ(R(c.key), c.stored) << "nothing stored is lost: " << c.key;
     }
-    StoreRoaming("LockscreenTextThickness", SettingsValue("nan|0|0|0"));
-    EXPECT_THROW(overlay.LockscreenTextThickness(), Platform::FormatException);
 }
 
 TEST_F(PictureOverlaySettingsTest, NonNumbersAreRefusedAndNothingIsStored) {

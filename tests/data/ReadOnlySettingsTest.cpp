@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include "data/Settings/GeneralSettingsContainer.h"
 #include "platform/Exception.h"
 #include "platform/Paths.h"
+#include "platform/Sqlite.h"
 #include "tests/data/SettingsTestSupport.h"
 #include "tests/support/TestChild.h"
 
@@ -75,4 +77,62 @@ TEST_F(ReadOnlySettingsTest, AReadOnlyConfigFolderIsReadAndRefusesWritesClearly)
     ::chmod(QFile::encodeName(folder).constData(), 0755);
     EXPECT_TRUE(passed);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), files); // nothing made or moved
+}
+
+// The window goes on with a store it cannot open or write: it reads what it
+// can, its writes are refused without failing it, and it is told once per
+// store, with the database's path and the reason.
+TEST_F(ReadOnlySettingsTest, AProcessThatGoesOnReadsDefaultsAndIsToldOnceWhenAStoreCannotBeOpened) {
+    ApplicationData::CloseCurrent();
+    const QString folder = Platform::Paths::ConfigDir();
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        QString reason;
+    };
+    std::unique_ptr<Platform::Sqlite::Database> holder; // another program's connection, held through a case
+    const std::vector<Case> cases{
+        {"a folder where the database goes", [&] { QDir().mkpath(folder + "/roaming.db"); },
+         "it is a folder, not a file"},
+        {"a database locked by another program",
+         [&] {
+             Platform::Sqlite::Database::Options options;
+             options.wal = false;
+             holder = std::make_unique<Platform::Sqlite::Database>(folder + "/roaming.db", options);
+             holder->Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM sqlite_schema;");
+         },
+         "another program holds it locked"},
+    };
+    std::vector<std::pair<QString, QString>> reports;
+    ApplicationData::SetReportHandler([&](const Platform::Exception& e) {
+        reports.emplace_back(e.GetData().value("Path").value_or(QVariant()).toString(),
+                             e.GetData().value("Reason").value_or(QVariant()).toString());
+    });
+    ApplicationData::SetGoOnWithoutWritableStores(true);
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        reports.clear();
+        ApplicationData::CloseCurrent();
+        holder.reset();
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        tc.spoil();
+        GeneralSettingsContainer general;
+        EXPECT_TRUE(general.IsDonationMenuActivated()); // roaming: the default, stored nowhere
+        general.SetIsDonationMenuActivated(false);      // refused, and the window goes on
+        EXPECT_TRUE(general.IsDonationMenuActivated());
+        general.SetApplicationTheme(ApplicationTheme::Dark); // the local store still works
+        EXPECT_EQ(general.ApplicationTheme(), ApplicationTheme::Dark);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].first, folder + "/roaming.db");
+        EXPECT_EQ(reports[0].second, tc.reason);
+    }
+    ApplicationData::SetGoOnWithoutWritableStores(false);
+    ApplicationData::SetReportHandler(nullptr);
+    ApplicationData::CloseCurrent();
+    holder.reset();
+    // Any other process fails as before: a run on defaults would undo the user's choices.
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder + "/roaming.db");
+    EXPECT_THROW(ApplicationData::Current(), Platform::Sqlite::SqliteException);
 }

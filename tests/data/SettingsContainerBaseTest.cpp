@@ -1,3 +1,4 @@
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include "data/Settings/SettingsContainerBase.h"
@@ -188,23 +189,64 @@ TEST_F(ContainerBaseTest, ABlankTextDeletesTheKeySoTheDefaultComesBack) {
     EXPECT_TRUE(c.HasChanged());
 }
 
-TEST_F(ContainerBaseTest, AStoredValueOfAnotherTypeFailsTheTypedGetters) {
-    SampleContainer c;
-    auto roaming = ApplicationData::Current().RoamingContainer("SampleSettings");
-    auto local = ApplicationData::Current().LocalContainer("SampleSettings");
-    roaming.Set("Flag", QString("True"));
-    roaming.Set("Mode", std::int64_t(1));
-    local.Set("Stored", QString("500"));
-    local.Set("Text", std::int32_t(3));
-    EXPECT_THROW(c.Flag(), Platform::InvalidCastException);
-    EXPECT_THROW(c.CurrentMode(), Platform::InvalidCastException);
-    EXPECT_THROW(c.Stored(), Platform::InvalidCastException);
-    EXPECT_EQ(c.Text(), QString()); // read by type test: counts as missing
-    // Nothing was overwritten by the failed reads.
-    EXPECT_EQ(Stored(Target::Roaming, "Flag"), SettingsValue("True"));
-    EXPECT_EQ(Stored(Target::Local, "Text"), SettingsValue(std::int32_t(3)));
-    roaming.Set("RoamingState", std::int32_t(1));
-    EXPECT_THROW(c.IsRoamingEnabled(), Platform::InvalidCastException);
+// A value that cannot be read as its setting's type, stored by another
+// program, an older release or a damaged write.
+TEST_F(ContainerBaseTest, AStoredValueThatCannotBeReadGivesTheDefaultAndStaysAsItIs) {
+    const QString deep = QString(100000, QLatin1Char('[')) + QString(100000, QLatin1Char(']'));
+    struct Case {
+        const char* name;
+        const char* store; // "local" or "roaming"
+        const char* key;
+        // The row as it is in the database: a type code and its column.
+        std::int64_t type;
+        QVariant column;
+        std::function<void(SampleContainer&)> readsDefault;
+    };
+    const std::vector<Case> cases{
+        {"a text for a Boolean", "roaming", "Flag", 5, "True", [](auto& c) { EXPECT_TRUE(c.Flag()); }},
+        {"a 64-bit number for an enumeration", "roaming", "Mode", 3, 1,
+         [](auto& c) { EXPECT_EQ(c.CurrentMode(), Mode::Third); }},
+        {"a text for a number", "local", "Stored", 5, "500", [](auto& c) { EXPECT_EQ(c.Stored(), 500); }},
+        {"a number for a Boolean", "local", "Plain", 2, 0, [](auto& c) { EXPECT_TRUE(c.Plain()); }},
+        {"a number for a text", "local", "Text", 2, 3, [](auto& c) { EXPECT_EQ(c.Text(), QString()); }},
+        {"an unknown type code", "local", "Stored", 99, 1, [](auto& c) { EXPECT_EQ(c.Stored(), 500); }},
+        {"a Boolean that is neither 0 nor 1", "roaming", "Flag", 1, 7, [](auto& c) { EXPECT_TRUE(c.Flag()); }},
+        {"a record nested 100 000 deep", "local", "Text", 10, deep, [](auto& c) { EXPECT_EQ(c.Text(), QString()); }},
+        {"a 64-bit number for the roaming choice", "roaming", "RoamingState", 3, 0,
+         [](auto& c) { EXPECT_TRUE(c.IsRoamingEnabled()); }},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        ApplicationData::CloseCurrent();
+        for (const char* file : {"/local.db", "/roaming.db"}) QFile::remove(Platform::Paths::ConfigDir() + file);
+        SampleContainer c;
+        c.SetText("kept"); // both stores exist, with the container
+        c.SetKey("kept");
+        {
+            Platform::Sqlite::Database raw(Platform::Paths::ConfigDir() + "/" + tc.store + ".db");
+            auto insert = raw.Prepare("INSERT OR REPLACE INTO settings(container, key, type, value) "
+                                      "VALUES('SampleSettings', ?1, ?2, ?3)");
+            insert.Bind(1, QString(tc.key)).Bind(2, tc.type);
+            if (tc.column.typeId() == QMetaType::Int) insert.Bind(3, std::int64_t(tc.column.toInt()));
+            else insert.Bind(3, tc.column.toString());
+            insert.Run();
+        }
+        const auto rows = [] {
+            QStringList all;
+            for (const char* file : {"/local.db", "/roaming.db"}) {
+                Platform::Sqlite::Database raw(Platform::Paths::ConfigDir() + file);
+                auto s = raw.Prepare("SELECT key, type, length(value) FROM settings ORDER BY key");
+                while (s.Step()) all << s.Text(0) + ":" + QString::number(s.Int64(1)) + ":" + s.Text(2);
+            }
+            return all;
+        };
+        const QStringList before = rows();
+        c.SetHasChanged(false);
+        tc.readsDefault(c);
+        tc.readsDefault(c); // once more: said once, still the default
+        EXPECT_EQ(rows(), before); // nothing written back over it
+        EXPECT_FALSE(c.HasChanged());
+    }
 }
 
 TEST_F(ContainerBaseTest, SnapshotsAreSentOnlyAfterAChange) {

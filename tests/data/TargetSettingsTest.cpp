@@ -139,12 +139,25 @@ TYPED_TEST(TargetSettingsTest, StoredValuesReadBackAsTheirProperties) {
     EXPECT_FALSE(c.IsRecursiveSlideshow());
     EXPECT_EQ(this->R("IsRecursiveSlideshow"), SettingsValue(false));
 
-    // A value of another type fails the typed getters and is left as it was.
-    this->StoreRoaming("SelectedOption", SettingsValue("Slideshow"));
-    EXPECT_THROW(c.SelectedOption(), Platform::InvalidCastException);
+    // A value of another type, or a number naming no choice, reads as the
+    // default and is left as it was.
+    this->StoreRoaming("SelectedOption", SettingsValue());
+    this->StoreRoaming("SlideshowTimingOption", SettingsValue());
+    const auto selected = c.SelectedOption(); // the defaults
+    const auto interval = c.SlideshowTimingOption();
+    for (const SettingsValue& stored : {SettingsValue("Slideshow"), SettingsValue(std::int32_t(42))}) {
+        this->StoreRoaming("SelectedOption", stored);
+        EXPECT_EQ(c.SelectedOption(), selected);
+        EXPECT_EQ(this->R("SelectedOption"), stored);
+    }
+    for (const std::int32_t stored : {999, -5}) {
+        this->StoreRoaming("SlideshowTimingOption", SettingsValue(stored));
+        EXPECT_EQ(c.SlideshowTimingOption(), interval);
+        EXPECT_EQ(this->R("SlideshowTimingOption"), SettingsValue(stored));
+    }
     this->StoreRoaming("CustomChangeTime", SettingsValue(std::int64_t(5)));
-    EXPECT_THROW(c.CustomChangeTime(), Platform::InvalidCastException);
-    EXPECT_EQ(this->R("SelectedOption"), SettingsValue("Slideshow"));
+    EXPECT_NO_THROW(c.CustomChangeTime());
+    EXPECT_EQ(this->R("CustomChangeTime"), SettingsValue(std::int64_t(5)));
 
     // The type-tested local values read a value of another type as missing.
     this->StoreLocal("LastLocalFolder", SettingsValue(std::int32_t(1)));
@@ -174,8 +187,10 @@ TYPED_TEST(TargetSettingsTest, FillColorTexts) {
         EXPECT_EQ(this->container.FillColor(), c.read) << c.stored.displayText().toStdString();
         EXPECT_EQ(this->R("FillColor"), c.stored) << "a present value is never rewritten";
     }
+    // A text that is no colour reads as the default, and stays.
     this->StoreRoaming("FillColor", SettingsValue("#GG000000"));
-    EXPECT_THROW(this->container.FillColor(), Platform::FormatException);
+    EXPECT_EQ(this->container.FillColor(), QColor(0, 0, 0, 255));
+    EXPECT_EQ(this->R("FillColor"), SettingsValue("#GG000000"));
 
     this->container.SetFillColor(QColor(255, 0, 16, 128));
     EXPECT_EQ(this->R("FillColor"), SettingsValue("#80FF0010"));

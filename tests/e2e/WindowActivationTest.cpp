@@ -10,6 +10,9 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDir>
+#include <QFileInfo>
+#include <QDBusVariant>
+#include <QDBusPendingCall>
 #include <QFile>
 #include <QProcess>
 #include <algorithm>
@@ -17,8 +20,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <vector>
 
 #include "data/Settings.h"
+#include "data/migration/DataMigrationEngine.h"
 #include "platform/AppData/ApplicationData.h"
 #include "platform/Notifications/TaskHostNotifier.h"
 #include "platform/Tasks/TaskHostProtocol.h"
@@ -126,6 +131,16 @@ protected:
         ASSERT_TRUE(PrivateBus::WaitForName(kWindow, kStartMs)) << "the window never owned its name";
     }
 
+    // Once a second start's request has been taken, the window's start-up is through.
+    void WaitForWindowReady() {
+        QProcess second;
+        second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        second.start(QStringLiteral(WINDOW_PROGRAM), {QStringLiteral("m_bing")});
+        ASSERT_TRUE(second.waitForFinished(kStartMs));
+        ASSERT_TRUE(WaitUntil([] { return WindowRoutes().contains(QStringLiteral("tile m_bing")); }, kStartMs))
+            << "the window never took a request";
+    }
+
     // Ends the window however it was started.
     void EndWindow() {
         if (first_ && first_->state() != QProcess::NotRunning) {
@@ -204,21 +219,85 @@ TEST_F(WindowActivationTest, ASecondStartHandsItsRequestToTheRunningWindowAndEnd
     EXPECT_EQ(first_->state(), QProcess::Running);
 }
 
-TEST_F(WindowActivationTest, ADataChangeOfAnotherProcessReachesTheRunningWindow) {
+TEST_F(WindowActivationTest, ADataChangeReachesTheRunningWindowOnlyFromTheProgramsOwnProcesses) {
     StartSession(false);
     StartWindow();
+    ASSERT_NO_FATAL_FAILURE(WaitForWindowReady());
     // A background run of this device leaves its marker and tells every
-    // process; the window listens once its start-up is through, and takes
-    // the marker away.
+    // process; the window takes the marker away when it hears it.
     auto* general = Data::Settings::GeneralSettingsContainer();
-    general->SetDataFromBackground(QStringLiteral("RefreshPreview"));
     auto& data = Platform::AppData::ApplicationData::Current();
-    bool taken = false;
-    for (int i = 0; i < 60 && !taken; ++i) {
-        data.SignalDataChanged();
-        taken = WaitUntil([&] { return !general->DataFromBackground().has_value(); }, 1000);
+    const auto marked = [&] { return general->DataFromBackground().has_value(); };
+
+    // A real background run that converts the settings tells the others.
+    general->SetDataFromBackground(QStringLiteral("RefreshPreview"));
+    data.LocalSettings().SetMeta(
+        QStringLiteral("DataVersion"),
+        Platform::SettingsValue(std::int64_t(Data::DataMigration::DataMigrationEngine::CurrentDataVersion - 1)));
+    QProcess run;
+    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    run.start(QStringLiteral(TASK_PROGRAM), {QStringLiteral("Quorvel.BrightmereApp.Tasks.PreInstalledBackgroundTask")});
+    ASSERT_TRUE(run.waitForFinished(kStartMs));
+    EXPECT_TRUE(WaitUntil([&] { return !marked(); }, 30000))
+        << "the window never answered the background run's data change";
+
+    // This test process is none of the program's: its signals, straight and
+    // passed on by the task host, are not heard.
+    general->SetDataFromBackground(QStringLiteral("RefreshPreview"));
+    for (int i = 0; i < 20; ++i) data.SignalDataChanged();
+    EXPECT_FALSE(WaitUntil([&] { return !marked(); }, 5000)) << "the window took a forged data change";
+    EXPECT_EQ(first_->state(), QProcess::Running);
+}
+
+// Twenty callers of 10 MB each: refused whole, neither kept nor written down,
+// and the window still takes the next start's request.
+TEST_F(WindowActivationTest, OversizedActivationsAreRefusedAndTheWindowTakesTheNextRequest) {
+    StartSession(false);
+    // What the window writes down, where a session keeps it.
+    const QString log = Home().Root() + QStringLiteral("/window.log");
+    first_.emplace();
+    first_->setStandardErrorFile(log);
+    first_->start(QStringLiteral(WINDOW_PROGRAM), {});
+    ASSERT_TRUE(first_->waitForStarted(kStartMs));
+    ASSERT_TRUE(PrivateBus::WaitForName(kWindow, kStartMs)) << "the window never owned its name";
+    ASSERT_NO_FATAL_FAILURE(WaitForWindowReady());
+    const qint64 logBefore = QFileInfo(log).size();
+    const QString huge(10'000'000, QLatin1Char('x'));
+    std::vector<QDBusPendingCall> calls;
+    for (int i = 0; i < 20; ++i) {
+        QDBusMessage call;
+        switch (i % 3) {
+        case 0:
+            call = WindowCall(QStringLiteral("org.freedesktop.Application"), QStringLiteral("ActivateAction"));
+            call << QStringLiteral("tile") << QVariantList{QVariant::fromValue(QDBusVariant(huge))} << QVariantMap();
+            break;
+        case 1:
+            call = WindowCall(QStringLiteral("org.freedesktop.Application"), QStringLiteral("ActivateAction"));
+            call << QStringLiteral("toast-activation") << QVariantList{QVariant::fromValue(QDBusVariant(huge))}
+                 << QVariantMap();
+            break;
+        default:
+            call = WindowCall(QStringLiteral("org.freedesktop.Application"), QStringLiteral("Open"));
+            call << QStringList{QStringLiteral("brightmere://support?id=") + huge} << QVariantMap();
+        }
+        calls.push_back(QDBusConnection::sessionBus().asyncCall(call, 120000));
     }
-    EXPECT_TRUE(taken) << "the window never answered the data change";
+    for (auto& call : calls) {
+        call.waitForFinished();
+        const QDBusMessage reply = call.reply();
+        ASSERT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+        EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+        EXPECT_LT(reply.errorMessage().size(), 300); // not echoed back whole
+    }
+    for (const QString& route : WindowRoutes()) EXPECT_LT(route.size(), 600);
+    EXPECT_LT(QFileInfo(log).size() - logBefore, 64 * 1024) << "the refusals were written down whole";
+
+    QProcess second;
+    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    second.start(QStringLiteral(WINDOW_PROGRAM), {QStringLiteral("m_lockscreen")});
+    ASSERT_TRUE(second.waitForFinished(kStartMs));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(WaitUntil([] { return WindowRoutes().contains(QStringLiteral("tile m_lockscreen")); }, kStartMs));
     EXPECT_EQ(first_->state(), QProcess::Running);
 }
 

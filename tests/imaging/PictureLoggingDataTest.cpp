@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFileInfo>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -82,28 +83,27 @@ TEST_F(PictureLoggingDataTest, SpotlightPicture) {
     EXPECT_EQ(Value(data, "HasNotificationHint"), "True");
 }
 
-// A failure while the files are derived is reported under the kind's code
-// with the picture named.
+// A setting that cannot be read while the files are derived.
 using PictureCacheReportTest = PictureFilesTest;
 
-TEST_F(PictureCacheReportTest, ABrokenSettingIsReportedWithThePicture) {
+TEST_F(PictureCacheReportTest, AFitThatCannotBeReadFitsAsTheDefaultAndFailsNothing) {
     auto picture = std::make_shared<BingPicture>(Fixture("bing_image.json"), QSizeF(1920, 1080));
     const QString bing = QDir(Platform::Paths::LocalFolder()).filePath(QStringLiteral("Bing"));
     QDir().mkpath(bing);
     Write(Solid(300, 200, {0, 200, 0}), QDir(bing).filePath(picture->FileName()), Format::Jpeg);
     ShowOn(PersonalizationTarget::Background, PictureSourceOption::Bing, picture);
-    // A fit option stored as text cannot be read as one.
+    // A fit option stored as text cannot be read as one: it reads as Fill, and stays stored.
     // (Written where the container reads it, whichever part that is.)
     auto& store = Platform::AppData::ApplicationData::Current();
     for (auto container : {store.LocalContainer(QStringLiteral("BackgroundSettings")),
                            store.RoamingContainer(QStringLiteral("BackgroundSettings"))})
         container.Set(QStringLiteral("PictureFitOption"), Platform::SettingsValue(QStringLiteral("wide")));
 
-    EXPECT_FALSE(Platform::WaitFor(picture->UpdateCacheIfNeededAsync()));
-    const auto sent = SentReports();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].at("Code"), "BPI002");
-    EXPECT_EQ(sent[0].at("DefaultPictureUri"), picture->DefaultPictureUri().toString().toStdString());
-    EXPECT_EQ(sent[0].at("OptimalPictureSize"), "1920,1080");
-    EXPECT_EQ(sent[0].at("HasNotificationHint"), "False");
+    EXPECT_TRUE(Platform::WaitFor(picture->UpdateCacheIfNeededAsync()));
+    EXPECT_TRUE(SentReports().empty());
+    EXPECT_TRUE(QFileInfo::exists(QDir(bing).filePath(picture->BackgroundFileName())));
+    for (auto container : {store.LocalContainer(QStringLiteral("BackgroundSettings")),
+                           store.RoamingContainer(QStringLiteral("BackgroundSettings"))})
+        EXPECT_EQ(container.Lookup(QStringLiteral("PictureFitOption")),
+                  Platform::SettingsValue(QStringLiteral("wide")));
 }

@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -109,6 +110,10 @@ TEST(AppDataPeer, DISABLED_Run) {
         c.Set("record", CompositeValue{{"Name", QString("SlideshowBackgroundTask")}, {"LastRunSucceeded", true}});
     } else if (task == "signal") {
         data.SignalDataChanged();
+        // A process of the program stays on the bus while it runs: the others
+        // tell who sent the signal by its connection.
+        const QString heard = qEnvironmentVariable("HOME") + QStringLiteral("/peer-heard");
+        for (int i = 0; i < 600 && !QFile::exists(heard); ++i) QThread::msleep(50);
     } else {
         FAIL() << qPrintable(task);
     }
@@ -217,8 +222,9 @@ TEST_F(AppDataBusTest, DataChangedSignalledInOneProcessReachesTheOthers) {
     int raised = 0;
     auto subscription = ApplicationData::Current().DataChanged().Subscribe([&] { ++raised; });
     std::unique_ptr<QProcess> peer(StartPeer(nullptr, "signal"));
-    ASSERT_TRUE(FinishedWell(peer.get()));
     ASSERT_TRUE(PumpUntil([&] { return raised >= 1; }));
+    QFile(qEnvironmentVariable("HOME") + QStringLiteral("/peer-heard")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(FinishedWell(peer.get()));
     Settle();
     EXPECT_EQ(raised, 1);
 }

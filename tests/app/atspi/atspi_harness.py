@@ -102,11 +102,12 @@ class Session:
         self.processes.append(p)
         return p
 
-    def launch(self, argv, app_name="Brightmere", timeout=30):
-        """Starts the program with Qt's accessibility on; gives its accessible application."""
+    def launch(self, argv, app_name="Brightmere", timeout=30, **kwargs):
+        """Starts the program with Qt's accessibility on; gives its accessible
+        application. kwargs go to subprocess.Popen (stderr=, say)."""
         env = dict(self.env, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         self.env, saved = env, self.env
-        program = self._start(argv)
+        program = self._start(argv, **kwargs)
         self.env = saved
         import pyatspi  # after the buses are known
 

@@ -349,7 +349,9 @@ TEST_F(ThemeTest, EveryTextFieldsRimStandsOutFromItsRowInEveryLook) {
 
 QStringList g_warnings;
 void KeepWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg && QLatin1String(context.category) == QLatin1String("brightmere.app.theme"))
+    // Said where every stored setting that cannot be read is.
+    if (type == QtWarningMsg && QLatin1String(context.category) == QLatin1String("brightmere.data.settings") &&
+        message.contains(QLatin1String("ApplicationTheme")))
         g_warnings << message;
 }
 

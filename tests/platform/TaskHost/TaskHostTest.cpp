@@ -1,5 +1,7 @@
 #include <QDBusConnectionInterface>
 #include <QFile>
+#include <QProcess>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "platform/AppData/ApplicationData.h"
@@ -761,6 +763,58 @@ TEST_F(TaskHostTest, AccessFollowsTheUsersSwitchAndRemovingItDropsEveryRegistrat
 TEST_F(TaskHostTest, WithoutAHostTheClientFailsClearly) {
     EXPECT_THROW(BackgroundTaskRegistration::AllTasks(), IOException);
     EXPECT_THROW(WaitFor(BackgroundExecutionManager::RequestAccessAsync()), IOException);
+}
+
+// Anyone on the session bus can send the signal; only the program's own
+// processes (here: this one) are passed on and heard.
+TEST_F(TaskHostTest, ASettingsChangeSignalledByAnotherProgramIsNeitherPassedOnNorHeard) {
+    AppData::ApplicationData::CloseCurrent();
+    StartHost();
+    int seen = 0;
+    auto subscription = AppData::ApplicationData::Current().DataChanged().Subscribe([&] { ++seen; });
+    DataChangedSpy spy(Bus().Address());
+    QDBusConnection other = QDBusConnection::connectToBus(Bus().Address(), "program-process");
+    const QString host = other.interface()->serviceOwner(TaskHostProtocol::Service).value();
+    auto fromHost = [&](const QString& id) {
+        return std::any_of(spy.copies.begin(), spy.copies.end(),
+                           [&](const auto& c) { return c.sender == host && c.id == id; });
+    };
+    QProcess forger;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), Bus().Address());
+    forger.setProcessEnvironment(env);
+    forger.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    forger.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral(R"(
+import dbus, dbus.lowlevel, sys
+bus = dbus.SessionBus()
+for i in range(20):
+    m = dbus.lowlevel.SignalMessage('/com/quorvel/Brightmere/ApplicationData', 'com.quorvel.Brightmere.ApplicationData', 'DataChanged')
+    m.append('forger', 'forged-%d' % i, signature='ss')
+    bus.send_message(m)
+bus.flush()
+bus.get_object('org.freedesktop.DBus', '/org/freedesktop/DBus').GetId(dbus_interface='org.freedesktop.DBus')
+print('sent', flush=True)
+sys.stdin.readline()  # still on the bus while its signals are looked at
+)")});
+    ASSERT_TRUE(forger.waitForStarted());
+    ASSERT_TRUE(WaitUntil([&] { return forger.canReadLine() || forger.state() == QProcess::NotRunning; }, 60000));
+    ASSERT_EQ(forger.readLine().trimmed(), "sent");
+    // Then one of the program's: once it is passed on, the forged ones, sent before, would have been too.
+    QDBusMessage signal = QDBusMessage::createSignal(AppData::DataChangedRelay::kPath,
+                                                     AppData::DataChangedRelay::kInterface,
+                                                     AppData::DataChangedRelay::kSignal);
+    signal << QStringLiteral("program-process") << QStringLiteral("change-1");
+    ASSERT_TRUE(other.send(signal));
+    ASSERT_TRUE(WaitUntil([&] { return fromHost("change-1") && seen >= 1; }));
+    for (int i = 0; i < 20; ++i) EXPECT_FALSE(fromHost(QStringLiteral("forged-%1").arg(i)));
+    WaitUntil([] { return false; }, 300);
+    EXPECT_EQ(seen, 1); // the program's change only, heard once
+    forger.closeWriteChannel();
+    EXPECT_TRUE(forger.waitForFinished(10000));
+    QDBusConnection::disconnectFromBus("program-process");
+    subscription.Reset();
+    AppData::ApplicationData::CloseCurrent();
 }
 
 TEST_F(TaskHostTest, ASettingsChangeSignalledByOneProcessIsPassedOnByTheHost) {
