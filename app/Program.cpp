@@ -10,6 +10,7 @@
 #include "app/services/ApplicationBus.h"
 #include "app/services/NavigationService.h"
 #include "app/services/QmlAppWindow.h"
+#include "app/theme/AssetPaths.h"
 #include "app/theme/WindowLook.h"
 #include "platform/AppData/ApplicationData.h"
 #include "platform/System/GraphicsDevice.h"
@@ -28,7 +29,7 @@ int Program::Main(int argc, char** argv) {
     // The launcher's name: the Wayland app id, and how docks find the window's icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.quorvel.Brightmere"));
     QGuiApplication::setWindowIcon(QIcon::fromTheme(QGuiApplication::desktopFileName(),
-                                                    QIcon(QStringLiteral(":/qt/qml/Brightmere/assets/Square44x44Logo.svg"))));
+                                                    QIcon(Themes::AssetRoot() + QStringLiteral("Square44x44Logo.svg"))));
     Themes::PrepareWindowLook();
     // The window opens whatever state the settings are in, and says what is wrong.
     Platform::AppData::ApplicationData::SetGoOnWithoutWritableStores(true);

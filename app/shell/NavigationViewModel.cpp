@@ -8,6 +8,7 @@
 #include "app/services/WindowCapabilities.h"
 
 #include "app/shell/ShellStandIns.h"
+#include "app/theme/AssetPaths.h"
 #include "core/Enums/ExceptionCode.h"
 #include "core/Extensions.h"
 #include "core/Health/HealthEngine.h"
@@ -49,7 +50,7 @@ const PageEntry kPages[] = {
 const QString kUpdateName = QStringLiteral("AppUpdateManagement_UpdateAvailableTitle");
 const QString kHealthName = QStringLiteral("SettingsItem_HealthIssues");
 // The module's assets (app/assets/Icons/<folder>/).
-const QString kIconRoot = QStringLiteral("qrc:/qt/qml/Brightmere/assets/Icons/");
+const QString kIconRoot = QStringLiteral("qrc") + Themes::AssetRoot() + QStringLiteral("Icons/");
 
 QString Text(const char* key) { return LocalizedStrings::Get(QString::fromLatin1(key)); }
 

@@ -5,6 +5,7 @@
 #include "app/helpers/UIHelper.h"
 #include "app/shell/IRootFrame.h"
 #include "app/theme/AppTheme.h"
+#include "app/theme/AssetPaths.h"
 #include "app/theme/SystemAppearance.h"
 #include "app/theme/WindowTheme.h"
 #include "core/Device/Device.h"
@@ -14,10 +15,6 @@ namespace Quorvel::BrightmereApp::Infrastructure {
 
 using Data::Enums::ApplicationTheme;
 using Themes::ElementTheme;
-
-namespace {
-const QString kAssetRoot = QStringLiteral(":/qt/qml/Brightmere/assets/");
-} // namespace
 
 namespace {
 ThemeService* current = nullptr;
@@ -81,7 +78,7 @@ QUrl ThemeService::ResolveAsset(const QString& resourcePath, const QString& qual
     candidates << name;
     for (const QString& candidate : candidates) {
         for (const char* extension : {".svg", ".png"}) {
-            const QString path = kAssetRoot + candidate + QLatin1String(extension);
+            const QString path = Themes::AssetRoot() + candidate + QLatin1String(extension);
             if (QFileInfo::exists(path)) return QUrl(QStringLiteral("qrc") + path);
         }
     }
