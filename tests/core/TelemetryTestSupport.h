@@ -18,6 +18,16 @@ namespace Brightmere::Test {
 
 using Json = Quorvel::BrightmereApp::Platform::Analytics::Json;
 
+// Every record an ingestion server was sent, with its properties.
+inline std::vector<Json> SentLogs(const HttpFixtureServer& server) {
+    std::vector<Json> logs;
+    for (const auto& r : server.RequestsTo("/logs")) {
+        Json body = Json::parse(r.body.toStdString());
+        for (const auto& log : body["logs"]) logs.push_back(log);
+    }
+    return logs;
+}
+
 class TelemetryTestBase : public TempHomeTest {
 protected:
     void SetUp() override {
@@ -37,14 +47,7 @@ protected:
     }
 
     // Every record the server was sent.
-    std::vector<Json> Received() const {
-        std::vector<Json> logs;
-        for (const auto& r : server.RequestsTo("/logs")) {
-            Json body = Json::parse(r.body.toStdString());
-            for (const auto& log : body["logs"]) logs.push_back(log);
-        }
-        return logs;
-    }
+    std::vector<Json> Received() const { return SentLogs(server); }
 
     // An event by its name, a failure report as "error:" and its code.
     static std::string Label(const Json& log) {

@@ -9,6 +9,7 @@
 #include "data/Settings.h"
 #include "data/Settings/SettingsEvents.h"
 #include "imaging/Startup.h"
+#include "imaging/pictures/BingPicture.h"
 #include "imaging/pictures/LocalPicture.h"
 #include "tests/support/AppDataHome.h"
 #include "tests/support/QtPrinters.h"
@@ -108,6 +109,45 @@ TEST_F(SystemPreviewPicturesTest, APictureChangeOfItsTargetAndKindReloads) {
     preview.setMode(SystemPreviewMode::Bing);
     QCoreApplication::processEvents();
     EXPECT_EQ(preview.pictureSource(), file);
+}
+
+// A lock screen the desktop does not show is never given a picture of its own:
+// its preview shows the source's, and the source's next one as it arrives.
+TEST_F(SystemPreviewPicturesTest, ALockScreenWithoutAPictureOfItsOwnFollowsTheSourcesNewPicture) {
+    const auto archived = [](const char* name) {
+        const std::string id = std::string("/th?id=OHR.") + name + "_EN-US123";
+        nlohmann::ordered_json entry;
+        entry["startdate"] = "20240310";
+        entry["fullstartdate"] = "202403100700";
+        entry["enddate"] = "20240311";
+        entry["url"] = id + "_1920x1080.jpg&pid=hp";
+        entry["urlbase"] = id;
+        entry["copyright"] = std::string(name) + " (Someone)";
+        entry["copyrightlink"] = std::string("https://www.bing.com/search?q=") + name;
+        entry["title"] = name;
+        auto picture = std::make_shared<Imaging::Pictures::BingPicture>(entry, QSizeF(1920, 1080));
+        picture->SetMarket(QStringLiteral("en-US"));
+        return picture;
+    };
+    const auto first = archived("Harbour");
+    const auto next = archived("Hills");
+    for (const auto& picture : {first, next}) {
+        ASSERT_TRUE(picture->PreviewUri().isLocalFile());
+        WritePicture(picture->PreviewUri().toLocalFile());
+    }
+    auto* bing = Data::Settings::BingSettingsContainer();
+    bing->SetCurrentImage(first);
+    ASSERT_EQ(Data::Settings::LockscreenSettingsContainer()->CurrentImage(), nullptr);
+
+    SystemPreviewController preview;
+    preview.setTarget(static_cast<int>(PersonalizationTarget::Lockscreen));
+    preview.setMode(SystemPreviewMode::Bing);
+    preview.load();
+    ASSERT_TRUE(Brightmere::Test::WaitUntil([&] { return preview.pictureSource() == first->PreviewUri(); }));
+    bing->SetCurrentImage(next);
+    EXPECT_TRUE(Brightmere::Test::WaitUntil([&] { return preview.pictureSource() == next->PreviewUri(); }))
+        << "the preview stayed on " << preview.pictureSource().toString().toStdString();
+    preview.unload();
 }
 
 } // namespace

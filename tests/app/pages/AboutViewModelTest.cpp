@@ -26,6 +26,7 @@
 #include "data/Settings.h"
 #include "data/Startup.h"
 #include "platform/WaitFor.h"
+#include "tests/core/TelemetryTestSupport.h"
 #include "tests/support/AppDataHome.h"
 #include "tests/support/NetworkManagerMock.h"
 #include "tests/support/PrivateBus.h"
@@ -421,6 +422,25 @@ TEST_F(AboutPagesTest, TheUpdateWizardFollowsTheDriver) {
     AppUpdateRoad::Abort().Raise(false);
     QCoreApplication::processEvents();
     EXPECT_FALSE(vm.IsAborted());
+}
+
+// Nothing left to install closes the wizard as its Cancel does: the usage
+// event sent says so in its action.
+TEST_F(AboutPagesTest, UpToDateLeavesTheWizardCountedAsItsCancel) {
+    HttpFixtureServer ingestion;
+    ingestion.Route("POST", "/logs", FixtureResponse::Json("{}", 200));
+    Platform::Analytics::AnalyticsClient::SetIngestionEndpoint(ingestion.BaseUrl());
+    Core::Telemetry::SetPrivacyMode(PrivacyMode::Full);
+    frame_.SetCanGoBack(true);
+    AppUpdateViewModel vm;
+    std::thread([] { AppUpdateRoad::StateChange().Raise(AppUpdateState::UpToDate); }).join();
+    ASSERT_TRUE(WaitUntil([&] { return Calls(QStringLiteral("GoBack")) == 1; }));
+    Core::Telemetry::Flush();
+    std::vector<std::string> actions;
+    for (const auto& log : SentLogs(ingestion))
+        if (log.value("name", std::string()) == "UserAction.AppUpdateManagement")
+            actions.push_back(log["properties"].value("Action", std::string()));
+    EXPECT_EQ(actions, std::vector<std::string>{"ManuallyCancel"});
 }
 
 } // namespace

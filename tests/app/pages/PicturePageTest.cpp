@@ -357,6 +357,26 @@ TEST_F(PicturePageTest, SaveAsAsksThroughTheFileDialogAndWritesThePictureWhereTh
         EXPECT_EQ(vm->LocalFileLabel(), written);
         EXPECT_TRUE(Find(page, "openSavedCopyAction")->property("enabled").toBool());
     }
+    // A folder nobody may write into, not even root: the save fails with the
+    // usual message, never the failure's own text.
+    {
+        done.clear();
+        QMetaObject::invokeMethod(Find(page, "saveAction"), "trigger");
+        QObject* dialog = shownDialog();
+        ASSERT_NE(dialog, nullptr) << "no file dialog was shown";
+        dialog->setProperty("currentFolder", QUrl::fromLocalFile(QStringLiteral("/sys")));
+        dialog->setProperty("selectedFile", QUrl::fromLocalFile(QStringLiteral("/sys/Kept.jpg")));
+        saveAs(dialog, "Kept");
+        Dialogs::MessageDialog* told = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            told = qobject_cast<Dialogs::MessageDialog*>(Dialogs::DialogPresenter::Instance()->current());
+            return told != nullptr;
+        })) << "the failed save said nothing";
+        EXPECT_EQ(told->viewModel()->message(),
+                  Core::Resources::LocalizedStrings::Get(QStringLiteral("Errors"), QStringLiteral("ErrorOccurred")));
+        EXPECT_EQ(done.count(), 0) << "a failed save reported as done";
+        told->press(static_cast<int>(ContentDialogButton::Close));
+    }
     Platform::Storage::FilePickers::SetHost(nullptr);
 }
 

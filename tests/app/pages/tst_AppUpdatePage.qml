@@ -71,6 +71,19 @@ TestCase {
         verify(!PageItems.findByName(bar, "homeButton").visible)
     }
 
+    // The change log's link, named as a link; shown where the build names its
+    // address, and no dead link where it names none (as this build's texts do).
+    function test_theChangelogLinkShowsWhereItHasAnAddress() {
+        const page = open()
+        const link = PageItems.findByName(page, "changelogLink")
+        verify(link !== null, "the wizard has no change log link")
+        compare(link.text, Strings.get("AppUpdatesWizard_Changelog"))
+        compare(link.Accessible.role, Accessible.Link)
+        compare(link.Accessible.name, link.text)
+        const address = String(page.viewModel.ChangelogAddress())
+        compare(link.visible, address.length > 0, "address: " + address)
+    }
+
     // Pending 0, Downloading 1, Deploying 2, Completed 3, Canceled 4,
     // OtherError 5, ErrorLowBattery 6, ErrorWiFiRecommended 7, ErrorWiFiRequired 8.
     function test_eachInstallationStateShowsItsStep_data() {
