@@ -493,7 +493,6 @@ PageBase {
 
                 SettingsGroup {
                     Layout.fillWidth: true
-                    visible: Capabilities.roaming
                     header: Strings.get("TargetPage_MoreGroup")
                     // The desktop's own settings of this target: its panel, or a
                     // message where the desktop has none.
@@ -526,6 +525,7 @@ PageBase {
                     }
                     SettingControl {
                         Layout.fillWidth: true
+                        visible: Capabilities.roaming
                         header: Strings.get("TargetPage_Roaming/Header")
                         description: Strings.get("TargetPage_Roaming/Description")
                         headerIcon: "emblem-synchronizing-symbolic"
