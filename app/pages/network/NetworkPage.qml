@@ -77,7 +77,6 @@ PageBase {
 
             SettingsGroup {
                 Layout.fillWidth: true
-                visible: Capabilities.roaming
                 header: Strings.get("TargetPage_MoreGroup")
 
                 // The desktop's own network settings: its panel, or a message where it has none.
@@ -93,6 +92,7 @@ PageBase {
                 SettingControl {
                     objectName: "roamingRow"
                     Layout.fillWidth: true
+                    visible: Capabilities.roaming
                     header: Strings.get("NetworkPage_Roaming/Header")
                     description: Strings.get("NetworkPage_Roaming/Description")
                     headerIcon: "emblem-synchronizing-symbolic"
