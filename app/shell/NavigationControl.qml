@@ -355,8 +355,11 @@ Item {
                     required property int index
                     required property string modelData
                     readonly property bool last: crumb.index === shell.breadcrumbRepeaterCount() - 1
+                    // As tall as a crumb's button, shown or not: the title stands on the crumbs' line.
+                    height: Math.max(implicitHeight, crumbButton.implicitHeight)
                     spacing: 2
                     ToolButton {
+                        id: crumbButton
                         objectName: "crumb_" + crumb.index
                         visible: !crumb.last
                         text: crumb.modelData

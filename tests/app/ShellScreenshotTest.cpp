@@ -142,6 +142,16 @@ TEST_F(ShellScreenshotTest, TheShellIsDrawnWideAndNarrowInLightAndDark) {
             // The trail leads back to the first page; the sub-page's own title ends it.
             ASSERT_NE(item("crumb_0"), nullptr);
             EXPECT_TRUE(item("crumb_0")->isVisible()) << "the trail shows the page the sub-page came from";
+            // The sub-page's title stands on the trail's line, not above it.
+            QQuickItem* title = nullptr;
+            std::function<void(QQuickItem*)> find = [&](QQuickItem* it) {
+                if (it->objectName() == QLatin1String("pageTitle") && it->isVisible()) title = it;
+                for (QQuickItem* child : it->childItems()) find(child);
+            };
+            find(item("breadcrumb"));
+            ASSERT_NE(title, nullptr);
+            EXPECT_NEAR(Brightmere::Test::ShownRect(title, image).center().y(),
+                        Brightmere::Test::ShownRect(item("crumb_0"), image).center().y(), 1);
         }
         if (shot.then == Then::OpenOverlay) {
             ASSERT_NE(item("overlayPane"), nullptr);

@@ -22,7 +22,11 @@
 // which opens a real message dialog through the dialog queue (empty button
 // texts leave the buttons out as the message overloads do), and
 // Screenshot.showFeedback() and Screenshot.showTroubleshooting(), which open
-// those dialogs (the checks answer a fixed mix of states). The settings are
+// those dialogs (the checks answer a fixed mix of states), and
+//     Screenshot.navigate(pageType, parameter, subPage)
+// which opens a page in the shell of a scene whose root is a RootFrame, as
+// its page list (or, subPage, the page before it) does, once the first page
+// is in; Screenshot.pagesIn() says when all are. The settings are
 // those of a fresh home (a temporary one), so pages show their defaults, and
 // the picture services are a loopback archive: nothing leaves the machine.
 // A scene with a `pictureUrl` property is given a picture file to show (the
@@ -44,8 +48,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "app/dialogs/ContentDialogEx.h"
 #include "app/dialogs/DialogPresenter.h"
@@ -58,12 +64,17 @@
 #include "platform/System/ImagingEnvironment.h"
 #include "app/pages/picture/PictureViewModel.h"
 #include "app/shell/PageBase.h"
+#include "app/shell/PageFrame.h"
+#include "app/shell/RootFrame.h"
+#include "app/shell/WindowContent.h"
 #include "imaging/pictures/BingPicture.h"
 #include "app/theme/WindowLook.h"
 #include "app/theme/WindowTheme.h"
 #include "core/Threading/FireAndForget.h"
 #include "imaging/Startup.h"
 #include "imaging/helpers/ImagingCodec.h"
+#include "platform/EnumName.h"
+#include "tasks/Internal/PicturesSyncBackgroundTask.h"
 #include "tests/e2e/LoopbackArchive.h"
 #include "tests/imaging/PictureKindsSupport.h"
 #include "tests/support/HttpFixtureServer.h"
@@ -81,10 +92,16 @@ public:
     // background, 2 the lock screen), as an earlier visit would have left it:
     // nothing is fetched or applied.
     Q_INVOKABLE void storeSource(int target, int option) {
-        auto* container = target == 2 ? static_cast<Data::Containers::ITargetSettingsContainer*>(
-                                            Data::Settings::LockscreenSettingsContainer())
-                                      : Data::Settings::BackgroundSettingsContainer();
-        container->SetSelectedOption(static_cast<Data::Pictures::PictureSourceOption>(option));
+        Container(target)->SetSelectedOption(static_cast<Data::Pictures::PictureSourceOption>(option));
+    }
+
+    // The sources of a fresh home, kept once and given back before each
+    // scene: a source a scene stored is not what the next one opens with.
+    void KeepFreshSources() {
+        for (int target : {0, 2}) freshSources_[target / 2] = Container(target)->SelectedOption();
+    }
+    void RestoreFreshSources() {
+        for (int target : {0, 2}) Container(target)->SetSelectedOption(freshSources_[target / 2]);
     }
 
     // Hands a scene's page its parameter, as the shell does once it is made.
@@ -134,8 +151,30 @@ public:
             Core::Enums::ExceptionCode::ABV001, QStringLiteral("Screenshot"), [this] { --pending_; });
     }
 
+    Q_INVOKABLE void navigate(const QString& pageType, const QVariant& parameter, bool subPage) {
+        ++pending_;
+        toOpen_.push_back({pageType, parameter, subPage});
+        if (!opening_.isActive()) {
+            opened_.clear();
+            opening_.setInterval(20);
+            connect(&opening_, &QTimer::timeout, this, &Screenshot::OpenNext, Qt::UniqueConnection);
+            opening_.start();
+        }
+    }
+
     // Nothing the scene started is still on its way.
-    bool Idle() const { return pending_ == 0; }
+    bool Idle() const { return pending_ == 0 && !opening_.isActive(); }
+
+    // The pages the scene asked for are shown (the last one on top).
+    Q_INVOKABLE bool pagesIn() const { return !opening_.isActive(); }
+
+    // Pages a scene asked for and never got are not the next scene's.
+    void ForgetPages() {
+        opening_.stop();
+        pending_ -= static_cast<int>(toOpen_.size());
+        toOpen_.clear();
+        opened_.clear();
+    }
 
     Q_INVOKABLE void showMessage(const QString& title, const QString& message, const QString& primary,
                                  const QString& secondary, const QString& close) {
@@ -183,7 +222,40 @@ private:
         shown->SetNavigationParameter(QVariant::fromValue<QObject*>(vm));
     }
 
+    // The next page asked for, once the one before it is in (the shell's own
+    // first page first, or it would cover the scene's).
+    void OpenNext() {
+        auto* root = dynamic_cast<RootFrame*>(WindowContent::Current());
+        auto* frame = root && root->Navigation() ? root->Navigation()->ContentFrame() : nullptr;
+        auto* shown = frame ? frame->CurrentPage() : nullptr;
+        if (!shown || (!opened_.isEmpty() && shown->pageType() != opened_)) return;
+        if (toOpen_.empty()) {
+            opening_.stop();
+            return;
+        }
+        const PageRequest next = toOpen_.front();
+        toOpen_.erase(toOpen_.begin());
+        opened_ = next.type;
+        root->Navigate(next.type, next.parameter,
+                       next.subPage ? Services::NavigationLevel::SubPage : Services::NavigationLevel::Page);
+        --pending_;
+    }
+
+    static Data::Containers::ITargetSettingsContainer* Container(int target) {
+        if (target == 2) return Data::Settings::LockscreenSettingsContainer();
+        return Data::Settings::BackgroundSettingsContainer();
+    }
+
     int pending_ = 0;
+    struct PageRequest {
+        QString type;
+        QVariant parameter;
+        bool subPage = false;
+    };
+    std::vector<PageRequest> toOpen_;
+    QString opened_;
+    QTimer opening_;
+    std::array<Data::Pictures::PictureSourceOption, 2> freshSources_{};
 
     static QImage DrawnPicture() {
         QImage image(1920, 1080, QImage::Format_RGB32);
@@ -237,7 +309,9 @@ void SettleUntilIdle(const Screenshot& screenshot) {
     while (!screenshot.Idle() && timer.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-bool Render(const QFileInfo& scene, bool dark, QSize size, const QString& outDir, const Screenshot& screenshot) {
+bool Render(const QFileInfo& scene, bool dark, QSize size, const QString& outDir, Screenshot& screenshot) {
+    screenshot.RestoreFreshSources();
+    screenshot.ForgetPages();
     Themes::WindowTheme::Instance()->SetRequestedTheme(dark ? Themes::ElementTheme::Dark : Themes::ElementTheme::Light);
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -256,6 +330,16 @@ bool Render(const QFileInfo& scene, bool dark, QSize size, const QString& outDir
     if (!window) return false;
     Settle(100);
     SettleUntilIdle(screenshot);
+    // A page's transition in the shell's stacks is over.
+    QElapsedTimer moving;
+    moving.start();
+    const auto busy = [window] {
+        for (const char* name : {"contentStack", "overlayStack"})
+            if (auto* stack = window->findChild<QObject*>(QLatin1String(name)); stack && stack->property("busy").toBool())
+                return true;
+        return false;
+    };
+    while (busy() && moving.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     Settle(600);
     const QImage image = window->grabWindow();
     const QString name = QStringLiteral("%1/%2-%3-%4x%5.png")
@@ -304,10 +388,20 @@ int main(int argc, char** argv) {
         const Json answer = SpotlightAnswer({ServedSpotlightItem(server, "RE5shots", ReadBytes(made))});
         server.Route("GET", "/v3/Delivery/Placement", FixtureResponse::Json(QByteArray::fromStdString(answer.dump())));
     }
+    // One sync run, as the task host's would: the sources' current pictures
+    // are in the home before any page shows them.
+    for (auto type : {Data::Pictures::PictureType::Bing, Data::Pictures::PictureType::WindowsSpotlight}) {
+        Tasks::Internal::PicturesSyncBackgroundTask sync;
+        const auto status = QCoro::waitFor(sync.ExecuteAsync(type));
+        if (status == Tasks::Enums::TaskExecutionStatus::Failed)
+            std::fprintf(stderr, "the %s sync failed: its previews stay empty\n",
+                         qPrintable(Platform::EnumName(type)));
+    }
     Themes::PrepareWindowLook();
     Pages::RegisterPages();
     Helpers::UIHelper::InstallCoreMessageAction();
     Screenshot screenshot;
+    screenshot.KeepFreshSources();
     qmlRegisterSingletonInstance("Brightmere.Screenshots", 1, 0, "Screenshot", &screenshot);
 
     const QString outDir = QString::fromLocal8Bit(argv[2]);

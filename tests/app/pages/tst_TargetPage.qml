@@ -104,6 +104,8 @@ TestCase {
         // What the page shows instead: that the desktop decides.
         verify(find(page, "systemSourceNote").visible)
         compare(find(page, "systemSourceNote").text, Strings.get("TargetPage_SystemSource/Background"))
+        // The note sends a person to the desktop's settings below it: they are there.
+        verify(find(page, "systemSettingsRow_SystemBackgroundSettings").visible)
         pickSource(page, 3)
         verify(!find(page, "systemSourceNote").visible)
         verify(find(page, "scheduleGroup").visible)
@@ -280,6 +282,9 @@ TestCase {
             { tag: "subfolders", header: "TargetPage_Subfolders/Header", kind: "switch", key: "IsRecursiveSlideshow", source: 3 },
             { tag: "shuffle", header: "TargetPage_Shuffle/Header", kind: "switch", key: "IsRandomSlideshow", source: 3 },
         ]
+        // The roaming row is there only where something syncs the roaming store.
+        if (Capabilities.roaming)
+            rows.push({ tag: "roaming", header: "TargetPage_Roaming/Header", kind: "switch", key: "RoamingState", source: 0 })
         // Both target pages, each over its own settings.
         const targets = [desktopTarget, { component: lockscreen, container: "LockscreenSettings" }]
         const cases = []

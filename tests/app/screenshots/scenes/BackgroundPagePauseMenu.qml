@@ -1,21 +1,29 @@
 import QtQuick
 import Brightmere
-import Brightmere.Pages
 import "../../pages/PageItems.js" as PageItems
 import Brightmere.Screenshots
 
-// The desktop-background page of a slideshow with the pause button's menu open.
-Item {
+// The desktop-background page of a slideshow in the shell with the pause
+// button's menu open.
+RootFrame {
+    id: root
     anchors.fill: parent
-    Loader {
-        id: page
-        anchors.fill: parent
-        active: false
-        sourceComponent: BackgroundPage {}
-    }
     Component.onCompleted: {
         Screenshot.storeSource(0, 3)
-        page.active = true
+        DismissSplashScreen()
+        Screenshot.navigate("BackgroundPage", undefined, false)
     }
-    Timer { interval: 300; running: true; onTriggered: PageItems.findByName(page.item, "MenuButton").clicked() }
+    // Once the page is in.
+    Timer {
+        interval: 100
+        repeat: true
+        running: true
+        onTriggered: {
+            if (!Screenshot.pagesIn()) return
+            const button = PageItems.findByName(root.navigation.contentFrame.currentPage, "MenuButton")
+            if (!button) return
+            stop()
+            button.clicked()
+        }
+    }
 }

@@ -1,9 +1,13 @@
 import QtQuick
 import Brightmere
-import Brightmere.Pages
+import Brightmere.Screenshots
 
-// The desktop-background page with a picture of the user's own as its source.
-BackgroundPage {
+// The desktop-background page in the shell with a picture of the user's own as its source.
+RootFrame {
     anchors.fill: parent
-    Component.onCompleted: viewModel.selectedSourceItem = viewModel.sourceItems[1]
+    Component.onCompleted: {
+        Screenshot.storeSource(0, 0)
+        DismissSplashScreen()
+        Screenshot.navigate("BackgroundPage", undefined, false)
+    }
 }

@@ -1,9 +1,13 @@
 import QtQuick
 import Brightmere
-import Brightmere.Pages
+import Brightmere.Screenshots
 
-// The desktop-background page showing a slideshow of folders.
-BackgroundPage {
+// The desktop-background page in the shell showing a slideshow of folders.
+RootFrame {
     anchors.fill: parent
-    Component.onCompleted: viewModel.selectedSourceItem = viewModel.sourceItems[6]
+    Component.onCompleted: {
+        Screenshot.storeSource(0, 3)
+        DismissSplashScreen()
+        Screenshot.navigate("BackgroundPage", undefined, false)
+    }
 }

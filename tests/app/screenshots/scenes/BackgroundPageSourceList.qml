@@ -1,11 +1,27 @@
 import QtQuick
 import Brightmere
-import Brightmere.Pages
 import "../../pages/PageItems.js" as PageItems
+import Brightmere.Screenshots
 
-// The desktop-background page with its list of sources open.
-BackgroundPage {
-    id: page
+// The desktop-background page in the shell with its list of sources open.
+RootFrame {
+    id: root
     anchors.fill: parent
-    Timer { interval: 300; running: true; onTriggered: PageItems.findByName(page, "sourceBox").popup.open() }
+    Component.onCompleted: {
+        DismissSplashScreen()
+        Screenshot.navigate("BackgroundPage", undefined, false)
+    }
+    // Once the page is in.
+    Timer {
+        interval: 100
+        repeat: true
+        running: true
+        onTriggered: {
+            if (!Screenshot.pagesIn()) return
+            const box = PageItems.findByName(root.navigation.contentFrame.currentPage, "sourceBox")
+            if (!box) return
+            stop()
+            box.popup.open()
+        }
+    }
 }

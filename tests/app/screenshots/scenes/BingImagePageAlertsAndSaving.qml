@@ -1,17 +1,28 @@
 import QtQuick
 import Brightmere
-import Brightmere.Pages
+import Brightmere.Screenshots
 
-// The archive's page with a notification at a time of one's own and every
-// new picture saved: the time and folder rows show.
-OnlineSourcePage {
+// The archive's page in the shell with a notification at a time of one's own
+// and every new picture saved: the time and folder rows show.
+RootFrame {
+    id: root
     anchors.fill: parent
-    pageType: "BingImagePage"
-    viewModel: BingImageViewModel {
-        Component.onCompleted: {
-            isThrowAlertWhenNewImageAvailable = true
-            selectedTimeItem = timeItems[1]
-            isAutosaveImage = true
+    Component.onCompleted: {
+        DismissSplashScreen()
+        Screenshot.navigate("BingImagePage", undefined, false)
+    }
+    // Once the page is in, as a person would switch them on.
+    Timer {
+        interval: 100
+        repeat: true
+        running: true
+        onTriggered: {
+            const page = root.navigation.contentFrame.currentPage
+            if (!Screenshot.pagesIn() || !page || !page.viewModel) return
+            stop()
+            page.viewModel.isThrowAlertWhenNewImageAvailable = true
+            page.viewModel.selectedTimeItem = page.viewModel.timeItems[1]
+            page.viewModel.isAutosaveImage = true
         }
     }
 }

@@ -1,8 +1,12 @@
 import QtQuick
 import Brightmere
-import Brightmere.Pages
+import Brightmere.Screenshots
 
-// The lock-screen page as a new profile opens it.
-LockscreenPage {
+// The lock-screen page in the shell as a new profile opens it.
+RootFrame {
     anchors.fill: parent
+    Component.onCompleted: {
+        DismissSplashScreen()
+        Screenshot.navigate("LockscreenPage", undefined, false)
+    }
 }

@@ -1,20 +1,14 @@
 import QtQuick
 import Brightmere
-import Brightmere.Pages
 import Brightmere.Screenshots
 
-// The lock-screen page keeping one picture of the archive: the row whose
-// "Choose" opens the viewer to choose with.
-Item {
+// The lock-screen page in the shell keeping one picture of the archive: the
+// row whose "Choose" opens the viewer to choose with.
+RootFrame {
     anchors.fill: parent
-    Loader {
-        id: page
-        anchors.fill: parent
-        active: false
-        sourceComponent: LockscreenPage {}
-    }
     Component.onCompleted: {
         Screenshot.storeSource(2, 2)
-        page.active = true
+        DismissSplashScreen()
+        Screenshot.navigate("LockscreenPage", undefined, false)
     }
 }

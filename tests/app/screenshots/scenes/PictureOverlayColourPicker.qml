@@ -1,13 +1,30 @@
 import QtQuick
 import Brightmere
-import Brightmere.Pages
 import "../../pages/PageItems.js" as PageItems
 import Brightmere.Screenshots
 
-// The text-overlay editor of the desktop background with the text colour's picker open.
-PictureOverlayPage {
-    id: page
+// The text-overlay editor of the desktop background in the shell with the
+// text colour's picker open.
+RootFrame {
+    id: root
     anchors.fill: parent
-    Component.onCompleted: Screenshot.open(page, 0)
-    Timer { interval: 300; running: true; onTriggered: PageItems.findByName(page, "fontColorButton").clicked() }
+    Component.onCompleted: {
+        Screenshot.storeSource(0, 1)
+        DismissSplashScreen()
+        Screenshot.navigate("BackgroundPage", undefined, false)
+        Screenshot.navigate("PictureOverlayPage", 0, true)
+    }
+    // Once the editor is in.
+    Timer {
+        interval: 100
+        repeat: true
+        running: true
+        onTriggered: {
+            if (!Screenshot.pagesIn()) return
+            const button = PageItems.findByName(root.navigation.contentFrame.currentPage, "fontColorButton")
+            if (!button) return
+            stop()
+            button.clicked()
+        }
+    }
 }

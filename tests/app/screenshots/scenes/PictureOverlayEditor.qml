@@ -1,11 +1,15 @@
 import QtQuick
 import Brightmere
-import Brightmere.Pages
 import Brightmere.Screenshots
 
-// The editor of the text drawn over the desktop background's picture.
-PictureOverlayPage {
-    id: page
+// The editor of the text drawn over the desktop background's picture, opened
+// in the shell from the desktop-background page whose source is the archive.
+RootFrame {
     anchors.fill: parent
-    Component.onCompleted: Screenshot.open(page, 0)
+    Component.onCompleted: {
+        Screenshot.storeSource(0, 1)
+        DismissSplashScreen()
+        Screenshot.navigate("BackgroundPage", undefined, false)
+        Screenshot.navigate("PictureOverlayPage", 0, true)
+    }
 }
