@@ -1,6 +1,7 @@
 #include "tests/support/TempHome.h"
 
 #include <QDir>
+#include <QThreadPool>
 #include <cstdlib>
 
 #include "platform/Analytics/AnalyticsClient.h"
@@ -39,6 +40,10 @@ TempHome::TempHome() {
 }
 
 TempHome::~TempHome() {
+    // Work still running on the pool may be about to write into this home (a
+    // folder it makes again on use): it ends first, so nothing of it is left
+    // behind once the home is gone.
+    QThreadPool::globalInstance()->waitForDone(2000);
     // The analytics client keeps its queue and upload lock in this home: it
     // ends before the home goes, so no round of it writes there afterwards,
     // and the next home's start-up starts it in that one.
