@@ -108,7 +108,11 @@ TestCase {
         services.metered()
         for (let i = 0; i < 40 && networkRow().state !== 6; ++i) {
             tryVerify(() => checkButton().enabled, 20000)
-            mouseClick(checkButton())
+            // From the keyboard: the rows' own re-check after the network
+            // change resizes the dialog, and a pointer aimed at the button
+            // while it moves may land on a row's link instead.
+            checkButton().forceActiveFocus()
+            keyClick(Qt.Key_Space)
             tryVerify(() => dialog() !== null && !dialog().viewModel.troubleshootIsInProgress, 20000)
             wait(250)
         }
