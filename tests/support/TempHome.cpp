@@ -1,6 +1,7 @@
 #include "tests/support/TempHome.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QThreadPool>
 #include <cstdlib>
 
@@ -40,19 +41,26 @@ TempHome::TempHome() {
 }
 
 TempHome::~TempHome() {
-    // Work still running on the pool may be about to write into this home (a
-    // folder it makes again on use): it ends first, so nothing of it is left
-    // behind once the home is gone.
-    QThreadPool::globalInstance()->waitForDone(2000);
     // The analytics client keeps its queue and upload lock in this home: it
     // ends before the home goes, so no round of it writes there afterwards,
     // and the next home's start-up starts it in that one.
     Quorvel::BrightmereApp::Platform::Analytics::AnalyticsClient::Stop();
     // So are the settings stores: the next use opens them in the home of that time.
     Quorvel::BrightmereApp::Platform::AppData::ApplicationData::CloseCurrent();
+    // Work still running on the pool may be about to write into this home (a
+    // folder it makes again on use): it ends first.
+    QThreadPool::globalInstance()->waitForDone(2000);
     for (const auto& [name, value] : saved_) {
         if (value) setenv(name.c_str(), value->c_str(), 1);
         else unsetenv(name.c_str());
+    }
+    // A writer that read this home's paths just before may still make one of
+    // its folders while the home is removed: what it made goes on a second pass.
+    const QString root = Root();
+    dir_.remove();
+    if (QFileInfo::exists(root)) {
+        QThreadPool::globalInstance()->waitForDone(2000);
+        QDir(root).removeRecursively();
     }
 }
 
