@@ -19,14 +19,14 @@ SettingControl {
 
     RowLayout {
         spacing: 8
-        Button {
+        PushButton {
             objectName: "ChooseButton"
             text: Strings.get("ChooseFolderControl_Choose")
             enabled: !controller.busy
             Accessible.name: text
             onClicked: controller.chooseDirectory()
         }
-        Button {
+        PushButton {
             objectName: "OpenButton"
             text: Strings.get("ChooseFolderControl_Open")
             enabled: controller.folder !== null

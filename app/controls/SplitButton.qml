@@ -36,13 +36,13 @@ Control {
         spacing: 1
         Accessible.role: Accessible.Grouping
         Accessible.name: primary.text
-        Button {
+        PushButton {
             id: primary
             objectName: "PrimaryButton"
             Accessible.name: text
             onClicked: root.clicked()
         }
-        Button {
+        PushButton {
             id: secondary
             objectName: "MenuButton"
             icon.name: "pan-down-symbolic"
@@ -55,6 +55,8 @@ Control {
             Menu {
                 id: menu
                 objectName: "SplitMenu"
+                // Over the button's rim colour, the window's own.
+                palette.window: WindowTheme.window
                 y: secondary.height
                 x: secondary.width - width
                 Instantiator {

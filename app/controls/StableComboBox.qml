@@ -1,11 +1,18 @@
 import QtQuick
 import QtQuick.Controls
+import Brightmere
 
 // A drop-down list that keeps the size it had for the current choice while
 // its list is open, so the row does not jump; a new choice is measured again
 // once the list has closed.
 ComboBox {
     id: root
+
+    // Fusion draws the box's outline from its window colour: the theme's rim
+    // source sets it 3:1 apart from the row. The list wears the window's own
+    // colour, as every popup does.
+    palette.window: WindowTheme.rimSource
+    popup.palette.window: WindowTheme.window
 
     property real minWidth: 130
     property real maxWidth: 320

@@ -89,7 +89,7 @@ Control {
                 root.timeEdited()
             }
         }
-        ComboBox {
+        StableComboBox {
             id: period
             objectName: "PeriodBox"
             visible: root.uses12Hours

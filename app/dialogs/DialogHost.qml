@@ -127,7 +127,7 @@ Dialog {
         }
     }
 
-    component HostButton: Button {
+    component HostButton: PushButton {
         property int button: ContentDialogTypes.None
 
         objectName: "dialogButton_" + button

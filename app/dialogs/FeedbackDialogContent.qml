@@ -149,7 +149,7 @@ ColumnLayout {
             background: Rectangle {
                 color: content.palette.base
                 radius: 2
-                border.color: messageBox.activeFocus ? WindowTheme.rimHighlight : Qt.darker(WindowTheme.rimSource, 1.4)
+                border.color: messageBox.activeFocus ? WindowTheme.rimHighlight : WindowTheme.controlBorder
             }
             MultiLineField {
                 id: messageBox

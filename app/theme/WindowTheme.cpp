@@ -1,5 +1,6 @@
 #include "app/theme/WindowTheme.h"
 
+#include <algorithm>
 
 #include "app/theme/SystemAppearance.h"
 
@@ -31,10 +32,11 @@ const WindowTheme::Colors kDarkHigh{C("#000000"), C("#ffffff"), C("#000000"), C(
                                     C("#80d0ff"), C("#ffa0ff"), C("#ffffff"), C("#000000"), C("#c8c8c8"),
                                     C("#ffffff"), C("#404040"), C("#ffffff"), C("#ffffff"), C("#ffffff"),
                                     C("#a0a0a0"), C("#7cff9a"), C("#ff8080")};
-// Borders 3:1 against every row colour of their look; in dark, a dialog a
-// step lighter than the page and the page veiled by half.
+// Borders 3:1 against every row colour of their look and the dialog's
+// surface; in dark, a dialog a step lighter than the page and the page
+// veiled by half.
 const WindowTheme::Surfaces kLightSurfaces{C("#858481"), C("#ffffff"), QColor(0, 0, 0, 96)};
-const WindowTheme::Surfaces kDarkSurfaces{C("#7e7e7e"), C("#383838"), QColor(0, 0, 0, 128)};
+const WindowTheme::Surfaces kDarkSurfaces{C("#8c8c8c"), C("#383838"), QColor(0, 0, 0, 128)};
 const WindowTheme::Surfaces kLightHighSurfaces{C("#000000"), C("#ffffff"), QColor(0, 0, 0, 128)};
 const WindowTheme::Surfaces kDarkHighSurfaces{C("#ffffff"), C("#000000"), QColor(0, 0, 0, 160)};
 } // namespace
@@ -60,6 +62,11 @@ const WindowTheme::Colors& WindowTheme::ColorsFor(bool dark, bool highContrast) 
 const WindowTheme::Surfaces& WindowTheme::SurfacesFor(bool dark, bool highContrast) {
     if (highContrast) return dark ? kDarkHighSurfaces : kLightHighSurfaces;
     return dark ? kDarkSurfaces : kLightSurfaces;
+}
+
+QColor WindowTheme::RimSourceFor(const Surfaces& surfaces) {
+    const QColor border = surfaces.controlBorder.toHsv();
+    return QColor::fromHsvF(border.hsvHueF(), border.hsvSaturationF(), std::min(1.0f, border.valueF() * 1.4f));
 }
 
 void WindowTheme::SetRequestedTheme(ElementTheme theme) {

@@ -48,17 +48,20 @@ class WindowTheme : public QObject {
     // A state colour for text and symbols: success and error.
     Q_PROPERTY(QColor success READ success NOTIFY changed)
     Q_PROPERTY(QColor error READ error NOTIFY changed)
-    // Fusion draws the rim of a text field, a check box or a radio circle a
-    // shade darker than the control's window colour, which fades into a light
-    // row and vanishes on a dark one: a control given this as its window
-    // colour keeps a rim that stands out from its row (3:1) in every look.
+    // Fusion draws the outline of a button, a combo box, a spin box, a text
+    // field, a check box or a radio circle a shade darker than the control's
+    // window colour, which fades into a light row and vanishes on a dark one:
+    // a control given this as its window colour has the control border as
+    // its outline, 3:1 from its row in every look. Given to the controls
+    // themselves, never to the window, whose colour popups and pages wear.
     Q_PROPERTY(QColor rimSource READ rimSource NOTIFY changed)
     // Fusion draws a focused field's rim from the highlight, lightened, which
     // fades on a light row: a field given this as its highlight keeps its
     // focused rim apart from the row (3:1) too.
     Q_PROPERTY(QColor rimHighlight READ rimHighlight NOTIFY changed)
-    // What sets a control apart from its row (3:1 against the row, the window
-    // and the alternate rows): a switch's off track and the rims drawn here.
+    // What sets a control apart from its row (3:1 against the row, the window,
+    // the alternate rows and a dialog's surface): a switch's off track, the
+    // rims drawn here and, through rimSource, Fusion's own outlines.
     Q_PROPERTY(QColor controlBorder READ controlBorder NOTIFY changed)
     // A dialog's own surface, apart from the page under it, and the veil over that page.
     Q_PROPERTY(QColor dialogBackground READ dialogBackground NOTIFY changed)
@@ -79,7 +82,9 @@ public:
     // The colours of a look (for the tests and the screenshots).
     static const Colors& ColorsFor(bool dark, bool highContrast);
     static const Surfaces& SurfacesFor(bool dark, bool highContrast);
-    static QColor RimSourceFor(const Colors& colors, bool dark) { return dark ? colors.mid.lighter(175) : colors.mid; }
+    // Fusion's outline is the window colour darker by 140 %: the colour whose
+    // outline is the look's control border.
+    static QColor RimSourceFor(const Surfaces& surfaces);
     static QColor RimHighlightFor(const Colors& colors, bool dark) {
         return dark ? colors.highlight : colors.highlight.darker(140);
     }
@@ -115,7 +120,7 @@ public:
     QColor disabledText() const { return Current().disabledText; }
     QColor success() const { return Current().success; }
     QColor error() const { return Current().error; }
-    QColor rimSource() const { return RimSourceFor(Current(), dark()); }
+    QColor rimSource() const { return RimSourceFor(SurfacesFor(dark(), highContrast())); }
     QColor rimHighlight() const { return RimHighlightFor(Current(), dark()); }
     QColor controlBorder() const { return SurfacesFor(dark(), highContrast()).controlBorder; }
     QColor dialogBackground() const { return SurfacesFor(dark(), highContrast()).dialogBackground; }

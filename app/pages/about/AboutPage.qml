@@ -101,7 +101,7 @@ PageBase {
                     header: Strings.get("AboutPage_UpdatesGroup")
                     headerIcon: "software-update-available-symbolic"
                     RowLayout {
-                        Button {
+                        PushButton {
                             objectName: "checkUpdates"
                             text: Strings.get("AboutPage_CheckUpdates")
                             visible: !page.viewModel.isAppUpdatesAvailable
@@ -109,7 +109,7 @@ PageBase {
                             Accessible.name: text
                             onClicked: page.viewModel.checkUpdatesCommand.execute()
                         }
-                        Button {
+                        PushButton {
                             objectName: "applyUpdates"
                             text: Strings.get("AboutPage_ApplyUpdates")
                             visible: page.viewModel.isAppUpdatesAvailable
@@ -262,7 +262,7 @@ PageBase {
                     visible: page.viewModel.isDonationContentShowed
                     header: Strings.get("AboutPage_DonateExplain")
                     headerIcon: "face-smile-big-symbolic"
-                    Button {
+                    PushButton {
                         objectName: "donate"
                         text: Strings.get("AboutPage_Donate")
                         Accessible.name: text
@@ -281,7 +281,7 @@ PageBase {
                     header: Strings.get("AboutPage_Troubleshooting/Header")
                     description: Strings.get("AboutPage_Troubleshooting/Description")
                     headerIcon: "dialog-warning-symbolic"
-                    Button {
+                    PushButton {
                         objectName: "troubleshooting"
                         text: Strings.get("AboutPage_Troubleshooting")
                         Accessible.name: text
@@ -295,7 +295,7 @@ PageBase {
                     header: Strings.get("AboutPage_SupportTicket/Header")
                     description: Strings.get("AboutPage_SupportTicket/Description")
                     headerIcon: "mail-send-symbolic"
-                    Button {
+                    PushButton {
                         objectName: "supportTicket"
                         text: Strings.get("AboutPage_SupportTicket")
                         Accessible.name: text
@@ -308,7 +308,7 @@ PageBase {
                     visible: page.viewModel.isFeedbackEnabled
                     header: Strings.get("AboutPage_FeedbackHub")
                     headerIcon: "user-available-symbolic"
-                    Button {
+                    PushButton {
                         text: Strings.get("AboutPage_FeedbackHub")
                         Accessible.name: text
                         onClicked: page.viewModel.feedbackCommand.execute()

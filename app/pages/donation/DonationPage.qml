@@ -97,7 +97,7 @@ PageBase {
                                 Item {
                                     Layout.fillWidth: true
                                     implicitHeight: donate.implicitHeight
-                                    Button {
+                                    PushButton {
                                         id: donate
                                         objectName: "donate"
                                         anchors.horizontalCenter: parent.horizontalCenter

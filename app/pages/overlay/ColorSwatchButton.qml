@@ -5,7 +5,7 @@ import Brightmere
 
 // A swatch of a colour that opens a colour picker; `picked` tells the
 // person's choice.
-Button {
+PushButton {
     id: root
 
     property color color: "transparent"
@@ -28,6 +28,8 @@ Button {
 
     Popup {
         id: popup
+        // Over the button's rim colour, the window's own.
+        palette.window: WindowTheme.window
         y: root.height + 4
         // Kept inside the window, moved left or up where it would pass an edge.
         margins: 8

@@ -303,7 +303,7 @@ PageBase {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
-        Button {
+        PushButton {
             objectName: "troubleshootingButton"
             Layout.alignment: Qt.AlignHCenter
             text: Strings.get("PicturePage_Troubleshooting")
@@ -437,14 +437,14 @@ PageBase {
                 ToolTip.visible: hovered
                 ToolTip.text: nextAction.text
             }
-            Button {
+            PushButton {
                 id: cancelButton
                 objectName: "cancelButton"
                 text: Strings.get("PicturePage_Cancel")
                 Accessible.name: text
                 onClicked: page.viewModel.cancelCommand.execute()
             }
-            Button {
+            PushButton {
                 id: chooseButton
                 objectName: "chooseButton"
                 text: Strings.get("PicturePage_Choose")

@@ -322,7 +322,7 @@ PageBase {
                         visible: page.viewModel.isPictureOptionSelected || page.viewModel.isSlideshowOptionSelected
                         header: page.viewModel.nextRunLabel
                         headerIcon: "alarm-symbolic"
-                        Button {
+                        PushButton {
                             objectName: "applyNowButton"
                             text: page.viewModel.isSlideshowOptionSelected ? Strings.get("TargetPage_NextPicture")
                                                                             : Strings.get("TargetPage_ApplyNow")
@@ -459,7 +459,7 @@ PageBase {
                         visible: page.viewModel.isPhotoOptionSelected
                         header: Strings.get("TargetPage_Browse/Header")
                         headerIcon: "document-open-symbolic"
-                        Button {
+                        PushButton {
                             text: Strings.get("TargetPage_Browse")
                             Accessible.name: text
                             onClicked: page.viewModel.browseCommand.execute()
@@ -473,13 +473,13 @@ PageBase {
                         // Side by side: the row's content holder lays out nothing.
                         RowLayout {
                             spacing: 8
-                            Button {
+                            PushButton {
                                 text: Strings.get("TargetPage_Choose")
                                 enabled: !page.viewModel.isChooseLoading
                                 Accessible.name: text
                                 onClicked: page.viewModel.pictureChooseCommand.execute(preview)
                             }
-                            Button {
+                            PushButton {
                                 objectName: "applyChosenButton"
                                 text: Strings.get("TargetPage_ApplyNow")
                                 enabled: !page.viewModel.isUpdating && !page.targetNotShown

@@ -84,14 +84,14 @@ PageBase {
             Layout.alignment: Qt.AlignHCenter
             visible: page.viewModel.isAborted
             spacing: 8
-            Button {
+            PushButton {
                 objectName: "retry"
                 text: Strings.get("AppUpdatesWizard_Retry")
                 highlighted: true
                 Accessible.name: text
                 onClicked: page.viewModel.retryCommand.execute()
             }
-            Button {
+            PushButton {
                 objectName: "cancel"
                 visible: !page.viewModel.hasMandatoryUpdates
                 text: Strings.get("AppUpdatesWizard_Cancel")

@@ -491,17 +491,19 @@ struct Look {
 const Look kLooks[] = {{"light", false, false}, {"dark", true, false}, {"light, high contrast", false, true},
                        {"dark, high contrast", true, true}};
 
-// Fusion draws a field's or a radio circle's rim a shade darker than the
-// control's window colour; given the theme's rim source, that rim stands out
-// from the field and from the window in every look.
+// Fusion draws a control's outline (a button's, a field's, a radio
+// circle's) as the control's window colour darker by 140 %; given the
+// theme's rim source, that outline stands 3:1 from every row, the window and
+// a dialog's surface in every look.
 TEST(WindowThemeRim, TheRimShowsInEveryLook) {
+    using Brightmere::Test::Contrast;
     for (const auto& look : kLooks) {
         SCOPED_TRACE(look.name);
         const auto& colors = Themes::WindowTheme::ColorsFor(look.dark, look.highContrast);
-        const QColor rim = Themes::WindowTheme::RimSourceFor(colors, look.dark).darker(150);
-        for (const QColor& behind : {colors.base, colors.window, colors.alternateBase})
-            EXPECT_GE(std::abs(rim.lightnessF() - behind.lightnessF()), 0.2)
-                << rim.name().toStdString() << " on " << behind.name().toStdString();
+        const auto& surfaces = Themes::WindowTheme::SurfacesFor(look.dark, look.highContrast);
+        const QColor rim = Themes::WindowTheme::RimSourceFor(surfaces).darker(140);
+        for (const QColor& behind : {colors.base, colors.window, colors.alternateBase, surfaces.dialogBackground})
+            EXPECT_GE(Contrast(rim, behind), 3.0) << rim.name().toStdString() << " on " << behind.name().toStdString();
     }
 }
 
@@ -520,7 +522,7 @@ TEST(WindowThemeSurfaces, BordersAndDialogsStandApartInEveryLook) {
         SCOPED_TRACE(look.name);
         const auto& colors = Themes::WindowTheme::ColorsFor(look.dark, look.highContrast);
         const auto& surfaces = Themes::WindowTheme::SurfacesFor(look.dark, look.highContrast);
-        for (const QColor& row : {colors.base, colors.window, colors.alternateBase})
+        for (const QColor& row : {colors.base, colors.window, colors.alternateBase, surfaces.dialogBackground})
             EXPECT_GE(Contrast(surfaces.controlBorder, row), 3.0)
                 << surfaces.controlBorder.name().toStdString() << " on " << row.name().toStdString();
         const QColor behind = veiled(colors.window, surfaces.scrim);
