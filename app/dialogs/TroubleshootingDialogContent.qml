@@ -12,6 +12,8 @@ ColumnLayout {
     required property TroubleshootingDialog dialog
     readonly property TroubleshootingDialogModel model: content.dialog.viewModel
     readonly property real boxWidth: Math.min(520, Math.max(240, Window.width - 80))
+    // Room for the rules' rows with their descriptions and links.
+    readonly property real rowsHeight: 440
 
     // The state colours, taken from the window's palette so light and dark both read.
     function brushColor(name) {
@@ -40,7 +42,11 @@ ColumnLayout {
     ScrollView {
         id: scroller
         Layout.preferredWidth: content.boxWidth
-        Layout.preferredHeight: Math.min(rows.implicitHeight, Math.max(200, content.Window.height - 220))
+        // One height for the dialog's life, whatever the rows hold: they
+        // change as they check again (after a network change too), and a
+        // dialog that resized then would move Check under the pointer onto a
+        // row's link. Rows beyond it scroll.
+        Layout.preferredHeight: Math.max(200, Math.min(content.rowsHeight, content.Window.height - 220))
         contentWidth: availableWidth
         clip: true
 

@@ -105,17 +105,25 @@ TestCase {
         tryVerify(() => host.opened && dialog() !== null, 5000)
         tryVerify(() => !dialog().viewModel.troubleshootIsInProgress && networkRow().state === 5, 20000)
         // The connection comes back metered; Check until the program sees it.
+        // The rows check again by themselves after the change, and the
+        // dialog keeps its size and Check its place while they do, so a
+        // click aimed at Check lands there.
+        // Where Check is and how large the dialog is, in the window.
+        const geometry = () => {
+            const at = checkButton().mapToItem(null, 0, 0)
+            return [at.x, at.y, host.width, host.height].join(" ")
+        }
+        const steady = geometry()
         services.metered()
         for (let i = 0; i < 40 && networkRow().state !== 6; ++i) {
             tryVerify(() => checkButton().enabled, 20000)
-            // From the keyboard: the rows' own re-check after the network
-            // change resizes the dialog, and a pointer aimed at the button
-            // while it moves may land on a row's link instead.
-            checkButton().forceActiveFocus()
-            keyClick(Qt.Key_Space)
+            compare(geometry(), steady, "the dialog keeps its size and Check its place")
+            mouseClick(checkButton())
+            verify(host.visible, "the click was Check's, not a link's")
             tryVerify(() => dialog() !== null && !dialog().viewModel.troubleshootIsInProgress, 20000)
             wait(250)
         }
+        compare(geometry(), steady, "the dialog keeps its size and Check its place")
         compare(networkRow().state, 6, "a limited network is a warning")
         const link = part(host.contentItem, "link_4")
         verify(link.visible, "the network row offers its fix")
