@@ -15,6 +15,10 @@ Control {
     readonly property alias controller: controller
     // The image that shows the current picture.
     readonly property Image pictureImage: front
+    // Where the picture is drawn in the control, and how many of the
+    // control's pixels stand for one of the picture the target is given.
+    readonly property rect pictureArea: Qt.rect(stage.x + imageA.x, stage.y + imageA.y, imageA.width, imageA.height)
+    readonly property real pictureScale: controller.displaySize.width > 0 ? imageA.width / controller.displaySize.width : 1
     readonly property Image stagingImage: front === imageA ? imageB : imageA
     property int fadeDuration: 300
 
@@ -232,6 +236,7 @@ Control {
             }
             Rectangle {
                 id: taskbar
+                objectName: "mockTaskbar"
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom

@@ -98,6 +98,8 @@ QSizeF SystemPreviewController::previewSize() const {
     return QSizeF(s.width() / k, s.height() / k);
 }
 
+QSizeF SystemPreviewController::displaySize() const { return Data::Settings::GeneralSettingsContainer()->DisplaySize(); }
+
 // ---- the rules
 
 QUrl SystemPreviewController::PreviewAddress(SystemPreviewMode mode, PersonalizationTarget target,

@@ -86,6 +86,10 @@ class SystemPreviewController : public QObject {
     Q_PROPERTY(double currentDateFontSize READ currentDateFontSize CONSTANT)
     Q_PROPERTY(QUrl pictureSource READ pictureSource NOTIFY pictureSourceChanged)
     Q_PROPERTY(QSizeF previewSize READ previewSize CONSTANT)
+    // The size of the picture the target is given (the display's), which the
+    // preview shows scaled down: what is drawn over the picture is drawn over
+    // the preview at that scale.
+    Q_PROPERTY(QSizeF displaySize READ displaySize CONSTANT)
     Q_PROPERTY(bool animationRunning READ animationRunning NOTIFY animationRunningChanged)
     // The system's look, bound by the view to its palette.
     Q_PROPERTY(bool lightTheme READ lightTheme WRITE setLightTheme NOTIFY lookChanged)
@@ -123,6 +127,7 @@ public:
     double currentDateFontSize() const { return dateFontSize_; }
     QUrl pictureSource() const { return pictureSource_; }
     QSizeF previewSize() const;
+    QSizeF displaySize() const;
     bool animationRunning() const { return animationRunning_; }
     bool lightTheme() const { return look_.LightTheme; }
     void setLightTheme(bool value);

@@ -324,6 +324,37 @@ Item {
             drawer.close()
     }
 
+    // The shown page's column (a PageColumn's), found once the page is in.
+    function columnOf(item) {
+        if (!item) return null
+        if (item.objectName === "pageColumn") return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = shell.columnOf(item.children[i])
+            if (found) return found
+        }
+        return null
+    }
+    readonly property Item shownColumn: columnOf(contentStack.currentItem)
+    // Where that column starts and ends in the content area, so that the
+    // page's title and the trail before it stand over the content at every
+    // width (24 px from the edges on a page without a column). Measured in
+    // the page, so a page sliding in does not move them.
+    readonly property real columnLeft: {
+        const column = shell.shownColumn
+        const page = contentStack.currentItem
+        if (!column || !page) return 24
+        // What moves the column: its own place and size, the page's width.
+        void column.x, column.width, page.width
+        return Math.round(column.mapToItem(page, 0, 0).x)
+    }
+    readonly property real columnRight: {
+        const column = shell.shownColumn
+        const page = contentStack.currentItem
+        if (!column || !page) return 24
+        void column.x, column.width, page.width
+        return Math.max(0, Math.round(page.width - column.mapToItem(page, column.width, 0).x))
+    }
+
     // The content area: breadcrumb and the content frame.
     ColumnLayout {
         id: contentArea
@@ -339,8 +370,8 @@ Item {
             id: breadcrumb
             objectName: "breadcrumb"
             Layout.fillWidth: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24
+            Layout.leftMargin: shell.columnLeft
+            Layout.rightMargin: shell.columnRight
             Layout.topMargin: Math.max(4, core.headerMarginTop - 40)
             Layout.bottomMargin: 4
             enabled: core.breadcrumbEnabled
@@ -358,6 +389,8 @@ Item {
                     // As tall as a crumb's button, shown or not: the title stands on the crumbs' line.
                     height: Math.max(implicitHeight, crumbButton.implicitHeight)
                     spacing: 2
+                    // The first crumb's text, not its button's padding, starts where the column does.
+                    leftPadding: crumb.index === 0 && crumbButton.visible ? -crumbButton.leftPadding : 0
                     ToolButton {
                         id: crumbButton
                         objectName: "crumb_" + crumb.index

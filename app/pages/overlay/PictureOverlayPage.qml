@@ -51,22 +51,20 @@ PageBase {
         contentWidth: availableWidth
         enabled: page.ready && !page.isClosing
 
-        // Clamped and centred as every page's column; the groups keep their own margins.
+        // Clamped and centred as every page's column, with its margins: the
+        // shell's title stands over the column's edge.
         PageColumn {
             width: scroll.availableWidth
-            margin: 0
             topMargin: 0
-            bottomMargin: 0
             ColumnLayout {
                 width: parent.width
                 spacing: 16
 
-                // The preview of the target with the sample text laid over it, at
-                // the preview's size (the shell's breadcrumb above is the page's title).
+                // The preview of the target with the sample text laid over its
+                // picture as the picture's own text is, at the preview's scale
+                // (the shell's breadcrumb above is the page's title).
                 Item {
                     Layout.topMargin: 8
-                    Layout.leftMargin: 24
-                    Layout.rightMargin: 24
                     implicitWidth: preview.width
                     implicitHeight: preview.height
 
@@ -78,11 +76,17 @@ PageBase {
                     Item {
                         id: sampleArea
                         objectName: "sampleArea"
-                        x: preview.x
-                        y: preview.y
-                        width: preview.width
-                        height: preview.height
+                        x: preview.x + preview.pictureArea.x
+                        y: preview.y + preview.pictureArea.y
+                        width: preview.pictureArea.width
+                        height: preview.pictureArea.height
                         clip: true
+                        // The distances from the picture's edges, scaled, each
+                        // leaving at least a pixel of room for the text.
+                        readonly property real leftGap: page.ready ? Math.min(page.viewModel.positionLeft * preview.pictureScale, width - 1) : 0
+                        readonly property real topGap: page.ready ? Math.min(page.viewModel.positionTop * preview.pictureScale, height - 1) : 0
+                        readonly property real rightGap: page.ready ? Math.min(page.viewModel.positionRight * preview.pictureScale, width - 1 - leftGap) : 0
+                        readonly property real bottomGap: page.ready ? Math.min(page.viewModel.positionBottom * preview.pictureScale, height - 1 - topGap) : 0
                         Accessible.role: Accessible.Graphic
                         Accessible.name: Strings.get("PictureOverlayPage_Sample")
 
@@ -96,14 +100,19 @@ PageBase {
                             id: sample
                             objectName: "sampleText"
                             anchors.fill: parent
-                            anchors.margins: 12
+                            anchors.leftMargin: sampleArea.leftGap
+                            anchors.topMargin: sampleArea.topGap
+                            anchors.rightMargin: sampleArea.rightGap
+                            anchors.bottomMargin: sampleArea.bottomGap
                             visible: page.ready && !page.viewModel.isFontsLoading
                             text: Strings.get("PictureOverlayPage_Sample")
                             wrapMode: Text.Wrap
-                            elide: Text.ElideRight
+                            // As on the picture, a size too large for the room is set smaller.
+                            fontSizeMode: Text.Fit
+                            minimumPixelSize: 1
                             color: page.ready ? page.viewModel.fontColor : "white"
                             font.family: page.ready ? page.viewModel.selectedFontFamilyName : ""
-                            font.pixelSize: page.ready ? Math.max(1, page.viewModel.fontSize) : 12
+                            font.pixelSize: page.ready ? Math.max(1, page.viewModel.fontSize * preview.pictureScale) : 12
                             font.italic: page.ready && page.viewModel.selectedFontStyle !== null && page.viewModel.selectedFontStyle.qtStyle !== 0
                             font.weight: page.ready && page.viewModel.selectedFontWeight !== null ? page.qtWeight(page.viewModel.selectedFontWeight.weight) : Font.Normal
                             horizontalAlignment: {
@@ -134,8 +143,6 @@ PageBase {
 
                 SettingsGroup {
                     Layout.fillWidth: true
-                    Layout.leftMargin: 24
-                    Layout.rightMargin: 24
                     header: Strings.get("PictureOverlayPage_FontGroup")
 
                     SettingControl {
@@ -241,8 +248,6 @@ PageBase {
 
                 SettingsGroup {
                     Layout.fillWidth: true
-                    Layout.leftMargin: 24
-                    Layout.rightMargin: 24
                     header: Strings.get("PictureOverlayPage_PositionGroup")
 
                     SettingControl {
@@ -298,8 +303,6 @@ PageBase {
 
                 SettingsGroup {
                     Layout.fillWidth: true
-                    Layout.leftMargin: 24
-                    Layout.rightMargin: 24
                     header: Strings.get("PictureOverlayPage_ShadowGroup")
 
                     SettingControl {
@@ -349,9 +352,6 @@ PageBase {
 
                 SettingsGroup {
                     Layout.fillWidth: true
-                    Layout.leftMargin: 24
-                    Layout.rightMargin: 24
-                    Layout.bottomMargin: 24
                     header: Strings.get("PictureOverlayPage_OptionsGroup")
 
                     SettingControl {

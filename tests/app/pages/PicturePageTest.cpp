@@ -528,9 +528,12 @@ TEST_F(PicturePageTest, TheOverlayEditorShowsTheTargetsPictureAtOnceWithTheSampl
         << "the preview stayed empty until an edit";
     auto* area = qobject_cast<QQuickItem*>(Find(page, "sampleArea"));
     ASSERT_NE(area, nullptr);
-    EXPECT_EQ(area->mapToScene(QPointF(0, 0)), preview->mapToScene(QPointF(0, 0)));
-    EXPECT_EQ(area->size(), preview->size());
-    EXPECT_GT(preview->width(), 0);
+    // Over the picture itself, inside the preview's frame.
+    auto* picture = preview->property("pictureImage").value<QQuickItem*>();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(area->mapToScene(QPointF(0, 0)), picture->mapToScene(QPointF(0, 0)));
+    EXPECT_EQ(area->size(), picture->size());
+    EXPECT_GT(picture->width(), 0);
 }
 
 } // namespace
