@@ -11,7 +11,11 @@ ColumnLayout {
 
     required property TroubleshootingDialog dialog
     readonly property TroubleshootingDialogModel model: content.dialog.viewModel
-    readonly property real boxWidth: Math.min(520, Math.max(240, Window.width - 80))
+    // The window's size, read from the window itself: the attached Window's
+    // size stays at the nothing it read while the body was made outside it.
+    readonly property real windowWidth: content.Window.window ? content.Window.window.width : 0
+    readonly property real windowHeight: content.Window.window ? content.Window.window.height : 0
+    readonly property real boxWidth: Math.min(520, Math.max(240, content.windowWidth - 80))
     // Room for the rules' rows with their descriptions and links.
     readonly property real rowsHeight: 440
 
@@ -46,7 +50,7 @@ ColumnLayout {
         // change as they check again (after a network change too), and a
         // dialog that resized then would move Check under the pointer onto a
         // row's link. Rows beyond it scroll.
-        Layout.preferredHeight: Math.max(200, Math.min(content.rowsHeight, content.Window.height - 220))
+        Layout.preferredHeight: Math.max(200, Math.min(content.rowsHeight, content.windowHeight - 220))
         contentWidth: availableWidth
         clip: true
 

@@ -113,10 +113,13 @@ TestCase {
             const at = checkButton().mapToItem(null, 0, 0)
             return [at.x, at.y, host.width, host.height].join(" ")
         }
+        // Read once the dialog is laid out and drawn, as a person sees it.
+        waitForRendering(host.contentItem)
         const steady = geometry()
         services.metered()
         for (let i = 0; i < 40 && networkRow().state !== 6; ++i) {
             tryVerify(() => checkButton().enabled, 20000)
+            waitForRendering(host.contentItem)
             compare(geometry(), steady, "the dialog keeps its size and Check its place")
             mouseClick(checkButton())
             verify(host.visible, "the click was Check's, not a link's")
