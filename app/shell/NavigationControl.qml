@@ -339,20 +339,14 @@ Item {
     // page's title and the trail before it stand over the content at every
     // width (24 px from the edges on a page without a column). Measured in
     // the page, so a page sliding in does not move them.
-    readonly property real columnLeft: {
+    readonly property var columnEdges: {
         const column = shell.shownColumn
         const page = contentStack.currentItem
-        if (!column || !page) return 24
+        if (!column || !page) return { left: 24, right: 24 }
         // What moves the column: its own place and size, the page's width.
         void column.x, column.width, page.width
-        return Math.round(column.mapToItem(page, 0, 0).x)
-    }
-    readonly property real columnRight: {
-        const column = shell.shownColumn
-        const page = contentStack.currentItem
-        if (!column || !page) return 24
-        void column.x, column.width, page.width
-        return Math.max(0, Math.round(page.width - column.mapToItem(page, column.width, 0).x))
+        const left = column.mapToItem(page, 0, 0).x
+        return { left: Math.round(left), right: Math.max(0, Math.round(page.width - left - column.width)) }
     }
 
     // The content area: breadcrumb and the content frame.
@@ -370,8 +364,8 @@ Item {
             id: breadcrumb
             objectName: "breadcrumb"
             Layout.fillWidth: true
-            Layout.leftMargin: shell.columnLeft
-            Layout.rightMargin: shell.columnRight
+            Layout.leftMargin: shell.columnEdges.left
+            Layout.rightMargin: shell.columnEdges.right
             Layout.topMargin: Math.max(4, core.headerMarginTop - 40)
             Layout.bottomMargin: 4
             enabled: core.breadcrumbEnabled
