@@ -87,7 +87,7 @@ def faults(app, config):
 
     # A press on a push button does its work: the text settings open, Back goes back.
     act(find(app, "push button", "Text settings"))
-    find(app, "label", "Font")
+    find(app, "heading", "Font")
     act(find(app, "push button", "Back"))
     switch = find(app, "check box", OVERLAY_SWITCH)
     expect("the page come back to shows the switch as it was stored", lambda: checked(switch) != was)
@@ -114,7 +114,7 @@ def faults(app, config):
 
     # The lock screen with the Spotlight picture, on a desktop that shows none there.
     click(find(app, "list item", "Lock screen"))
-    find(app, "label", "Lock screen")
+    find(app, "heading", "Lock screen")
     pick(app, "Source", "Windows Spotlight")
     time.sleep(1)
     found += [f"a time as a number: {text!r}" for text in never_as_number(app)]
