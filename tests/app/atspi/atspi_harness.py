@@ -180,6 +180,19 @@ def showing(accessible):
     return state.contains(pyatspi.STATE_SHOWING) and state.contains(pyatspi.STATE_VISIBLE)
 
 
+def focused(app):
+    """The deepest node of the tree that has the keyboard's focus, or None."""
+    import pyatspi
+    found = None
+    for a in walk(app):
+        try:
+            if a.getState().contains(pyatspi.STATE_FOCUSED):
+                found = a
+        except Exception:  # gone with its page
+            continue
+    return found
+
+
 def extents(accessible):
     import pyatspi
     return accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)

@@ -1,0 +1,201 @@
+#!/usr/bin/python3
+"""What a person on the keyboard and a screen reader meet in the real window:
+
+- a modal dialog (ours, and Qt's own folder dialog) keeps Tab and Shift+Tab
+  inside itself, hides the page list and the page behind it from the
+  accessible tree's shown part, and gives the focus back where it was when it
+  closes;
+- page titles and section titles are headings, busy indicators progress bars
+  with a name, and no node of the tree has a role a screen reader cannot tell;
+- a control that is off (or inside a row that is off) is told as not
+  enabled, and as enabled once it is on again;
+- Tab down the text settings in a short window scrolls each control it stops
+  on into view.
+
+Usage: check_keyboard.py PATH_TO_BRIGHTMERE
+"""
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from atspi_harness import Session, click, extents, find, focused, pick, press, showing, walk  # noqa: E402
+
+# The pane's entries, hidden under every modal view.
+PAGE_LIST = ["Desktop background", "Lock screen", "Bing daily picture", "Windows Spotlight", "Network", "About"]
+# Roles no screen reader can tell a person anything by.
+UNTOLD_ROLES = {"unknown", "invalid"}
+
+
+def state_of(accessible, name):
+    import pyatspi
+    try:
+        return accessible.getState().contains(getattr(pyatspi, "STATE_" + name))
+    except Exception:  # gone with its page
+        return False
+
+
+def label(accessible):
+    return f"{accessible.getRoleName()} {accessible.name!r}" if accessible is not None else "nothing"
+
+
+def inside(accessible, ancestor):
+    at = accessible
+    while at is not None:
+        if at == ancestor:
+            return True
+        at = at.parent
+    return False
+
+
+def wait_for(condition, timeout=20):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value or time.monotonic() > deadline:
+            return value
+        time.sleep(0.2)
+
+
+def shown_page_list(app):
+    return [name for name in PAGE_LIST
+            if any(a.name == name and a.getRoleName() == "list item" and showing(a) for a in walk(app))]
+
+
+def modal_faults(app, what, opener, view_role, view_name):
+    """Opens a modal view with `opener` (role, name), then checks it keeps
+    the keyboard and hides what lies behind; Escape closes it."""
+    faults = []
+    button = find(app, *opener)
+    click(button)
+    view = find(app, view_role, view_name)
+    # What lies behind is not shown to a screen reader.
+    hidden = wait_for(lambda: not shown_page_list(app) and not showing(button))
+    if not hidden:
+        faults.append(f"{what}: the page behind shows through: {shown_page_list(app)}, {label(button)}")
+    # Tab and Shift+Tab go round inside the view, never behind it.
+    for key in ["Tab"] * 8 + ["shift+Tab"] * 8:
+        press(key)
+        time.sleep(0.15)
+        now = wait_for(lambda: focused(app), timeout=3)
+        if now is None or not inside(now, view):
+            faults.append(f"{what}: {key} left the view for {label(now)}")
+            break
+    press("Escape")
+    if not wait_for(lambda: not showing(view)):
+        faults.append(f"{what}: Escape did not close it")
+        return faults
+    # The keyboard stands where it stood before.
+    back = wait_for(lambda: (lambda f: f if f is not None and f.name == opener[1] else None)(focused(app)))
+    if back is None:
+        faults.append(f"{what}: the focus went to {label(focused(app))}, not back to {opener[1]!r}")
+    if shown_page_list(app) != PAGE_LIST:
+        faults.append(f"{what}: the page list did not come back: {shown_page_list(app)}")
+    return faults
+
+
+def told_faults(app, page):
+    """Nodes of the whole tree (shown or not) a screen reader cannot tell."""
+    return [f"{page}: {label(a)}" for a in walk(app) if a.getRoleName() in UNTOLD_ROLES]
+
+
+def heading_faults(app, page, titles):
+    shown = {a.name for a in walk(app) if a.getRoleName() == "heading" and showing(a)}
+    return [f"{page}: {title!r} is no heading" for title in titles if title not in shown]
+
+
+def enabled(accessible):
+    return state_of(accessible, "ENABLED") and state_of(accessible, "SENSITIVE")
+
+
+def enabled_faults(app):
+    """The alert time is off while alerts are, and on with them."""
+    faults = []
+    alerts = find(app, "check box", "Tell me about a new picture")
+    was_on = state_of(alerts, "CHECKED")
+    for step in range(2):
+        on = was_on != (step == 1)
+        box = find(app, "combo box", "When to tell me")
+        if not wait_for(lambda: enabled(box) == on, timeout=10):
+            faults.append(f"alerts {'on' if on else 'off'}: 'When to tell me' is told "
+                          f"{'enabled' if enabled(box) else 'not enabled'}")
+        if step == 0:
+            click(alerts)
+    # The switch the check pressed, as it was.
+    click(find(app, "check box", "Tell me about a new picture"))
+    return faults
+
+
+def scroll_faults(app, frame):
+    """Tab down the text settings: each control it stops on is in view."""
+    faults = []
+    window = extents(frame)
+    top, bottom = window.y, window.y + window.height
+    seen = set()
+    for _ in range(40):
+        press("Tab")
+        time.sleep(0.3)
+        now = focused(app)
+        if now is None or now.getRoleName() in ("scroll bar",):
+            continue
+        box = extents(now)
+        seen.add(now.name)
+        if box.y < top or box.y + box.height > bottom:
+            faults.append(f"text settings: Tab stopped on {label(now)} out of view ({box.y}..{box.y + box.height}"
+                          f" in {top}..{bottom})")
+            break
+    if len(seen) < 5:
+        faults.append(f"text settings: Tab reached only {sorted(seen)}")
+    return faults
+
+
+def faults(app):
+    found = []
+    frame = find(app, "frame", "Brightmere")
+    # The splash's ring is a named progress bar, in the tree while the program starts.
+    if not any(a.getRoleName() == "progress bar" and a.name for a in walk(app)):
+        found.append("no named progress bar in the tree: the busy indicators speak as " +
+                     str(sorted({a.getRoleName() for a in walk(app)})))
+
+    click(find(app, "list item", "Bing daily picture"))
+    find(app, "heading", "Bing daily picture")
+    found += heading_faults(app, "the daily-archive page", ["Bing daily picture", "Picture", "Notifications"])
+    found += told_faults(app, "the daily-archive page")
+    found += enabled_faults(app)
+
+    # Qt's own folder dialog, where the desktop has no chooser of its own.
+    saving = find(app, "check box", "Save each new picture")
+    if not state_of(saving, "CHECKED"):
+        click(saving)
+    found += modal_faults(app, "the folder dialog", ("push button", "Choose a folder"), "dialog", "Choose a folder")
+
+    click(find(app, "list item", "About"))
+    find(app, "heading", "About")
+    found += heading_faults(app, "the about page", ["About", "Appearance and language", "Help and support"])
+    found += told_faults(app, "the about page")
+    found += modal_faults(app, "the troubleshooting dialog", ("push button", "Run checks"), "dialog", "Troubleshooting")
+
+    click(find(app, "list item", "Desktop background"))
+    pick(app, "Source", "Bing picture of the day")
+    click(find(app, "push button", "Text settings"))
+    find(app, "heading", "Text on the picture")
+    found += told_faults(app, "the text settings")
+    found += scroll_faults(app, frame)
+    return found
+
+
+def main():
+    with Session() as session:
+        app = session.launch([sys.argv[1]])
+        try:
+            found = faults(app)
+        except LookupError as e:
+            shown = " | ".join(label(a) for a in walk(app) if showing(a))
+            found = [f"{e}; the window shows {shown}"]
+    for fault in found:
+        print("fault:", fault)
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
