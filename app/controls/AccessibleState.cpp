@@ -73,11 +73,7 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
 
 } // namespace
 
-void InstallAccessibleState() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    QAccessible::installFactory(&Factory);
-}
+// Qt keeps a factory installed twice once.
+void InstallAccessibleState() { QAccessible::installFactory(&Factory); }
 
 } // namespace Quorvel::BrightmereApp::Controls

@@ -19,7 +19,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_harness import Session, click, extents, find, focused, pick, press, showing, walk  # noqa: E402
+from atspi_harness import click, extents, find, focused, pick, press, run_check, showing, walk  # noqa: E402
 
 # The pane's entries, hidden under every modal view.
 PAGE_LIST = ["Desktop background", "Lock screen", "Bing daily picture", "Windows Spotlight", "Network", "About"]
@@ -185,16 +185,7 @@ def faults(app):
 
 
 def main():
-    with Session() as session:
-        app = session.launch([sys.argv[1]])
-        try:
-            found = faults(app)
-        except LookupError as e:
-            shown = " | ".join(label(a) for a in walk(app) if showing(a))
-            found = [f"{e}; the window shows {shown}"]
-    for fault in found:
-        print("fault:", fault)
-    return 1 if found else 0
+    return run_check(sys.argv[1], lambda app, session: faults(app))
 
 
 if __name__ == "__main__":
