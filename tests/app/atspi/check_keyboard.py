@@ -19,7 +19,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_harness import click, extents, find, focused, pick, press, run_check, showing, walk  # noqa: E402
+from atspi_harness import click, extents, find, focused, name_and_role, pick, press, run_check, showing, walk  # noqa: E402
 
 # The pane's entries, hidden under every modal view.
 PAGE_LIST = ["Desktop background", "Lock screen", "Bing daily picture", "Windows Spotlight", "Network", "About"]
@@ -36,7 +36,17 @@ def state_of(accessible, name):
 
 
 def label(accessible):
-    return f"{accessible.getRoleName()} {accessible.name!r}" if accessible is not None else "nothing"
+    pair = name_and_role(accessible) if accessible is not None else None
+    return f"{pair[1]} {pair[0]!r}" if pair else "nothing"
+
+
+def nodes(app):
+    """(node, name, role) of every node still there, shown or not: a page
+    letting go of a node under the walk drops it."""
+    for a in walk(app):
+        pair = name_and_role(a)
+        if pair is not None:
+            yield a, pair[0], pair[1]
 
 
 def inside(accessible, ancestor):
@@ -58,8 +68,8 @@ def wait_for(condition, timeout=20):
 
 
 def shown_page_list(app):
-    return [name for name in PAGE_LIST
-            if any(a.name == name and a.getRoleName() == "list item" and showing(a) for a in walk(app))]
+    shown = {name for a, name, role in nodes(app) if role == "list item" and showing(a)}
+    return [name for name in PAGE_LIST if name in shown]
 
 
 def modal_faults(app, what, opener, view_role, view_name):
@@ -86,8 +96,8 @@ def modal_faults(app, what, opener, view_role, view_name):
         faults.append(f"{what}: Escape did not close it")
         return faults
     # The keyboard stands where it stood before.
-    back = wait_for(lambda: (lambda f: f if f is not None and f.name == opener[1] else None)(focused(app)))
-    if back is None:
+    back = wait_for(lambda: label(focused(app)) == f"{opener[0]} {opener[1]!r}")
+    if not back:
         faults.append(f"{what}: the focus went to {label(focused(app))}, not back to {opener[1]!r}")
     if shown_page_list(app) != PAGE_LIST:
         faults.append(f"{what}: the page list did not come back: {shown_page_list(app)}")
@@ -96,11 +106,11 @@ def modal_faults(app, what, opener, view_role, view_name):
 
 def told_faults(app, page):
     """Nodes of the whole tree (shown or not) a screen reader cannot tell."""
-    return [f"{page}: {label(a)}" for a in walk(app) if a.getRoleName() in UNTOLD_ROLES]
+    return [f"{page}: {role} {name!r}" for _, name, role in nodes(app) if role in UNTOLD_ROLES]
 
 
 def heading_faults(app, page, titles):
-    shown = {a.name for a in walk(app) if a.getRoleName() == "heading" and showing(a)}
+    shown = {name for a, name, role in nodes(app) if role == "heading" and showing(a)}
     return [f"{page}: {title!r} is no heading" for title in titles if title not in shown]
 
 
@@ -136,10 +146,11 @@ def scroll_faults(app, frame):
         press("Tab")
         time.sleep(0.3)
         now = focused(app)
-        if now is None or now.getRoleName() in ("scroll bar",):
+        pair = name_and_role(now) if now is not None else None
+        if pair is None or pair[1] == "scroll bar":
             continue
         box = extents(now)
-        seen.add(now.name)
+        seen.add(pair[0])
         if box.y < top or box.y + box.height > bottom:
             faults.append(f"text settings: Tab stopped on {label(now)} out of view ({box.y}..{box.y + box.height}"
                           f" in {top}..{bottom})")
@@ -153,9 +164,9 @@ def faults(app):
     found = []
     frame = find(app, "frame", "Brightmere")
     # The splash's ring is a named progress bar, in the tree while the program starts.
-    if not any(a.getRoleName() == "progress bar" and a.name for a in walk(app)):
+    if not any(role == "progress bar" and name for _, name, role in nodes(app)):
         found.append("no named progress bar in the tree: the busy indicators speak as " +
-                     str(sorted({a.getRoleName() for a in walk(app)})))
+                     str(sorted({role for _, _, role in nodes(app)})))
 
     click(find(app, "list item", "Bing daily picture"))
     find(app, "heading", "Bing daily picture")
