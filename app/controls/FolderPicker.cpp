@@ -133,6 +133,8 @@ QCoro::Task<std::shared_ptr<QObject>> OpenQuickDialogAsync(QPointer<QQmlEngine> 
     // Qt's own dialog closed without an answer still ends the wait (the
     // QtQuick.Dialogs object does not hold it, so it is found in the window).
     for (QObject* shown : ShownQtDialogs(window)) {
+        // Qt shows its own dialog modeless; it holds the window as the desktop's chooser would.
+        shown->setProperty("modal", true);
         QObject::connect(shown, SIGNAL(closed()), &outcome, SLOT(onClosed()));
         NameUnnamedControls(shown);
         if (shown->inherits("QQuickFolderDialogImpl") && !shown->findChild<ShownFolderKeeper*>())

@@ -25,7 +25,7 @@ Control {
         Accessible.role: Accessible.Grouping
         Accessible.name: root.header
 
-        Label {
+        Heading {
             objectName: "PART_Header"
             visible: root.header.length > 0
             text: root.header

@@ -22,15 +22,13 @@ ColumnLayout {
         palette.highlight: WindowTheme.rimHighlight
     }
 
-    Label {
+    Heading {
         Layout.preferredWidth: content.boxWidth
         text: content.dialog.title
         visible: text.length > 0
         font.pixelSize: 20
         font.weight: Font.DemiBold
         wrapMode: Text.Wrap
-        Accessible.role: Accessible.Heading
-        Accessible.name: text
     }
 
     // Loading a reopened ticket.
@@ -38,7 +36,7 @@ ColumnLayout {
         objectName: "loadingPanel"
         visible: !content.model.isInitialized
         spacing: 12
-        BusyIndicator { running: parent.visible; Layout.preferredWidth: 32; Layout.preferredHeight: 32 }
+        BusyRing { running: parent.visible; Layout.preferredWidth: 32; Layout.preferredHeight: 32; Accessible.name: Strings.get("FeedbackDialog_Loading") }
         Label { text: Strings.get("FeedbackDialog_Loading"); Accessible.role: Accessible.StaticText; Accessible.name: text }
     }
 
@@ -188,7 +186,7 @@ ColumnLayout {
         objectName: "sendingPanel"
         visible: content.model.isSendingData
         spacing: 12
-        BusyIndicator { running: parent.visible; Layout.preferredWidth: 32; Layout.preferredHeight: 32 }
+        BusyRing { running: parent.visible; Layout.preferredWidth: 32; Layout.preferredHeight: 32; Accessible.name: Strings.get("FeedbackDialog_Sending") }
         Label { text: Strings.get("FeedbackDialog_Sending"); Accessible.role: Accessible.StaticText; Accessible.name: text }
     }
 

@@ -13,15 +13,13 @@ Column {
 
     spacing: 12
 
-    Label {
+    Heading {
         width: content.boxWidth
         text: content.dialog.viewModel.title
         visible: content.dialog.viewModel.hasTitle
         font.pixelSize: 20
         font.weight: Font.DemiBold
         wrapMode: Text.Wrap
-        Accessible.role: Accessible.Heading
-        Accessible.name: text
     }
     Label {
         width: content.boxWidth

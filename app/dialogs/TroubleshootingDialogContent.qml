@@ -33,14 +33,12 @@ ColumnLayout {
     spacing: 12
     width: content.boxWidth
 
-    Label {
+    Heading {
         Layout.preferredWidth: content.boxWidth
         text: content.dialog.title
         font.pixelSize: 20
         font.weight: Font.DemiBold
         wrapMode: Text.Wrap
-        Accessible.role: Accessible.Heading
-        Accessible.name: text
     }
 
     ScrollView {

@@ -12,33 +12,15 @@ InnerPageControlCore {
     readonly property bool hasRightPane: rightPaneItems.length > 0
     readonly property bool showsRightPane: hasRightPane && width >= 900
 
-    // The keyboard's focus moved to a control of the page outside the shown
-    // part: scrolled to, as a pointer would have found it.
-    function reveal(item) {
-        let inside = false
-        for (let at = item; at && !inside; at = at.parent)
-            inside = at === contentHolder
-        if (!inside || !item.visible) return
-        const flick = scroll.contentItem
-        const top = item.mapToItem(flick.contentItem, 0, 0).y - 8
-        const bottom = top + item.height + 16
-        if (top < flick.contentY)
-            flick.contentY = Math.max(0, top)
-        else if (bottom > flick.contentY + flick.height)
-            flick.contentY = Math.min(bottom - flick.height, Math.max(0, flick.contentHeight - flick.height))
-    }
-    Window.onActiveFocusItemChanged: reveal(Window.activeFocusItem)
-
     RowLayout {
         anchors.fill: parent
         spacing: 24
 
-        ScrollView {
+        PageScrollView {
             id: scroll
             objectName: "pageScroll"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            contentWidth: availableWidth
             clip: true
 
             // The page's body keeps a margin from the pane and the window's edges.

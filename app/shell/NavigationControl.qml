@@ -121,15 +121,13 @@ Item {
                 color: titleStrip.palette.windowText
                 Accessible.ignored: true
             }
-            Label {
+            Heading {
                 objectName: "appName"
                 text: core.appName
                 font.bold: true
                 // Dimmed while the window is in the background.
                 opacity: core.titleBarActivity === "AppTitleBar_Active" ? 1.0 : 0.6
                 elide: Text.ElideRight
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
             }
             Label {
                 objectName: "badge"
@@ -227,7 +225,7 @@ Item {
         // The linter types this choice of two items as QObject.
         parent: shell.narrow ? drawer.contentItem : paneHolder // qmllint disable type
         anchors.fill: parent
-        visible: core.navigationViewVisible
+        visible: core.navigationViewVisible && !overlayView.active
         padding: 0
         rightPadding: 1
         Accessible.role: Accessible.List
@@ -356,7 +354,7 @@ Item {
         anchors { left: paneHolder.right; right: parent.right; top: titleStrip.bottom; bottom: parent.bottom }
         spacing: 0
         enabled: core.contentFrame.enabled
-        visible: core.navigationViewVisible
+        visible: core.navigationViewVisible && !overlayView.active
 
         // The header sits below the title strip, which holds the back and
         // menu buttons, so only the top margin has a part to play here.
@@ -398,15 +396,13 @@ Item {
                         onClicked: core.breadcrumbItemClicked(crumb.index)
                     }
                     // The last crumb is the page's title.
-                    Label {
+                    Heading {
                         objectName: "pageTitle"
                         visible: crumb.last
                         anchors.verticalCenter: parent.verticalCenter
                         text: crumb.modelData
                         font.pixelSize: 22
                         font.bold: true
-                        Accessible.role: Accessible.Heading
-                        Accessible.name: text
                     }
                     Label {
                         visible: !crumb.last
@@ -471,7 +467,14 @@ Item {
     }
 
     // The overlay frame: pages shown over the whole shell but its title
-    // strip, which keeps the way back.
+    // strip, which keeps the way back. While one is shown the pane and the
+    // page under it are hidden: Tab, the keys and a screen reader stay in
+    // the view and its title strip, and the focus comes back once it goes.
+    ModalViews {
+        id: overlayView
+        view: overlayPane
+        viewShown: core.overlayFrame.hasPage
+    }
     Pane {
         id: overlayPane
         objectName: "overlayPane"

@@ -17,14 +17,12 @@ PageBase {
         spacing: 12
 
         // Over the shell there is no breadcrumb to name the page.
-        Label {
+        Heading {
             Layout.fillWidth: true
             visible: page.StackView.view !== null && page.StackView.view.objectName === "overlayStack"
             text: page.title
             font.pixelSize: 24
             elide: Text.ElideRight
-            Accessible.role: Accessible.Heading
-            Accessible.name: text
         }
         Label {
             objectName: "placeholderText"

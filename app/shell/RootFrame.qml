@@ -69,7 +69,7 @@ RootFrameCore {
                 text: Strings.get("AppStoreName")
                 font.pixelSize: 22
             }
-            BusyIndicator {
+            BusyRing {
                 anchors.horizontalCenter: parent.horizontalCenter
                 running: splash.visible
                 Accessible.name: Strings.get("Shell_Starting")

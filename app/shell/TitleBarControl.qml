@@ -37,7 +37,7 @@ TitleBarControlCore {
             font.pixelSize: 20
             Accessible.ignored: true
         }
-        Label {
+        Heading {
             objectName: "title"
             Layout.fillWidth: true
             Layout.fillHeight: true
@@ -46,8 +46,6 @@ TitleBarControlCore {
             elide: Text.ElideRight
             verticalAlignment: titleBar.titleCentered ? Text.AlignVCenter : Text.AlignBottom
             bottomPadding: titleBar.titleBottomPadding
-            Accessible.role: Accessible.Heading
-            Accessible.name: text
         }
     }
 }

@@ -40,4 +40,22 @@ ApplicationWindow {
     palette.disabled.buttonText: WindowTheme.disabledText
 
     DialogHost {}
+
+    // While a modal dialog is up, what lies behind it is only its picture:
+    // the window's content is hidden, so Tab, the keys and a screen reader
+    // stay inside the dialog, and the picture keeps its look under the veil.
+    ModalViews {
+        id: modalViews
+        overlay: window.Overlay.overlay
+    }
+    Binding {
+        target: window.contentItem
+        property: "visible"
+        value: !modalViews.active
+    }
+    background: ShaderEffectSource {
+        objectName: "contentBehindDialog"
+        visible: modalViews.active
+        sourceItem: modalViews.active ? window.contentItem : null
+    }
 }

@@ -1,6 +1,7 @@
 #include "app/theme/WindowLook.h"
 
 #include "app/controls/AccessiblePress.h"
+#include "app/controls/AccessibleState.h"
 
 #include <QIcon>
 #include <QQuickStyle>
@@ -23,6 +24,7 @@ void PrepareWindowLook() {
     if (theme.isEmpty() || theme == QLatin1String("hicolor")) QIcon::setThemeName(adwaita);
     QIcon::setFallbackThemeName(adwaita);
     Controls::InstallAccessiblePress();
+    Controls::InstallAccessibleState();
 }
 
 } // namespace Quorvel::BrightmereApp::Themes

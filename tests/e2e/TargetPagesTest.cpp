@@ -33,7 +33,7 @@ TEST_F(TargetPagesTest, TheDailyArchivePickedWithTheMouseIsWhatTheDesktopShowsFi
 
     // The window opens on the desktop-background page; what a person reaches
     // there has a name and a role.
-    EXPECT_EQ(Do(QStringLiteral("expect Desktop background\tlabel\tSource\tcombo box\t"
+    EXPECT_EQ(Do(QStringLiteral("expect Desktop background\theading\tSource\tcombo box\t"
                                 "Desktop background\tlist item\t"
                                 "Preview of the desktop\timage")),
               "ok");
@@ -99,7 +99,7 @@ TEST_F(TargetPagesTest, NextPictureOnTheLockScreensSlideshowChangesWhatTheLocker
     // The lock-screen page, opened from the list of pages with the pointer.
     ASSERT_EQ(Do(QStringLiteral("click list item\tLock screen")), "ok");
     // The preview is a picture, the slideshow's folders a group of that name.
-    ASSERT_EQ(Do(QStringLiteral("expect Lock screen\tlabel\tNext picture\tpush button\tSource\tcombo box\t"
+    ASSERT_EQ(Do(QStringLiteral("expect Lock screen\theading\tNext picture\tpush button\tSource\tcombo box\t"
                                 "Preview of the lock screen\timage\tFolders\tpanel")),
               "ok");
     EXPECT_EQ(Do(QStringLiteral("named")), "ok");

@@ -52,11 +52,9 @@ PageBase {
                 }
                 ColumnLayout {
                     spacing: 2
-                    Label {
+                    Heading {
                         text: "Brightmere"
                         font.pixelSize: 26
-                        Accessible.role: Accessible.Heading
-                        Accessible.name: text
                     }
                     RowLayout {
                         spacing: 8

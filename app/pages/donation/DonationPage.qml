@@ -107,7 +107,7 @@ PageBase {
                                         Accessible.name: offer.modelData.name + ": " + text
                                         onClicked: offer.modelData.makeDonationCommand.execute()
                                     }
-                                    BusyIndicator {
+                                    BusyRing {
                                         anchors.centerIn: parent
                                         implicitWidth: 24
                                         implicitHeight: 24

@@ -87,7 +87,7 @@ PageBase {
                         headerIcon: "preferences-desktop-locale-symbolic"
                         RowLayout {
                             spacing: 8
-                            BusyIndicator {
+                            BusyRing {
                                 objectName: "marketBusy"
                                 implicitWidth: 24
                                 implicitHeight: 24
@@ -121,7 +121,7 @@ PageBase {
                         headerIcon: "video-display-symbolic"
                         RowLayout {
                             spacing: 8
-                            BusyIndicator {
+                            BusyRing {
                                 objectName: "resolutionBusy"
                                 implicitWidth: 24
                                 implicitHeight: 24

@@ -45,10 +45,10 @@ PageBase {
         return Math.max(1, Math.min(1000, weight))
     }
 
-    ScrollView {
+    PageScrollView {
         id: scroll
+        objectName: "pageScroll"
         anchors.fill: parent
-        contentWidth: availableWidth
         enabled: page.ready && !page.isClosing
 
         // Clamped and centred as every page's column, with its margins: the
@@ -128,7 +128,7 @@ PageBase {
                         }
                     }
 
-                    BusyIndicator {
+                    BusyRing {
                         objectName: "renderingIndicator"
                         anchors.right: sampleArea.right
                         anchors.bottom: sampleArea.bottom
@@ -151,7 +151,7 @@ PageBase {
                         headerIcon: "preferences-desktop-font-symbolic"
                         isActionIconVisible: false
                         RowLayout {
-                            BusyIndicator {
+                            BusyRing {
                                 objectName: "fontsLoadingIndicator"
                                 running: page.ready && page.viewModel.isFontsLoading
                                 visible: running

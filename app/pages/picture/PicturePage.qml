@@ -272,7 +272,7 @@ PageBase {
         Keys.onMenuPressed: if (!page.chooseMode) contextMenu.popup(view.width / 2, view.height / 2)
     }
 
-    BusyIndicator {
+    BusyRing {
         objectName: "loadingRing"
         anchors.centerIn: parent
         running: page.loading

@@ -124,6 +124,22 @@ class Session:
         raise RuntimeError(f"no accessible application named {app_name} appeared")
 
 
+def run_check(program, faults_of, **session_options):
+    """Starts `program` in a session of its own and prints what
+    faults_of(app, session) finds, or why a control it looked for is not
+    there with the window's shown tree; 1 when anything was found."""
+    with Session(**session_options) as session:
+        app = session.launch([program])
+        try:
+            found = faults_of(app, session)
+        except LookupError as e:
+            shown = " | ".join(f"{a.getRoleName()}: {a.name}" for a in walk(app) if showing(a))
+            found = [f"{e}; the window shows {shown}"]
+    for fault in found:
+        print("fault:", fault)
+    return 1 if found else 0
+
+
 def walk(accessible, depth=0, limit=40):
     """Every accessible under `accessible` (itself included), depth first."""
     if accessible is None or depth > limit:
@@ -178,6 +194,19 @@ def showing(accessible):
     except Exception:  # gone with its page
         return False
     return state.contains(pyatspi.STATE_SHOWING) and state.contains(pyatspi.STATE_VISIBLE)
+
+
+def focused(app):
+    """The deepest node of the tree that has the keyboard's focus, or None."""
+    import pyatspi
+    found = None
+    for a in walk(app):
+        try:
+            if a.getState().contains(pyatspi.STATE_FOCUSED):
+                found = a
+        except Exception:  # gone with its page
+            continue
+    return found
 
 
 def extents(accessible):

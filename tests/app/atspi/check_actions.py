@@ -20,7 +20,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_harness import Session, act, click, find, pick, showing, walk  # noqa: E402
+from atspi_harness import act, click, find, pick, run_check, showing, walk  # noqa: E402
 
 OVERLAY_SWITCH = "Text on the picture"
 # The desktop background's own setting behind that switch.
@@ -87,7 +87,7 @@ def faults(app, config):
 
     # A press on a push button does its work: the text settings open, Back goes back.
     act(find(app, "push button", "Text settings"))
-    find(app, "label", "Font")
+    find(app, "heading", "Font")
     act(find(app, "push button", "Back"))
     switch = find(app, "check box", OVERLAY_SWITCH)
     expect("the page come back to shows the switch as it was stored", lambda: checked(switch) != was)
@@ -114,7 +114,7 @@ def faults(app, config):
 
     # The lock screen with the Spotlight picture, on a desktop that shows none there.
     click(find(app, "list item", "Lock screen"))
-    find(app, "label", "Lock screen")
+    find(app, "heading", "Lock screen")
     pick(app, "Source", "Windows Spotlight")
     time.sleep(1)
     found += [f"a time as a number: {text!r}" for text in never_as_number(app)]
@@ -122,16 +122,7 @@ def faults(app, config):
 
 
 def main():
-    with Session() as session:
-        app = session.launch([sys.argv[1]])
-        try:
-            found = faults(app, session.env["XDG_CONFIG_HOME"])
-        except LookupError as e:
-            shown = " | ".join(f"{a.getRoleName()}: {a.name}" for a in walk(app) if showing(a))
-            found = [f"{e}; the window shows {shown}"]
-    for fault in found:
-        print("fault:", fault)
-    return 1 if found else 0
+    return run_check(sys.argv[1], lambda app, session: faults(app, session.env["XDG_CONFIG_HOME"]))
 
 
 if __name__ == "__main__":

@@ -150,13 +150,14 @@ def run_case(program, seeded, name, prepare, kept, message):
             faults += [f"not mapped: {row[0]}" for row in missing]
             if message:
                 try:
-                    find(app, "label", message)
+                    # The title of the dialog that tells it.
+                    find(app, "heading", message)
                 except LookupError:
                     faults.append(f"does not say {message!r}")
             else:
                 # The first page the user opens reads the target's settings.
                 click(find(app, "list item", "Desktop background"))
-                find(app, "label", "Picture")
+                find(app, "heading", "Picture")
             time.sleep(1)
             if window.poll() is not None:
                 faults.append(f"ended with status {window.returncode}")

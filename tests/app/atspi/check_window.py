@@ -14,11 +14,10 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi_harness import Session, check_expectations, click, find, pick, showing, unnamed_controls, walk  # noqa: E402
 
-# Qt 6.4's bridge gives a heading the role "label".
 EXPECTED = [
     ("the window", "Brightmere", "frame"),
     ("the header", "", "tool bar"),
-    ("the header's title", "Brightmere", "label"),
+    ("the header's title", "Brightmere", "heading"),
     # The pane's entries, each a list item named by its page.
     ("the desktop-background entry", "Desktop background", "list item"),
     ("the lock-screen entry", "Lock screen", "list item"),
@@ -32,18 +31,19 @@ EXPECTED = [
 
 # Each page as a person reaches it: the steps there from the page before
 # (a click on a control of that role and name, or a pick of an item in a
-# drop-down list) and a text only that page shows.
+# drop-down list) and a text only that page shows, with its role (a title
+# or a section's is a heading).
 PAGES = [
-    ("the desktop-background page", [("click", "list item", "Desktop background")], "Picture"),
+    ("the desktop-background page", [("click", "list item", "Desktop background")], ("heading", "Picture")),
     ("the text-settings page", [("pick", "Source", "Bing picture of the day"), ("click", "push button", "Text settings")],
-     "Font"),
-    ("the lock-screen page", [("click", "list item", "Lock screen")], "Lock screen"),
+     ("heading", "Font")),
+    ("the lock-screen page", [("click", "list item", "Lock screen")], ("heading", "Lock screen")),
     # With a source of its own the page shows the lock screen's preview, clock and date.
-    ("the lock-screen page with its preview", [("pick", "Source", "Bing picture of the day")], "Fit to the screen"),
-    ("the daily-archive page", [("click", "list item", "Bing daily picture")], "Bing daily picture"),
-    ("the Spotlight page", [("click", "list item", "Windows Spotlight")], "Windows Spotlight"),
-    ("the network page", [("click", "list item", "Network")], "Network"),
-    ("the about page", [("click", "list item", "About")], "Appearance and language"),
+    ("the lock-screen page with its preview", [("pick", "Source", "Bing picture of the day")], ("label", "Fit to the screen")),
+    ("the daily-archive page", [("click", "list item", "Bing daily picture")], ("heading", "Bing daily picture")),
+    ("the Spotlight page", [("click", "list item", "Windows Spotlight")], ("heading", "Windows Spotlight")),
+    ("the network page", [("click", "list item", "Network")], ("heading", "Network")),
+    ("the about page", [("click", "list item", "About")], ("heading", "Appearance and language")),
 ]
 
 
@@ -77,7 +77,7 @@ def page_faults(app):
                     pick(app, *what)
                 else:
                     click(find(app, *what))
-            find(app, "label", shown)
+            find(app, *shown)
         except LookupError as e:
             faults.append(f"{page}: not reached ({e})")
             continue

@@ -15,14 +15,18 @@ one line on stdout, "ok" or "fail: why":
     key KEY                      presses a key: Escape, Return, ctrl+a…
     state ROLE<TAB>NAME          "enabled", "disabled" or "not shown" for that control, once it stays so
     tree                         the shown part of the window's tree, one "role: name" a node (to tell why)
+    focus                        "role: name" of the control that has the keyboard's focus, or "nothing"
+    tab COUNT                    presses Tab COUNT times (Shift+Tab for a negative COUNT); answers
+                                 where each press left the focus, "role: name | role: name…"
 The window and the display end when stdin closes.
 """
 import os
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_harness import (Session, act, check_expectations, click, find, name_and_role, pick, press, showing,  # noqa: E402
-                           type_text, unnamed_controls, walk)
+from atspi_harness import (Session, act, check_expectations, click, find, focused, name_and_role, pick, press,  # noqa: E402
+                           showing, type_text, unnamed_controls, walk)
 
 
 def control_state(app, role, name):
@@ -32,6 +36,20 @@ def control_state(app, role, name):
     except LookupError:
         return "not shown"
     return "enabled" if control.getState().contains(pyatspi.STATE_ENABLED) else "disabled"
+
+
+def focus_of(app):
+    now = focused(app)
+    return f"{now.getRoleName()}: {now.name}" if now is not None else "nothing"
+
+
+def tab(app, count):
+    stops = []
+    for _ in range(abs(count)):
+        press("Tab" if count > 0 else "shift+Tab")
+        time.sleep(0.2)
+        stops.append(focus_of(app))
+    return " | ".join(stops)
 
 
 def run(app, line):
@@ -57,6 +75,10 @@ def run(app, line):
     elif command == "tree":
         shown = (name_and_role(a) for a in walk(app) if showing(a))
         return " | ".join(f"{role}: {name}".replace("\n", " ") for name, role in filter(None, shown))
+    elif command == "focus":
+        return focus_of(app)
+    elif command == "tab":
+        return tab(app, int(rest))
     elif command == "named":
         faults = unnamed_controls(app)
         if faults:

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/controls/AccessiblePress.h"
+#include "app/controls/AccessibleState.h"
 #include "tests/support/AppDataHome.h"
 #include "tests/support/WaitUntil.h"
 
@@ -293,5 +294,80 @@ TEST_F(ControlsAccessibilityTest, APressDoesWhatAClickDoesOnEveryButton) {
     ASSERT_NE(withAction, nullptr);
     withAction->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(triggered.count(), 1);
+    QAccessible::setActive(false);
+}
+
+// A control that is off, or inside a row that is off, with the window's own
+// headings and busy ring beside it.
+const QByteArray kStates = QByteArrayLiteral(R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Brightmere
+ApplicationWindow {
+    width: 600; height: 500; visible: true
+    ColumnLayout {
+        anchors.fill: parent
+        Button { objectName: "off"; text: "Apply now"; enabled: false; Accessible.name: text }
+        SettingControl {
+            objectName: "row"; header: "When to tell me"; enabled: false
+            ComboBox { objectName: "inRow"; model: ["At once", "In the morning"] }
+        }
+        SettingsGroup { header: "Notifications" }
+        Heading { text: "Desktop background" }
+        BusyRing { running: true; Accessible.name: "Fetching the picture again" }
+        BusyRing { running: true }
+    }
+}
+)");
+
+// What is off is told off (and can be neither used nor reached), and on once
+// it is on again; titles are headings and busy rings named progress bars.
+TEST_F(ControlsAccessibilityTest, WhatIsOffIsToldOffAndTitlesAndBusyRingsHaveTheirRoles) {
+    Quorvel::BrightmereApp::Controls::InstallAccessibleState();
+    QAccessible::setActive(true);
+    ASSERT_NE(Load(kStates), nullptr);
+    const struct {
+        const char* name;
+        const char* switched; // the item whose enabled is turned on and off again
+    } offCases[] = {{"Apply now", "off"}, {"When to tell me", "row"}};
+    for (const auto& c : offCases) {
+        SCOPED_TRACE(c.name);
+        // The row's control takes the row's header for its name; the row itself is named too.
+        QAccessibleInterface* iface = Named(QLatin1String(c.name));
+        ASSERT_NE(iface, nullptr);
+        EXPECT_TRUE(iface->state().disabled);
+        EXPECT_FALSE(iface->state().focusable);
+        Item(c.switched)->setEnabled(true);
+        EXPECT_FALSE(iface->state().disabled);
+        Item(c.switched)->setEnabled(false);
+        EXPECT_TRUE(iface->state().disabled);
+    }
+    QAccessibleInterface* inRow = QAccessible::queryAccessibleInterface(Item("inRow"));
+    ASSERT_NE(inRow, nullptr);
+    EXPECT_EQ(inRow->role(), QAccessible::ComboBox);
+    EXPECT_TRUE(inRow->state().disabled);
+    Item("row")->setEnabled(true);
+    EXPECT_FALSE(inRow->state().disabled);
+    EXPECT_TRUE(inRow->state().focusable);
+
+    for (const char* title : {"Notifications", "Desktop background"}) {
+        SCOPED_TRACE(title);
+        // The first of that name is the heading: the group around it takes its name later in the walk.
+        bool heading = false;
+        std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* at) {
+            if (!at) return;
+            if (at->text(QAccessible::Name) == QLatin1String(title) && at->role() == QAccessible::Heading) heading = true;
+            for (int i = 0; i < at->childCount(); ++i) walk(at->child(i));
+        };
+        walk(QAccessible::queryAccessibleInterface(window_));
+        EXPECT_TRUE(heading);
+    }
+    for (const char* busy : {"Fetching the picture again", "Loading…"}) {
+        SCOPED_TRACE(busy);
+        QAccessibleInterface* ring = Named(QString::fromUtf8(busy));
+        ASSERT_NE(ring, nullptr);
+        EXPECT_EQ(ring->role(), QAccessible::ProgressBar);
+    }
     QAccessible::setActive(false);
 }

@@ -65,7 +65,10 @@ TestCase {
         const title = PageItems.findByName(bar, "title")
         compare(title.text, Strings.get("AppUpdatePage/Title"))
         verify(title.visible && title.width > 0)
-        compare(title.Accessible.role, Accessible.Heading)
+        // A screen reader meets it as a heading, through the item laid over its text.
+        const heading = PageItems.findByName(title, "heading")
+        compare(heading.Accessible.role, Accessible.Heading)
+        compare(heading.Accessible.name, title.text)
         verify(!bar.hasGlyph)
         verify(!bar.hasNavigationGlyph)
         verify(!PageItems.findByName(bar, "homeButton").visible)
