@@ -69,12 +69,14 @@ void NameUnnamedControls(QObject* dialog) {
 }
 
 // Qt's own dialogs open modeless over the window, so the page behind still
-// takes clicks while they wait for an answer, and draw their surface in the
-// window's own colour, so on a dark window one does not stand apart from the
-// page: they are made modal, with the surface, rim and veil of the window's
-// own dialogs.
+// takes clicks while they wait for an answer, fill a narrow window to its
+// edges, and draw their surface in the window's own colour, so on a dark
+// window one does not stand apart from the page: they are made modal and
+// kept clear of the edges, with the surface, rim and veil of the window's own
+// dialogs.
 void SetApart(QObject* dialog, QQmlEngine* engine) {
     dialog->setProperty("modal", true);
+    dialog->setProperty("margins", 12);
     const int themeType = qmlTypeId("Brightmere", 1, 0, "WindowTheme");
     QObject* theme = engine && themeType >= 0 ? engine->singletonInstance<QObject*>(themeType) : nullptr;
     auto* surface = dialog->property("background").value<QQuickItem*>();
