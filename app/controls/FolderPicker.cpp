@@ -68,6 +68,29 @@ void NameUnnamedControls(QObject* dialog) {
     });
 }
 
+// Qt's own dialogs fill a narrow window to its edges and draw their surface
+// in the window's own colour, so on a dark window one does not stand apart
+// from the page: they keep clear of the edges, with the surface, rim and veil
+// of the window's own dialogs. Called once the dialog is modal (its veil is
+// made then).
+void SetApart(QObject* dialog, QQmlEngine* engine) {
+    dialog->setProperty("margins", 12);
+    const int themeType = qmlTypeId("Brightmere", 1, 0, "WindowTheme");
+    QObject* theme = engine && themeType >= 0 ? engine->singletonInstance<QObject*>(themeType) : nullptr;
+    auto* surface = dialog->property("background").value<QQuickItem*>();
+    if (!theme || !surface) return;
+    surface->setProperty("color", theme->property("dialogBackground"));
+    if (auto* rim = surface->property("border").value<QObject*>()) rim->setProperty("color", theme->property("controlBorder"));
+    // The veil, made as it turned modal, is the overlay's item just below the dialog's own.
+    QQuickItem* shown = surface->parentItem();
+    QQuickItem* overlay = shown ? shown->parentItem() : nullptr;
+    if (!overlay) return;
+    const QList<QQuickItem*> layers = overlay->childItems();
+    const qsizetype at = layers.indexOf(shown);
+    if (at > 0 && layers[at - 1]->metaObject()->indexOfProperty("color") >= 0)
+        layers[at - 1]->setProperty("color", theme->property("scrim"));
+}
+
 // Qt's own folder dialog clears its choice when one goes into a folder,
 // which greys out its button just where the user stands in the folder
 // wanted: the folder shown counts as chosen until another is picked.
@@ -133,10 +156,12 @@ QCoro::Task<std::shared_ptr<QObject>> OpenQuickDialogAsync(QPointer<QQmlEngine> 
     // Qt's own dialog closed without an answer still ends the wait (the
     // QtQuick.Dialogs object does not hold it, so it is found in the window).
     for (QObject* shown : ShownQtDialogs(window)) {
-        // Qt shows its own dialog modeless; it holds the window as the desktop's chooser would.
+        // Qt shows its own dialog modeless, so the page behind would still take
+        // clicks; it holds the window as the desktop's chooser would.
         shown->setProperty("modal", true);
         QObject::connect(shown, SIGNAL(closed()), &outcome, SLOT(onClosed()));
         NameUnnamedControls(shown);
+        SetApart(shown, engine);
         if (shown->inherits("QQuickFolderDialogImpl") && !shown->findChild<ShownFolderKeeper*>())
             new ShownFolderKeeper(shown);
     }

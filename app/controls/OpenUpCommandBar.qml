@@ -59,6 +59,9 @@ ToolBar {
                     delegate: MenuItem {
                         required property Action modelData
                         action: modelData
+                        // Symbolic icons take the item's text colour: left black,
+                        // they vanish in a dark menu.
+                        icon.color: down || highlighted ? palette.highlightedText : palette.text
                     }
                     onObjectAdded: (index, object) => overflowMenu.insertItem(index, object)
                     onObjectRemoved: (index, object) => overflowMenu.removeItem(object)

@@ -34,6 +34,10 @@ Dialog {
     closePolicy: Popup.NoAutoClose
     padding: 24
     bottomPadding: 16
+    // A body as wide as a narrow window lets it (its width less 52) leaves
+    // the sides 2 px: there they give way, so the dialog keeps clear of the
+    // window's edges.
+    horizontalPadding: parent.width > 580 ? 24 : 12
     // The title names the dialog for assistive technology; the body draws its own.
     title: host.dialog ? host.dialog.accessibleName : ""
     header: Item {}
@@ -83,6 +87,7 @@ Dialog {
 
     footer: Pane {
         padding: 24
+        horizontalPadding: host.leftPadding
         topPadding: 0
         background: null
 

@@ -22,6 +22,11 @@ TestCase {
         id: server
     }
 
+    Component {
+        id: rootFrame
+        RootFrame {}
+    }
+
     function part(name) {
         tryVerify(() => findChild(host.contentItem, name) !== null, 5000, name)
         return findChild(host.contentItem, name)
@@ -45,6 +50,7 @@ TestCase {
     }
 
     function cleanup() {
+        testCase.Window.window.width = 900
         if (DialogPresenter.current) {
             tryVerify(() => !DialogPresenter.current.viewModel.isSendingData, 10000)
             DialogPresenter.current.hide()
@@ -136,5 +142,35 @@ TestCase {
         mouseClick(sendButton())
         tryVerify(() => DialogPresenter.current.viewModel.isSended, 10000)
         compare(server.writes(), before + 1)
+    }
+
+    // In a narrow window the form over the shell keeps clear of the window's
+    // edges, Send and Cancel inside it, as in a wide one.
+    function test_theFormKeepsClearOfTheWindowsEdges_data() {
+        return [
+            { tag: "wide", width: 900 },
+            { tag: "narrow", width: 480 },
+            { tag: "the narrowest window", width: 360 },
+        ]
+    }
+    function test_theFormKeepsClearOfTheWindowsEdges(data) {
+        testCase.Window.window.width = data.width
+        const frame = createTemporaryObject(rootFrame, testCase, { width: data.width, height: 760 })
+        frame.DismissSplashScreen()
+        tryCompare(frame, "navigationVisible", true)
+        tryCompare(host.parent, "width", data.width)
+        openForm(false)
+        const surface = host.background
+        const left = surface.mapToItem(null, 0, 0).x
+        verify(left >= 8, "clear of the left edge: " + left)
+        verify(left + surface.width <= data.width - 8, "clear of the right edge: " + left + " + " + surface.width)
+        const box = part("messageBox").mapToItem(surface, 0, 0)
+        verify(box.x > 0 && box.x + part("messageBox").width < surface.width, "the message box inside the form")
+        for (const button of [ContentDialogTypes.Primary, ContentDialogTypes.Secondary]) {
+            const shown = findChild(host.footer, "dialogButton_" + button)
+            verify(shown && shown.visible, "button " + button)
+            const at = shown.mapToItem(surface, 0, 0)
+            verify(at.x >= 0 && at.x + shown.width <= surface.width, "button " + button + " inside the form")
+        }
     }
 }

@@ -8,27 +8,30 @@
 // Brightmere.Pages and Brightmere.Screenshots; the last gives
 //     Screenshot.storeSource(target, option)
 // which stores a target's source before the scene opens its page,
-//     Screenshot.open(page, parameter)
-// which hands a page its navigation parameter as the shell does,
-//     Screenshot.pictureViewer(mode)
-// a viewer's model over a drawn picture of the archive (0 browsing, 1
-// choosing for the lock screen, 2 nothing to show),
-//     Screenshot.openChooser(page, pictureType, target)
-// which makes the viewer's model as a target page's "Choose" does (the
-// source's current picture, fetched from the loopback services; 0 the
-// archive, 1 Spotlight; 0 the desktop, 2 the lock screen) and hands it to
-// the page once it is made (the scene is rendered after that), and
 //     Screenshot.showMessage(title, message, primary, secondary, close)
 // which opens a real message dialog through the dialog queue (empty button
-// texts leave the buttons out as the message overloads do), and
-// Screenshot.showFeedback() and Screenshot.showTroubleshooting(), which open
-// those dialogs (the checks answer a fixed mix of states), and
-//     Screenshot.navigate(pageType, parameter, subPage)
+// texts leave the buttons out as the message overloads do),
+// Screenshot.answerHealthChecks(), after which the health checks answer a
+// fixed mix of states,
+//     Screenshot.navigate(pageType, parameter, level)
 // which opens a page in the shell of a scene whose root is a RootFrame, as
-// its page list (or, subPage, the page before it) does, once the first page
-// is in; Screenshot.pagesIn() says when all are. The settings are
-// those of a fresh home (a temporary one), so pages show their defaults, and
-// the picture services are a loopback archive: nothing leaves the machine.
+// its page list (NavigationLevel.Page), the page before it (SubPage) or a
+// notification (Root: over the shell, as the update wizard) does, once
+// the first page is in; Screenshot.pagesIn() says when all are;
+//     Screenshot.click(objectName, until)
+// which clicks the shown item of that name on the top page once the pages
+// are in, as a person does, and waits until what it opens has come (a page
+// type, "dialog" for a dialog of the queue, "popup" for a popup such as Qt's
+// own folder dialog); and
+//     Screenshot.openLink(address)
+// which hands the window a link of the program's scheme, as the desktop
+// does. A shell scene is composed as the program composes its window: a
+// navigation service over the shell and the file and folder pickers over the
+// window, so a page's commands take their own road. The build is one that can
+// take donations and send support tickets (to the loopback server, which
+// answers nothing). The settings are those of a fresh home (a temporary
+// one), so pages show their defaults, and the picture services are a
+// loopback archive: nothing leaves the machine.
 // A scene with a `pictureUrl` property is given a picture file to show (the
 // same drawn picture).
 // The files are <Name>-<light|dark>-<width>x<height>.png in the output folder.
@@ -56,18 +59,22 @@
 #include "app/dialogs/ContentDialogEx.h"
 #include "app/dialogs/DialogPresenter.h"
 #include "data/Settings.h"
-#include "app/dialogs/FeedbackDialog.h"
-#include "app/dialogs/TroubleshootingDialog.h"
 #include "core/Health/HealthEngine.h"
 #include "app/helpers/UIHelper.h"
 #include "app/pages/PagesRegistration.h"
+#include "app/pages/donation/DonationViewModel.h"
 #include "platform/System/ImagingEnvironment.h"
-#include "app/pages/picture/PictureViewModel.h"
 #include "app/shell/PageBase.h"
 #include "app/shell/PageFrame.h"
 #include "app/shell/RootFrame.h"
 #include "app/shell/WindowContent.h"
-#include "imaging/pictures/BingPicture.h"
+#include "app/App.h"
+#include "app/services/NavigationService.h"
+#include "app/services/QuickFilePickers.h"
+#include "app/services/WindowCapabilities.h"
+#include "core/Updates/MakerServer.h"
+#include "platform/Storage/FilePickers.h"
+#include <QQuickItem>
 #include "app/theme/WindowLook.h"
 #include "app/theme/WindowTheme.h"
 #include "core/Threading/FireAndForget.h"
@@ -104,36 +111,6 @@ public:
         for (int target : {0, 2}) Container(target)->SetSelectedOption(freshSources_[target / 2]);
     }
 
-    // Hands a scene's page its parameter, as the shell does once it is made.
-    Q_INVOKABLE void open(QObject* page, const QVariant& parameter) {
-        if (auto* shown = qobject_cast<PageBase*>(page)) shown->SetNavigationParameter(parameter);
-    }
-
-    // A viewer's model over a day of the archive whose picture is drawn here
-    // (a dusk sky over hills): 0 browsing, 1 choosing for the lock screen,
-    // 2 with nothing to show. Nothing is fetched; the page lets it go.
-    Q_INVOKABLE QObject* pictureViewer(int mode) {
-        nlohmann::ordered_json entry;
-        entry["startdate"] = "20240315";
-        entry["fullstartdate"] = "202403150700";
-        entry["enddate"] = "20240316";
-        entry["url"] = "/th?id=OHR.DuskHills_EN-US0000000000_1920x1080.jpg&pid=hp";
-        entry["urlbase"] = "/th?id=OHR.DuskHills_EN-US0000000000";
-        entry["copyright"] = "Evening over the hills of a quiet valley (\u00a9 A Photographer/Somewhere)";
-        entry["copyrightlink"] = "https://www.bing.com/search?q=rolling+hills";
-        entry["title"] = "Rolling hills at dusk";
-        entry["wp"] = true;
-        entry["hsh"] = "0123456789abcdef0123456789abcdef";
-        auto picture = std::make_shared<Imaging::Pictures::BingPicture>(entry, QSizeF(1920, 1080));
-        picture->SetMarket(QStringLiteral("en-US"));
-        using ViewModels::PicturePreviewViewType;
-        auto* vm = new ViewModels::PictureViewModel(
-            nullptr, picture, mode == 1 ? PicturePreviewViewType::BrowsableAndChoose : PicturePreviewViewType::Browsable,
-            mode == 1 ? Data::Enums::PersonalizationTarget::Lockscreen : Data::Enums::PersonalizationTarget::None);
-        if (mode != 2) vm->SetImage(DrawnPicture());
-        return vm;
-    }
-
     // A picture file for a scene that shows one: the drawn dusk sky over
     // hills, written once into the run's home.
     static QUrl PictureFile() {
@@ -142,18 +119,9 @@ public:
         return QUrl::fromLocalFile(path);
     }
 
-    Q_INVOKABLE void openChooser(QObject* page, int pictureType, int target) {
+    Q_INVOKABLE void navigate(const QString& pageType, const QVariant& parameter, int level) {
         ++pending_;
-        QPointer<QObject> shown(page);
-        Core::Threading::FireAndForget(
-            OpenChooser(shown, static_cast<Data::Pictures::PictureType>(pictureType),
-                        static_cast<Data::Enums::PersonalizationTarget>(target)),
-            Core::Enums::ExceptionCode::ABV001, QStringLiteral("Screenshot"), [this] { --pending_; });
-    }
-
-    Q_INVOKABLE void navigate(const QString& pageType, const QVariant& parameter, bool subPage) {
-        ++pending_;
-        toOpen_.push_back({pageType, parameter, subPage});
+        toOpen_.push_back({pageType, parameter, static_cast<Services::NavigationLevel>(level)});
         if (!opening_.isActive()) {
             opened_.clear();
             opening_.setInterval(20);
@@ -162,8 +130,34 @@ public:
         }
     }
 
+    Q_INVOKABLE void click(const QString& objectName, const QString& until) {
+        ++pending_;
+        clicks_.push_back({objectName, until, false});
+        if (!clicking_.isActive()) {
+            clicking_.setInterval(50);
+            connect(&clicking_, &QTimer::timeout, this, &Screenshot::ClickNext, Qt::UniqueConnection);
+            clicking_.start();
+        }
+    }
+
+    // Once the shell's first page is in, as a link reaches a running window.
+    Q_INVOKABLE void openLink(const QString& address) {
+        ++pending_;
+        auto* timer = new QTimer(this);
+        timer->setInterval(50);
+        connect(timer, &QTimer::timeout, this, [this, timer, address] {
+            auto* navigation = App::NavigationService();
+            if (!navigation || !ShownPage()) return;
+            timer->deleteLater();
+            navigation->ExecuteProtocolAction(QUrl(address));
+            --pending_;
+        });
+        timer->start();
+        links_.push_back(timer);
+    }
+
     // Nothing the scene started is still on its way.
-    bool Idle() const { return pending_ == 0 && !opening_.isActive(); }
+    bool Idle() const { return pending_ == 0 && !opening_.isActive() && !clicking_.isActive(); }
 
     // The pages the scene asked for are shown (the last one on top).
     Q_INVOKABLE bool pagesIn() const { return !opening_.isActive(); }
@@ -171,8 +165,16 @@ public:
     // Pages a scene asked for and never got are not the next scene's.
     void ForgetPages() {
         opening_.stop();
-        pending_ -= static_cast<int>(toOpen_.size());
+        clicking_.stop();
+        pending_ -= static_cast<int>(toOpen_.size() + clicks_.size());
+        for (const QPointer<QTimer>& link : links_)
+            if (link) {
+                delete link;
+                --pending_;
+            }
+        links_.clear();
         toOpen_.clear();
+        clicks_.clear();
         opened_.clear();
     }
 
@@ -182,14 +184,8 @@ public:
         QTimer::singleShot(0, this, [=, this] { Show(title, message, primary, secondary, close); });
     }
 
-    Q_INVOKABLE void showFeedback() {
-        QTimer::singleShot(0, this, [this] {
-            auto dialog = std::make_shared<Dialogs::FeedbackDialog>();
-            Core::Threading::FireAndForget(Drop(Dialogs::ContentDialogEx::EnqueueAndShowIfAsync(dialog)),
-                                           Core::Enums::ExceptionCode::ABV001, QStringLiteral("Screenshot"));
-        });
-    }
-    Q_INVOKABLE void showTroubleshooting() {
+    // The health checks' answers for the troubleshooting dialog, whoever opens it.
+    Q_INVOKABLE void answerHealthChecks() {
         using Core::Health::HealthEngine;
         using Core::Health::HealthState;
         using Result = Core::HealthStateCheckResult;
@@ -204,31 +200,25 @@ public:
         HealthEngine::ValidateFileSystemAccessAction = []() -> QCoro::Task<Result> {
             co_return Result{HealthState::NotApplicable, std::nullopt};
         };
-        QTimer::singleShot(0, this, [] { Dialogs::TroubleshootingDialog::Open(); });
     }
 
 private:
-    static QCoro::Task<> OpenChooser(QPointer<QObject> page, Data::Pictures::PictureType type,
-                                     Data::Enums::PersonalizationTarget target) {
-        using ViewModels::PicturePreviewViewType;
-        auto create = ViewModels::PictureViewModel::CreatePictureViewModelAsync(
-            type, nullptr, PicturePreviewViewType::BrowsableAndChoose, target);
-        auto* vm = co_await std::move(create);
-        auto* shown = qobject_cast<PageBase*>(page.data());
-        if (!shown) {
-            vm->DisposeAndRelease();
-            co_return;
-        }
-        shown->SetNavigationParameter(QVariant::fromValue<QObject*>(vm));
+    // The page on top: one over the shell where there is one, else the shell's.
+    static PageBase* ShownPage() {
+        auto* root = dynamic_cast<RootFrame*>(WindowContent::Current());
+        auto* navigation = root ? root->Navigation() : nullptr;
+        if (!navigation) return nullptr;
+        if (auto* over = navigation->OverlayFrame(); over && over->HasPage() && over->CurrentPage())
+            return over->CurrentPage();
+        return navigation->ContentFrame() ? navigation->ContentFrame()->CurrentPage() : nullptr;
     }
 
     // The next page asked for, once the one before it is in (the shell's own
     // first page first, or it would cover the scene's).
     void OpenNext() {
         auto* root = dynamic_cast<RootFrame*>(WindowContent::Current());
-        auto* frame = root && root->Navigation() ? root->Navigation()->ContentFrame() : nullptr;
-        auto* shown = frame ? frame->CurrentPage() : nullptr;
-        if (!shown || (!opened_.isEmpty() && shown->pageType() != opened_)) return;
+        auto* shown = ShownPage();
+        if (!root || !shown || (!opened_.isEmpty() && shown->pageType() != opened_)) return;
         if (toOpen_.empty()) {
             opening_.stop();
             return;
@@ -236,8 +226,55 @@ private:
         const PageRequest next = toOpen_.front();
         toOpen_.erase(toOpen_.begin());
         opened_ = next.type;
-        root->Navigate(next.type, next.parameter,
-                       next.subPage ? Services::NavigationLevel::SubPage : Services::NavigationLevel::Page);
+        root->Navigate(next.type, next.parameter, next.level);
+        --pending_;
+    }
+
+    // The shown, enabled item of that name under the item (a page's own rows
+    // first), or null.
+    static QQuickItem* FindShown(QQuickItem* item, const QString& name) {
+        if (!item || !item->isVisible()) return nullptr;
+        if (item->objectName() == name && item->isEnabled()) return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = FindShown(child, name)) return found;
+        return nullptr;
+    }
+
+    // What a click waits for has come: that page on top, a dialog of the
+    // queue, or any popup over the window.
+    static bool Arrived(const QString& until) {
+        if (until == QLatin1String("dialog")) return Dialogs::DialogPresenter::Instance()->current() != nullptr;
+        if (until == QLatin1String("popup")) {
+            auto* root = dynamic_cast<RootFrame*>(WindowContent::Current());
+            QQuickItem* content = root && root->window() ? root->window()->contentItem() : nullptr;
+            for (QQuickItem* layer : content ? content->childItems() : QList<QQuickItem*>())
+                if (QLatin1String(layer->metaObject()->className()) == QLatin1String("QQuickOverlay"))
+                    for (QQuickItem* shown : layer->childItems())
+                        if (shown->isVisible()) return true;
+            return false;
+        }
+        auto* shown = ShownPage();
+        return shown && shown->pageType() == until;
+    }
+
+    // Clicks in the order asked, each once the pages are in and its item
+    // shows, the next once what the one before opened has come.
+    void ClickNext() {
+        if (opening_.isActive()) return;
+        if (clicks_.empty()) {
+            clicking_.stop();
+            return;
+        }
+        Click& next = clicks_.front();
+        if (!next.clicked) {
+            QQuickItem* target = FindShown(ShownPage(), next.name);
+            if (!target) return;
+            QMetaObject::invokeMethod(target, "clicked");
+            next.clicked = true;
+            return;
+        }
+        if (!Arrived(next.until)) return;
+        clicks_.erase(clicks_.begin());
         --pending_;
     }
 
@@ -250,11 +287,18 @@ private:
     struct PageRequest {
         QString type;
         QVariant parameter;
-        bool subPage = false;
+        Services::NavigationLevel level = Services::NavigationLevel::Page;
     };
     std::vector<PageRequest> toOpen_;
     QString opened_;
     QTimer opening_;
+    struct Click {
+        QString name, until;
+        bool clicked = false;
+    };
+    std::vector<Click> clicks_;
+    QTimer clicking_;
+    std::vector<QPointer<QTimer>> links_;
     std::array<Data::Pictures::PictureSourceOption, 2> freshSources_{};
 
     static QImage DrawnPicture() {
@@ -293,6 +337,33 @@ private:
     static QCoro::Task<> Drop(QCoro::Task<Dialogs::ContentDialogResult> shown) { co_await std::move(shown); }
 };
 
+// The window around a shell scene as the program composes it (App over its
+// window): the navigation service the pages' commands go through, and the
+// pickers over this window. Gone with the scene.
+class SceneComposition {
+public:
+    SceneComposition(QQmlEngine* engine, QQuickWindow* window) {
+        if (auto* root = dynamic_cast<RootFrame*>(WindowContent::Current())) {
+            navigation_ = std::make_unique<Services::NavigationService>(root, QString());
+            // The data are ready: the tool's own start-up ran before.
+            navigation_->SetIsDataReady(true);
+            App::SetNavigationService(navigation_.get());
+        }
+        pickers_ = std::make_shared<Services::QuickFilePickers>(engine, window);
+        Platform::Storage::FilePickers::SetHost(pickers_);
+    }
+    ~SceneComposition() {
+        if (App::NavigationService() == navigation_.get()) App::SetNavigationService(nullptr);
+        if (Platform::Storage::FilePickers::Host() == pickers_) Platform::Storage::FilePickers::SetHost(nullptr);
+    }
+    SceneComposition(const SceneComposition&) = delete;
+    SceneComposition& operator=(const SceneComposition&) = delete;
+
+private:
+    std::unique_ptr<Services::NavigationService> navigation_;
+    std::shared_ptr<Platform::Storage::IFilePickerHost> pickers_;
+};
+
 // Runs the event loop for a while: the scene's own start-up (a dialog's
 // opening, a splash) has no event to wait for from outside.
 void Settle(int ms) {
@@ -328,6 +399,7 @@ bool Render(const QFileInfo& scene, bool dark, QSize size, const QString& outDir
     if (engine.rootObjects().isEmpty()) return false;
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     if (!window) return false;
+    SceneComposition composition(&engine, window);
     Settle(100);
     SettleUntilIdle(screenshot);
     // A page's transition in the shell's stacks is over.
@@ -362,7 +434,9 @@ int main(int argc, char** argv) {
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
-    QDir().mkpath(home.path() + QStringLiteral("/Pictures"));
+    // Folders of one's own pictures, as the folder dialog lists them.
+    for (const char* folder : {"Pictures/Family", "Pictures/Holidays 2024", "Pictures/Screenshots"})
+        QDir().mkpath(home.path() + QLatin1Char('/') + QLatin1String(folder));
     for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
         qputenv(variable, (home.path() + QLatin1Char('/') + QString::fromLatin1(variable)).toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -373,9 +447,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The pages that sync on opening get the loopback archive's day and one
-    // Spotlight picture; anything else answers 404.
+    // Spotlight picture; anything else answers 404, the maker's server too.
     Brightmere::Test::HttpFixtureServer server;
-    qputenv("BRIGHTMERE_HOST_MAP", Brightmere::Test::PictureServiceHostMap(server.BaseUrl()));
+    qputenv("BRIGHTMERE_HOST_MAP", Brightmere::Test::PictureServiceHostMap(server.BaseUrl()) + ";https://maker.test=" +
+                                       server.BaseUrl().toUtf8());
+    // A build with a support server and a payment page: its pages as they
+    // show there (nothing is sent or bought).
+    Core::Updates::MakerServer::SetTestOverride(
+        Core::Updates::MakerServer::TestOverride{QStringLiteral("maker.test"), std::nullopt});
+    Services::WindowCapabilities::OverridePurchases(true);
+    ViewModels::DonationItem::PaymentPage = QStringLiteral("https://pay.test/maker");
     Imaging::Helpers::EnsureImagingLibrary();
     // The program's own imaging start-up: stored pictures load as their kinds.
     Imaging::Startup::Initialize();

@@ -474,6 +474,7 @@ PageBase {
                         RowLayout {
                             spacing: 8
                             PushButton {
+                                objectName: "chooseButton"
                                 text: Strings.get("TargetPage_Choose")
                                 enabled: !page.viewModel.isChooseLoading
                                 Accessible.name: text

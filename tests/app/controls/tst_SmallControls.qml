@@ -55,6 +55,7 @@ TestCase {
         }
     }
     Component { id: spyComponent; SignalSpy {} }
+    Component { id: iconAction; Action { text: "Save"; icon.name: "document-save-symbolic" } }
 
     function test_splitButtonMenuHoldsTheModelItemsOnly_data() {
         return [
@@ -128,6 +129,26 @@ TestCase {
         const menuTop = more.mapToItem(holder, 0, bar.overflowMenu.y).y
         const moreTop = more.mapToItem(holder, 0, 0).y
         verify(menuTop + bar.overflowMenu.height <= moreTop + 1)
+        bar.overflowMenu.close()
+    }
+
+    // The menu's icons are drawn in their item's text colour, on and off and
+    // under the pointer, so they read on a dark menu as its texts do.
+    function test_commandBarMenuIconsTakeTheirTextsColour() {
+        const holder = createTemporaryObject(barComponent, testCase)
+        const bar = holder.bar
+        bar.secondaryCommands = [iconAction.createObject(holder, { enabled: true }),
+                                 iconAction.createObject(holder, { enabled: false })]
+        mouseClick(findChild(bar, "PART_MoreButton"))
+        tryCompare(bar.overflowMenu, "opened", true)
+        for (let i = 0; i < bar.overflowMenu.count; ++i) {
+            const item = bar.overflowMenu.itemAt(i)
+            verify(Qt.colorEqual(item.icon.color, item.contentItem.color),
+                   "item " + i + ": icon " + item.icon.color + ", text " + item.contentItem.color)
+        }
+        const first = bar.overflowMenu.itemAt(0)
+        first.highlighted = true
+        verify(Qt.colorEqual(first.icon.color, first.contentItem.color), "highlighted: icon " + first.icon.color)
         bar.overflowMenu.close()
     }
 

@@ -1,8 +1,12 @@
 import QtQuick
 import Brightmere
-import Brightmere.Pages
+import Brightmere.Screenshots
 
-// The page as a new profile opens it.
-AppUpdatePage {
+// The update wizard over the shell, where an update's notification opens it.
+RootFrame {
     anchors.fill: parent
+    Component.onCompleted: {
+        DismissSplashScreen()
+        Screenshot.navigate("AppUpdatePage", undefined, NavigationLevel.Root)
+    }
 }

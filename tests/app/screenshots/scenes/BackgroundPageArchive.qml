@@ -9,6 +9,6 @@ RootFrame {
     Component.onCompleted: {
         Screenshot.storeSource(0, 1)
         DismissSplashScreen()
-        Screenshot.navigate("BackgroundPage", undefined, false)
+        Screenshot.navigate("BackgroundPage", undefined, NavigationLevel.Page)
     }
 }

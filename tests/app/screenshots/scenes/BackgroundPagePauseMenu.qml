@@ -11,7 +11,7 @@ RootFrame {
     Component.onCompleted: {
         Screenshot.storeSource(0, 3)
         DismissSplashScreen()
-        Screenshot.navigate("BackgroundPage", undefined, false)
+        Screenshot.navigate("BackgroundPage", undefined, NavigationLevel.Page)
     }
     // Once the page is in.
     Timer {

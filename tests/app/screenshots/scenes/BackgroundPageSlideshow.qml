@@ -8,6 +8,6 @@ RootFrame {
     Component.onCompleted: {
         Screenshot.storeSource(0, 3)
         DismissSplashScreen()
-        Screenshot.navigate("BackgroundPage", undefined, false)
+        Screenshot.navigate("BackgroundPage", undefined, NavigationLevel.Page)
     }
 }

@@ -9,7 +9,7 @@ RootFrame {
     anchors.fill: parent
     Component.onCompleted: {
         DismissSplashScreen()
-        Screenshot.navigate("BackgroundPage", undefined, false)
+        Screenshot.navigate("BackgroundPage", undefined, NavigationLevel.Page)
     }
     // Once the page is in.
     Timer {

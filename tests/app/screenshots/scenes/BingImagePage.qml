@@ -7,6 +7,6 @@ RootFrame {
     anchors.fill: parent
     Component.onCompleted: {
         DismissSplashScreen()
-        Screenshot.navigate("BingImagePage", undefined, false)
+        Screenshot.navigate("BingImagePage", undefined, NavigationLevel.Page)
     }
 }

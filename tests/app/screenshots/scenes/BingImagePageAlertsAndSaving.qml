@@ -9,7 +9,7 @@ RootFrame {
     anchors.fill: parent
     Component.onCompleted: {
         DismissSplashScreen()
-        Screenshot.navigate("BingImagePage", undefined, false)
+        Screenshot.navigate("BingImagePage", undefined, NavigationLevel.Page)
     }
     // Once the page is in, as a person would switch them on.
     Timer {

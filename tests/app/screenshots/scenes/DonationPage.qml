@@ -1,8 +1,12 @@
 import QtQuick
 import Brightmere
-import Brightmere.Pages
+import Brightmere.Screenshots
 
-// The page as a new profile opens it.
-DonationPage {
+// The page in the shell as a new profile opens it from the page list.
+RootFrame {
     anchors.fill: parent
+    Component.onCompleted: {
+        DismissSplashScreen()
+        Screenshot.navigate("DonationPage", undefined, NavigationLevel.Page)
+    }
 }

@@ -7,6 +7,6 @@ RootFrame {
     anchors.fill: parent
     Component.onCompleted: {
         DismissSplashScreen()
-        Screenshot.navigate("LockscreenPage", undefined, false)
+        Screenshot.navigate("LockscreenPage", undefined, NavigationLevel.Page)
     }
 }

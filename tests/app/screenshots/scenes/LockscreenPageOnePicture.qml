@@ -9,6 +9,6 @@ RootFrame {
     Component.onCompleted: {
         Screenshot.storeSource(2, 2)
         DismissSplashScreen()
-        Screenshot.navigate("LockscreenPage", undefined, false)
+        Screenshot.navigate("LockscreenPage", undefined, NavigationLevel.Page)
     }
 }

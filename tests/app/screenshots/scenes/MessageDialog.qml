@@ -5,7 +5,10 @@ import Brightmere.Screenshots
 // A message dialog with three buttons over the shell.
 RootFrame {
     anchors.fill: parent
-    Component.onCompleted: Screenshot.showMessage("Update available",
-        "A new version of Brightmere is ready to install. It brings a calmer slideshow and two new picture sources.\\r\\nInstall it now?",
-        "Install", "Not now", "Later")
+    Component.onCompleted: {
+        DismissSplashScreen()
+        Screenshot.showMessage("Update available",
+            "A new version of Brightmere is ready to install. It brings a calmer slideshow and two new picture sources.\\r\\nInstall it now?",
+            "Install", "Not now", "Later")
+    }
 }

@@ -1,8 +1,12 @@
 import QtQuick
 import Brightmere
-import Brightmere.Pages
+import Brightmere.Screenshots
 
-// The network page as a new profile opens it.
-NetworkPage {
+// The page in the shell as a new profile opens it from the page list.
+RootFrame {
     anchors.fill: parent
+    Component.onCompleted: {
+        DismissSplashScreen()
+        Screenshot.navigate("NetworkPage", undefined, NavigationLevel.Page)
+    }
 }

@@ -9,7 +9,7 @@ RootFrame {
     Component.onCompleted: {
         Screenshot.storeSource(0, 1)
         DismissSplashScreen()
-        Screenshot.navigate("BackgroundPage", undefined, false)
-        Screenshot.navigate("PictureOverlayPage", 0, true)
+        Screenshot.navigate("BackgroundPage", undefined, NavigationLevel.Page)
+        Screenshot.navigate("PictureOverlayPage", 0, NavigationLevel.SubPage)
     }
 }

@@ -1,11 +1,14 @@
 import QtQuick
 import Brightmere
-import Brightmere.Pages
 import Brightmere.Screenshots
 
-// The viewer over a day of the archive, browsing.
-PicturePage {
-    id: page
+// The viewer over the archive's picture of the day (synced from the loopback
+// archive), opened to browse from the daily-archive page as a person does.
+RootFrame {
     anchors.fill: parent
-    Component.onCompleted: Screenshot.open(page, Screenshot.pictureViewer(0))
+    Component.onCompleted: {
+        DismissSplashScreen()
+        Screenshot.navigate("BingImagePage", undefined, NavigationLevel.Page)
+        Screenshot.click("viewerLink", "PicturePage")
+    }
 }

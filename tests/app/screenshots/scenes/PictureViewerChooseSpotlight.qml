@@ -1,12 +1,15 @@
 import QtQuick
 import Brightmere
-import Brightmere.Pages
 import Brightmere.Screenshots
 
-// The viewer opened by the desktop page's "Choose" with Spotlight as its
-// source: Spotlight's picture, choose and cancel.
-PicturePage {
-    id: page
+// The viewer opened by the desktop page's "Choose" with one Spotlight picture
+// as its source: Spotlight's picture, choose and cancel.
+RootFrame {
     anchors.fill: parent
-    Component.onCompleted: Screenshot.openChooser(page, 1, 0)
+    Component.onCompleted: {
+        Screenshot.storeSource(0, 4)
+        DismissSplashScreen()
+        Screenshot.navigate("BackgroundPage", undefined, NavigationLevel.Page)
+        Screenshot.click("chooseButton", "PicturePage")
+    }
 }

@@ -7,6 +7,6 @@ RootFrame {
     anchors.fill: parent
     Component.onCompleted: {
         DismissSplashScreen()
-        Screenshot.navigate("WinSpotlightImagePage", undefined, false)
+        Screenshot.navigate("WinSpotlightImagePage", undefined, NavigationLevel.Page)
     }
 }
