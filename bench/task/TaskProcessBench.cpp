@@ -12,8 +12,6 @@
 // BRIGHTMERE_BENCH_TASK_PROGRAM runs another build's program instead.
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -27,6 +25,8 @@
 #include <unistd.h>
 #include <utility>
 #include <vector>
+
+#include "tests/support/VirtualDisplay.h"
 
 namespace {
 
@@ -173,40 +173,15 @@ void BM_TaskWithNoWork(benchmark::State& state) {
 }
 BENCHMARK(BM_TaskWithNoWork)->Iterations(9)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A private X server for the runs on a display; its name, or empty when
-// there is no Xvfb.
-class PrivateDisplay {
-public:
-    PrivateDisplay() {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (program.isEmpty()) return;
-        server_.start(program, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                QStringLiteral("2560x1440x24")});
-        QByteArray number;
-        while (!number.endsWith('\n') && server_.waitForReadyRead(10000)) number += server_.readAllStandardOutput();
-        if (!number.trimmed().isEmpty()) name_ = ":" + number.trimmed().toStdString();
-    }
-    ~PrivateDisplay() {
-        server_.terminate();
-        server_.waitForFinished(5000);
-    }
-    const std::string& Name() const { return name_; }
-
-private:
-    QProcess server_;
-    std::string name_;
-};
-
 // The slideshow task reads the display's size; the update check never does.
 void BM_TaskWithNoWorkOnADisplay(benchmark::State& state) {
-    static PrivateDisplay display;
-    if (display.Name().empty()) {
+    static Brightmere::Test::VirtualDisplay display(QStringLiteral("2560x1440x24"));
+    if (display.Name().isEmpty()) {
         state.SkipWithError("no Xvfb to stand in for the display");
         return;
     }
     MeasureFirstRuns(state, {{"slideshow", "SlideshowBackgroundTask"}, {"update", "CheckUpdatesBackgroundTask"}},
-                     display.Name());
+                     display.Name().toStdString());
 }
 BENCHMARK(BM_TaskWithNoWorkOnADisplay)->Iterations(9)->Unit(benchmark::kMillisecond)->UseRealTime();
 

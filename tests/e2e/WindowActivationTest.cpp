@@ -27,10 +27,10 @@
 #include "platform/AppData/ApplicationData.h"
 #include "platform/Notifications/TaskHostNotifier.h"
 #include "platform/Tasks/TaskHostProtocol.h"
-#include "tests/e2e/VirtualDisplay.h"
 #include "tests/platform/NotificationTestSupport.h"
 #include "tests/support/AppDataHome.h"
 #include "tests/support/PrivateBus.h"
+#include "tests/support/VirtualDisplay.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/tasks/TaskHostProcess.h"
 
@@ -369,7 +369,7 @@ TEST_F(WindowActivationTest, ActivateShowsTheWindowThatTheBusStartedHidden) {
         EXPECT_FALSE(shown()) << "the window showed before it was activated";
 
         c.activate();
-        EXPECT_TRUE(WaitUntil(shown, kStartMs)) << "no window of the program was mapped";
+        EXPECT_TRUE(WaitUntil(shown, kStartMs)) << "no window of the program was mapped; " << display.State();
         EndWindow();
     }
 }

@@ -1,7 +1,9 @@
 #include "tests/support/TempHome.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QStringList>
 #include <QThreadPool>
 #include <cstdlib>
 
@@ -16,6 +18,16 @@ namespace {
 constexpr const char* kVars[] = {
     "XDG_DATA_HOME", "XDG_CONFIG_HOME",          "XDG_CACHE_HOME",         "XDG_RUNTIME_DIR",
     "HOME",          "DBUS_SESSION_BUS_ADDRESS", "DBUS_SYSTEM_BUS_ADDRESS"};
+
+// How long the pool's work may still take once its test is through.
+constexpr int kPoolEndsMs = 30000;
+
+// A fault of the test that used the home; outside a gtest test (the QML
+// tests), a message in the log.
+void Fault(const QString& why) {
+    if (::testing::UnitTest::GetInstance()->current_test_info()) ADD_FAILURE() << why.toStdString();
+    else qCritical("%s", qPrintable(why));
+}
 } // namespace
 
 TempHome::TempHome() {
@@ -47,19 +59,24 @@ TempHome::~TempHome() {
     Quorvel::BrightmereApp::Platform::Analytics::AnalyticsClient::Stop();
     // So are the settings stores: the next use opens them in the home of that time.
     Quorvel::BrightmereApp::Platform::AppData::ApplicationData::CloseCurrent();
-    // Work still running on the pool may be about to write into this home (a
-    // folder it makes again on use): it ends first.
-    QThreadPool::globalInstance()->waitForDone(2000);
+    // Work on the pool reads this home's paths and stores: it ends before the
+    // home goes, however long it takes on a loaded machine.
+    if (!QThreadPool::globalInstance()->waitForDone(kPoolEndsMs))
+        Fault(QStringLiteral("work on the thread pool still ran %1 s after its test").arg(kPoolEndsMs / 1000));
     for (const auto& [name, value] : saved_) {
         if (value) setenv(name.c_str(), value->c_str(), 1);
         else unsetenv(name.c_str());
     }
-    // A writer that read this home's paths just before may still make one of
-    // its folders while the home is removed: what it made goes on a second pass.
+    // Nothing writes here once the test and its work are through: what the
+    // removal leaves was made by a writer that outlived them, and is named.
     const QString root = Root();
     dir_.remove();
     if (QFileInfo::exists(root)) {
-        QThreadPool::globalInstance()->waitForDone(2000);
+        QStringList left;
+        for (QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+             it.hasNext();)
+            left << QDir(root).relativeFilePath(it.next());
+        Fault(QStringLiteral("the test home was written to as it was removed: ") + left.join(QStringLiteral(", ")));
         QDir(root).removeRecursively();
     }
 }

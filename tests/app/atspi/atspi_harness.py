@@ -15,6 +15,8 @@ lists the reachable controls a screen reader could not tell apart.
 """
 import ctypes
 import os
+import random
+import select
 import shutil
 import signal
 import subprocess
@@ -26,15 +28,56 @@ ATSPI_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 TEST_BUS_CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support", "test-bus.conf")
 
 
-def _read_line_from(fd):
+# A display number spread over a wide range is seldom one another test's
+# server has just given up; a server on a number that is taken ends at once,
+# and another number is tried.
+DISPLAY_NUMBERS = (1000, 30000)
+DISPLAY_TRIES = 5
+# How long a server may take to listen, on a loaded machine.
+START_TIMEOUT = 30
+
+
+def _read_line_from(fd, timeout=START_TIMEOUT):
+    """The line a child writes to fd; empty when it ends (or is silent) first."""
     data = b""
+    deadline = time.monotonic() + timeout
     while not data.endswith(b"\n"):
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([fd], [], [], left)[0]:
+            break
         chunk = os.read(fd, 256)
         if not chunk:
             break
         data += chunk
     os.close(fd)
     return data.decode().strip()
+
+
+def _connects(display):
+    """Whether a client gets through to the X display."""
+    xcb = ctypes.CDLL("libxcb.so.1")
+    xcb.xcb_connect.restype = ctypes.c_void_p
+    xcb.xcb_connect.argtypes = [ctypes.c_char_p, ctypes.c_void_p]
+    xcb.xcb_connection_has_error.argtypes = [ctypes.c_void_p]
+    xcb.xcb_disconnect.argtypes = [ctypes.c_void_p]
+    connection = xcb.xcb_connect(display.encode(), None)
+    try:
+        return xcb.xcb_connection_has_error(connection) == 0
+    finally:
+        xcb.xcb_disconnect(connection)
+
+
+def _stop(process):
+    process.terminate()
+    try:
+        process.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def _ending(returncode):
+    return f"was ended by signal {-returncode}" if returncode < 0 else f"ended with status {returncode}"
 
 
 def _end_with_parent():
@@ -49,18 +92,15 @@ class Session:
 
     def __init__(self, screen="1280x800x24", own_session=True):
         self.processes = []
+        self.display = None  # its X server
+        self.program = None  # what launch() started
         self.screen = screen
         self.own_session = own_session
         self.home = tempfile.mkdtemp(prefix="brightmere-atspi-") if own_session else None
         self.env = dict(os.environ)
 
     def __enter__(self):
-        # The display.
-        r, w = os.pipe()
-        self._start(["Xvfb", "-displayfd", str(w), "-screen", "0", self.screen, "-nolisten", "tcp"],
-                    pass_fds=(w,))
-        os.close(w)
-        self.env["DISPLAY"] = ":" + _read_line_from(r)
+        self.env["DISPLAY"] = self._start_display()
         self.env.pop("WAYLAND_DISPLAY", None)
         if self.own_session:
             self._start_session()
@@ -69,6 +109,37 @@ class Session:
         # pyatspi reads where the buses are from the environment of this process.
         os.environ.update({k: self.env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "HOME")})
         return self
+
+    def _start_display(self):
+        """Starts the X server; its display, handed out once a client got
+        through and the server still runs after."""
+        for _ in range(DISPLAY_TRIES):
+            number = random.randint(*DISPLAY_NUMBERS)
+            r, w = os.pipe()
+            # Without a reset when its last client goes, the check leaves it as it was.
+            server = subprocess.Popen(["Xvfb", f":{number}", "-displayfd", str(w), "-screen", "0", self.screen,
+                                       "-nolisten", "tcp", "-noreset"], env=self.env, stdout=subprocess.DEVNULL,
+                                      pass_fds=(w,), preexec_fn=_end_with_parent)
+            os.close(w)
+            if _read_line_from(r) == str(number) and _connects(f":{number}") and server.poll() is None:
+                self.display = server
+                self.processes.append(server)
+                return f":{number}"
+            _stop(server)
+        raise RuntimeError(f"no X server could be started in {DISPLAY_TRIES} tries")
+
+    def display_state(self):
+        """Whether the display's server still runs, in words for an error."""
+        name = self.env.get("DISPLAY")
+        if self.display.poll() is None:
+            return f"its display {name} still runs"
+        return f"its display {name}'s server {_ending(self.display.returncode)}"
+
+    def ended(self):
+        """Why the launched program is gone, or None while it runs."""
+        if self.program is None or self.program.poll() is None:
+            return None
+        return f"the program {_ending(self.program.returncode)}; {self.display_state()}"
 
     def _start_session(self):
         # The home first: what the bus starts runs in it.
@@ -89,11 +160,7 @@ class Session:
 
     def __exit__(self, *exc):
         for p in reversed(self.processes):
-            p.terminate()
-            try:
-                p.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                p.kill()
+            _stop(p)
         if self.home:
             shutil.rmtree(self.home, ignore_errors=True)
 
@@ -107,21 +174,21 @@ class Session:
         application. kwargs go to subprocess.Popen (stderr=, say)."""
         env = dict(self.env, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         self.env, saved = env, self.env
-        program = self._start(argv, **kwargs)
+        program = self.program = self._start(argv, **kwargs)
         self.env = saved
         import pyatspi  # after the buses are known
 
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             if program.poll() is not None:
-                raise RuntimeError(f"{argv[0]} ended with status {program.returncode}")
+                raise RuntimeError(f"{argv[0]} {_ending(program.returncode)}; {self.display_state()}")
             desktop = pyatspi.Registry.getDesktop(0)
             for i in range(desktop.childCount):
                 app = desktop.getChildAtIndex(i)
                 if app is not None and app.name == app_name and app.childCount > 0:
                     return app
             time.sleep(0.2)
-        raise RuntimeError(f"no accessible application named {app_name} appeared")
+        raise RuntimeError(f"no accessible application named {app_name} appeared; {self.display_state()}")
 
 
 def run_check(program, faults_of, **session_options):

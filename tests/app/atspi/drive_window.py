@@ -104,7 +104,8 @@ def main():
                 said = run(app, line)
                 print(said or "ok", flush=True)
             except Exception as e:
-                print(f"fail: {e}", flush=True)
+                gone = session.ended()
+                print(f"fail: {e}" + (f" ({gone})" if gone else ""), flush=True)
     return 0
 
 
