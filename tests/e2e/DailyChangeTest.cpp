@@ -239,3 +239,36 @@ TEST_F(DailyChangeTest, TheFirstRunShowsTheDaysArchivePictureAndItsSaveButtonSav
     EXPECT_EQ(ReadBytes(saved[0]), ReadBytes(kept));
     EXPECT_TRUE(Failures().empty()) << Reports();
 }
+
+TEST_F(DailyChangeTest, AQualityKeyThatNamesNoFormatIsReadAsAutoAndTheDayStillChanges) {
+    // Another version's key, or a hand edit, written past the setter.
+    auto& roaming = Platform::AppData::ApplicationData::Current().RoamingSettings();
+    auto* bing = Data::Settings::BingSettingsContainer();
+    Data::Settings::GeneralSettingsContainer()->SetDisplaySize(QSizeF(1920, 1080));
+    Data::Settings::BackgroundSettingsContainer()->SetSelectedOption(PictureSourceOption::Bing);
+    const Platform::SettingsValue stored(QStringLiteral("8K"));
+    roaming.Set(QStringLiteral("BingSettings"), QStringLiteral("PictureQualityLevelKey"), stored);
+
+    QProcessEnvironment session = QProcessEnvironment::systemEnvironment();
+    session.remove(QStringLiteral("DISPLAY"));
+    session.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    const QDateTime started = QDateTime::currentDateTimeUtc().addSecs(-1);
+    host_.emplace(QStringLiteral(TASK_PROGRAM), session);
+    ASSERT_TRUE(host_->Serving());
+    auto* tasks = Data::Settings::TasksSettingsContainer();
+    ASSERT_TRUE(WaitUntil([&] { return EndedSince(tasks->BackgroundTaskPreInstalled(), started); }, kRunMs))
+        << "the first run never ended" << Reports();
+    ASSERT_TRUE(HostIdle(kRunMs));
+    EXPECT_EQ(EndReason(tasks->BackgroundTaskPreInstalled()), QStringLiteral("Succeeded")) << Reports();
+
+    // The picture of the size "auto" gives for the display, on the desktop.
+    const auto picture = bing->CurrentImage();
+    ASSERT_NE(picture, nullptr) << Reports();
+    EXPECT_TRUE(picture->FileName().contains(QLatin1String("_1920x1080."))) << picture->FileName().toStdString();
+    const QString shown = GnomeDesktop::ShownBackground();
+    ASSERT_TRUE(QFileInfo::exists(shown)) << "the desktop was handed nothing" << Reports();
+    EXPECT_EQ(Read(shown).width(), 1920);
+    EXPECT_TRUE(Failures().empty()) << Reports();
+    // The stored key is the user's to change: reading it changed nothing.
+    EXPECT_EQ(roaming.Lookup(QStringLiteral("BingSettings"), QStringLiteral("PictureQualityLevelKey")), stored);
+}
