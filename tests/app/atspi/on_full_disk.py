@@ -22,15 +22,17 @@ SLACK = 256 * 1024
 libc = ctypes.CDLL(None, use_errno=True)
 
 
-def fail(what):
-    errno = ctypes.get_errno()
-    sys.stderr.write(f"on_full_disk: {what}: {os.strerror(errno)}\n")
+def fail(what, why=None):
+    sys.stderr.write(f"on_full_disk: {what}: {why or os.strerror(ctypes.get_errno())}\n")
     sys.exit(CANNOT)
 
 
 def write_once(path, text):
-    with open(path, "w") as f:
-        f.write(text)
+    try:
+        with open(path, "w") as f:
+            f.write(text)
+    except OSError as e:  # a system that lets no user map itself
+        fail(f"{path} cannot be written", e.strerror)
 
 
 def main():
