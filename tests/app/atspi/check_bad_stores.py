@@ -24,7 +24,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_harness import Session, check_expectations, click, find, showing, walk  # noqa: E402
+from atspi_harness import Session, check_expectations, click, find, name_and_role, showing, walk  # noqa: E402
 
 NOT_SAVED = "Your settings cannot be saved"
 RESET = "Your settings were reset"
@@ -216,9 +216,14 @@ def seed(program):
     return kept
 
 
+def shown_of_role(app, role):
+    """The shown accessibles of that role (a node that goes under the walk is passed over)."""
+    return [a for a in walk(app) if (name_and_role(a) or (None, None))[1] == role and showing(a)]
+
+
 def pages(app):
     """The names of the pages the pane lists."""
-    return sorted({a.name for a in walk(app) if a.getRoleName() == "list item" and a.name and showing(a)})
+    return sorted({name for name, _ in filter(None, map(name_and_role, shown_of_role(app, "list item"))) if name})
 
 
 def refuse_every_switch(app, window):
@@ -234,14 +239,15 @@ def refuse_every_switch(app, window):
         except LookupError:
             continue  # a page that went with the one before
         time.sleep(1.5)
-        for switch in [a for a in walk(app) if a.getRoleName() == "check box" and showing(a)]:
+        for switch in shown_of_role(app, "check box"):
+            named = name_and_role(switch)
             try:
                 click(switch)
             except Exception:
                 continue  # a switch that left with its page
             time.sleep(0.3)
             if window.poll() is not None:
-                return faults + [f"ended with status {window.returncode} at {switch.name!r} on {page!r}"]
+                return faults + [f"ended with status {window.returncode} at {named!r} on {page!r}"]
     return faults
 
 
@@ -266,7 +272,8 @@ def run_case(program, seeded, name, prepare, kept, message, log_check=None):
                     find(app, "label", title)
                 except LookupError:
                     faults.append(f"does not say {title!r}")
-                if reason and not any(reason in (a.name or "") and showing(a) for a in walk(app)):
+                said = (name for name, _ in filter(None, map(name_and_role, walk(app))))
+                if reason and not any(reason in (name or "") for name in said):
                     faults.append(f"does not say why: {reason!r}")
                 if title == NOT_SAVED and not faults:
                     faults += refuse_every_switch(app, window)
