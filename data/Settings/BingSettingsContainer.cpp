@@ -1,6 +1,7 @@
 #include "data/Settings/BingSettingsContainer.h"
 
 #include "data/Pictures/PictureLoader.h"
+#include "platform/Exception.h"
 
 namespace Quorvel::BrightmereApp::Data::Containers {
 
@@ -9,7 +10,20 @@ namespace {
 const RoamingSetting<Pictures::BingRegionalSource> RegionalSourceSetting{QStringLiteral("RegionalDailyImagesSource"),
                                                                          Pictures::BingRegionalSource::Auto,
                                                                          QStringLiteral("RegionalDailyImageSource")};
-const RoamingSetting<QString> PictureQualitySetting{QStringLiteral("PictureQualityLevelKey"), QStringLiteral("auto")};
+// A stored key that names no format (another version's, a hand edit) cannot
+// be read: every step that sizes the archive's pictures would fail on it.
+QString QualityKeyFromText(const QString& key) {
+    // Without the imaging start-up there is no format table to tell.
+    if (!Pictures::PictureLoader::GetFormatAction) return key;
+    try {
+        Pictures::PictureLoader::GetFormat(key);
+    } catch (const Platform::InvalidOperationException& e) {
+        throw Platform::FormatException(e.Message());
+    }
+    return key;
+}
+const RoamingSetting<QString> PictureQualitySetting{QStringLiteral("PictureQualityLevelKey"), QStringLiteral("auto"),
+                                                    {}, nullptr, QualityKeyFromText};
 } // namespace
 
 BingSettingsContainer::BingSettingsContainer(QString containerName)

@@ -68,20 +68,27 @@ bool SettingsContainerBase::IsEmptyForWrite(const SettingsValue& value, bool tri
 
 void SettingsContainerBase::SetValue(Target target, const QString& key, const SettingsValue& value, bool trim) const {
     auto& data = ApplicationData::Current();
-    Platform::AppData::SettingsStore& store = target == Target::Roaming ? data.RoamingSettings() : data.LocalSettings();
-    // The window goes on with what it could read, and says once that changes are not kept.
-    const auto refused = [&](const Platform::Exception& e) {
-        if (!data.TakeRefusedWrite(store, e)) throw;
-    };
-    try {
+    UnlessRefused(target == Target::Roaming ? data.RoamingSettings() : data.LocalSettings(), [&] {
         auto container = GetApplicationDataContainer(target);
         if (IsEmptyForWrite(value, trim)) container.Remove(key);
         else container.Set(key, value);
+    });
+}
+
+bool SettingsContainerBase::UnlessRefused(Platform::AppData::SettingsStore& store, const std::function<void()>& write) {
+    // The window goes on with what it could read, and says once that changes are not kept.
+    const auto refused = [&](const Platform::Exception& e) {
+        if (!ApplicationData::Current().TakeRefusedWrite(store, e)) throw;
+    };
+    try {
+        write();
+        return true;
     } catch (const Platform::IOException& e) {
         refused(e);
     } catch (const Platform::Sqlite::SqliteException& e) {
         refused(e);
     }
+    return false;
 }
 
 std::optional<SettingsValue> SettingsContainerBase::ReadPresent(Target target, const QString& key,
@@ -164,7 +171,8 @@ bool SettingsContainerBase::MoveRoamingValues(bool roam, const std::vector<Roami
 
     std::exception_ptr removalFailure;
     if (roaming) {
-        data.LocalSettings().Transact(writeInto);
+        // A refused first half moves nothing: the roaming part stays whole and in use.
+        if (!UnlessRefused(data.LocalSettings(), [&] { data.LocalSettings().Transact(writeInto); })) return false;
         try {
             data.RoamingSettings().Transact([&](SettingsBatch& batch) {
                 removeFrom(batch);
@@ -174,10 +182,13 @@ bool SettingsContainerBase::MoveRoamingValues(bool roam, const std::vector<Roami
             removalFailure = std::current_exception(); // the roaming part is whole and still in use
         }
     } else {
-        data.RoamingSettings().Transact([&](SettingsBatch& batch) {
-            writeInto(batch);
-            batch.Set(containerName_, kRoamingState, SettingsValue(true));
+        const bool moved = UnlessRefused(data.RoamingSettings(), [&] {
+            data.RoamingSettings().Transact([&](SettingsBatch& batch) {
+                writeInto(batch);
+                batch.Set(containerName_, kRoamingState, SettingsValue(true));
+            });
         });
+        if (!moved) return false;
         try {
             data.LocalSettings().Transact(removeFrom);
         } catch (...) {

@@ -102,6 +102,10 @@ public:
     // when `trim`), deletes the key; anything else is stored.
     void SetValue(Target target, const QString& key, const Platform::SettingsValue& value, bool trim) const;
 
+    // Runs `write` on `store`; false when the store refused it and the window
+    // goes on (see ApplicationData::TakeRefusedWrite); any other failure throws.
+    static bool UnlessRefused(Platform::AppData::SettingsStore& store, const std::function<void()>& write);
+
     // True when that write would delete the key instead of storing it.
     static bool IsEmptyForWrite(const Platform::SettingsValue& value, bool trim);
 

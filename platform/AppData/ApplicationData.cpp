@@ -169,7 +169,7 @@ void ApplicationData::ReportUnwritable(SettingsStore& store, const QString& why)
 
 bool ApplicationData::TakeRefusedWrite(SettingsStore& store, const Exception& why) {
     if (!goOnWithoutWritableStores) return false;
-    ReportUnwritable(store, store.WhyReadOnly().value_or(why.Message()));
+    ReportUnwritable(store, store.WhyNotWritten(why));
     return true;
 }
 

@@ -5,9 +5,12 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "platform/AppData/internal/ValueCodec.h"
@@ -93,6 +96,13 @@ bool IsBusy(const SqliteException& e) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+// The file or its disk takes no more writes: nothing another try now would mend.
+bool IsRefusal(const SqliteException& e) {
+    const int primary = e.ResultCode() & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_READONLY || primary == SQLITE_IOERR ||
+           primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
 bool IsDamage(const SqliteException& e) {
     const int primary = e.ResultCode() & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
@@ -103,6 +113,27 @@ bool InReadOnlyFolder(const SqliteException& e, const QString& path) {
     const int primary = e.ResultCode() & 0xff;
     if (primary != SQLITE_READONLY && primary != SQLITE_CANTOPEN) return false;
     return ::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK) != 0;
+}
+
+// SQLite opens a file it may only read for reading, without a word: the first
+// write would fail. Told apart at the open, as a folder that cannot be written is.
+const QString kFileReadOnly = QStringLiteral("the file can only be read");
+
+bool IsReadOnlyFile(const SqliteException& e) {
+    return (e.ResultCode() & 0xff) == SQLITE_READONLY && e.Message() == kFileReadOnly;
+}
+
+bool IsImmutable(const QString& path) {
+    const Storage::FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    int flags = 0;
+    return fd.IsOpen() && ::ioctl(fd.Get(), FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_IMMUTABLE_FL) != 0;
+}
+
+// No room left for the journal: SQLite says "full" of a write, but only "I/O
+// error" of the shared-memory file it could not make.
+bool NoRoomIn(const QString& folder) {
+    struct statvfs fs {};
+    return ::statvfs(QFile::encodeName(folder).constData(), &fs) == 0 && fs.f_bavail == 0;
 }
 
 struct FileId {
@@ -167,6 +198,7 @@ void SettingsStore::OpenFresh() {
     c_.reset();
     known_.clear();
     auto c = std::make_unique<Connection>(path_);
+    if (sqlite3_db_readonly(c->db.Handle(), "main") == 1) throw SqliteException(kFileReadOnly, SQLITE_READONLY);
     int format = FormatOf(c->db);
     if (format > kFormat)
         throw SqliteException(QStringLiteral("format %1 of a newer release").arg(format), SQLITE_NOTADB);
@@ -211,7 +243,10 @@ QString SettingsStore::WhyNotOpened(const SqliteException& e) const {
     if (InReadOnlyFolder(e, path_)) return QStringLiteral("its folder is read-only");
     if (QFileInfo(path_).isDir()) return QStringLiteral("it is a folder, not a file");
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return QStringLiteral("another program holds it locked");
-    if (primary == SQLITE_FULL) return QStringLiteral("the disk is full");
+    if (primary == SQLITE_FULL || NoRoomIn(QFileInfo(path_).absolutePath())) return QStringLiteral("the disk is full");
+    if (IsReadOnlyFile(e))
+        return IsImmutable(path_) ? QStringLiteral("the file is marked immutable")
+                                  : QStringLiteral("the file is read-only");
     if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_CANTOPEN)
         return QStringLiteral("the file cannot be written (%1)").arg(e.Message());
     return e.Message();
@@ -273,8 +308,10 @@ void SettingsStore::Open() {
         OpenFresh();
         return;
     } catch (const SqliteException& e) {
-        if (InReadOnlyFolder(e, path_) || (standIn_ && !IsDamage(e))) {
-            OpenUnwritable(WhyNotOpened(e), InReadOnlyFolder(e, path_) || !IsBusy(e));
+        // What no process may write is read as it stands by every process.
+        const bool nobodyWrites = InReadOnlyFolder(e, path_) || IsReadOnlyFile(e);
+        if (nobodyWrites || (standIn_ && !IsDamage(e))) {
+            OpenUnwritable(WhyNotOpened(e), nobodyWrites || !IsBusy(e));
             return;
         }
         if (!IsDamage(e)) throw;
@@ -441,11 +478,18 @@ void SettingsStore::CreateContainer(const QString& container) {
             return;
         }
     }
-    Write([&] {
-        auto& s = *c_->addContainer;
-        Use u(s);
-        s.Bind(1, container).Run();
-    });
+    try {
+        Write([&] {
+            auto& s = *c_->addContainer;
+            Use u(s);
+            s.Bind(1, container).Run();
+        });
+    } catch (const SqliteException& e) {
+        // A disk that filled up, a file made read-only meanwhile: the read
+        // that opened the container goes on, as on a read-only store.
+        if (!IsRefusal(e)) throw;
+        return;
+    }
     known_.insert(container);
 }
 
@@ -458,6 +502,12 @@ std::optional<QString> SettingsStore::WhyReadOnly() {
     std::lock_guard lock(mutex_);
     if (!readOnly_) return std::nullopt;
     return unwritable_;
+}
+
+QString SettingsStore::WhyNotWritten(const Exception& e) {
+    if (auto why = WhyReadOnly()) return *why;
+    if (const auto* sqlite = dynamic_cast<const SqliteException*>(&e)) return WhyNotOpened(*sqlite);
+    return e.Message();
 }
 
 bool SettingsStore::HasContainer(const QString& container) {

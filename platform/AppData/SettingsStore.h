@@ -10,6 +10,10 @@
 
 #include "platform/SettingsValue.h"
 
+namespace Quorvel::BrightmereApp::Platform {
+class Exception;
+}
+
 namespace Quorvel::BrightmereApp::Platform::Sqlite {
 class Database;
 class SqliteException;
@@ -41,7 +45,8 @@ public:
     // Opens (or creates) the database at `path`. A file that is damaged or is
     // no settings database (another program's) is moved aside under a new
     // name, reported through `report`, and a fresh database takes its place.
-    // In a folder that cannot be written the store is read as it stands and
+    // In a folder that cannot be written, or from a file that can only be
+    // read (its mode, an immutable mark), the store is read as it stands and
     // every write fails with an IOException. With `standIn`, so does a store
     // that cannot be opened for any other reason (a folder in its place, a
     // lock held by another program, a full disk, a damaged file that cannot
@@ -55,11 +60,13 @@ public:
     SettingsStore& operator=(const SettingsStore&) = delete;
 
     const QString& Path() const { return path_; }
-    // True when the store's folder cannot be written and every write fails.
+    // True when the store's folder or file cannot be written and every write fails.
     bool IsReadOnly();
     // Why every write fails, in words ("its folder is read-only"); none
     // while the store can be written.
     std::optional<QString> WhyReadOnly();
+    // Why a write failed with `e`, in the same words ("the disk is full").
+    QString WhyNotWritten(const Exception& e);
 
     // None when the key is missing; a present value may itself be none.
     std::optional<SettingsValue> Lookup(const QString& container, const QString& key);

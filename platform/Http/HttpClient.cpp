@@ -273,9 +273,34 @@ private:
         finished_ = true;
         if (!error_ && reply_ && reply_->error() != QNetworkReply::NoError &&
             !(headers_ && IsAnswerStatusError(reply_->error(), int(message_.StatusCode))))
-            error_ = std::make_exception_ptr(HttpTransportException(reply_->errorString(), CodeOf(reply_->error())));
+            error_ = std::make_exception_ptr(HttpTransportException(WhyFailed(), CodeOf(reply_->error())));
+        // A server that closes the connection early may leave Qt no error at all.
+        if (!error_ && reply_ && IsShort())
+            error_ = std::make_exception_ptr(HttpTransportException(WhyFailed(), ErrorCodes::ConnectionAborted));
         if (error_) body_.clear();
         Notify();
+    }
+
+    // Qt's words for a transfer closed short ("Connection closed") do not say
+    // that what came is only part of the answer.
+    // Less of the body came than its announced length (a HEAD answer, a 204
+    // or a 304 announce what they do not carry).
+    bool IsShort() const {
+        const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
+        const int status = int(message_.StatusCode);
+        return length.isValid() && body_.size() < length.toLongLong() &&
+               reply_->operation() != QNetworkAccessManager::HeadOperation && status != 204 && status != 304;
+    }
+
+    QString WhyFailed() const {
+        const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
+        if ((reply_->error() == QNetworkReply::RemoteHostClosedError || reply_->error() == QNetworkReply::NoError) &&
+            IsShort())
+            return QStringLiteral("The download is incomplete: the server closed the connection after %1 of the %2 "
+                                  "bytes it announced")
+                .arg(body_.size())
+                .arg(length.toLongLong());
+        return reply_->errorString();
     }
 
     void FailTooLarge() {

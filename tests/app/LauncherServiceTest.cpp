@@ -6,8 +6,10 @@
 #include "data/Settings.h"
 #include "data/Settings/SettingsEvents.h"
 #include "imaging/helpers/PictureProviderSettingsHelper.h"
+#include "imaging/pictures/PictureLoader.h"
 #include "imaging/providers/WinSpotlightPictureProvider.h"
 #include "tests/app/ShellFakes.h"
+#include "tests/imaging/PictureKindsSupport.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/AppDataHome.h"
 #include "tests/support/GatedDelay.h"
@@ -252,6 +254,50 @@ TEST_F(LauncherServiceTest, ADataChangeIsARoamingSyncOrABackgroundMarkerThatIsCl
     QCoro::waitFor(LauncherService::RoamingDataChangedAsync(nullptr, nullptr));
     EXPECT_TRUE(log_.isEmpty());
     EXPECT_EQ(general->DataFromBackground(), QStringLiteral("RefreshPreview"));
+}
+
+QStringList g_qualityWarnings;
+
+void KeepQualityWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && QLatin1String(context.category) == QLatin1String("brightmere.data.settings") &&
+        message.contains(QLatin1String("PictureQualityLevelKey")))
+        g_qualityWarnings << message;
+}
+
+TEST_F(LauncherServiceTest, AQualityKeyNamingNoFormatIsReadAsAutoAndTheStepsAfterTheStartRun) {
+    // The real format table, as the window's imaging start-up installs it.
+    KeptPictureFactories kept;
+    Imaging::Pictures::PictureLoader::InstallDataLoaderFactories();
+    auto* bing = Settings::BingSettingsContainer();
+    auto& roaming = Platform::AppData::ApplicationData::Current().RoamingSettings();
+    Settings::GeneralSettingsContainer()->SetHasDynamicDisplayManagement(false);
+    Settings::GeneralSettingsContainer()->SetDisplaySize(uiDisplay_);
+    StoreSizesFor(uiDisplay_);
+    g_qualityWarnings.clear();
+    const auto previous = qInstallMessageHandler(&KeepQualityWarnings);
+    for (const QString& key : {QStringLiteral("8K"), QStringLiteral("uhd"), QStringLiteral("1920x1080 ")}) {
+        SCOPED_TRACE(key.toStdString());
+        log_.clear();
+        // Another version's key, written past the setter.
+        roaming.Set(QStringLiteral("BingSettings"), QStringLiteral("PictureQualityLevelKey"), Platform::SettingsValue(key));
+        ASSERT_EQ(bing->PictureQualityLevelKey(), QStringLiteral("auto"));
+        const auto resolution = LauncherService::UpdateDisplayResolutionIfRequired();
+        QCoro::waitFor(LauncherService::DataMigrationComplete(Migration(false), resolution));
+        ASSERT_TRUE(WaitUntil([&] { return log_.contains(QStringLiteral("InitializeAllTasks 0")); }))
+            << log_.join(u' ').toStdString();
+        EXPECT_EQ(log_, (QStringList{"DisplaySizeFromUI", "Migrate", "UpdateAppLocalCache", "InitializeAllTasks 0"}));
+        // Reading changed nothing stored.
+        EXPECT_EQ(roaming.Lookup(QStringLiteral("BingSettings"), QStringLiteral("PictureQualityLevelKey")),
+                  Platform::SettingsValue(key));
+    }
+    qInstallMessageHandler(previous);
+    // Said once, naming what was stored.
+    ASSERT_EQ(g_qualityWarnings.size(), 1) << g_qualityWarnings.join(u'\n').toStdString();
+    EXPECT_TRUE(g_qualityWarnings.first().contains(QLatin1String("8K")));
+
+    // The user's own choice replaces it.
+    bing->SetPictureQualityLevelKey(QStringLiteral("UHD"));
+    EXPECT_EQ(bing->PictureQualityLevelKey(), QStringLiteral("UHD"));
 }
 
 } // namespace

@@ -121,6 +121,22 @@ protected:
         ServeSpotlight();
     }
 
+    // The session starts its task host on a profile that never ran: no
+    // display, so the stored display size holds. Back once the first run and
+    // its process have ended.
+    void RunTheFirstRun() {
+        QProcessEnvironment session = QProcessEnvironment::systemEnvironment();
+        session.remove(QStringLiteral("DISPLAY"));
+        session.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        const QDateTime started = QDateTime::currentDateTimeUtc().addSecs(-1);
+        host_.emplace(QStringLiteral(TASK_PROGRAM), session);
+        ASSERT_TRUE(host_->Serving());
+        auto* tasks = Data::Settings::TasksSettingsContainer();
+        ASSERT_TRUE(WaitUntil([&] { return EndedSince(tasks->BackgroundTaskPreInstalled(), started); }, kRunMs))
+            << "the first run never ended" << Reports();
+        ASSERT_TRUE(HostIdle(kRunMs)) << "the first run's process never ended";
+    }
+
     // One placement item whose landscape asset is served.
     void ServeSpotlight() {
         const QString made = Home().MakeDir(QStringLiteral("made")) + QStringLiteral("/spotlight.jpg");
@@ -144,18 +160,8 @@ TEST_F(DailyChangeTest, TheFirstRunShowsTheDaysArchivePictureAndItsSaveButtonSav
     bing->SetIsThrowAlertWhenNewImageAvailableEnabled(true);
     spotlight->SetIsThrowAlertWhenNewImageAvailableEnabled(true);
 
-    // The session starts its task host on a profile that never ran: no
-    // display, so the stored display size holds.
-    QProcessEnvironment session = QProcessEnvironment::systemEnvironment();
-    session.remove(QStringLiteral("DISPLAY"));
-    session.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    const QDateTime started = QDateTime::currentDateTimeUtc().addSecs(-1);
-    host_.emplace(QStringLiteral(TASK_PROGRAM), session);
-    ASSERT_TRUE(host_->Serving());
+    ASSERT_NO_FATAL_FAILURE(RunTheFirstRun());
     auto* tasks = Data::Settings::TasksSettingsContainer();
-    ASSERT_TRUE(WaitUntil([&] { return EndedSince(tasks->BackgroundTaskPreInstalled(), started); }, kRunMs))
-        << "the first run never ended" << Reports();
-    ASSERT_TRUE(HostIdle(kRunMs)) << "the first run's process never ended";
     const auto preInstalled = tasks->BackgroundTaskPreInstalled();
     EXPECT_EQ(EndReason(preInstalled), QStringLiteral("Succeeded")) << Reports();
     EXPECT_TRUE(preInstalled->at(QStringLiteral("LastRunSucceeded")).toBool());
@@ -239,3 +245,67 @@ TEST_F(DailyChangeTest, TheFirstRunShowsTheDaysArchivePictureAndItsSaveButtonSav
     EXPECT_EQ(ReadBytes(saved[0]), ReadBytes(kept));
     EXPECT_TRUE(Failures().empty()) << Reports();
 }
+
+TEST_F(DailyChangeTest, AQualityKeyThatNamesNoFormatIsReadAsAutoAndTheDayStillChanges) {
+    // Another version's key, or a hand edit, written past the setter.
+    auto& roaming = Platform::AppData::ApplicationData::Current().RoamingSettings();
+    auto* bing = Data::Settings::BingSettingsContainer();
+    Data::Settings::GeneralSettingsContainer()->SetDisplaySize(QSizeF(1920, 1080));
+    Data::Settings::BackgroundSettingsContainer()->SetSelectedOption(PictureSourceOption::Bing);
+    const Platform::SettingsValue stored(QStringLiteral("8K"));
+    roaming.Set(QStringLiteral("BingSettings"), QStringLiteral("PictureQualityLevelKey"), stored);
+
+    ASSERT_NO_FATAL_FAILURE(RunTheFirstRun());
+    EXPECT_EQ(EndReason(Data::Settings::TasksSettingsContainer()->BackgroundTaskPreInstalled()),
+              QStringLiteral("Succeeded"))
+        << Reports();
+
+    // The picture of the size "auto" gives for the display, on the desktop.
+    const auto picture = bing->CurrentImage();
+    ASSERT_NE(picture, nullptr) << Reports();
+    EXPECT_TRUE(picture->FileName().contains(QLatin1String("_1920x1080."))) << picture->FileName().toStdString();
+    const QString shown = GnomeDesktop::ShownBackground();
+    ASSERT_TRUE(QFileInfo::exists(shown)) << "the desktop was handed nothing" << Reports();
+    EXPECT_EQ(Read(shown).width(), 1920);
+    EXPECT_TRUE(Failures().empty()) << Reports();
+    // The stored key is the user's to change: reading it changed nothing.
+    EXPECT_EQ(roaming.Lookup(QStringLiteral("BingSettings"), QStringLiteral("PictureQualityLevelKey")), stored);
+}
+
+namespace {
+// The day's pictures cut short on the way: `true`, a transfer that closes
+// before the length it announced; `false`, a file that ends early.
+class CutPictureTest : public DailyChangeTest, public ::testing::WithParamInterface<bool> {};
+} // namespace
+
+TEST_P(CutPictureTest, ACutArchivePictureIsSaidAsSuchAndNothingOfItIsKept) {
+    const bool transferCut = GetParam();
+    Data::Settings::GeneralSettingsContainer()->SetDisplaySize(QSizeF(1920, 1080));
+    Data::Settings::BackgroundSettingsContainer()->SetSelectedOption(PictureSourceOption::Bing);
+    Data::Settings::BingSettingsContainer()->SetIsThrowAlertWhenNewImageAvailableEnabled(true);
+    archive_->CutPictures(20000, transferCut);
+    ASSERT_NO_FATAL_FAILURE(RunTheFirstRun());
+
+    // Said as what happened, and nothing else. (A background run only counts
+    // a download that came whole but cannot be read; its log says so.)
+    const auto failures = Failures();
+    if (transferCut) {
+        EXPECT_TRUE(std::any_of(failures.begin(), failures.end(), [](const std::string& f) {
+            return f.find("The download is incomplete") != std::string::npos;
+        })) << Reports();
+    }
+    for (const auto& failure : failures) EXPECT_EQ(failure.find("ArgumentNullException"), std::string::npos) << failure;
+
+    // Nothing of the cut picture became the current picture, a file of the
+    // picture folder, or the desktop's picture.
+    EXPECT_EQ(Data::Settings::BingSettingsContainer()->CurrentImage(), nullptr);
+    const QString folder = QDir(Platform::Paths::LocalFolder())
+                               .filePath(Data::Settings::GeneralSettingsContainer()->BingPicturesRootDirectoryPath());
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()) << QDir(folder).entryList(QDir::Files).join(u' ').toStdString();
+    EXPECT_FALSE(GnomeDesktop::ShownBackground().startsWith(Home().Root()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, CutPictureTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("TransferClosedShort") : std::string("FileEndsEarly");
+                         });

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QUrlQuery>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -45,20 +46,38 @@ public:
                 QUrlQuery(QString::fromUtf8(request.query)).queryItemValue(QStringLiteral("mkt")).toStdString();
             return FixtureResponse::Json(QByteArray::fromStdString(day.dump()));
         });
-        server.RouteHandler("GET", kPicturePath, [pictures = pictures_](const RecordedRequest& request) {
+        server.RouteHandler("GET", kPicturePath, [pictures = pictures_, cut = cut_](const RecordedRequest& request) {
             const QString id = QUrlQuery(QString::fromUtf8(request.query)).queryItemValue(QStringLiteral("id"));
             const auto it = pictures->find(id);
-            return it == pictures->end() ? FixtureResponse::Status(404)
-                                         : FixtureResponse::Bytes(it->second, "image/jpeg");
+            if (it == pictures->end()) return FixtureResponse::Status(404);
+            const QByteArray& whole = it->second;
+            if (cut->bytes < 0) return FixtureResponse::Bytes(whole, "image/jpeg");
+            if (!cut->announceWhole) return FixtureResponse::Bytes(whole.left(cut->bytes), "image/jpeg");
+            FixtureResponse answer = FixtureResponse::Bytes(whole, "image/jpeg");
+            answer.cutAfterBytes = cut->bytes;
+            return answer;
         });
     }
 
     // The archive's id of the day's UHD picture.
     const QString& UhdId() const { return uhdId_; }
 
+    // From now on every picture is cut after `bytes`: a file that ends there,
+    // or, with `announceWhole`, a transfer that closes there short of the
+    // length it announced. Negative: whole again.
+    void CutPictures(int bytes, bool announceWhole) {
+        cut_->bytes = bytes;
+        cut_->announceWhole = announceWhole;
+    }
+
 private:
+    struct Cut {
+        std::atomic<int> bytes{-1};
+        std::atomic<bool> announceWhole{false};
+    };
     // Shared with the server's handler, which may outlive a moved fixture.
     std::shared_ptr<std::map<QString, QByteArray>> pictures_ = std::make_shared<std::map<QString, QByteArray>>();
+    std::shared_ptr<Cut> cut_ = std::make_shared<Cut>();
     QString uhdId_;
 };
 

@@ -5,9 +5,16 @@
 #include <QTimer>
 #include <atomic>
 #include <cmath>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <limits>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 #include "platform/AppData/ApplicationData.h"
 #include "platform/Clock.h"
@@ -344,6 +351,68 @@ TEST_F(AppDataHomeTest, AStoreThatCannotBeOpenedForOtherReasonsIsLeftAlone) {
     EXPECT_THROW(ApplicationData::Current(), Exception);
     EXPECT_TRUE(QFileInfo(Paths::ConfigDir() + "/local.db").isDir());
     EXPECT_TRUE(QDir(Paths::ConfigDir()).entryList({"local.db.broken-*"}).isEmpty());
+}
+
+namespace {
+// Sets or clears the file's immutable mark; false where this user or file system cannot.
+bool MarkImmutable(const QString& path, bool on) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+}
+} // namespace
+
+// A file SQLite may only read is opened for reading without a word: the store
+// says so at the open, reads what it holds, and refuses every write with why.
+TEST_F(AppDataHomeTest, AFileThatCanOnlyBeReadIsReadAsItStandsAndSaysWhyAWriteFails) {
+    struct Case {
+        const char* name;
+        const char* reason;
+        std::function<bool(const QString&)> make; // false: not on this machine
+        std::function<void(const QString&)> undo;
+    };
+    const std::vector<Case> cases{
+        {"a file of mode 0444", "the file is read-only",
+         // Root writes whatever the mode says.
+         [](const QString& path) { return ::geteuid() != 0 && ::chmod(QFile::encodeName(path).constData(), 0444) == 0; },
+         [](const QString& path) { ::chmod(QFile::encodeName(path).constData(), 0644); }},
+        {"an immutable file", "the file is marked immutable",
+         [](const QString& path) { return MarkImmutable(path, true); },
+         [](const QString& path) { MarkImmutable(path, false); }},
+    };
+    auto report = [](const QString&, const QString&, const QString&) {};
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Paths::ConfigDir() + QStringLiteral("/only-read-%1.db").arg(++run);
+        {
+            SettingsStore writable(path, report);
+            writable.Set("C", "k", 7);
+        }
+        if (!c.make(path)) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": cannot be made by this user on this file system\n";
+            continue;
+        }
+        SettingsStore store(path, report);
+        EXPECT_TRUE(store.IsReadOnly());
+        EXPECT_EQ(store.WhyReadOnly(), QString::fromLatin1(c.reason));
+        EXPECT_EQ(store.Lookup("C", "k")->toInt32(), 7);
+        try {
+            store.Set("C", "k", 8);
+            ADD_FAILURE() << "a write went through";
+        } catch (const IOException& e) {
+            EXPECT_TRUE(e.Message().contains(QLatin1String(c.reason))) << qPrintable(e.Message());
+        }
+        EXPECT_EQ(store.Lookup("C", "k")->toInt32(), 7);
+        c.undo(path);
+        SettingsStore after(path, report);
+        EXPECT_EQ(after.Lookup("C", "k")->toInt32(), 7);
+    }
 }
 
 TEST_F(AppDataHomeTest, OutsideChangesOfTheFileAreToldApartFromTheProgramsOwn) {

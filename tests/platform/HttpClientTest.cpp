@@ -350,6 +350,14 @@ TEST_F(HttpClientTest, BrokenConnectionsAreTransportFailures) {
     server_.Route("GET", "/drop", drop);
 
     EXPECT_EQ(FailureOf([&] { Send(Get("/cut")); }).first, "HttpTransportException");
+    // Said as what it is: part of the answer, not a network that went away.
+    try {
+        Send(Get("/cut"));
+        ADD_FAILURE() << "a cut transfer was taken whole";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().startsWith("The download is incomplete")) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().endsWith("of the 10000 bytes it announced")) << e.Message().toStdString();
+    }
     HttpResponse headers = Send(Get("/cut"), HttpCompletionOption::ResponseHeadersRead);
     EXPECT_EQ(FailureOf([&] { WaitFor(headers.ReadContentAsync()); }).first, "HttpTransportException");
     EXPECT_EQ(FailureOf([&] { Send(Get("/drop")); }).first, "HttpTransportException");

@@ -3,19 +3,28 @@
 bad stored value the real program is started on a profile of its own, and
 it must map its window, say what is wrong where the user can act on it,
 keep running through its first page, and leave the stored values as they were.
+Where the settings cannot be saved, every switch of every page is flipped
+as well: each write is refused, and the window goes on.
+
+A full disk is a small tmpfs over the settings' folder in a namespace of the
+window's own (on_full_disk.py); an immutable file needs root on a file system
+that keeps the mark. A case the machine cannot set up is reported skipped,
+with the reason.
 
 Usage: check_bad_stores.py PATH_TO_BRIGHTMERE
 """
+import fcntl
 import os
 import shutil
 import sqlite3
+import struct
 import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_harness import Session, check_expectations, click, find  # noqa: E402
+from atspi_harness import Session, check_expectations, click, find, name_and_role, showing, walk  # noqa: E402
 
 NOT_SAVED = "Your settings cannot be saved"
 RESET = "Your settings were reset"
@@ -51,6 +60,73 @@ def value_case(store, container, key, type_code, value):
         row = stored(os.path.join(config, store), container, key)
         return [] if row == (type_code, value) else [f"{container}/{key} was changed by reading: {row!r:.80}"]
     return prepare, kept, None
+
+
+def without_journals(config):
+    """The stores as a clean end leaves them: the journal in the file, no shared memory beside it."""
+    for name in ("local.db", "roaming.db"):
+        sqlite3.connect(os.path.join(config, name)).close()
+
+
+# On a disk that is full the program starts through this, which gives it the
+# full disk; it ends with this status where no user may mount one.
+ON_FULL_DISK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "on_full_disk.py")
+CANNOT_MOUNT = 77
+
+
+def full_disk(config, _hold):
+    without_journals(config)
+    return [sys.executable, ON_FULL_DISK, config]
+
+
+FS_IOC_GETFLAGS, FS_IOC_SETFLAGS, FS_IMMUTABLE_FL = 0x80086601, 0x40086602, 0x10
+
+
+def mark_immutable(path, on):
+    """Sets or clears the file's immutable mark (root, on a file system that keeps it)."""
+    fd = os.open(path, os.O_RDONLY)
+    try:
+        flags = struct.unpack("l", fcntl.ioctl(fd, FS_IOC_GETFLAGS, struct.pack("l", 0)))[0]
+        flags = flags | FS_IMMUTABLE_FL if on else flags & ~FS_IMMUTABLE_FL
+        fcntl.ioctl(fd, FS_IOC_SETFLAGS, struct.pack("l", flags))
+    finally:
+        os.close(fd)
+
+
+def why_no_immutable_file():
+    """None where a test may mark a file immutable and clear it again, else why not."""
+    folder = tempfile.mkdtemp(prefix="brightmere-immutable-")
+    path = os.path.join(folder, "probe")
+    open(path, "w").close()
+    try:
+        mark_immutable(path, True)
+        mark_immutable(path, False)
+        return None
+    except OSError as e:
+        return f"a file cannot be marked immutable here ({e.strerror}): only root can, on a file system that keeps it"
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+class Immutable:
+    """local.db marked immutable for the case, cleared when the case ends."""
+    def __init__(self, path):
+        self.path = path
+        mark_immutable(path, True)
+
+    def close(self):
+        mark_immutable(self.path, False)
+
+
+def immutable_local(config, hold):
+    without_journals(config)
+    hold.append(Immutable(os.path.join(config, "local.db")))
+
+
+def quiet_log(config, lines):
+    """A value the window reads as its default leaves no failed step in the log."""
+    failed = [line for line in lines if b"DME004" in line]
+    return [f"a step failed: {failed[0][:200]!r}"] if failed else []
 
 
 def folder_for_roaming(config, _hold):
@@ -92,6 +168,7 @@ def nothing(_config):
 
 
 DEEP = "[" * 100000 + "]" * 100000
+QUALITY = value_case("roaming.db", "BingSettings", "PictureQualityLevelKey", STRING, "8K")
 CASES = [
     ("the theme stored as a text", *value_case("local.db", "GeneralSettings", "ApplicationTheme", STRING, "Dark")),
     ("the fit stored as a text", *value_case("roaming.db", "BackgroundSettings", "PictureFitOption", STRING, "Fill")),
@@ -108,9 +185,14 @@ CASES = [
     ("roaming.db is a folder", folder_for_roaming, nothing, NOT_SAVED),
     ("local.db is held by another program", locked_local, nothing, NOT_SAVED),
     ("local.db is damaged", damaged_local, set_aside_kept, RESET),
+    ("a quality key naming no format", QUALITY[0], QUALITY[1], None, quiet_log),
+    ("the disk is full", full_disk, nothing, (NOT_SAVED, "the disk is full")),
 ]
 if os.geteuid() != 0:  # nothing is read-only to root
     CASES.append(("the configuration folder is read-only", read_only_folder, nothing, NOT_SAVED))
+NO_IMMUTABLE = why_no_immutable_file()
+if not NO_IMMUTABLE:
+    CASES.append(("local.db is immutable", immutable_local, nothing, (NOT_SAVED, "the file is marked immutable")))
 
 
 def config_of(session):
@@ -134,26 +216,67 @@ def seed(program):
     return kept
 
 
-def run_case(program, seeded, name, prepare, kept, message):
+def shown_of_role(app, role):
+    """The shown accessibles of that role (a node that goes under the walk is passed over)."""
+    return [a for a in walk(app) if (name_and_role(a) or (None, None))[1] == role and showing(a)]
+
+
+def pages(app):
+    """The names of the pages the pane lists."""
+    return sorted({name for name, _ in filter(None, map(name_and_role, shown_of_role(app, "list item"))) if name})
+
+
+def refuse_every_switch(app, window):
+    """Every page the pane lists, every switch on it flipped as a click does:
+    the store refuses each write and the window goes on. The faults found."""
+    # The message said first is in the way of the pointer.
+    click(find(app, "push button", "Close"))
+    time.sleep(0.5)
+    faults = []
+    for page in pages(app):
+        try:
+            click(find(app, "list item", page, timeout=10))
+        except LookupError:
+            continue  # a page that went with the one before
+        time.sleep(1.5)
+        for switch in shown_of_role(app, "check box"):
+            named = name_and_role(switch)
+            try:
+                click(switch)
+            except Exception:
+                continue  # a switch that left with its page
+            time.sleep(0.3)
+            if window.poll() is not None:
+                return faults + [f"ended with status {window.returncode} at {named!r} on {page!r}"]
+    return faults
+
+
+def run_case(program, seeded, name, prepare, kept, message, log_check=None):
     faults = []
     hold = []
     with Session() as session:
         config = config_of(session)
         shutil.rmtree(config, ignore_errors=True)
         shutil.copytree(os.path.join(seeded, "brightmere"), config)
-        prepare(config, hold)
+        through = prepare(config, hold) or []
         log = open(os.path.join(session.home, "window.log"), "wb")
         try:
-            app = session.launch([program], timeout=90, stderr=log)
+            app = session.launch(through + [program], timeout=90, stderr=log)
             window = session.processes[-1]
             missing, _ = check_expectations(app, [("the window", "Brightmere", "frame")], timeout=60)
             faults += [f"not mapped: {row[0]}" for row in missing]
             if message:
+                # The title, and where a case gives one, the reason in the words below it.
+                title, reason = message if isinstance(message, tuple) else (message, None)
                 try:
-                    # The title of the dialog that tells it.
-                    find(app, "heading", message)
+                    find(app, "heading", title)
                 except LookupError:
-                    faults.append(f"does not say {message!r}")
+                    faults.append(f"does not say {title!r}")
+                said = (name for name, _ in filter(None, map(name_and_role, walk(app))))
+                if reason and not any(reason in (name or "") for name in said):
+                    faults.append(f"does not say why: {reason!r}")
+                if title == NOT_SAVED and not faults:
+                    faults += refuse_every_switch(app, window)
             else:
                 # The first page the user opens reads the target's settings.
                 click(find(app, "list item", "Desktop background"))
@@ -168,21 +291,29 @@ def run_case(program, seeded, name, prepare, kept, message):
                 con.close()
             os.chmod(config, 0o755)
             log.close()
+        lines = window_log(session)
+        if through and any(line.startswith(b"on_full_disk:") for line in lines):
+            return [f"skipped {name}: {b' '.join(lines).decode(errors='replace').strip()}"]
         faults += kept(config)
-        long_lines = [len(line) for line in window_log(session) if len(line) > LONGEST_LINE]
+        if log_check:
+            faults += log_check(config, lines)
+        long_lines = [len(line) for line in lines if len(line) > LONGEST_LINE]
         if long_lines:
             faults.append(f"window.log has lines of {long_lines[:3]} bytes")
+        if faults:  # to tell why
+            faults.append("window.log ends: " + " | ".join(line[:300].decode(errors="replace") for line in lines[-8:]))
     return [f"{name}: {fault}" for fault in faults]
 
 
 def main():
     program = sys.argv[1]
     if len(sys.argv) == 4:  # one case, in a process of its own: pyatspi keeps the first buses it saw
-        name, prepare, kept, message = CASES[int(sys.argv[2])]
-        faults = run_case(program, sys.argv[3], name, prepare, kept, message)
+        faults = run_case(program, sys.argv[3], *CASES[int(sys.argv[2])])
         for fault in faults:
             print(fault, flush=True)
-        return 1 if faults else 0
+        return 1 if any(not fault.startswith("skipped ") for fault in faults) else 0
+    if NO_IMMUTABLE:
+        print(f"skipped local.db is immutable: {NO_IMMUTABLE}", flush=True)
     seeded = seed_in_own_process(program)
     try:
         # A few sessions at once, each with its own display and buses.
