@@ -7,6 +7,7 @@
 // without it they go to a temporary folder.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstring>
@@ -42,6 +43,18 @@ Imaging::PictureTextOverlayOptions TwoLineCaption() {
     return caption;
 }
 
+// A copy of the picture that nothing was made from yet, made outside the
+// timing: a file fitted again from the same source and options is the one
+// made before, so every round needs a new source to do the work.
+QString FreshCopy(benchmark::State& state, const QString& input) {
+    state.PauseTiming();
+    const QString copy = QDir(g_folder).filePath(QStringLiteral(".round.jpg"));
+    QFile::remove(copy);
+    if (!QFile::copy(input, copy)) state.SkipWithError("the picture cannot be copied");
+    state.ResumeTiming();
+    return copy;
+}
+
 void Fit(benchmark::State& state, Source source, QSizeF target, PictureFitOption fit, bool caption) {
     const QString input = Brightmere::Bench::PhotoLikeJpeg(g_folder, source.width, source.height);
     const QString output = QDir(g_folder).filePath(QStringLiteral("fitted.jpg"));
@@ -49,8 +62,8 @@ void Fit(benchmark::State& state, Source source, QSizeF target, PictureFitOption
     options.Fit = fit;
     if (caption) options.TextOverlay = TwoLineCaption();
     for (auto _ : state) {
-        const bool ok =
-            Platform::WaitFor(ImagingHelper::CopyLocalAndOptimizePictureSizeAsync(input, output, options, false));
+        const bool ok = Platform::WaitFor(
+            ImagingHelper::CopyLocalAndOptimizePictureSizeAsync(FreshCopy(state, input), output, options, false));
         if (!ok) state.SkipWithError("the fitting failed");
     }
 }
@@ -58,8 +71,8 @@ void Fit(benchmark::State& state, Source source, QSizeF target, PictureFitOption
 void Thumbnail(benchmark::State& state, QSizeF size) {
     const QString input = Brightmere::Bench::PhotoLikeJpeg(g_folder, 3840, 2160);
     for (auto _ : state) {
-        const bool ok = Platform::WaitFor(
-            ImagingHelper::CreateThumbnailAsync(g_folder, input, QStringLiteral("thumbnail.jpg"), size));
+        const bool ok = Platform::WaitFor(ImagingHelper::CreateThumbnailAsync(g_folder, FreshCopy(state, input),
+                                                                              QStringLiteral("thumbnail.jpg"), size));
         if (!ok) state.SkipWithError("the thumbnail failed");
     }
 }

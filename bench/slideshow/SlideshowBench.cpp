@@ -7,7 +7,10 @@
 // and to encode a 2560 x 1440 picture, timed in the same rounds, in turn
 // with the step, so that the load of a shared machine weighs on both.
 // Beside them, in the same rounds, libvips alone doing the step's pixel work
-// without its caption and files: what our use of libvips can come down to.
+// without its caption and files: what our use of libvips can come down to;
+// and the step's own fit alone (the caption drawn, the file checked to its
+// end and written): what the step takes beyond it is its files, the preview
+// and the desktop's settings.
 // The same step as a whole brightmere-task process, as the host starts it
 // when the user comes back (a slideshow timed on the user's presence); aim:
 // at most 0.16 s of wall time. BRIGHTMERE_BENCH_TASK_PROGRAM runs another
@@ -22,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +36,7 @@
 
 #include "BenchPictures.h"
 #include "data/Settings.h"
+#include "imaging/helpers/ImagingHelper.h"
 #include "platform/AppData/ApplicationData.h"
 #include "platform/System/ImagingEnvironment.h"
 #include "platform/WaitFor.h"
@@ -157,12 +162,32 @@ bool LibvipsAlone(const QString& path) {
     }
 }
 
-// Each round runs the limit, libvips alone and the step in turn; the ratio is the median of
-// the rounds' own ratios.
+// The step's fit on its own, with the caption the step draws (the file's
+// name), from a copy of the file that nothing was made from yet, so that
+// nothing made before stands in for it: its seconds, none when it fails.
+std::optional<double> FitAlone(const QString& path) {
+    const QString source = QDir(g_folder).filePath(QStringLiteral(".fit-alone.jpg"));
+    const QString destination = QDir(g_folder).filePath(QStringLiteral(".fit-alone-fitted.jpg"));
+    QFile::remove(source);
+    if (!QFile::copy(path, source)) return std::nullopt;
+    Imaging::PictureOptimizeOptions options(QSizeF(2560, 1440));
+    options.TextOverlay = Imaging::PictureTextOverlayOptions(QFileInfo(path).fileName());
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = Platform::WaitFor(Imaging::Helpers::ImagingHelper::CopyLocalAndOptimizePictureSizeAsync(
+        source, destination, std::optional<Imaging::PictureOptimizeOptions>(options), false));
+    const double seconds = Seconds(start);
+    QFile::remove(source);
+    QFile::remove(destination);
+    if (!ok) return std::nullopt;
+    return seconds;
+}
+
+// Each round runs the limit, libvips alone, the fit alone and the step in turn; a ratio is the
+// median of the rounds' own ratios.
 void BM_SlideshowStep(benchmark::State& state) {
     PrepareSlideshow();
     const QString file = Brightmere::Bench::PhotoLikeJpeg(g_folder, 6000, 4000);
-    std::vector<double> steps, limits, ratios, stepCpus, limitCpus, bounds, boundRatios;
+    std::vector<double> steps, limits, ratios, stepCpus, limitCpus, bounds, boundRatios, fits, fitRatios, rests;
     for (auto _ : state) {
         const double limitCpu = CpuSeconds();
         const auto limitStart = std::chrono::steady_clock::now();
@@ -180,6 +205,13 @@ void BM_SlideshowStep(benchmark::State& state) {
         }
         const double bound = Seconds(boundStart);
 
+        const std::optional<double> fitted = FitAlone(file);
+        if (!fitted) {
+            state.SkipWithError("the fit alone failed");
+            break;
+        }
+        const double fit = *fitted;
+
         const double stepCpu = CpuSeconds();
         const auto stepStart = std::chrono::steady_clock::now();
         auto task = std::make_shared<Tasks::Internal::SlideshowBackgroundTask>();
@@ -196,12 +228,18 @@ void BM_SlideshowStep(benchmark::State& state) {
         ratios.push_back(step / limit);
         bounds.push_back(bound * 1e3);
         boundRatios.push_back(bound / limit);
+        fits.push_back(fit * 1e3);
+        fitRatios.push_back(fit / limit);
+        rests.push_back((step - fit) * 1e3);
     }
     state.counters["step_ms_median"] = Median(steps);
     state.counters["limit_ms_median"] = Median(limits);
     state.counters["step_per_limit"] = Median(ratios);
     state.counters["vips_alone_ms_median"] = Median(bounds);
     state.counters["vips_alone_per_limit"] = Median(boundRatios);
+    state.counters["fit_alone_ms_median"] = Median(fits);
+    state.counters["fit_alone_per_limit"] = Median(fitRatios);
+    state.counters["step_beyond_fit_ms_median"] = Median(rests);
     state.counters["step_cpu_ms_median"] = Median(stepCpus);
     state.counters["limit_cpu_ms_median"] = Median(limitCpus);
 }

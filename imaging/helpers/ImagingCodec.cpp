@@ -352,9 +352,14 @@ bool ReadJpegRows(JpegStream* s, VipsRegion* out, const VipsRect* r) {
     return true;
 }
 
-// The rows nobody asked for, read into one row's room and dropped.
+// The rows nobody asked for, dropped: their Huffman data is decoded, so a cut
+// or corrupt stream fails there as anywhere, but not turned into pixels. The
+// last row is read as any other, since libjpeg skips to the very end without
+// decoding anything.
 bool SkipJpegRows(JpegStream* s, JSAMPROW row) {
     if (setjmp(s->failure.jump)) return false;
+    if (s->info.output_scanline + 1 < s->info.output_height)
+        jpeg_skip_scanlines(&s->info, s->info.output_height - 1 - s->info.output_scanline);
     while (s->info.output_scanline < s->info.output_height)
         if (jpeg_read_scanlines(&s->info, &row, 1) != 1) {
             std::snprintf(s->failure.text, sizeof s->failure.text, "the data ends before its last row");

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <pango/pangocairo.h>
 
-#include "imaging/helpers/ImagingCodec.h"
+#include "imaging/helpers/internal/ImagingOverlay.h"
 #include "platform/Exception.h"
 
 namespace Quorvel::BrightmereApp::Imaging::Helpers {
@@ -320,19 +320,9 @@ VImage CaptionLayout::DrawOnto(const VImage& picture) const {
     }
     std::vector<float> shadow;
     if (o.HasShadowEffect) shadow = Blur(coverage, layerWidth, layerHeight, sigma);
-    const QByteArray rgba = Blend(coverage, o.HasShadowEffect ? &shadow : nullptr, o.FontColor, o.ShadowColor);
-    const VImage layer =
-        FromPackedMemory(rgba.constData(), size_t(rgba.size()), layerWidth, layerHeight, 4, VIPS_INTERPRETATION_sRGB);
-
-    // libvips lays the layer over the part of the picture it covers, as the
-    // picture's pixels stream through.
-    const int cw = cx1 - cx0, ch = cy1 - cy0;
-    const VImage region = picture.extract_area(cx0, cy0, cw, ch)
-                              .composite2(layer.extract_area(cx0 - x0, cy0 - y0, cw, ch), VIPS_BLEND_MODE_OVER)
-                              .extract_band(0, VImage::option()->set("n", 3))
-                              .cast(VIPS_FORMAT_UCHAR)
-                              .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
-    return picture.insert(region, cx0, cy0);
+    return Internal::LayOver(picture,
+                             Blend(coverage, o.HasShadowEffect ? &shadow : nullptr, o.FontColor, o.ShadowColor), x0, y0,
+                             layerWidth, layerHeight);
 }
 
 } // namespace Quorvel::BrightmereApp::Imaging::Helpers

@@ -1,5 +1,6 @@
 #include "imaging/pictures/LocalPicture.h"
 
+#include <QFileInfo>
 #include <QTimeZone>
 
 #include "core/Extensions.h"
@@ -108,15 +109,56 @@ QString LocalPicture::SharingTitle() const {
 QCoro::Task<StorageFilePtr> LocalPicture::InitializeLocalCacheAsync(std::shared_ptr<Core::Storage::IFile> file,
                                                                     bool force) {
     if (!file) throw Platform::ArgumentNullException(QStringLiteral("file"));
-    auto copy = file->CopyAsync(LocalPictureProvider::StorageFolder(), fileName_,
-                                Platform::Storage::NameCollisionOption::ReplaceExisting);
-    const bool copied = co_await std::move(copy);
-    if (!copied) co_return StorageFilePtr();
-    auto metadata = InitializeMetadataAsync();
-    co_await std::move(metadata);
-    auto cache = InitializeLocalCacheAsync(StorageFolderPtr(), force, false, false);
-    StorageFilePtr cached = co_await std::move(cache);
-    co_return cached;
+    const StorageFolderPtr folder = LocalPictureProvider::StorageFolder();
+    auto copy = file->CopyAsync(folder, fileName_, Platform::Storage::NameCollisionOption::ReplaceExisting);
+    // A file whose content is all on this machine is fitted where it is, while
+    // its copy (the same bytes) is made and flushed to disk beside it, instead
+    // of after. A cloud provider's placeholder is fitted from its copy, which
+    // brings its content.
+    const QString own = file->Path();
+    if (!folder || file->IsLocallyIncomplete() || own.isEmpty() || !QFileInfo(own).isFile()) {
+        const bool copied = co_await std::move(copy);
+        if (!copied) co_return StorageFilePtr();
+        auto lookup = StorageHelper::TryGetFileAsync(folder, fileName_);
+        const StorageFilePtr cached = co_await std::move(lookup);
+        if (!cached) co_return StorageFilePtr();
+        auto metadata = InitializeMetadataAsync(cached);
+        co_await std::move(metadata);
+        auto cache = InitializeLocalCacheAsync(folder, force, false, false);
+        co_return co_await std::move(cache);
+    }
+
+    // A copy that cannot be made leaves the title and description as they were.
+    const QString title = title_, description = description_;
+    StorageFilePtr made;
+    std::exception_ptr failure;
+    try {
+        const StorageFilePtr source = Platform::Storage::StorageFile::GetFileFromPath(own);
+        auto metadata = InitializeMetadataAsync(source);
+        co_await std::move(metadata);
+        auto derive = DeriveFromPictureFileAsync(folder, force, false, false, Core::Enums::ExceptionCode::LPI002,
+                                                 CacheProperties(folder, force, false), source);
+        made = co_await std::move(derive);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    bool copied = false;
+    try {
+        copied = co_await std::move(copy); // the copy's failure first, as it comes first
+    } catch (...) {
+        title_ = title;
+        description_ = description;
+        throw;
+    }
+    if (!copied) {
+        title_ = title;
+        description_ = description;
+        co_return StorageFilePtr();
+    }
+    if (failure) std::rethrow_exception(failure);
+    if (!made) co_return StorageFilePtr();
+    auto lookup = StorageHelper::TryGetFileAsync(folder, fileName_);
+    co_return co_await std::move(lookup);
 }
 
 QCoro::Task<StorageFilePtr> LocalPicture::InitializeLocalCacheAsync(StorageFolderPtr folder, bool force,
@@ -124,26 +166,28 @@ QCoro::Task<StorageFilePtr> LocalPicture::InitializeLocalCacheAsync(StorageFolde
                                                                     bool throwByOverlayChange) {
     if (!folder) folder = LocalPictureProvider::StorageFolder();
     if (!folder) co_return StorageFilePtr();
+    auto derive = DeriveFromPictureFileAsync(folder, force, throwByDisplaySizeChange, throwByOverlayChange,
+                                             Core::Enums::ExceptionCode::LPI002,
+                                             CacheProperties(folder, force, throwByDisplaySizeChange));
+    StorageFilePtr copy = co_await std::move(derive);
+    co_return copy;
+}
+
+Core::StringProperties LocalPicture::CacheProperties(const StorageFolderPtr& folder, bool force,
+                                                     bool throwByDisplaySizeChange) const {
     Core::StringProperties properties;
     properties.set(QStringLiteral("PictureFileName"), fileName_);
     properties.set(QStringLiteral("ThrowByDisplaySizeChange"), Core::Extensions::BooleanText(throwByDisplaySizeChange));
     properties.set(QStringLiteral("Force"), Core::Extensions::BooleanText(force));
     properties.set(QStringLiteral("Folder"), folder->Name());
-    auto derive = DeriveFromPictureFileAsync(folder, force, throwByDisplaySizeChange, throwByOverlayChange,
-                                             Core::Enums::ExceptionCode::LPI002, std::move(properties));
-    StorageFilePtr copy = co_await std::move(derive);
-    co_return copy;
+    return properties;
 }
 
-QCoro::Task<> LocalPicture::InitializeMetadataAsync() {
-    const StorageFolderPtr folder = LocalPictureProvider::StorageFolder();
-    if (!folder) co_return;
-    auto lookup = StorageHelper::TryGetFileAsync(folder, fileName_);
-    const StorageFilePtr copy = co_await std::move(lookup);
-    if (!copy) co_return;
+QCoro::Task<> LocalPicture::InitializeMetadataAsync(StorageFilePtr from) {
+    if (!from) co_return;
     const QStringList names{QStringLiteral("System.Copyright"), QStringLiteral("System.Title"),
                             QStringLiteral("System.Subject")};
-    auto read = StorageHelper::GetImageMetadataAsync(copy, names);
+    auto read = StorageHelper::GetImageMetadataAsync(from, names);
     const std::optional<StorageHelper::ImageProperties> properties = co_await std::move(read);
     const QString copyright = Text(properties, names[0]);
     const QString title = Text(properties, names[1]);

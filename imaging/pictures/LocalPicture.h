@@ -42,9 +42,10 @@ public:
     std::shared_ptr<Data::Pictures::IPicture> Clone() const override;
 
     // Copies the user's file into the "LocalPic" folder, reads its title and
-    // description, and makes the files of the targets that show it; null when
-    // the copy could not be made. Failures of the copy and of the properties
-    // reach the caller.
+    // description, and makes the files of the targets that show it (from the
+    // user's file while the copy is made, when its content is all on this
+    // machine); null when the copy could not be made. Failures of the copy
+    // and of the properties reach the caller.
     QCoro::Task<Platform::Storage::StorageFilePtr> InitializeLocalCacheAsync(std::shared_ptr<Core::Storage::IFile> file,
                                                                              bool force) override;
     // Makes the fitted files and their previews from the copy; null when the
@@ -53,8 +54,9 @@ public:
     QCoro::Task<Platform::Storage::StorageFilePtr> InitializeLocalCacheAsync(Platform::Storage::StorageFolderPtr folder,
                                                                              bool force, bool throwByDisplaySizeChange,
                                                                              bool throwByOverlayChange) override;
-    // Title and description from the copy's image properties.
-    QCoro::Task<> InitializeMetadataAsync();
+    // Title and description from the image properties of `from`: the copy,
+    // or the user's file it is made from.
+    QCoro::Task<> InitializeMetadataAsync(Platform::Storage::StorageFilePtr from);
 
     QString ToastTitleIdentifierName() const override { return QStringLiteral("ToastLocalImageTitle"); }
     QString AltIdentifierName() const override { return QStringLiteral("AltLocalImage"); }
@@ -66,6 +68,10 @@ protected:
     bool IsShownOnTarget(Data::Enums::PersonalizationTarget target) const override;
 
 private:
+    // What a failure of the cache step reports beside it.
+    Core::StringProperties CacheProperties(const Platform::Storage::StorageFolderPtr& folder, bool force,
+                                           bool throwByDisplaySizeChange) const;
+
     QString fileName_;
 };
 

@@ -244,11 +244,14 @@ protected:
     // The kinds' cache step once the picture file is in `folder`: its fitted
     // files and previews, within the file's deferred updates. The picture file,
     // or null when it is not there or a fitted file failed. Never fails: a
-    // failure is reported under `failureCode` with `properties`.
+    // failure is reported under `failureCode` with `properties`. With a
+    // `source`, the files are made from it instead (the same bytes as the
+    // picture file, elsewhere), and it is what is given back.
     QCoro::Task<Platform::Storage::StorageFilePtr>
     DeriveFromPictureFileAsync(Platform::Storage::StorageFolderPtr folder, bool force, bool throwByDisplaySizeChange,
                                bool throwByOverlayChange, Core::Enums::ExceptionCode failureCode,
-                               Core::StringProperties properties);
+                               Core::StringProperties properties,
+                               Platform::Storage::StorageFilePtr source = Platform::Storage::StorageFilePtr());
 
     // ---- downloads of the online kinds
 

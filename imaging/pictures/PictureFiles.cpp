@@ -348,17 +348,18 @@ QCoro::Task<> PictureBase::CompleteDeferredUpdatesAsync(StorageFilePtr file, std
     }
 }
 
-QCoro::Task<StorageFilePtr> PictureBase::DeriveFromPictureFileAsync(StorageFolderPtr folder, bool force,
-                                                                    bool throwByDisplaySizeChange,
-                                                                    bool throwByOverlayChange,
-                                                                    Core::Enums::ExceptionCode failureCode,
-                                                                    Core::StringProperties properties) {
-    StorageFilePtr file;
+QCoro::Task<StorageFilePtr>
+PictureBase::DeriveFromPictureFileAsync(StorageFolderPtr folder, bool force, bool throwByDisplaySizeChange,
+                                        bool throwByOverlayChange, Core::Enums::ExceptionCode failureCode,
+                                        Core::StringProperties properties, StorageFilePtr source) {
+    StorageFilePtr file = std::move(source);
     bool ok = false;
     std::exception_ptr failure;
     try {
-        auto lookup = StorageHelper::TryGetFileAsync(folder, FileName());
-        file = co_await std::move(lookup);
+        if (!file) {
+            auto lookup = StorageHelper::TryGetFileAsync(folder, FileName());
+            file = co_await std::move(lookup);
+        }
         if (!file) co_return StorageFilePtr();
         Platform::Storage::CachedFileManager::DeferUpdates(*file);
         auto derive =

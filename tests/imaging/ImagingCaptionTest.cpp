@@ -1,8 +1,11 @@
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
+#include "imaging/helpers/ImagingCodec.h"
 #include "imaging/helpers/ImagingHelper.h"
 #include "imaging/helpers/ImagingTextLayout.h"
+#include "imaging/helpers/internal/ImagingOverlay.h"
 #include "platform/WaitFor.h"
 #include "tests/imaging/ImagingTestPictures.h"
 
@@ -378,4 +381,62 @@ TEST_F(ImagingCaptionTest, PaddingCentresThePictureOnTheFillColour) {
               garbage);
     ASSERT_EQ(Reports().size(), before + 1);
     EXPECT_EQ(Reports().back(), "Exception_IHP003");
+}
+
+// The caption's layer is blended into the picture as libvips' own composite
+// lays it over (within one level), wherever it lies: inside, across each
+// edge, larger than the picture or off it, on a picture read front to back.
+TEST_F(ImagingCaptionTest, TheLayerBlendsAsLibvipsCompositeDoesWhereverItLies) {
+    using vips::VImage;
+    const QString source = PathOf(QStringLiteral("photo.jpg"));
+    const VImage grain = VImage::gaussnoise(300, 200, VImage::option()->set("sigma", 20.0)) - 128;
+    Write((Gradient(300, 200) + grain)
+              .cast(VIPS_FORMAT_UCHAR)
+              .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB)),
+          source, Format::Jpeg);
+    const auto picture = [&] {
+        return VImage::new_from_file(QFile::encodeName(source).constData(),
+                                     VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+    };
+    // Colours and every alpha from clear to opaque.
+    const int lw = 120, lh = 50;
+    QByteArray rgba(lw * lh * 4, Qt::Uninitialized);
+    for (int i = 0; i < lw * lh; ++i) {
+        rgba[4 * i] = char(i * 7 % 256);
+        rgba[4 * i + 1] = char(i * 13 % 256);
+        rgba[4 * i + 2] = char(255 - i % 256);
+        rgba[4 * i + 3] = char(i % lw * 255 / (lw - 1));
+    }
+    const VImage layer =
+        Imaging::Helpers::FromPackedMemory(rgba.constData(), size_t(rgba.size()), lw, lh, 4, VIPS_INTERPRETATION_sRGB);
+
+    const struct {
+        const char* where;
+        int x, y;
+    } cases[] = {{"inside", 40, 30},
+                 {"over the top left corner", -30, -20},
+                 {"over the bottom right corner", 230, 170},
+                 {"across the left edge", -50, 60},
+                 {"at the bottom right corner", 180, 150},
+                 {"off the picture", 400, 300}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        VImage expected = picture();
+        const int cx0 = std::max(c.x, 0), cy0 = std::max(c.y, 0);
+        const int cx1 = std::min(c.x + lw, 300), cy1 = std::min(c.y + lh, 200);
+        if (cx1 > cx0 && cy1 > cy0) {
+            const VImage region =
+                expected.extract_area(cx0, cy0, cx1 - cx0, cy1 - cy0)
+                    .composite2(layer.extract_area(cx0 - c.x, cy0 - c.y, cx1 - cx0, cy1 - cy0), VIPS_BLEND_MODE_OVER)
+                    .extract_band(0, VImage::option()->set("n", 3))
+                    .cast(VIPS_FORMAT_UCHAR);
+            expected = expected.insert(region, cx0, cy0);
+        }
+        const VImage laid = Imaging::Helpers::Internal::LayOver(picture(), rgba, c.x, c.y, lw, lh);
+        ASSERT_EQ(laid.width(), 300);
+        ASSERT_EQ(laid.height(), 200);
+        ASSERT_EQ(laid.bands(), 3);
+        const VImage difference = (laid.cast(VIPS_FORMAT_INT) - expected.copy_memory().cast(VIPS_FORMAT_INT)).abs();
+        EXPECT_LE(difference.max(), 1.0);
+    }
 }

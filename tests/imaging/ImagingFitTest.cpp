@@ -1076,6 +1076,9 @@ TEST_F(ImagingFitFileTest, PicturesCutShortOrTooLargeToDecodeAreRefused) {
     // below them would never be met.
     const QByteArray tall = jpeg(Gradient(2100, 65500), 0);
     const QByteArray cutTall = tall.left(tall.size() * 3 / 4);
+    // Decoded at half its size, the same below the rows a fill shows.
+    const QByteArray square = jpeg(Gradient(4000, 4000), 0);
+    const QByteArray cutSquare = square.left(square.size() * 17 / 20);
     struct Case {
         const char* what;
         QByteArray bytes;
@@ -1105,6 +1108,7 @@ TEST_F(ImagingFitFileTest, PicturesCutShortOrTooLargeToDecodeAreRefused) {
         {"JPEG too large to hold, cut short before an end marker", cutPanorama + "\xFF\xD9", "remature end"},
         {"JPEG too large to hold, cut below the rows shown", cutTall, "remature end", PictureFitOption::Fill,
          QSizeF(1920, 1080)},
+        {"JPEG cut below the rows shown", cutSquare, "remature end", PictureFitOption::Fill, QSizeF(1920, 1080)},
     };
     const QString destination = PathOf(QStringLiteral("fitted.jpg"));
     const QByteArray previous("the picture shown so far");

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <exiv2/exiv2.hpp>
 #include <gtest/gtest.h>
@@ -217,7 +218,7 @@ TEST_F(LocalPictureTest, TitleAndDescriptionFromTheFilesProperties) {
     for (const auto& c : cases) {
         const auto file = UserFile(QStringLiteral("tagged%1.jpg").arg(n++));
         Tag(file->Path(), c.title, c.subject, c.copyright);
-        // The copy under the target's name is what the properties are read from.
+        // The properties are those the copy under the target's name carries.
         auto picture = std::make_shared<LocalPicture>(file, QSizeF(1920, 1080), PersonalizationTarget::Background);
         const auto copy = Platform::WaitFor(picture->InitializeLocalCacheAsync(file, false));
         ASSERT_TRUE(copy) << c.title.toStdString();
@@ -234,4 +235,32 @@ TEST_F(LocalPictureTest, ACopyThatCannotBeMadeGivesNone) {
     auto picture = std::make_shared<LocalPicture>(file, QSizeF(1920, 1080), PersonalizationTarget::Background);
     EXPECT_FALSE(Platform::WaitFor(picture->InitializeLocalCacheAsync(file, false)));
     EXPECT_EQ(picture->Title(), "");
+}
+
+// A user's file on this machine is fitted while it is copied: a copy that
+// then fails gives no file and leaves the picture's title as it was, as when
+// the copy came first.
+TEST_F(LocalPictureTest, ACopyThatFailsBesideTheFitLeavesTheTitleAsItWas) {
+    const auto first = UserFile(QStringLiteral("first.jpg"));
+    Tag(first->Path(), QStringLiteral("Harbour"), QString(), QString());
+    auto picture = std::make_shared<LocalPicture>(first, QSizeF(1920, 1080), PersonalizationTarget::Background);
+    const auto copy = Platform::WaitFor(picture->InitializeLocalCacheAsync(first, false));
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(picture->Title(), "Harbour");
+
+    // A folder with something in it stands where the next copy must go.
+    const QString blocked = copy->Path();
+    ASSERT_TRUE(QFile::remove(blocked));
+    ASSERT_TRUE(QDir().mkpath(QDir(blocked).filePath(QStringLiteral("inside"))));
+    const auto second = UserFile(QStringLiteral("second.jpg"));
+    Tag(second->Path(), QStringLiteral("Lights"), QString(), QString());
+    bool failed = false;
+    try {
+        failed = !Platform::WaitFor(picture->InitializeLocalCacheAsync(second, false));
+    } catch (const std::exception&) {
+        failed = true;
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(picture->Title(), "Harbour");
+    EXPECT_TRUE(QFileInfo(blocked).isDir());
 }
