@@ -5,7 +5,7 @@
 #include "app/App.h"
 #include "app/dialogs/ContentDialogEx.h"
 #include "app/services/NavigationService.h"
-#include "app/shell/WindowContent.h"
+#include "app/base/WindowContent.h"
 #include "app/theme/AppTheme.h"
 #include "core/Resources/LocalizedStrings.h"
 #include "core/Telemetry.h"

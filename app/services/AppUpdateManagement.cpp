@@ -1,9 +1,9 @@
 #include "app/services/AppUpdateManagement.h"
 
 #include "app/App.h"
-#include "app/helpers/UIHelper.h"
+#include "app/dialogs/UIHelper.h"
 #include "app/services/NavigationService.h"
-#include "app/shell/AppUpdateStateFeed.h"
+#include "app/services/AppUpdateStateFeed.h"
 #include "core/Resources/LocalizedStrings.h"
 #include "core/Telemetry.h"
 #include "core/Threading/FireAndForget.h"

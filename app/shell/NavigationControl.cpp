@@ -5,7 +5,7 @@
 
 #include "app/App.h"
 #include "app/services/NavigationService.h"
-#include "app/shell/AppUpdateStateFeed.h"
+#include "app/services/AppUpdateStateFeed.h"
 #include "app/shell/ShellStandIns.h"
 #include "core/Application.h"
 #include "core/Device/Device.h"

@@ -1,4 +1,4 @@
-#include "app/helpers/AppLanguagesHelper.h"
+#include "app/services/AppLanguagesHelper.h"
 
 #include <chrono>
 
@@ -6,7 +6,7 @@
 #include "app/helpers/ApplicationLanguages.h"
 #include "app/helpers/GuiThreadHop.h"
 #include "app/services/NavigationService.h"
-#include "app/shell/PageType.h"
+#include "app/base/PageType.h"
 #include "platform/Clock.h"
 
 namespace Quorvel::BrightmereApp::Helpers {
