@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "app/App.h"
+#include "app/services/CurrentApp.h"
 #include "app/helpers/ApplicationLanguages.h"
 #include "app/helpers/GuiThreadHop.h"
 #include "app/services/NavigationService.h"
@@ -18,7 +18,7 @@ QCoro::Task<> AppLanguagesHelper::SetPrimaryOverrideLanguage(QString language) {
     auto wait = Platform::Delay::Wait(std::chrono::milliseconds(50));
     co_await wait;
     co_await ResumeOnGuiThread();
-    if (auto* navigation = App::NavigationService()) navigation->Reload(PageTypes::AboutPage);
+    if (auto* navigation = Services::CurrentApp::Navigation()) navigation->Reload(PageTypes::AboutPage);
 }
 
 } // namespace Quorvel::BrightmereApp::Helpers
