@@ -2,9 +2,10 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
-#include <atomic>
 
+#include "app/dialogs/TroubleshootingDialog.h"
 #include "app/services/AppWindow.h"
+#include "app/services/CurrentApp.h"
 #include "app/services/LauncherService.h"
 #include "app/services/NavigationService.h"
 #include "core/Device/Device.h"
@@ -23,11 +24,7 @@ Q_LOGGING_CATEGORY(lcApp, "brightmere.app", QtInfoMsg)
 namespace Quorvel::BrightmereApp {
 
 using Services::ActivationArguments;
-
-namespace {
-std::atomic<Services::NavigationService*> navigation{nullptr};
-std::atomic<App*> current{nullptr};
-} // namespace
+using Services::CurrentApp;
 
 AppStartupSteps AppStartupSteps::Real() {
     AppStartupSteps s;
@@ -77,7 +74,15 @@ AppHooks& App::Hooks() {
 }
 
 App::App(Services::IAppWindow& window, AppStartupSteps steps, QObject* parent) : QObject(parent), window_(window) {
-    current = this;
+    CurrentApp::SetInstance(this);
+    // The dialog's links to a menu page take the navigation service's road
+    // once there is one, the window's frame before.
+    Dialogs::TroubleshootingDialog::OpenMenuPage = [](const QString& key) {
+        if (auto* navigation = CurrentApp::Navigation())
+            navigation->TrySelectPage(key);
+        else
+            Dialogs::TroubleshootingDialog::OpenMenuPageInFrame(key);
+    };
     // Once for the life of the process.
     connect(&window_, &Services::IAppWindow::Suspending, this, &App::OnSuspending);
     SayStoreProblems();
@@ -107,13 +112,13 @@ App::App(Services::IAppWindow& window, AppStartupSteps steps, QObject* parent) :
 App::~App() {
     // The window this asked goes with it: later readers get no size, not a dangling window.
     Core::Device::DisplaySizeFromUIAction = nullptr;
-    if (navigation.load() == navigation_.get()) navigation = nullptr;
-    if (current.load() == this) current = nullptr;
+    if (CurrentApp::Navigation() == navigation_.get()) CurrentApp::SetNavigation(nullptr);
+    if (CurrentApp::Instance() == this) CurrentApp::SetInstance(nullptr);
 }
 
-App* App::Current() { return current.load(); }
-Services::NavigationService* App::NavigationService() { return navigation.load(); }
-void App::SetNavigationService(Services::NavigationService* service) { navigation.store(service); }
+App* App::Current() { return CurrentApp::Instance(); }
+Services::NavigationService* App::NavigationService() { return CurrentApp::Navigation(); }
+void App::SetNavigationService(Services::NavigationService* service) { CurrentApp::SetNavigation(service); }
 
 void App::OnLaunched(const ActivationArguments& args) { EnsureFrameCreatedAndActivate(args.PrelaunchActivated, args); }
 

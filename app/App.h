@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/services/ActivationArguments.h"
-#include "app/shell/IRootFrame.h"
+#include "app/base/IRootFrame.h"
 #include "core/Telemetry.h"
 
 namespace Quorvel::BrightmereApp {

@@ -9,9 +9,9 @@
 #include "app/App.h"
 #include "app/services/ApplicationBus.h"
 #include "app/services/NavigationService.h"
-#include "app/services/QmlAppWindow.h"
+#include "app/shell/QmlAppWindow.h"
 #include "app/theme/AssetPaths.h"
-#include "app/theme/WindowLook.h"
+#include "app/shell/WindowLook.h"
 #include "platform/AppData/ApplicationData.h"
 #include "platform/System/GraphicsDevice.h"
 

@@ -3,9 +3,9 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-#include "app/dialogs/ContentDialogTypes.h"
+#include "app/base/ContentDialogTypes.h"
 #include "app/mvvm/BindableBase.h"
-#include "app/shell/ElementTheme.h"
+#include "app/base/ElementTheme.h"
 #include "platform/Event.h"
 
 namespace Quorvel::BrightmereApp::Dialogs {

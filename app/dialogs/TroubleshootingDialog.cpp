@@ -2,10 +2,8 @@
 
 #include <QDesktopServices>
 
-#include "app/App.h"
 #include "app/dialogs/ContentDialogEx.h"
-#include "app/services/NavigationService.h"
-#include "app/shell/WindowContent.h"
+#include "app/base/WindowContent.h"
 #include "app/theme/AppTheme.h"
 #include "core/Resources/LocalizedStrings.h"
 #include "core/Telemetry.h"
@@ -18,12 +16,11 @@ namespace {
 QString Text(const QString& key) { return Core::Resources::LocalizedStrings::Get(key); }
 } // namespace
 
-std::function<void(const QString&)> TroubleshootingDialog::OpenMenuPage = [](const QString& key) {
-    if (auto* navigation = App::NavigationService())
-        navigation->TrySelectPage(key);
-    else if (auto* frame = WindowContent::Current())
-        frame->TrySelectPage(key);
-};
+void TroubleshootingDialog::OpenMenuPageInFrame(const QString& key) {
+    if (auto* frame = WindowContent::Current()) frame->TrySelectPage(key);
+}
+
+std::function<void(const QString&)> TroubleshootingDialog::OpenMenuPage = OpenMenuPageInFrame;
 
 TroubleshootingDialog::TroubleshootingDialog(QObject* parent)
     : ContentDialog(QUrl(QStringLiteral("qrc:/qt/qml/Brightmere/dialogs/TroubleshootingDialogContent.qml")), parent),

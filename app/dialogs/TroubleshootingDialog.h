@@ -31,8 +31,11 @@ public:
     // A link of a row was pressed: `link` is its address (empty: none).
     Q_INVOKABLE void hyperlinkClicked(const QUrl& link, const QString& tag);
 
-    // Opens the program's page of that menu key (the network page for "m_network").
+    // Opens the program's page of that menu key (the network page for "m_network"):
+    // in the window's frame, or through the navigation service where the
+    // application object set its own.
     static std::function<void(const QString& key)> OpenMenuPage;
+    static void OpenMenuPageInFrame(const QString& key);
 
 Q_SIGNALS:
     void viewModelChanged();

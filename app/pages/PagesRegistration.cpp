@@ -8,7 +8,7 @@
 #include "app/dialogs/FeedbackDialog.h"
 #include "app/dialogs/FeedbackDialogModel.h"
 #include "app/dialogs/TroubleshootingDialog.h"
-#include "app/helpers/UIHelper.h"
+#include "app/dialogs/UIHelper.h"
 #include "app/pages/about/AboutViewModel.h"
 #include "app/pages/picture/PictureViewModel.h"
 #include "app/pages/target/TargetViewModel.h"
@@ -17,7 +17,7 @@
 #include "app/services/NavigationService.h"
 #include "app/shell/PageRegistry.h"
 #include "app/shell/ShellStandIns.h"
-#include "app/theme/ThemeService.h"
+#include "app/services/ThemeService.h"
 
 namespace Quorvel::BrightmereApp::Pages {
 

@@ -1,9 +1,9 @@
 #include "app/services/AppUpdateManagement.h"
 
-#include "app/App.h"
-#include "app/helpers/UIHelper.h"
+#include "app/services/CurrentApp.h"
+#include "app/dialogs/UIHelper.h"
 #include "app/services/NavigationService.h"
-#include "app/shell/AppUpdateStateFeed.h"
+#include "app/services/AppUpdateStateFeed.h"
 #include "core/Resources/LocalizedStrings.h"
 #include "core/Telemetry.h"
 #include "core/Threading/FireAndForget.h"
@@ -55,7 +55,7 @@ AppUpdateManagement::Environment AppUpdateManagement::Environment::System() {
     environment.CreateContext = [] { return std::make_shared<UpdatesContext>(); };
     environment.CheckMakerVerdictAsync = [] { return Core::Updates::UpdatesHelper::CheckUpdatesAvailabilityAsync(); };
     environment.OpenUpdatePage = [] {
-        if (auto* navigation = App::NavigationService())
+        if (auto* navigation = CurrentApp::Navigation())
             navigation->Navigate(PageTypes::AppUpdatePage, QVariant(), NavigationLevel::Root);
     };
     return environment;

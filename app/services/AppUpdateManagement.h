@@ -7,7 +7,7 @@
 #include <mutex>
 #include <optional>
 
-#include "app/dialogs/ContentDialogTypes.h"
+#include "app/base/ContentDialogTypes.h"
 #include "core/Updates/CheckUpdateResultModel.h"
 #include "core/Updates/UpdatesContext.h"
 #include "platform/Event.h"

@@ -3,7 +3,7 @@
 #include <QSizeF>
 #include <QString>
 
-#include "app/shell/IRootFrame.h"
+#include "app/base/IRootFrame.h"
 
 namespace Quorvel::BrightmereApp::Services {
 

@@ -2,7 +2,7 @@
 
 #include <QLoggingCategory>
 
-#include "app/App.h"
+#include "app/services/CurrentApp.h"
 #include "app/services/NavigationService.h"
 #include "core/Device/Device.h"
 #include "core/Helpers/UIHelper.h"
@@ -34,7 +34,7 @@ bool Positive(const QSizeF& size) { return size.width() > 0 && size.height() > 0
 bool SameSize(const QSizeF& a, const QSizeF& b) { return a.width() == b.width() && a.height() == b.height(); }
 
 IRootFrame* RootFrame() {
-    NavigationService* navigation = App::NavigationService();
+    NavigationService* navigation = CurrentApp::Navigation();
     return navigation ? navigation->RootFrame() : nullptr;
 }
 
@@ -110,7 +110,7 @@ QCoro::Task<> LauncherService::DataMigrationComplete(QCoro::Task<> migration, Di
         // The migration reported its own failure.
         failed = true;
     }
-    NavigationService* navigation = App::NavigationService();
+    NavigationService* navigation = CurrentApp::Navigation();
     if (failed) {
         qCWarning(lcStartup) << "the data migration failed: the window goes on without the settings' work";
         // No endless splash: the window shows what works without the data.

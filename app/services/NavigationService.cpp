@@ -4,7 +4,7 @@
 #include <QMetaProperty>
 #include <QUrlQuery>
 
-#include "app/App.h"
+#include "app/services/CurrentApp.h"
 #include "app/dialogs/TicketItem.h"
 #include "app/services/AppUpdateManagement.h"
 #include "app/services/StoreServicesHelper.h"
@@ -341,13 +341,13 @@ void NavigationService::CheckUpdatesAndIssues() {
 }
 
 QCoro::Task<> NavigationService::CheckUpdatesAndIssuesAsync() {
-    NavigationService* service = App::NavigationService();
+    NavigationService* service = CurrentApp::Navigation();
     const bool force = service && service->IsForcedUpdateCheckPending();
     if (Hooks().CheckUpdatesAvailabilityAsync) {
         auto updates = Hooks().CheckUpdatesAvailabilityAsync(force, false);
         co_await std::move(updates);
     }
-    if (NavigationService* now = App::NavigationService()) now->SetIsForcedUpdateCheckPending(false);
+    if (NavigationService* now = CurrentApp::Navigation()) now->SetIsForcedUpdateCheckPending(false);
     auto issues = Hooks().CheckIssuesAsync();
     co_await std::move(issues);
 }

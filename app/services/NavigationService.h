@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/shell/IRootFrame.h"
+#include "app/base/IRootFrame.h"
 #include "data/Pictures/IPicture.h"
 #include "platform/Clock.h"
 

@@ -5,7 +5,7 @@
 #include <QUrl>
 
 #include "app/controls/FolderPicker.h"
-#include "app/helpers/UIHelper.h"
+#include "app/dialogs/UIHelper.h"
 #include "core/Resources/LocalizedStrings.h"
 #include "platform/Storage/KnownFolders.h"
 #include "platform/Storage/PortalFileChooser.h"

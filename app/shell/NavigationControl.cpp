@@ -3,9 +3,9 @@
 #include <QPointer>
 #include <memory>
 
-#include "app/App.h"
+#include "app/services/CurrentApp.h"
 #include "app/services/NavigationService.h"
-#include "app/shell/AppUpdateStateFeed.h"
+#include "app/services/AppUpdateStateFeed.h"
 #include "app/shell/ShellStandIns.h"
 #include "core/Application.h"
 #include "core/Device/Device.h"
@@ -24,7 +24,7 @@ namespace {
 const QString kWide = QStringLiteral("WideState");
 const QString kNarrow = QStringLiteral("NarrowState");
 
-Services::NavigationService* Navigation() { return App::NavigationService(); }
+Services::NavigationService* Navigation() { return Services::CurrentApp::Navigation(); }
 
 void CloseIfPage(PageFrame* frame) {
     if (auto* page = frame->CurrentPage()) page->Closing();
@@ -346,7 +346,7 @@ void NavigationControl::windowActivated(bool active) {
 // application object makes the navigation service: what reads the service
 // waits for the end of that activation.
 void NavigationControl::WhenNavigationServiceMade(std::function<void()> work) {
-    if (!App::Current() || Navigation()) {
+    if (!Services::CurrentApp::Instance() || Navigation()) {
         work();
         return;
     }

@@ -8,10 +8,10 @@
 #include <functional>
 #include <QtQml/qqmlregistration.h>
 
-#include "app/shell/NavigationLevel.h"
+#include "app/base/NavigationLevel.h"
 #include "app/shell/NavigationViewModel.h"
 #include "app/shell/PageFrame.h"
-#include "app/shell/PageType.h"
+#include "app/base/PageType.h"
 
 namespace Quorvel::BrightmereApp::Controls {
 

@@ -3,7 +3,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
-#include "app/App.h"
+#include "app/services/CurrentApp.h"
 #include "app/services/NavigationService.h"
 #include "app/services/WindowCapabilities.h"
 
@@ -189,7 +189,7 @@ void NavigationViewModel::TrySelectPage(const QString& tileId) {
     ShellMenuItem* item = tileId.isNull() ? nullptr : GetMenu(QVariant(tileId));
     if (!item) return;
     if (selected_ && selected_->Key() == item->Key()) {
-        if (auto* navigation = App::NavigationService())
+        if (auto* navigation = Services::CurrentApp::Navigation())
             navigation->Navigate(item->TargetViewType(), {}, Services::NavigationLevel::Page);
         return;
     }

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "app/mvvm/BindableBase.h"
-#include "app/shell/AppUpdateStateFeed.h"
-#include "app/shell/PageType.h"
+#include "app/services/AppUpdateStateFeed.h"
+#include "app/base/PageType.h"
 #include "app/shell/ShellMenuItem.h"
 #include "core/Health/HealthEventArgs.h"
 #include "platform/Event.h"

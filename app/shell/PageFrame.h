@@ -7,7 +7,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "app/shell/PageBase.h"
-#include "app/shell/PageType.h"
+#include "app/base/PageType.h"
 
 namespace Quorvel::BrightmereApp::Controls {
 

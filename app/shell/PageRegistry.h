@@ -2,7 +2,7 @@
 #include <QList>
 #include <QUrl>
 
-#include "app/shell/PageType.h"
+#include "app/base/PageType.h"
 
 namespace Quorvel::BrightmereApp {
 

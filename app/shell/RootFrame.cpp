@@ -3,7 +3,7 @@
 #include <QMetaObject>
 
 #include "app/shell/ShellStandIns.h"
-#include "app/shell/WindowContent.h"
+#include "app/base/WindowContent.h"
 #include "core/Device/Device.h"
 #include "core/Health/HealthEngine.h"
 #include "core/Threading/FireAndForget.h"

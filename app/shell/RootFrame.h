@@ -6,7 +6,7 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-#include "app/shell/IRootFrame.h"
+#include "app/base/IRootFrame.h"
 #include "app/shell/NavigationControl.h"
 #include "core/Device/NetworkStateChangedEventArgs.h"
 #include "platform/Event.h"

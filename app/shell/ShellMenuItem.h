@@ -5,7 +5,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "app/mvvm/BindableBase.h"
-#include "app/shell/PageType.h"
+#include "app/base/PageType.h"
 #include "core/Enums/PageKey.h"
 
 namespace Quorvel::BrightmereApp::Models {

@@ -1,6 +1,6 @@
 #include "app/shell/TitleBarControl.h"
 
-#include "app/App.h"
+#include "app/services/CurrentApp.h"
 #include "app/services/NavigationService.h"
 #include "core/Telemetry.h"
 
@@ -70,7 +70,7 @@ void TitleBarControl::UpdateContentStyle() {
 }
 
 void TitleBarControl::homeButtonClicked() {
-    if (auto* navigation = App::NavigationService()) navigation->GoBack();
+    if (auto* navigation = Services::CurrentApp::Navigation()) navigation->GoBack();
     Core::Telemetry::TrackAction(QStringLiteral("Application"), QStringLiteral("GoHome"));
 }
 

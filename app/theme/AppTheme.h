@@ -1,5 +1,5 @@
 #pragma once
-#include "app/shell/ElementTheme.h"
+#include "app/base/ElementTheme.h"
 #include "data/Enums/DataEnums.h"
 
 namespace Quorvel::BrightmereApp::Themes {

@@ -5,7 +5,7 @@
 
 #include "app/helpers/ProcessSingleton.h"
 
-#include "app/shell/ElementTheme.h"
+#include "app/base/ElementTheme.h"
 
 class QQmlEngine;
 class QJSEngine;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/App.h"
+#include "app/dialogs/TroubleshootingDialog.h"
 #include "core/Device/Device.h"
 #include "core/Helpers/UIHelper.h"
 #include "data/Settings.h"
@@ -120,6 +121,13 @@ TEST_F(AppStartupTest, TheFirstActivationMakesTheFrameMeasuresTheDisplayAndStart
     EXPECT_EQ(log_.mid(4), (QStringList{"Activate", "Migrated", "InitializeAllTasks"}));
     ASSERT_TRUE(WaitUntil([&] { return window_->frame.Calls().size() == 2; }));
     EXPECT_EQ(window_->frame.Calls(), (QStringList{"DismissSplashScreen", "TrySelectPage m_bing"}));
+}
+
+TEST_F(AppStartupTest, TheTroubleshootingDialogsMenuLinksGoThroughTheNavigationService) {
+    App& app = Start();
+    app.OnLaunched(ActivationArguments::Launch(QString()));
+    Dialogs::TroubleshootingDialog::OpenMenuPage(QStringLiteral("m_network"));
+    EXPECT_EQ(App::NavigationService()->Routes(), QStringList{"tile m_network"});
 }
 
 TEST_F(AppStartupTest, APrelaunchMakesTheFrameOnlyAndTheNextLaunchShowsTheWindow) {

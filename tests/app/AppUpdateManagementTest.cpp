@@ -7,7 +7,7 @@
 #include "app/dialogs/DialogPresenter.h"
 #include "app/dialogs/MessageDialog.h"
 #include "app/services/AppUpdateManagement.h"
-#include "app/shell/AppUpdateStateFeed.h"
+#include "app/services/AppUpdateStateFeed.h"
 #include "data/Settings.h"
 #include "platform/Clock.h"
 #include "platform/Exception.h"

@@ -5,7 +5,7 @@
 #include "app/dialogs/ContentDialogEx.h"
 #include "app/dialogs/DialogPresenter.h"
 #include "app/dialogs/MessageDialog.h"
-#include "app/helpers/UIHelper.h"
+#include "app/dialogs/UIHelper.h"
 #include "core/Helpers/UIHelper.h"
 #include "data/Settings.h"
 #include "platform/Exception.h"

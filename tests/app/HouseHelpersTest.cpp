@@ -4,13 +4,13 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include "app/helpers/AppLanguagesHelper.h"
+#include "app/services/AppLanguagesHelper.h"
 #include "app/helpers/ApplicationLanguages.h"
 #include "app/helpers/AsyncLock.h"
 #include "app/helpers/FontsHelper.h"
 #include "app/helpers/GuiThreadHop.h"
 #include "app/theme/Glyphs.h"
-#include "app/theme/WindowLook.h"
+#include "app/shell/WindowLook.h"
 #include "platform/Clock.h"
 #include "platform/Exception.h"
 #include "tests/app/WindowTestSupport.h"

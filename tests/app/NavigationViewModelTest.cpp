@@ -7,7 +7,7 @@
 #include "app/App.h"
 #include "app/services/NavigationService.h"
 #include "app/services/WindowCapabilities.h"
-#include "app/shell/AppUpdateStateFeed.h"
+#include "app/services/AppUpdateStateFeed.h"
 #include "app/shell/NavigationControl.h"
 #include "app/shell/NavigationViewModel.h"
 #include "app/shell/RootFrame.h"

@@ -4,7 +4,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/services/QmlAppWindow.h"
+#include "app/shell/QmlAppWindow.h"
 #include "app/shell/NavigationControl.h"
 #include "tests/support/AppDataHome.h"
 #include "tests/support/WaitUntil.h"

@@ -4,7 +4,7 @@
 
 #include "app/shell/NavigationControl.h"
 #include "app/shell/RootFrame.h"
-#include "app/shell/WindowContent.h"
+#include "app/base/WindowContent.h"
 #include "core/Device/Device.h"
 #include "tests/app/ShellPages.h"
 #include "tests/support/AppDataHome.h"

@@ -10,6 +10,7 @@
 
 #include "app/App.h"
 #include "app/dialogs/TicketItem.h"
+#include "app/dialogs/TroubleshootingDialog.h"
 #include "app/services/AppWindow.h"
 #include "app/services/LauncherService.h"
 #include "app/services/NavigationService.h"
@@ -122,13 +123,15 @@ public:
           launcher_(Quorvel::BrightmereApp::Services::LauncherService::Actions()),
           store_(Quorvel::BrightmereApp::Services::StoreServicesHelper::Store()),
           app_(Quorvel::BrightmereApp::App::Hooks()),
-          service_(Quorvel::BrightmereApp::App::NavigationService()) {}
+          service_(Quorvel::BrightmereApp::App::NavigationService()),
+          openMenuPage_(Quorvel::BrightmereApp::Dialogs::TroubleshootingDialog::OpenMenuPage) {}
     ~ShellHooksGuard() {
         Quorvel::BrightmereApp::Services::NavigationService::Hooks() = navigation_;
         Quorvel::BrightmereApp::Services::LauncherService::Actions() = launcher_;
         Quorvel::BrightmereApp::Services::StoreServicesHelper::Store() = store_;
         Quorvel::BrightmereApp::App::Hooks() = app_;
         Quorvel::BrightmereApp::App::SetNavigationService(service_);
+        Quorvel::BrightmereApp::Dialogs::TroubleshootingDialog::OpenMenuPage = openMenuPage_;
         Quorvel::BrightmereApp::Services::StoreServicesHelper::ResetLoaded();
     }
 
@@ -138,6 +141,7 @@ private:
     Quorvel::BrightmereApp::Services::StoreServicesHelper::Seam store_;
     Quorvel::BrightmereApp::AppHooks app_;
     Quorvel::BrightmereApp::Services::NavigationService* service_;
+    std::function<void(const QString&)> openMenuPage_;
 };
 
 // The usage events and failure reports raised while it lives ("OpenFromToast_Bing", "Exception_TOH002", …).

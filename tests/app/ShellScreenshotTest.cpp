@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "app/shell/WindowContent.h"
-#include "app/theme/WindowLook.h"
+#include "app/base/WindowContent.h"
+#include "app/shell/WindowLook.h"
 #include "app/theme/WindowTheme.h"
 #include "tests/app/ScreenshotChecks.h"
 #include "tests/support/AppDataHome.h"

@@ -45,6 +45,19 @@ class CheckLayersTest(unittest.TestCase):
             ("tests/core/ATest.cpp", "#include <unistd.h>\n", False),
             ("core/A.cpp", "#include <QString>\n#include <cstdio>\n", False),
             ("core/A.cpp", '#include "BuildConfig.h"\n', False),
+            # The window's floors: each includes its own and those beneath it.
+            ("app/shell/A.cpp", '#include "app/services/NavigationService.h"\n', False),
+            ("app/services/A.cpp", '#include "app/shell/RootFrame.h"\n', True),
+            ("app/theme/A.h", '#include "app/base/ElementTheme.h"\n', False),
+            ("app/base/A.h", '#include "app/helpers/AsyncLock.h"\n', True),
+            ("app/mvvm/A.h", '#include "app/converters/Converters.h"\n', True),
+            ("app/controls/A.cpp", '#include "app/controls/B.h"\n', False),
+            ("app/dialogs/A.cpp", '#include "app/App.h"\n', True),
+            ("app/App.cpp", '#include "app/shell/RootFrame.h"\n', False),
+            ("app/pages/about/A.cpp", '#include "app/App.h"\n', False),
+            ("app/widgets/A.cpp", '#include "app/base/PageType.h"\n', True),
+            ("app/shell/A.cpp", '#include "app/widgets/B.h"\n', True),
+            ("tests/app/controls/ATest.cpp", '#include "app/shell/WindowLook.h"\n', False),
         ]
         for path, text, refused in cases:
             with self.subTest(path=path, text=text):
@@ -55,6 +68,9 @@ class CheckLayersTest(unittest.TestCase):
 
     def test_every_fault_is_listed(self):
         code, out = run({"core/A.cpp": '#include "data/X.h"\n#include "imaging/Y.h"\n'})
+        self.assertEqual(code, 1)
+        self.assertEqual(len(out.strip().splitlines()), 2, out)
+        code, out = run({"app/helpers/A.cpp": '#include "app/dialogs/X.h"\n#include "app/services/Y.h"\n'})
         self.assertEqual(code, 1)
         self.assertEqual(len(out.strip().splitlines()), 2, out)
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/pages/PagesRegistration.h"
-#include "app/theme/WindowLook.h"
+#include "app/shell/WindowLook.h"
 #include "data/Startup.h"
 #include "imaging/Startup.h"
 #include "platform/System/ImagingEnvironment.h"

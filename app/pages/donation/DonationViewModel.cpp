@@ -6,7 +6,7 @@
 
 #include "BuildConfig.h"
 #include "app/App.h"
-#include "app/helpers/UIHelper.h"
+#include "app/dialogs/UIHelper.h"
 #include "app/pages/PageHelpers.h"
 #include "app/pages/PageMessages.h"
 #include "app/pages/RightPaneLinks.h"

@@ -10,7 +10,7 @@
 #include "app/controls/ControlEnums.h"
 #include "app/pages/RightPaneLinks.h"
 #include "app/services/NavigationService.h"
-#include "app/shell/PageType.h"
+#include "app/base/PageType.h"
 #include "core/Health/HealthEngine.h"
 #include "core/Helpers/UIHelper.h"
 #include "core/Resources/LocalizedStrings.h"

@@ -16,7 +16,7 @@
 
 #include "app/App.h"
 #include "app/dialogs/TroubleshootingDialogModel.h"
-#include "app/helpers/UIHelper.h"
+#include "app/dialogs/UIHelper.h"
 #include "app/pages/PageHelpers.h"
 #include "app/services/NavigationService.h"
 #include "app/shell/ShellStandIns.h"

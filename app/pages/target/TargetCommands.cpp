@@ -9,7 +9,7 @@
 #include "app/pages/picture/PictureViewModel.h"
 #include "app/pages/target/TargetViewModel.h"
 #include "app/services/NavigationService.h"
-#include "app/shell/PageType.h"
+#include "app/base/PageType.h"
 #include "core/Resources/LocalizedStrings.h"
 #include "core/Storage/StorageHelper.h"
 #include "core/Telemetry.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/shell/AppUpdateStateFeed.h"
+#include "app/services/AppUpdateStateFeed.h"
 #include "platform/Event.h"
 
 namespace Quorvel::BrightmereApp::Services {

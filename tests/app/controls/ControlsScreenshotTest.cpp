@@ -12,7 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/theme/WindowLook.h"
+#include "app/shell/WindowLook.h"
 #include "app/theme/WindowTheme.h"
 #include "tests/app/ScreenshotChecks.h"
 #include "tests/support/AppDataHome.h"

@@ -17,7 +17,7 @@
 #include "app/services/NavigationService.h"
 #include "app/shell/NavigationViewModel.h"
 #include "app/shell/ShellMenuItem.h"
-#include "app/theme/ThemeService.h"
+#include "app/services/ThemeService.h"
 #include "app/theme/WindowTheme.h"
 #include "core/Enums/PageKey.h"
 #include "core/Device/Device.h"

@@ -23,7 +23,7 @@
 #include "app/pages/overlay/PictureOverlayViewModel.h"
 #include "app/services/QuickFilePickers.h"
 #include "app/shell/PageBase.h"
-#include "app/theme/WindowLook.h"
+#include "app/shell/WindowLook.h"
 #include "app/theme/WindowTheme.h"
 #include "platform/Storage/FilePickers.h"
 #include "platform/Storage/KnownFolders.h"

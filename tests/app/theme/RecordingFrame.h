@@ -2,7 +2,7 @@
 #include <QList>
 #include <QPair>
 
-#include "app/shell/IRootFrame.h"
+#include "app/base/IRootFrame.h"
 
 namespace Brightmere::Test {
 

@@ -3,7 +3,7 @@
 #include "app/App.h"
 #include "app/services/ActivationArguments.h"
 #include "app/services/NavigationService.h"
-#include "app/services/QmlAppWindow.h"
+#include "app/shell/QmlAppWindow.h"
 #include "app/shell/NavigationControl.h"
 #include "app/shell/PageFrame.h"
 #include "app/shell/RootFrame.h"

@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "app/dialogs/ContentDialogEx.h"
-#include "app/helpers/UIHelper.h"
+#include "app/dialogs/UIHelper.h"
 #include "platform/Exception.h"
 
 namespace {

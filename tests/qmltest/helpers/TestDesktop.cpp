@@ -4,7 +4,7 @@
 #include <QFile>
 #include <cstdlib>
 
-#include "app/helpers/UIHelper.h"
+#include "app/dialogs/UIHelper.h"
 #include "platform/Wallpaper/UserProfilePersonalizationSettings.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/shell/IRootFrame.h"
+#include "app/base/IRootFrame.h"
 
 namespace Quorvel::BrightmereApp {
 

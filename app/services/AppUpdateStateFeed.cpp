@@ -1,4 +1,4 @@
-#include "app/shell/AppUpdateStateFeed.h"
+#include "app/services/AppUpdateStateFeed.h"
 
 #include <atomic>
 

@@ -1,9 +1,9 @@
-#include "app/theme/ThemeService.h"
+#include "app/services/ThemeService.h"
 
 #include <QFileInfo>
 
-#include "app/helpers/UIHelper.h"
-#include "app/shell/IRootFrame.h"
+#include "app/dialogs/UIHelper.h"
+#include "app/base/IRootFrame.h"
 #include "app/theme/AppTheme.h"
 #include "app/theme/AssetPaths.h"
 #include "app/theme/SystemAppearance.h"

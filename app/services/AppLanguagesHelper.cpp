@@ -1,12 +1,12 @@
-#include "app/helpers/AppLanguagesHelper.h"
+#include "app/services/AppLanguagesHelper.h"
 
 #include <chrono>
 
-#include "app/App.h"
+#include "app/services/CurrentApp.h"
 #include "app/helpers/ApplicationLanguages.h"
 #include "app/helpers/GuiThreadHop.h"
 #include "app/services/NavigationService.h"
-#include "app/shell/PageType.h"
+#include "app/base/PageType.h"
 #include "platform/Clock.h"
 
 namespace Quorvel::BrightmereApp::Helpers {
@@ -18,7 +18,7 @@ QCoro::Task<> AppLanguagesHelper::SetPrimaryOverrideLanguage(QString language) {
     auto wait = Platform::Delay::Wait(std::chrono::milliseconds(50));
     co_await wait;
     co_await ResumeOnGuiThread();
-    if (auto* navigation = App::NavigationService()) navigation->Reload(PageTypes::AboutPage);
+    if (auto* navigation = Services::CurrentApp::Navigation()) navigation->Reload(PageTypes::AboutPage);
 }
 
 } // namespace Quorvel::BrightmereApp::Helpers

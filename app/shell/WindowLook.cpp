@@ -1,4 +1,4 @@
-#include "app/theme/WindowLook.h"
+#include "app/shell/WindowLook.h"
 
 #include "app/controls/AccessiblePress.h"
 #include "app/controls/AccessibleState.h"

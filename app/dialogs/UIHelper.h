@@ -7,9 +7,9 @@
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
-#include "app/dialogs/ContentDialogTypes.h"
+#include "app/base/ContentDialogTypes.h"
 #include "app/dialogs/MessageDialog.h"
-#include "app/shell/ElementTheme.h"
+#include "app/base/ElementTheme.h"
 
 #include <QQuickItem>
 

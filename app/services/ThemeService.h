@@ -5,7 +5,7 @@
 #include <QUrl>
 #include <QMetaObject>
 
-#include "app/shell/ElementTheme.h"
+#include "app/base/ElementTheme.h"
 #include "data/Enums/DataEnums.h"
 
 namespace Quorvel::BrightmereApp {

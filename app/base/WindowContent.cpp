@@ -1,4 +1,4 @@
-#include "app/shell/WindowContent.h"
+#include "app/base/WindowContent.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "app/helpers/UIHelper.h"
+#include "app/dialogs/UIHelper.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>

@@ -3,9 +3,9 @@
 #include <QString>
 #include <QVariant>
 
-#include "app/shell/ElementTheme.h"
-#include "app/shell/NavigationLevel.h"
-#include "app/shell/PageType.h"
+#include "app/base/ElementTheme.h"
+#include "app/base/NavigationLevel.h"
+#include "app/base/PageType.h"
 
 namespace Quorvel::BrightmereApp {
 

@@ -1,4 +1,4 @@
-#include "app/services/QmlAppWindow.h"
+#include "app/shell/QmlAppWindow.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -8,7 +8,7 @@
 
 #include "app/services/QuickFilePickers.h"
 #include "app/shell/RootFrame.h"
-#include "app/shell/WindowContent.h"
+#include "app/base/WindowContent.h"
 
 Q_LOGGING_CATEGORY(lcWindow, "brightmere.app.window", QtInfoMsg)
 
