@@ -35,6 +35,10 @@ QString FirstText(const QVariantList& parameter) {
 QVariant Wrapped(const QString& text) { return QVariant::fromValue(QDBusVariant(text)); }
 } // namespace
 
+QDBusConnection ApplicationBus::ServingConnection() {
+    return QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("brightmere-window"));
+}
+
 ApplicationBus::ApplicationBus(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {
     new ApplicationAdaptor(this);
     new WindowDiagnosticsAdaptor(this);

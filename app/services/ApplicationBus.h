@@ -23,7 +23,13 @@ public:
 
     enum class Claim { Owned, Taken, NoBus };
 
-    explicit ApplicationBus(QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
+    // The session bus on a connection of the window's own, apart from the
+    // one its blocking calls wait on: what callers queue for the window (a
+    // flood of huge calls fills a connection's read limit until the GUI
+    // thread takes them) then never holds back a reply the GUI thread waits for.
+    static QDBusConnection ServingConnection();
+
+    explicit ApplicationBus(QDBusConnection bus = ServingConnection(), QObject* parent = nullptr);
     ~ApplicationBus() override;
 
     // Serves the object, then asks for the name.

@@ -141,6 +141,61 @@ protected:
             << "the window never took a request";
     }
 
+    // Twenty huge calls of org.freedesktop.Application, once the window is
+    // ready or as soon as it owns its name: each is refused without being
+    // kept or written down whole, and a later start is taken.
+    void ExpectOversizedCallsRefusedAndTheNextRequestTaken(bool whenReady) {
+        // What the window writes down, where a session keeps it.
+        const QString log = Home().Root() + QStringLiteral("/window.log");
+        first_.emplace();
+        first_->setStandardErrorFile(log);
+        first_->start(QStringLiteral(WINDOW_PROGRAM), {});
+        ASSERT_TRUE(first_->waitForStarted(kStartMs));
+        ASSERT_TRUE(PrivateBus::WaitForName(kWindow, kStartMs)) << "the window never owned its name";
+        if (whenReady) {
+            ASSERT_NO_FATAL_FAILURE(WaitForWindowReady());
+        }
+        const qint64 logBefore = QFileInfo(log).size();
+        const QString huge(10'000'000, QLatin1Char('x'));
+        std::vector<QDBusPendingCall> calls;
+        for (int i = 0; i < 20; ++i) {
+            QDBusMessage call;
+            switch (i % 3) {
+            case 0:
+                call = WindowCall(QStringLiteral("org.freedesktop.Application"), QStringLiteral("ActivateAction"));
+                call << QStringLiteral("tile") << QVariantList{QVariant::fromValue(QDBusVariant(huge))}
+                     << QVariantMap();
+                break;
+            case 1:
+                call = WindowCall(QStringLiteral("org.freedesktop.Application"), QStringLiteral("ActivateAction"));
+                call << QStringLiteral("toast-activation") << QVariantList{QVariant::fromValue(QDBusVariant(huge))}
+                     << QVariantMap();
+                break;
+            default:
+                call = WindowCall(QStringLiteral("org.freedesktop.Application"), QStringLiteral("Open"));
+                call << QStringList{QStringLiteral("brightmere://support?id=") + huge} << QVariantMap();
+            }
+            calls.push_back(QDBusConnection::sessionBus().asyncCall(call, 120000));
+        }
+        for (auto& call : calls) {
+            call.waitForFinished();
+            const QDBusMessage reply = call.reply();
+            ASSERT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+            EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+            EXPECT_LT(reply.errorMessage().size(), 300); // not echoed back whole
+        }
+        for (const QString& route : WindowRoutes()) EXPECT_LT(route.size(), 600);
+        EXPECT_LT(QFileInfo(log).size() - logBefore, 64 * 1024) << "the refusals were written down whole";
+
+        QProcess second;
+        second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        second.start(QStringLiteral(WINDOW_PROGRAM), {QStringLiteral("m_lockscreen")});
+        ASSERT_TRUE(second.waitForFinished(kStartMs));
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_TRUE(WaitUntil([] { return WindowRoutes().contains(QStringLiteral("tile m_lockscreen")); }, kStartMs));
+        EXPECT_EQ(first_->state(), QProcess::Running);
+    }
+
     // Ends the window however it was started.
     void EndWindow() {
         if (first_ && first_->state() != QProcess::NotRunning) {
@@ -253,52 +308,14 @@ TEST_F(WindowActivationTest, ADataChangeReachesTheRunningWindowOnlyFromTheProgra
 // and the window still takes the next start's request.
 TEST_F(WindowActivationTest, OversizedActivationsAreRefusedAndTheWindowTakesTheNextRequest) {
     StartSession(false);
-    // What the window writes down, where a session keeps it.
-    const QString log = Home().Root() + QStringLiteral("/window.log");
-    first_.emplace();
-    first_->setStandardErrorFile(log);
-    first_->start(QStringLiteral(WINDOW_PROGRAM), {});
-    ASSERT_TRUE(first_->waitForStarted(kStartMs));
-    ASSERT_TRUE(PrivateBus::WaitForName(kWindow, kStartMs)) << "the window never owned its name";
-    ASSERT_NO_FATAL_FAILURE(WaitForWindowReady());
-    const qint64 logBefore = QFileInfo(log).size();
-    const QString huge(10'000'000, QLatin1Char('x'));
-    std::vector<QDBusPendingCall> calls;
-    for (int i = 0; i < 20; ++i) {
-        QDBusMessage call;
-        switch (i % 3) {
-        case 0:
-            call = WindowCall(QStringLiteral("org.freedesktop.Application"), QStringLiteral("ActivateAction"));
-            call << QStringLiteral("tile") << QVariantList{QVariant::fromValue(QDBusVariant(huge))} << QVariantMap();
-            break;
-        case 1:
-            call = WindowCall(QStringLiteral("org.freedesktop.Application"), QStringLiteral("ActivateAction"));
-            call << QStringLiteral("toast-activation") << QVariantList{QVariant::fromValue(QDBusVariant(huge))}
-                 << QVariantMap();
-            break;
-        default:
-            call = WindowCall(QStringLiteral("org.freedesktop.Application"), QStringLiteral("Open"));
-            call << QStringList{QStringLiteral("brightmere://support?id=") + huge} << QVariantMap();
-        }
-        calls.push_back(QDBusConnection::sessionBus().asyncCall(call, 120000));
-    }
-    for (auto& call : calls) {
-        call.waitForFinished();
-        const QDBusMessage reply = call.reply();
-        ASSERT_EQ(reply.type(), QDBusMessage::ErrorMessage);
-        EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
-        EXPECT_LT(reply.errorMessage().size(), 300); // not echoed back whole
-    }
-    for (const QString& route : WindowRoutes()) EXPECT_LT(route.size(), 600);
-    EXPECT_LT(QFileInfo(log).size() - logBefore, 64 * 1024) << "the refusals were written down whole";
+    ASSERT_NO_FATAL_FAILURE(ExpectOversizedCallsRefusedAndTheNextRequestTaken(true));
+}
 
-    QProcess second;
-    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    second.start(QStringLiteral(WINDOW_PROGRAM), {QStringLiteral("m_lockscreen")});
-    ASSERT_TRUE(second.waitForFinished(kStartMs));
-    EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_TRUE(WaitUntil([] { return WindowRoutes().contains(QStringLiteral("tile m_lockscreen")); }, kStartMs));
-    EXPECT_EQ(first_->state(), QProcess::Running);
+// The flood comes while the window's start-up still waits on its own calls
+// to the task host.
+TEST_F(WindowActivationTest, OversizedActivationsDuringTheStartUpDoNotStallTheWindow) {
+    StartSession(false);
+    ASSERT_NO_FATAL_FAILURE(ExpectOversizedCallsRefusedAndTheNextRequestTaken(false));
 }
 
 TEST_F(WindowActivationTest, ANotificationsForegroundActionStartsTheClosedWindowThroughTheBus) {
