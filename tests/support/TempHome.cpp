@@ -67,16 +67,20 @@ TempHome::~TempHome() {
         if (value) setenv(name.c_str(), value->c_str(), 1);
         else unsetenv(name.c_str());
     }
-    // Nothing writes here once the test and its work are through: what the
+    // Nothing writes here once the test and its work are through: a file the
     // removal leaves was made by a writer that outlived them, and is named.
+    // Folders left empty are not: a file that went by itself meanwhile (a
+    // database's log removed as its last connection closes) fails its removal
+    // and so keeps every folder above it.
     const QString root = Root();
     dir_.remove();
     if (QFileInfo::exists(root)) {
-        QStringList left;
-        for (QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        QStringList files;
+        for (QDirIterator it(root, QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
              it.hasNext();)
-            left << QDir(root).relativeFilePath(it.next());
-        Fault(QStringLiteral("the test home was written to as it was removed: ") + left.join(QStringLiteral(", ")));
+            files << QDir(root).relativeFilePath(it.next());
+        if (!files.isEmpty())
+            Fault(QStringLiteral("the test home was written to as it was removed: ") + files.join(QStringLiteral(", ")));
         QDir(root).removeRecursively();
     }
 }
