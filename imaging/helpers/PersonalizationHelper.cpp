@@ -176,8 +176,11 @@ QCoro::Task<bool> PersonalizationHelper::UsePictureAsAsync(PersonalizationTarget
             const QString which = target == PersonalizationTarget::Lockscreen ? QStringLiteral("lockscreen")
                                                                               : QStringLiteral("background");
             auto properties = PictureProperties(target, *picture, flags, true);
+            // The sentence is the message, not the name of a parameter
+            // ("Value cannot be null" would say nothing true of a missing file).
             Core::Telemetry::TrackException(
                 Platform::ArgumentNullException(
+                    QStringLiteral("picture"),
                     QStringLiteral("The %1 file '%2' is not available!").arg(which, FittedFileName(target, *picture))),
                 target == PersonalizationTarget::Lockscreen ? ExceptionCode::PZH006 : ExceptionCode::PZH005,
                 &properties);

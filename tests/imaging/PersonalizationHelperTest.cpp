@@ -210,12 +210,8 @@ TEST_P(MissingFileTest, OnlyAFileThatShouldBeThereIsReported) {
     const bool lock = c.target == PersonalizationTarget::Lockscreen;
     EXPECT_EQ(sent[0].at(lock ? "Picture.LockscreenFileName" : "Picture.BackgroundFileName"),
               lock ? "m.l.jpg" : "m.b.jpg");
-    EXPECT_NE(sent[0]
-                  .at("exception.message")
-                  .find(lock ? "The lockscreen file 'm.l.jpg' is not available!"
-                             : "The background file 'm.b.jpg' is not available!"),
-              std::string::npos)
-        << sent[0].at("exception.message");
+    EXPECT_EQ(sent[0].at("exception.message"), lock ? "The lockscreen file 'm.l.jpg' is not available!"
+                                                     : "The background file 'm.b.jpg' is not available!");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MissingFileTest,
