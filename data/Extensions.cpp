@@ -1,5 +1,6 @@
 #include "data/Extensions.h"
 
+#include "platform/Clock.h"
 #include "platform/Exception.h"
 
 namespace Quorvel::BrightmereApp::Data::Extensions {
@@ -54,6 +55,10 @@ QDateTime AddPauseDelay(const QDateTime& date, PauseDelayOption option) {
     case PauseDelayOption::MoreThreeMonths: return date.addMonths(3);
     default: return date;
     }
+}
+
+bool IsPauseRunning(const std::optional<QDateTime>& until) {
+    return until && until->isValid() && Platform::Clock::Now().msecsTo(*until) > 0;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "data/Enums/DataEnums.h"
 #include "platform/TextStyle.h"
@@ -14,6 +15,9 @@ std::int32_t ToMinutes(Enums::SlideshowTimingOption option);
 
 // The end of a pause chosen from `date` (for the More… options, the end of the running pause).
 QDateTime AddPauseDelay(const QDateTime& date, Enums::PauseDelayOption option);
+
+// Whether a pause stored as ending at `until` still runs now.
+bool IsPauseRunning(const std::optional<QDateTime>& until);
 
 // "#AARRGGBB" or "#RRGGBB"; anything else gives transparent (withAlpha) or black.
 // A pair that is not hexadecimal throws FormatException.

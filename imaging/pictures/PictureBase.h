@@ -224,9 +224,10 @@ protected:
                                                        bool throwByDisplaySizeChange, bool throwByOverlayChange);
 
     // Whether the target shows this picture now: its source is one of the two
-    // options, and its stored current picture (the local one with
-    // `localPicture`) has this picture's file name. A stored record that no
-    // longer loads is no current picture.
+    // options (or, while a pause runs, either daily source: the pause keeps
+    // the picture across a switch), and its stored current picture (the local
+    // one with `localPicture`) has this picture's file name. A stored record
+    // that no longer loads is no current picture.
     bool IsShownOn(Data::Enums::PersonalizationTarget target, Data::Pictures::PictureSourceOption source,
                    Data::Pictures::PictureSourceOption otherSource, bool localPicture) const;
     // Whether the target shows this picture now: each kind asks IsShownOn

@@ -11,6 +11,7 @@
 #include "core/Telemetry.h"
 #include "core/Threading/FireAndForget.h"
 #include "core/Threading/SafeSemaphore.h"
+#include "data/Extensions.h"
 #include "data/Settings.h"
 #include "data/Settings/SettingsEvents.h"
 #include "imaging/helpers/ImagingHelper.h"
@@ -179,6 +180,16 @@ Core::Enums::ExceptionCode CacheFailureCode(PictureType type) {
     return Core::Enums::ExceptionCode::LPI002;
 }
 
+// A pause keeps the online picture the target shows when the person switches
+// between the two daily sources meanwhile: it is still that target's picture.
+bool HeldByPause(Data::Containers::ITargetSettingsContainer& settings, Data::Pictures::PictureSourceOption option,
+                 bool localPicture) {
+    using Data::Pictures::PictureSourceOption;
+    if (localPicture) return false;
+    if (option != PictureSourceOption::Bing && option != PictureSourceOption::WindowsSpotlight) return false;
+    return Data::Extensions::IsPauseRunning(settings.DelayUpdateExpireDate());
+}
+
 } // namespace
 
 QString PictureBase::CacheFileLockName(const QString& path) { return QStringLiteral("img-file-") + path; }
@@ -330,7 +341,7 @@ bool PictureBase::IsShownOn(PersonalizationTarget target, Data::Pictures::Pictur
                             Data::Pictures::PictureSourceOption otherSource, bool localPicture) const {
     auto* settings = TargetSettings(target);
     const auto option = settings->SelectedOption();
-    if (option != source && option != otherSource) return false;
+    if (option != source && option != otherSource && !HeldByPause(*settings, option, localPicture)) return false;
     try {
         const auto current = localPicture ? settings->CurrentLocalImage() : settings->CurrentImage();
         return current && current->FileName() == FileName();

@@ -318,8 +318,23 @@ TEST_F(BingTargetTest, TargetNamesOnlyForTheTargetsCurrentPicture) {
     EXPECT_EQ(picture->LockscreenFileName(), "Name_EN-US123_1920x1080.2.l.jpg");
     EXPECT_EQ(picture->PreviewLockscreenFileName(), "Name_EN-US123.preview.2.l.jpg");
 
+    // A switch to the other daily source during a pause keeps the picture the
+    // target shows, and its names; without the pause, or for a choice the
+    // pause does not hold, the names go.
+    auto* background = Data::Settings::BackgroundSettingsContainer();
+    background->SetSelectedOption(PictureSourceOption::WindowsSpotlight);
+    EXPECT_TRUE(picture->BackgroundFileName().isNull());
+    background->SetDelayUpdateExpireDate(Platform::Clock::Now().addDays(2));
+    EXPECT_EQ(picture->BackgroundFileName(), "Name_EN-US123_1920x1080.0.jpg");
+    background->SetSelectedOption(PictureSourceOption::OneWindowsSpotlight);
+    EXPECT_TRUE(picture->BackgroundFileName().isNull());
+    background->SetSelectedOption(PictureSourceOption::WindowsSpotlight);
+    background->SetDelayUpdateExpireDate(Platform::Clock::Now().addSecs(-60));
+    EXPECT_TRUE(picture->BackgroundFileName().isNull());
+
     // Another source chosen, or another picture current: no names.
-    Data::Settings::BackgroundSettingsContainer()->SetSelectedOption(PictureSourceOption::Photo);
+    background->SetDelayUpdateExpireDate(std::nullopt);
+    background->SetSelectedOption(PictureSourceOption::Photo);
     EXPECT_TRUE(picture->BackgroundFileName().isNull());
     auto other = std::make_shared<BingPicture>(Fixture("bing_image.json"), QSizeF(1366, 768));
     Brightmere::Test::ShowOn(PersonalizationTarget::Lockscreen, PictureSourceOption::Bing, other);

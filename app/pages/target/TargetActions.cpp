@@ -84,13 +84,9 @@ QCoro::Task<> TargetViewModel::PictureUpdateAction(bool force) {
             const bool onePicture =
                 option == PictureSourceOption::OneBing || option == PictureSourceOption::OneWindowsSpotlight;
             const auto stored = paused || onePicture ? container_->CurrentImage() : nullptr;
-            if (paused && stored && stored->PictureType() != *type)
-                // The source was switched during the pause: the pause keeps the
-                // picture the target shows. Its fitted file is made for the
-                // source the choice names, so a picture of the other source
-                // has none to hand over again, and that is no failure.
-                applied = true;
-            else if ((onePicture && stored && stored->PictureType() == *type) || (paused && stored))
+            // During a pause the stored picture comes again, also one of the
+            // other daily source (the source was switched during the pause).
+            if ((onePicture && stored && stored->PictureType() == *type) || (paused && stored))
                 applied = co_await PersonalizationHelper::UsePictureAsAsync(
                     target_, container_->CurrentImage(),
                     PictureRefreshFlags{.throwByDisplaySizeChange = false, .throwByOverlayChange = true, .force = force});

@@ -202,8 +202,7 @@ void TargetViewModel::PauseButtonCommandAction(const QVariant& parameter) {
         // A pause that has ended meanwhile (the menu was open) is extended
         // from now: the person asked for a longer pause, not for none.
         const auto until = container_->DelayUpdateExpireDate();
-        const QDateTime now = Platform::Clock::Now();
-        const QDateTime from = until && until->isValid() && now.msecsTo(*until) > 0 ? *until : now;
+        const QDateTime from = Data::Extensions::IsPauseRunning(until) ? *until : Platform::Clock::Now();
         container_->SetDelayUpdateExpireDate(Data::Extensions::AddPauseDelay(from, *option));
         RefreshPauseButtonAction(PauseDelayOption::Resume);
     } else if (*option == PauseDelayOption::Resume) {

@@ -11,11 +11,11 @@
 #include "core/Resources/LocalizedStrings.h"
 #include "core/Rounding.h"
 #include "core/Threading/FireAndForget.h"
+#include "data/Extensions.h"
 #include "data/Settings.h"
 #include "imaging/helpers/PersonalizationHelper.h"
 #include "platform/Threading/RunBlocking.h"
 #include "data/Settings/SettingsEvents.h"
-#include "platform/Clock.h"
 #include "platform/EnumName.h"
 #include "tasks/Internal/SlideshowBackgroundTask.h"
 #include "tasks/schedulers/PictureUpdateScheduler.h"
@@ -523,9 +523,9 @@ QString TargetViewModel::NextRunText(const NextChange& next) {
 }
 
 void TargetViewModel::RefreshPauseButtonAction() {
-    const auto until = container_->DelayUpdateExpireDate();
-    const bool paused = until && until->isValid() && Platform::Clock::Now().msecsTo(*until) > 0;
-    RefreshPauseButtonAction(paused ? PauseDelayOption::Resume : PauseDelayOption::OneWeek);
+    RefreshPauseButtonAction(Data::Extensions::IsPauseRunning(container_->DelayUpdateExpireDate())
+                                 ? PauseDelayOption::Resume
+                                 : PauseDelayOption::OneWeek);
 }
 
 // string keys: PauseForTwoDays/Text, PauseForThreeDays/Text, PauseForFourDays/Text, PauseForFiveDays/Text

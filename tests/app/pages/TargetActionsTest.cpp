@@ -266,10 +266,11 @@ TEST_F(TargetActionsTest, ApplyNowReappliesTheStoredPictureOnlyWhereTheChoiceKee
          Kind::Earlier, Kind::Today, Kind::Today},
         {"daily, paused: the stored picture again", PersonalizationTarget::Background, S::Bing, true, Kind::Earlier,
          Kind::Earlier, Kind::Earlier},
-        // The target still shows it; the other source's picture has no fitted
-        // file for this choice, and that is no failure.
-        {"daily, paused after a switch of source: the other source's picture stays", PersonalizationTarget::Background,
-         S::Bing, true, Kind::Spotlight, Kind::None, Kind::Spotlight},
+        // The pause keeps the picture, of whichever daily source: it comes again.
+        {"daily, paused after a switch of source: the other source's picture again", PersonalizationTarget::Background,
+         S::Bing, true, Kind::Spotlight, Kind::Spotlight, Kind::Spotlight},
+        {"the lock screen paused after a switch of source", PersonalizationTarget::Lockscreen, S::WindowsSpotlight,
+         true, Kind::Earlier, Kind::Earlier, Kind::Earlier},
         {"daily, paused, nothing stored: today's picture", PersonalizationTarget::Background, S::Bing, true, Kind::None,
          Kind::Today, Kind::Today},
         {"one picture of the same source: kept and applied again", PersonalizationTarget::Background, S::OneBing,
@@ -310,7 +311,8 @@ TEST_F(TargetActionsTest, ApplyNowReappliesTheStoredPictureOnlyWhereTheChoiceKee
         // A stored picture kept asks the archive nothing.
         EXPECT_EQ(server_.RequestsTo("/HPImageArchive.aspx").empty(), row.after == row.stored);
         // The preview shows the selected source, whatever was applied.
-        EXPECT_EQ(vm.PreviewMode(), TargetViewModel::SystemPreviewMode::Bing);
+        EXPECT_EQ(vm.PreviewMode(), row.option == S::WindowsSpotlight ? TargetViewModel::SystemPreviewMode::WindowsSpotlight
+                                                                       : TargetViewModel::SystemPreviewMode::Bing);
         EXPECT_EQ(vm.DailyCopyright(), settings->CurrentImage()->FormattedDescription());
         EXPECT_TRUE(vm.ActionFailure().isEmpty());
         EXPECT_FALSE(vm.IsUpdating());

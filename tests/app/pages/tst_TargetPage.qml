@@ -337,6 +337,31 @@ TestCase {
         verify(find(page, "pauseButton").text !== Strings.get("PauseResume/Text"))
     }
 
+    // An apply that fails says so in the page's error bar, which the person
+    // closes; the next failure shows it again, and it closes again.
+    function test_theErrorBarOfAFailedApplyClosesEveryTime() {
+        desktop.showLockscreenPicture(true)
+        const page = createTemporaryObject(background, testCase)
+        waitForRendering(page)
+        const bar = find(page, "actionFailureBar")
+        const apply = find(page, "applyNowButton")
+        // The archive answers 503: choosing it applies nothing.
+        pickSource(page, 1)
+        for (let round = 1; round <= 2; ++round) {
+            if (round > 1) {
+                tryVerify(() => apply.enabled, 15000, "the last apply has ended")
+                mouseClick(apply)
+            }
+            tryVerify(() => bar.visible, 15000, "no failure shown, round " + round)
+            compare(bar.title, Strings.get("TargetPage_ApplyFailed"))
+            waitForRendering(page)
+            mouseClick(PageItems.findByName(bar, "InfoBarClose"))
+            verify(!bar.visible, "the bar stays, round " + round)
+            compare(page.viewModel.actionFailure, "")
+        }
+        tryVerify(() => !page.viewModel.isUpdating, 15000)
+    }
+
     // Each settings row opens the desktop's own panel for its target; a
     // desktop without one says so in a message.
     function test_aSystemSettingsRowOpensTheDesktopsPanelOrSaysThereIsNone_data() {
