@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Brightmere
 import Brightmere.Pages
@@ -126,5 +127,22 @@ TestCase {
         compare(probe.step(1), [""])
         wait(50)
         compare(page.viewModel.localFileName, "d1.jpg")
+    }
+
+    // The shown picture's file is named on the page, and its tool tip tells
+    // the path a person knows, not a file:// address.
+    function test_theShownPicturesFileTellsItsPath() {
+        const folder = probe.makePictures(probe.picturesFolder() + "/Shown", 1, "s")
+        probe.storeFolders([folder], [])
+        const page = openAlbum(1)
+        compare(probe.step(1), [folder])
+        tryCompare(page.viewModel, "localFileName", "s1.jpg")
+        const file = PageItems.findByName(page, "localFileName")
+        tryVerify(() => file.visible, 5000, "the file is not named")
+        compare(file.text, "s1.jpg")
+        const tip = file.ToolTip.text
+        verify(tip.startsWith("/"), "not a path: " + tip)
+        verify(tip.endsWith("/s1.jpg"), tip)
+        compare(tip.indexOf("file:"), -1)
     }
 }
