@@ -168,57 +168,14 @@ public:
 };
 } // namespace
 
-// The wizard shows what the update driver announces, from the driver's own
-// thread, and a forced check that finds nothing to install lets the user out,
-// also when the store could not be asked.
-TEST_F(ProgramCompositionTest, TheUpdateWizardFollowsTheDriverAndLeavesWhenNothingIsLeftToInstall) {
+// The update road opens the wizard over the shell: the drawn menu and content
+// go while it shows, and come back when the wizard lets the user leave. It
+// shows what the update driver announces, from the driver's own thread, and a
+// forced check that leaves nothing to install lets the user out, also when the
+// store could not be asked.
+TEST_F(ProgramCompositionTest, TheUpdateWizardHidesTheDrawnMenuUntilItIsLeft) {
     using Core::Updates::StorePackageUpdateState;
     using Services::AppUpdateManagement;
-    Pages::RegisterPages();
-    Services::QmlAppWindow window;
-    App application(window);
-    auto* root = LaunchedShell(application);
-    ASSERT_NE(root, nullptr);
-    auto* navigation = App::NavigationService();
-    auto* shell = root->Navigation();
-    navigation->Navigate(PageTypes::AppUpdatePage, {}, Services::NavigationLevel::Root);
-    ASSERT_TRUE(WaitUntil([&] { return shell->OverlayFrame()->CurrentPageType() == PageTypes::AppUpdatePage; }));
-    auto* wizard = shell->OverlayFrame()->CurrentPage()->property("viewModel").value<QObject*>();
-    ASSERT_NE(wizard, nullptr);
-
-    Core::Updates::StorePackageUpdateStatus downloading;
-    downloading.PackageFamilyName = QStringLiteral("brightmere.app");
-    downloading.PackageDownloadSizeInBytes = 1610612736;
-    downloading.PackageBytesDownloaded = 536870912;
-    downloading.TotalDownloadProgress = 0.33;
-    downloading.PackageUpdateState = StorePackageUpdateState::Downloading;
-    std::thread([&] { AppUpdateManagement::Progress().Raise(downloading, true); }).join();
-    ASSERT_TRUE(WaitUntil([&] { return wizard->property("totalDownloadProgress").toDouble() == 0.33; }));
-    EXPECT_TRUE(wizard->property("status").toString().contains(
-        Core::Resources::LocalizedStrings::Get(QStringLiteral("UnitSize_GB"))))
-        << wizard->property("status").toString().toStdString();
-    // A mandatory update that failed: retry is all the wizard offers.
-    std::thread([] { AppUpdateManagement::Abort().Raise(true); }).join();
-    ASSERT_TRUE(WaitUntil([&] {
-        return wizard->property("isAborted").toBool() && wizard->property("hasMandatoryUpdates").toBool();
-    }));
-    navigation->GoBack();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(shell->OverlayFrame()->CurrentPageType(), PageTypes::AppUpdatePage);
-
-    AppUpdateManagement::Environment environment;
-    environment.HasStoreContract = [] { return true; };
-    environment.CreateContext = [] { return std::make_shared<UnreachableStore>(); };
-    AppUpdateManagement driver(std::move(environment));
-    EXPECT_EQ(QCoro::waitFor(driver.CheckUpdatesAvailabilityAsync(true, true)), 0);
-    ASSERT_TRUE(WaitUntil([&] { return !shell->OverlayFrame()->HasPage(); }));
-    EXPECT_TRUE(navigation->IsBackNavigationEnabled());
-    EXPECT_TRUE(shell->IsNavigationViewVisible());
-}
-
-// The update road opens the wizard over the shell: the drawn menu and content
-// go while it shows, and come back when the wizard lets the user leave.
-TEST_F(ProgramCompositionTest, TheUpdateWizardHidesTheDrawnMenuUntilItIsLeft) {
     Pages::RegisterPages();
     Services::QmlAppWindow window;
     App application(window);
@@ -244,9 +201,35 @@ TEST_F(ProgramCompositionTest, TheUpdateWizardHidesTheDrawnMenuUntilItIsLeft) {
     EXPECT_EQ(shell->OverlayFrame()->CurrentPageType(), PageTypes::AppUpdatePage);
     EXPECT_FALSE(pane->isVisible());
 
-    navigation->SetIsBackNavigationEnabled(true);
+    auto* wizard = shell->OverlayFrame()->CurrentPage()->property("viewModel").value<QObject*>();
+    ASSERT_NE(wizard, nullptr);
+    Core::Updates::StorePackageUpdateStatus downloading;
+    downloading.PackageFamilyName = QStringLiteral("brightmere.app");
+    downloading.PackageDownloadSizeInBytes = 1610612736;
+    downloading.PackageBytesDownloaded = 536870912;
+    downloading.TotalDownloadProgress = 0.33;
+    downloading.PackageUpdateState = StorePackageUpdateState::Downloading;
+    std::thread([&] { AppUpdateManagement::Progress().Raise(downloading, true); }).join();
+    ASSERT_TRUE(WaitUntil([&] { return wizard->property("totalDownloadProgress").toDouble() == 0.33; }));
+    EXPECT_TRUE(wizard->property("status").toString().contains(
+        Core::Resources::LocalizedStrings::Get(QStringLiteral("UnitSize_GB"))))
+        << wizard->property("status").toString().toStdString();
+    // A mandatory update that failed: retry is all the wizard offers, and back stays off.
+    std::thread([] { AppUpdateManagement::Abort().Raise(true); }).join();
+    ASSERT_TRUE(WaitUntil([&] {
+        return wizard->property("isAborted").toBool() && wizard->property("hasMandatoryUpdates").toBool();
+    }));
     navigation->GoBack();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shell->OverlayFrame()->CurrentPageType(), PageTypes::AppUpdatePage);
+
+    AppUpdateManagement::Environment environment;
+    environment.HasStoreContract = [] { return true; };
+    environment.CreateContext = [] { return std::make_shared<UnreachableStore>(); };
+    AppUpdateManagement driver(std::move(environment));
+    EXPECT_EQ(QCoro::waitFor(driver.CheckUpdatesAvailabilityAsync(true, true)), 0);
     ASSERT_TRUE(WaitUntil([&] { return !shell->OverlayFrame()->HasPage(); }));
+    EXPECT_TRUE(navigation->IsBackNavigationEnabled());
     EXPECT_TRUE(shell->IsNavigationViewVisible());
     EXPECT_TRUE(pane->isVisible());
     EXPECT_TRUE(content->isVisible());
