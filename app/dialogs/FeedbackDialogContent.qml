@@ -5,7 +5,8 @@ import Brightmere
 
 // The body of the feedback dialog: the form, or the loading, sending, sent
 // and error panels, as the model's flags say. The boxes check the form on
-// every keystroke and write their text back to the model as they change.
+// every keystroke from their live text, and write it back to the model once
+// the keyboard leaves them (a press of a dialog button takes it first).
 ColumnLayout {
     id: content
 
@@ -98,10 +99,8 @@ ColumnLayout {
             placeholderText: Strings.get("FeedbackDialog_SubjectPlaceholder")
             activeFocusOnTab: true
             Accessible.name: Strings.get("FeedbackDialog_SubjectLabel")
-            onTextEdited: {
-                content.dialog.feedbackSubjectTextChanged(text)
-                content.model.feedbackSubject = text
-            }
+            onTextEdited: content.dialog.feedbackSubjectTextChanged(text)
+            onEditingFinished: content.model.feedbackSubject = text
         }
         Label { text: Strings.get("FeedbackDialog_NameLabel") }
         FormField {
@@ -112,7 +111,7 @@ ColumnLayout {
             placeholderText: Strings.get("FeedbackDialog_NamePlaceholder")
             activeFocusOnTab: true
             Accessible.name: Strings.get("FeedbackDialog_NameLabel")
-            onTextEdited: content.model.authorName = text
+            onEditingFinished: content.model.authorName = text
         }
         Label { text: Strings.get("FeedbackDialog_EmailLabel"); visible: emailBox.visible }
         FormField {
@@ -127,10 +126,8 @@ ColumnLayout {
             Accessible.name: Strings.get("FeedbackDialog_EmailLabel")
             // Marked once something is typed that is no address.
             readonly property bool invalid: text.length > 0 && !content.model.isAuthorEmailValid
-            onTextEdited: {
-                content.dialog.authorEmailTextChanged(text)
-                content.model.authorEmail = text
-            }
+            onTextEdited: content.dialog.authorEmailTextChanged(text)
+            onEditingFinished: content.model.authorEmail = text
         }
         Label {
             visible: emailBox.invalid
@@ -163,11 +160,9 @@ ColumnLayout {
                         remove(content.model.maxFeedbackContentChars, length)
                         return
                     }
-                    if (text === content.model.feedbackContent)
-                        return
                     content.dialog.feedbackContentTextChanged(text)
-                    content.model.feedbackContent = text
                 }
+                onEditingFinished: content.model.feedbackContent = text
             }
         }
         Label {

@@ -41,8 +41,9 @@ TroubleshootingDialog::TroubleshootingDialog(QObject* parent)
 QString TroubleshootingDialog::title() const { return Text(QStringLiteral("TroubleshootingDialog_Title")); }
 
 void TroubleshootingDialog::Open() {
+    // Asked for again while it shows: a new run, as its Check button starts one.
     if (auto* shown = qobject_cast<TroubleshootingDialog*>(ContentDialogEx::CurrentDialog())) {
-        if (shown->viewModel_) shown->viewModel_->RunTroubleshooting(false);
+        if (shown->viewModel_) shown->viewModel_->RunTroubleshooting(true);
         return;
     }
     auto dialog = std::make_shared<TroubleshootingDialog>();

@@ -137,8 +137,9 @@ QCoro::Task<int> AppUpdateManagement::InternalApplyPendingUpdatesAsync(bool forc
         failure = std::current_exception();
     }
     Report(failure, Core::Enums::ExceptionCode::UPD008);
-    // A failed check must not read as "up to date".
-    UpdateState(AppUpdateState::Error);
+    // Nothing is left to install: the update page leaves on this state, so a
+    // failed check never keeps the user in it.
+    UpdateState(AppUpdateState::UpToDate);
     co_return 0;
 }
 

@@ -211,7 +211,9 @@ QCoro::Task<> NavigationService::ReloadAsync(PageType pageType) {
 
 void NavigationService::ExecuteToastAction(const QString& toastArgument) {
     if (toastArgument.trimmed().isEmpty()) return;
-    const bool tracked = toastArgument == kAppUpdates ||
+    // These routes show a page over the shell, which keeps its pane hidden
+    // until then; the update wizard's only where something can install.
+    const bool tracked = (toastArgument == kAppUpdates && Hooks().CanInstallUpdates()) ||
                          toastArgument == Imaging::Helpers::ToastHelper::GetToastAppLaunchArgument(PictureType::Bing) ||
                          toastArgument ==
                              Imaging::Helpers::ToastHelper::GetToastAppLaunchArgument(PictureType::WindowsSpotlight);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/dialogs/ContentDialogEx.h"
 #include "app/dialogs/DialogPresenter.h"
@@ -122,7 +123,8 @@ class TroubleshootingModelTest : public Brightmere::Test::WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        HealthEngine::ValidateBackgroundTasksAction = [](bool) -> QCoro::Task<Core::HealthStateCheckResult> {
+        HealthEngine::ValidateBackgroundTasksAction = [this](bool force) -> QCoro::Task<Core::HealthStateCheckResult> {
+            forced.push_back(force);
             co_return Core::HealthStateCheckResult{HealthState::Good, std::nullopt};
         };
         HealthEngine::ValidateFileSystemAccessAction = []() -> QCoro::Task<Core::HealthStateCheckResult> {
@@ -152,6 +154,8 @@ protected:
     }
     void Release() { *gate_ = true; }
     std::shared_ptr<bool> gate_ = std::make_shared<bool>(false);
+    // Whether each run was forced, in the order they ran.
+    std::vector<bool> forced;
 };
 
 TEST_F(TroubleshootingModelTest, FourPendingRowsInOrderThenTheChecksResults) {
@@ -275,11 +279,12 @@ TEST_F(TroubleshootingDialogTest, CheckRunsAgainAndTheNetworkLinkOpensTheNetwork
     EXPECT_EQ(Shown(), dialog); // Check keeps the dialog open
     EXPECT_FALSE(dialog->IsPrimaryButtonEnabled());
     EXPECT_TRUE(Events().contains(QStringLiteral("Troubleshooting_Check")));
-    // Opening it again while shown only runs the checks again.
+    // Opening it again while shown only runs the checks again, as Check does.
     Dialogs::TroubleshootingDialog::Open();
     EXPECT_EQ(Shown(), dialog);
     Release();
     ASSERT_TRUE(WaitUntil([&] { return dialog->IsPrimaryButtonEnabled(); }));
+    EXPECT_EQ(forced, (std::vector<bool>{false, true, true}));
 
     // A broken network is mended in the desktop's network settings, no page of ours.
     auto* network = dialog->ViewModel()->Rules()[0];

@@ -82,6 +82,40 @@ TestCase {
         verify(!sendButton().visible)
     }
 
+    // Typing checks the form from what the boxes show; the form's values
+    // take a box's text once the keyboard leaves it, and a click on Send
+    // takes the keyboard first, so what was typed last goes out.
+    function test_theBoxesGiveTheirTextToTheFormWhenTheKeyboardLeavesThem() {
+        openForm(false)
+        const model = DialogPresenter.current.viewModel
+        const boxes = [
+            { name: "subjectBox", text: "Pictures", value: () => model.feedbackSubject },
+            { name: "nameBox", text: "Ann", value: () => model.authorName },
+            { name: "emailBox", text: "ann@example.org", value: () => model.authorEmail },
+        ]
+        for (const box of boxes) {
+            type(box.name, box.text)
+            verify(!box.value(), box.name + " keeps the form's value while typed into")
+            keyClick(Qt.Key_Tab)
+            compare(box.value(), box.text, box.name + " once left")
+        }
+        type("messageBox", "They stopped.")
+        compare(part("counter").text, "13/5000")
+        compare(model.feedbackContent, "")
+        tryVerify(() => sendButton().enabled, 2000, "the live text makes the form whole")
+        // Typed back to nothing, the form is not whole any more.
+        type("messageBox", "")
+        verify(!sendButton().enabled, "an emptied message")
+        type("messageBox", "They stopped.")
+        tryVerify(() => sendButton().enabled)
+        mouseClick(sendButton())
+        compare(model.feedbackContent, "They stopped.")
+        tryVerify(() => part("sentPanel").visible, 10000, "sent")
+        const sent = server.lastWrite()
+        for (const text of ["Pictures", "Ann", "ann@example.org", "They stopped."])
+            verify(sent.indexOf(text) >= 0, text + " in " + sent)
+    }
+
     // Tab and Shift+Tab leave the message box for the dialog's other
     // controls (Cancel among them), and type nothing into it.
     function test_tabLeavesTheMessageBox() {

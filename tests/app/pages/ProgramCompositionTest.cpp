@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QQuickItem>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "app/App.h"
 #include "app/controls/ControlMessages.h"
@@ -13,6 +14,7 @@
 #include "app/pages/PagesRegistration.h"
 #include "app/pages/about/AboutViewModel.h"
 #include "app/pages/target/TargetViewModel.h"
+#include "app/services/AppUpdateManagement.h"
 #include "app/services/NavigationService.h"
 #include "app/shell/QmlAppWindow.h"
 #include "app/shell/NavigationControl.h"
@@ -21,6 +23,8 @@
 #include "app/base/PageType.h"
 #include "app/shell/RootFrame.h"
 #include "app/shell/ShellStandIns.h"
+#include "core/Resources/LocalizedStrings.h"
+#include "platform/Exception.h"
 #include "tests/app/ShellFakes.h"
 #include "tests/support/AppDataHome.h"
 #include "tests/support/KeptValue.h"
@@ -121,9 +125,57 @@ TEST_F(ProgramCompositionTest, APageTheWindowCannotMakeIsReportedAndTheShellStay
     PageRegistry::Register(broken, QUrl());
 }
 
+// An update notification's road where no package store can install: the
+// window opens on its pages, and no wizard waits for an install that cannot come.
+TEST_F(ProgramCompositionTest, AnUpdateNotificationOpensTheWindowWithNoWizardWhereNothingCanInstall) {
+    Pages::RegisterPages();
+    Services::QmlAppWindow window;
+    App application(window);
+    RaisedEvents events;
+    application.OnActivated(Services::ActivationArguments::Toast(QStringLiteral("app-updates")));
+    auto* navigation = App::NavigationService();
+    ASSERT_NE(navigation, nullptr);
+    auto* root = dynamic_cast<RootFrame*>(navigation->RootFrame());
+    ASSERT_NE(root, nullptr);
+    auto* shell = root->Navigation();
+    ASSERT_TRUE(WaitUntil([&] {
+        return navigation->IsReady() && shell->ContentFrame()->CurrentPage() != nullptr &&
+               events.Contains(QStringLiteral("OpenFromToast_AppUpdates")) && !navigation->IsToastActionRunning();
+    }, 60000)) << events.Names().join(u',').toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shell->OverlayFrame()->HasPage()) << shell->OverlayFrame()->CurrentPageType().toStdString();
+    EXPECT_TRUE(navigation->IsBackNavigationEnabled());
+    EXPECT_TRUE(shell->IsNavigationViewVisible());
+    EXPECT_EQ(shell->ContentFrame()->CurrentPageType(), PageTypes::BackgroundPage);
+}
+
+namespace {
+// A package store that cannot be asked.
+class UnreachableStore final : public Core::Updates::IUpdatesContext {
+public:
+    QCoro::Task<std::optional<QList<Core::Updates::StorePackageUpdate>>> GetAppUpdatesAsync() override {
+        throw Platform::InvalidOperationException(QStringLiteral("store unreachable"));
+        co_return std::nullopt;
+    }
+    Core::Updates::StorePackageUpdateOperation DownloadAppUpdatesAsync(
+        const QList<Core::Updates::StorePackageUpdate>&) override {
+        return {};
+    }
+    Core::Updates::StorePackageUpdateOperation DownloadAndInstallAppUpdatesAsync(
+        const QList<Core::Updates::StorePackageUpdate>&) override {
+        return {};
+    }
+};
+} // namespace
+
 // The update road opens the wizard over the shell: the drawn menu and content
-// go while it shows, and come back when the wizard lets the user leave.
+// go while it shows, and come back when the wizard lets the user leave. It
+// shows what the update driver announces, from the driver's own thread, and a
+// forced check that leaves nothing to install lets the user out, also when the
+// store could not be asked.
 TEST_F(ProgramCompositionTest, TheUpdateWizardHidesTheDrawnMenuUntilItIsLeft) {
+    using Core::Updates::StorePackageUpdateState;
+    using Services::AppUpdateManagement;
     Pages::RegisterPages();
     Services::QmlAppWindow window;
     App application(window);
@@ -149,9 +201,35 @@ TEST_F(ProgramCompositionTest, TheUpdateWizardHidesTheDrawnMenuUntilItIsLeft) {
     EXPECT_EQ(shell->OverlayFrame()->CurrentPageType(), PageTypes::AppUpdatePage);
     EXPECT_FALSE(pane->isVisible());
 
-    navigation->SetIsBackNavigationEnabled(true);
+    auto* wizard = shell->OverlayFrame()->CurrentPage()->property("viewModel").value<QObject*>();
+    ASSERT_NE(wizard, nullptr);
+    Core::Updates::StorePackageUpdateStatus downloading;
+    downloading.PackageFamilyName = QStringLiteral("brightmere.app");
+    downloading.PackageDownloadSizeInBytes = 1610612736;
+    downloading.PackageBytesDownloaded = 536870912;
+    downloading.TotalDownloadProgress = 0.33;
+    downloading.PackageUpdateState = StorePackageUpdateState::Downloading;
+    std::thread([&] { AppUpdateManagement::Progress().Raise(downloading, true); }).join();
+    ASSERT_TRUE(WaitUntil([&] { return wizard->property("totalDownloadProgress").toDouble() == 0.33; }));
+    EXPECT_TRUE(wizard->property("status").toString().contains(
+        Core::Resources::LocalizedStrings::Get(QStringLiteral("UnitSize_GB"))))
+        << wizard->property("status").toString().toStdString();
+    // A mandatory update that failed: retry is all the wizard offers, and back stays off.
+    std::thread([] { AppUpdateManagement::Abort().Raise(true); }).join();
+    ASSERT_TRUE(WaitUntil([&] {
+        return wizard->property("isAborted").toBool() && wizard->property("hasMandatoryUpdates").toBool();
+    }));
     navigation->GoBack();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shell->OverlayFrame()->CurrentPageType(), PageTypes::AppUpdatePage);
+
+    AppUpdateManagement::Environment environment;
+    environment.HasStoreContract = [] { return true; };
+    environment.CreateContext = [] { return std::make_shared<UnreachableStore>(); };
+    AppUpdateManagement driver(std::move(environment));
+    EXPECT_EQ(QCoro::waitFor(driver.CheckUpdatesAvailabilityAsync(true, true)), 0);
     ASSERT_TRUE(WaitUntil([&] { return !shell->OverlayFrame()->HasPage(); }));
+    EXPECT_TRUE(navigation->IsBackNavigationEnabled());
     EXPECT_TRUE(shell->IsNavigationViewVisible());
     EXPECT_TRUE(pane->isVisible());
     EXPECT_TRUE(content->isVisible());

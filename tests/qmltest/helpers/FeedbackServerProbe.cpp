@@ -53,4 +53,11 @@ int FeedbackServerProbe::writes() const {
     return count;
 }
 
+QString FeedbackServerProbe::lastWrite() const {
+    QString body;
+    for (const auto& request : server_.Requests())
+        if (request.method == "POST" || request.method == "PUT") body = QString::fromUtf8(request.body);
+    return body;
+}
+
 int FeedbackServerProbe::requests() const { return static_cast<int>(server_.Requests().size()); }

@@ -23,6 +23,8 @@ public:
     Q_INVOKABLE void open(bool withTicket);
     // Requests that wrote something (a new ticket or a message).
     Q_INVOKABLE int writes() const;
+    // The body of the last of them, as the server received it.
+    Q_INVOKABLE QString lastWrite() const;
     int requests() const;
 
 Q_SIGNALS:

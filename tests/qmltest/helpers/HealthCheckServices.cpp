@@ -14,11 +14,21 @@
 namespace {
 using namespace Quorvel::BrightmereApp;
 std::atomic<bool> g_online{false};
+std::atomic<int> g_networkState{-1};
+std::atomic<int> g_networkResults{0};
 } // namespace
 
 HealthCheckServices::~HealthCheckServices() { Imaging::Pictures::PictureLoader::SetProviderFactory(nullptr); }
 
 void HealthCheckServices::start() {
+    g_networkState = -1;
+    g_networkResults = 0;
+    announcements_ = Core::Health::HealthEngine::RuleHealthStateChange().Subscribe(
+        [](const Core::Health::RuleHealthStateChangeEventArgs& args) {
+            if (args.Rule() != Core::Health::HealthRule::NetworkConnection) return;
+            g_networkState = static_cast<int>(args.State());
+            if (args.State() != Core::Health::HealthState::InProgress) ++g_networkResults;
+        });
     if (network_) {
         offline();
         return;
@@ -51,6 +61,10 @@ void HealthCheckServices::metered() {
 bool HealthCheckServices::networkAvailable() const {
     return Core::Device::IsNetworkAvailable(Core::Enums::NetworkConstraint::Default);
 }
+
+int HealthCheckServices::lastNetworkState() const { return g_networkState; }
+
+int HealthCheckServices::networkResults() const { return g_networkResults; }
 
 void HealthCheckServices::checkNow() {
     Core::Threading::FireAndForget(

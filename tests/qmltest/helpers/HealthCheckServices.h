@@ -3,6 +3,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
+#include "core/Health/HealthEngine.h"
 #include "tests/support/NetworkManagerMock.h"
 
 // The machine the real health checks look at: NetworkManager on the run's
@@ -25,7 +26,14 @@ public:
     Q_INVOKABLE bool networkAvailable() const;
     // Runs the checks once, as the window does when the network changes.
     Q_INVOKABLE void checkNow();
+    // The state the health engine last announced for the network rule
+    // (HealthState's number; -1 before any since start()).
+    Q_INVOKABLE int lastNetworkState() const;
+    // How many network results it announced since start().
+    Q_INVOKABLE int networkResults() const;
 
 private:
     std::unique_ptr<Brightmere::Test::NetworkManagerMock> network_;
+    Quorvel::BrightmereApp::Platform::Event<const Quorvel::BrightmereApp::Core::Health::RuleHealthStateChangeEventArgs&>::Subscription
+        announcements_;
 };

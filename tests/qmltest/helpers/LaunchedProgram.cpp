@@ -34,6 +34,10 @@ bool LaunchedProgram::launch(int width, int height) {
         60000);
 }
 
+void LaunchedProgram::activate(const QString& toastArgument) {
+    if (app_) app_->OnActivated(Program::Services::ActivationArguments::Toast(toastArgument));
+}
+
 void LaunchedProgram::close() {
     if (!app_ && !appWindow_) return;
     app_.reset();

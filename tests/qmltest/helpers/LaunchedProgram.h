@@ -25,6 +25,8 @@ public:
     // Launches the program and shows its window at that size; true once its
     // first page is in.
     Q_INVOKABLE bool launch(int width, int height);
+    // A notification's action pressed while the window runs (its argument).
+    Q_INVOKABLE void activate(const QString& toastArgument);
     // Ends the program's window.
     Q_INVOKABLE void close();
     QQuickWindow* window() const;
