@@ -79,7 +79,7 @@ AboutViewModel::AboutViewModel(QObject* parent) {
     selectedAppThemeOption_ = ThemeOption(static_cast<int>(General()->ApplicationTheme()));
     isDonationMenuActivated_ = General()->IsDonationMenuActivated();
     isDonationContentShowed_ = !isDonationMenuActivated_;
-    rightPaneItems_ = Pages::RightPaneLinks::FrequentlyAskedQuestions(QStringLiteral("help-faq-symbolic"), this);
+    rightPaneItems_ = Pages::RightPaneLinks::FrequentlyAskedQuestions(QStringLiteral("\uE8F2"), this);
 
     isAppUpdateManagementAvailable_ = AppUpdateRoad::IsAvailable();
     isCheckingUpdates_ = AppUpdateRoad::State() == AppUpdateState::Checking;
