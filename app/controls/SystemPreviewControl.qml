@@ -41,6 +41,8 @@ Control {
         lightTheme: root.palette.window.hslLightness > 0.5
         highContrast: WindowTheme.highContrast
         accentColor: root.palette.highlight
+        pageBackground: root.palette.window
+        pageText: root.palette.windowText
         onIntroRequested: (source) => {
             root.pendingSource = source
             intro.restart()
@@ -59,6 +61,9 @@ Control {
     // as the lock screen writes them; in the window's text colour on the
     // plain stage, where bright text would fade into a light look.
     readonly property color lockscreenTextColor: showsPicture ? palette.brightText : palette.windowText
+    // In high contrast the mock panels wear the page's colours, which may be
+    // the stage's own: a rim in the text colour keeps their edges.
+    readonly property int panelRim: controller.highContrast ? 1 : 0
     property url pendingSource
     property bool waitingForDecode: false
 
@@ -192,8 +197,13 @@ Control {
                 height: parent.height * 0.5
                 radius: 3
                 color: Qt.rgba(root.palette.window.r, root.palette.window.g, root.palette.window.b, 0.92)
+                border.width: root.panelRim
+                border.color: root.palette.windowText
                 Rectangle {
-                    width: parent.width
+                    // Inside the window's rim.
+                    x: root.panelRim
+                    y: root.panelRim
+                    width: parent.width - 2 * root.panelRim
                     height: Math.max(6, parent.height * 0.12)
                     radius: 3
                     color: root.palette.window
@@ -211,6 +221,7 @@ Control {
             }
             // The Start menu.
             Rectangle {
+                objectName: "mockStartMenu"
                 x: parent.width * 0.08
                 width: parent.width * 0.3
                 height: parent.height * 0.55
@@ -218,6 +229,8 @@ Control {
                 anchors.bottomMargin: 4
                 radius: 4
                 color: controller.startMenuBackground
+                border.width: root.panelRim
+                border.color: controller.startMenuForeground
                 Column {
                     anchors.fill: parent
                     anchors.margins: 6
@@ -226,6 +239,7 @@ Control {
                         model: 4
                         Rectangle {
                             required property int index
+                            objectName: "mockStartMenuLine"
                             width: parent.width * (0.9 - index * 0.15)
                             height: 3
                             radius: 1.5
@@ -242,6 +256,8 @@ Control {
                 anchors.bottom: parent.bottom
                 height: Math.max(8, parent.height * 0.075)
                 color: controller.taskbarBackground
+                border.width: root.panelRim
+                border.color: controller.startMenuForeground
                 Row {
                     anchors.centerIn: parent
                     spacing: 4

@@ -136,9 +136,9 @@ SystemLayerColors SystemPreviewController::ThemedColors(const SystemLook& look, 
     const int startAlpha = look.Transparency ? 224 : 255;
     const QColor light(209, 209, 210, 255);
     if (look.HighContrast) {
-        // The view draws the page's own colours in high contrast; these
-        // stand for them.
-        return {QColor(Qt::black), QColor(Qt::black), QColor(Qt::white)};
+        // High contrast keeps to the page's own colours: the panels in its
+        // background, what is on them in its text colour.
+        return {look.PageBackground, look.PageBackground, look.PageText};
     }
     if (look.AccentOnSurfaces) {
         const QColor c1 = ChangeColorBrightness(look.Accent, newerLayout ? -0.6f : -0.5f);
@@ -195,33 +195,20 @@ void SystemPreviewController::setHasSystemLayer(bool value) {
     }
 }
 
-void SystemPreviewController::setLightTheme(bool value) {
-    if (look_.LightTheme == value) return;
-    look_.LightTheme = value;
+template <typename T>
+void SystemPreviewController::SetLook(T SystemLook::*member, const T& value) {
+    if (look_.*member == value) return;
+    look_.*member = value;
     Q_EMIT lookChanged();
     RefreshThemedSystemLayer();
 }
 
-void SystemPreviewController::setHighContrast(bool value) {
-    if (look_.HighContrast == value) return;
-    look_.HighContrast = value;
-    Q_EMIT lookChanged();
-    RefreshThemedSystemLayer();
-}
-
-void SystemPreviewController::setAccentColor(const QColor& value) {
-    if (look_.Accent == value) return;
-    look_.Accent = value;
-    Q_EMIT lookChanged();
-    RefreshThemedSystemLayer();
-}
-
-void SystemPreviewController::setAccentOnSurfaces(bool value) {
-    if (look_.AccentOnSurfaces == value) return;
-    look_.AccentOnSurfaces = value;
-    Q_EMIT lookChanged();
-    RefreshThemedSystemLayer();
-}
+void SystemPreviewController::setLightTheme(bool value) { SetLook(&SystemLook::LightTheme, value); }
+void SystemPreviewController::setHighContrast(bool value) { SetLook(&SystemLook::HighContrast, value); }
+void SystemPreviewController::setAccentColor(const QColor& value) { SetLook(&SystemLook::Accent, value); }
+void SystemPreviewController::setAccentOnSurfaces(bool value) { SetLook(&SystemLook::AccentOnSurfaces, value); }
+void SystemPreviewController::setPageBackground(const QColor& value) { SetLook(&SystemLook::PageBackground, value); }
+void SystemPreviewController::setPageText(const QColor& value) { SetLook(&SystemLook::PageText, value); }
 
 void SystemPreviewController::SetAnimationRunning(bool value) {
     if (animationRunning_ == value) return;

@@ -51,6 +51,9 @@ struct SystemLook {
     bool AccentOnSurfaces = false;
     bool HighContrast = false;
     QColor Accent;
+    // The page's own colours, which the layer takes in high contrast.
+    QColor PageBackground;
+    QColor PageText;
 };
 
 // The colours of the mock desktop layer.
@@ -96,6 +99,8 @@ class SystemPreviewController : public QObject {
     Q_PROPERTY(bool highContrast READ highContrast WRITE setHighContrast NOTIFY lookChanged)
     Q_PROPERTY(QColor accentColor READ accentColor WRITE setAccentColor NOTIFY lookChanged)
     Q_PROPERTY(bool accentOnSurfaces READ accentOnSurfaces WRITE setAccentOnSurfaces NOTIFY lookChanged)
+    Q_PROPERTY(QColor pageBackground READ pageBackground WRITE setPageBackground NOTIFY lookChanged)
+    Q_PROPERTY(QColor pageText READ pageText WRITE setPageText NOTIFY lookChanged)
 
 public:
     using PersonalizationTarget = Data::Enums::PersonalizationTarget;
@@ -137,6 +142,10 @@ public:
     void setAccentColor(const QColor& value);
     bool accentOnSurfaces() const { return look_.AccentOnSurfaces; }
     void setAccentOnSurfaces(bool value);
+    QColor pageBackground() const { return look_.PageBackground; }
+    void setPageBackground(const QColor& value);
+    QColor pageText() const { return look_.PageText; }
+    void setPageText(const QColor& value);
     bool IsClockRunning() const { return clock_.isActive(); }
     bool IsLoaded() const { return loaded_ && !unloaded_; }
 
@@ -205,6 +214,9 @@ Q_SIGNALS:
 private:
     void RefreshSystemLayer();
     void RefreshThemedSystemLayer();
+    // A change of the system's look redraws the desktop layer.
+    template <typename T>
+    void SetLook(T SystemLook::*member, const T& value);
     void ResetPictureSource();
     QCoro::Task<> SetPictureSourceAsync(QUrl address);
     void Tick();

@@ -8,7 +8,7 @@ namespace Quorvel::BrightmereApp::Pages {
 // The links of the pages' right pane.
 class RightPaneLinks {
 public:
-    // The frequently-asked-questions link, with the page's icon name, owned
+    // The frequently-asked-questions link, with the page's glyph (or none), owned
     // by `owner`; none while the build names no address for it.
     static QList<QObject*> FrequentlyAskedQuestions(const QString& icon, QObject* owner);
 };

@@ -85,9 +85,13 @@ QUrl ThemeService::ResolveAsset(const QString& resourcePath, const QString& qual
     throw Platform::FileNotFoundException(QStringLiteral("No asset at %1.").arg(resourcePath));
 }
 
+QUrl ThemeService::AssetAddress(const QString& resourcePath) const {
+    return ResolveAsset(resourcePath, ContrastQualifier(isHighContrast_, highContrastScheme_));
+}
+
 QCoro::Task<QUrl> ThemeService::GetBitmapImageAsync(QString resourcePath) {
     // The assets are compiled in: nothing here waits for a disk.
-    co_return ResolveAsset(resourcePath, ContrastQualifier(isHighContrast_, highContrastScheme_));
+    co_return AssetAddress(resourcePath);
 }
 
 void ThemeService::EnableWatchingForThemeChanging() {

@@ -44,6 +44,8 @@ public:
     // plain file otherwise or where no variant exists. Any of .png and .svg
     // is taken. Fails with FileNotFoundException for an asset that is not there.
     QCoro::Task<QUrl> GetBitmapImageAsync(QString resourcePath);
+    // The same at once, for a binding that cannot wait.
+    QUrl AssetAddress(const QString& resourcePath) const;
     // "standard", "high" or "white".
     static QString ContrastQualifier(bool highContrast, const QString& scheme);
     static QUrl ResolveAsset(const QString& resourcePath, const QString& qualifier);

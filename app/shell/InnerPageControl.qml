@@ -65,8 +65,8 @@ InnerPageControlCore {
                 flat: true
                 visible: modelData.hyperlinkTitle.trim().length > 0
                 text: modelData.hyperlinkTitle
-                // A glyph of the table, or a themed icon's own name.
-                icon.name: Glyphs.iconName(modelData.icon) || modelData.icon
+                // The link's glyph as the theme's icon; a link without one has none.
+                icon.name: Glyphs.iconName(modelData.icon)
                 icon.color: palette.buttonText
                 activeFocusOnTab: true
                 Accessible.role: Accessible.Link

@@ -79,7 +79,7 @@ AboutViewModel::AboutViewModel(QObject* parent) {
     selectedAppThemeOption_ = ThemeOption(static_cast<int>(General()->ApplicationTheme()));
     isDonationMenuActivated_ = General()->IsDonationMenuActivated();
     isDonationContentShowed_ = !isDonationMenuActivated_;
-    rightPaneItems_ = Pages::RightPaneLinks::FrequentlyAskedQuestions(QStringLiteral("help-faq-symbolic"), this);
+    rightPaneItems_ = Pages::RightPaneLinks::FrequentlyAskedQuestions(QStringLiteral("\uE8F2"), this);
 
     isAppUpdateManagementAvailable_ = AppUpdateRoad::IsAvailable();
     isCheckingUpdates_ = AppUpdateRoad::State() == AppUpdateState::Checking;
@@ -396,12 +396,11 @@ void AboutViewModel::OpenLink(const QString& tag) {
 }
 
 QUrl AboutViewModel::AssetSource(const QString& resourcePath) {
-    auto* theme = Infrastructure::ThemeService::Current();
-    const QString qualifier = theme ? Infrastructure::ThemeService::ContrastQualifier(theme->IsHighContrast(),
-                                                                                      theme->HighContrastScheme())
-                                    : QStringLiteral("standard");
+    using Infrastructure::ThemeService;
+    const ThemeService* theme = ThemeService::Current();
     try {
-        return Infrastructure::ThemeService::ResolveAsset(resourcePath, qualifier);
+        return theme ? theme->AssetAddress(resourcePath)
+                     : ThemeService::ResolveAsset(resourcePath, ThemeService::ContrastQualifier(false, QString()));
     } catch (const Platform::Exception&) {
         return {};
     }

@@ -185,7 +185,7 @@ DonationViewModel::DonationViewModel(QObject* parent) {
     donationItems_.append(payment);
 
     isMenuActivated_ = Data::Settings::GeneralSettingsContainer()->IsDonationMenuActivated();
-    rightPaneItems_ = Pages::RightPaneLinks::FrequentlyAskedQuestions(QStringLiteral("help-faq-symbolic"), this);
+    rightPaneItems_ = Pages::RightPaneLinks::FrequentlyAskedQuestions(QStringLiteral("\uE8F2"), this);
     Core::Threading::FireAndForget(RefreshItemsAvailabilityAndPrice(), ExceptionCode::PZH001,
                                    QStringLiteral("DonationViewModel.Prices"));
 }

@@ -104,7 +104,7 @@ void OnlineSourceViewModel::BuildLists() {
     timeItems_ = {new TimeAlertComboBoxItem(TimeAlertOption::Automatic, Text(QStringLiteral("TimeItem_Automatic")), this),
                   new TimeAlertComboBoxItem(TimeAlertOption::SpecificTime,
                                             Text(QStringLiteral("TimeItem_SpecificTime")), this)};
-    rightPaneItems_ = Pages::RightPaneLinks::FrequentlyAskedQuestions(QStringLiteral("help-faq-symbolic"), this);
+    rightPaneItems_ = Pages::RightPaneLinks::FrequentlyAskedQuestions(QStringLiteral("\uE8F2"), this);
     if (!HasMarket()) return;
 
     pictureFormatItems_ = {

@@ -141,13 +141,17 @@ TEST(SystemPreviewRulesTest, ThemedColorsOfTheDesktopLayer) {
         QColor taskbar, start, foreground;
     };
     const QColor accent(0, 120, 215);
+    const QColor page(250, 250, 250), text(10, 10, 10);
     const Case cases[] = {
-        {"dark, transparent", {false, true, false, false, accent}, QColor(16, 16, 16, 244), QColor(16, 16, 16, 224),
-         QColor(209, 209, 210)},
-        {"light, opaque", {true, false, false, false, accent}, QColor(238, 238, 238, 255), QColor(238, 238, 238, 255),
-         QColor(47, 48, 49)},
-        {"accent on surfaces", {false, true, true, false, accent}, QColor(0, 47, 85, 244), QColor(0, 84, 150, 224),
-         QColor(209, 209, 210)},
+        {"dark, transparent", {false, true, false, false, accent, page, text}, QColor(16, 16, 16, 244),
+         QColor(16, 16, 16, 224), QColor(209, 209, 210)},
+        {"light, opaque", {true, false, false, false, accent, page, text}, QColor(238, 238, 238, 255),
+         QColor(238, 238, 238, 255), QColor(47, 48, 49)},
+        {"accent on surfaces", {false, true, true, false, accent, page, text}, QColor(0, 47, 85, 244),
+         QColor(0, 84, 150, 224), QColor(209, 209, 210)},
+        // High contrast draws in the page's own colours, whatever else the desktop says.
+        {"high contrast, light page", {true, true, true, true, accent, page, text}, page, page, text},
+        {"high contrast, dark page", {false, false, false, true, accent, text, page}, text, text, page},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,7 +161,7 @@ TEST(SystemPreviewRulesTest, ThemedColorsOfTheDesktopLayer) {
         EXPECT_EQ(colors.StartMenuForeground.name(QColor::HexArgb), c.foreground.name(QColor::HexArgb));
     }
     // The older layout darkens the taskbar's accent by half only.
-    const auto older = SystemPreviewController::ThemedColors({false, false, true, false, accent}, false);
+    const auto older = SystemPreviewController::ThemedColors({false, false, true, false, accent, page, text}, false);
     EXPECT_EQ(older.Taskbar.name(QColor::HexArgb), QColor(0, 60, 107, 255).name(QColor::HexArgb));
 }
 
