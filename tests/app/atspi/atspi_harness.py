@@ -106,6 +106,7 @@ class Session:
             self._start_session()
         # The accessibility bus, announced on the session bus.
         self._start([ATSPI_LAUNCHER, "--launch-immediately"])
+        self._wait_for_accessibility_bus()
         # pyatspi reads where the buses are from the environment of this process.
         os.environ.update({k: self.env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "HOME")})
         return self
@@ -127,6 +128,20 @@ class Session:
                 return f":{number}"
             _stop(server)
         raise RuntimeError(f"no X server could be started in {DISPLAY_TRIES} tries")
+
+    def _wait_for_accessibility_bus(self):
+        """Returns once the launcher hands out the accessibility bus's address:
+        pyatspi asks for it once, when imported, and a loaded machine may start
+        the launcher later than that."""
+        deadline = time.monotonic() + START_TIMEOUT
+        while time.monotonic() < deadline:
+            answer = subprocess.run(["dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
+                                     "/org/a11y/bus", "org.a11y.Bus.GetAddress"], env=self.env,
+                                    capture_output=True, text=True)
+            if answer.returncode == 0 and answer.stdout.strip():
+                return
+            time.sleep(0.1)
+        raise RuntimeError(f"the accessibility bus gave no address in {START_TIMEOUT} s")
 
     def display_state(self):
         """Whether the display's server still runs, in words for an error."""
