@@ -343,8 +343,8 @@ QCoro::Task<> PictureViewModel::UseAsAsync(PersonalizationTarget target) {
                    : Data::Settings::BackgroundSettingsContainer();
     const auto option = GetPictureSourceFromType(copy->PictureType());
     // The fitted file is made for the source the target shows: the option
-    // goes first, and back again when the desktop did not take the picture.
-    const auto previous = container->SelectedOption();
+    // goes first. It stays when the desktop did not take the picture: the
+    // choice is stored, and the message says the picture is not shown.
     container->SetSelectedOption(option);
     bool applied = false;
     try {
@@ -358,7 +358,6 @@ QCoro::Task<> PictureViewModel::UseAsAsync(PersonalizationTarget target) {
     if (!applied) {
         auto keep = KeepWhereNotShownAsync(target, copy);
         kept = co_await std::move(keep);
-        if (!kept) container->SetSelectedOption(previous);
     }
     // From the choice now stored, also when the viewer closed meanwhile.
     registerAgain();

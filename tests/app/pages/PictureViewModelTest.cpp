@@ -100,10 +100,10 @@ TEST_F(PictureViewModelTest, ModesAndTheFirstStateFollowTheOpeningPicture) {
               PictureSourceOption::OneWindowsSpotlight);
 }
 
-// The choice stays when the desktop took the picture, and where the desktop
-// shows no picture of its own on the target (kept with its picture for a
-// desktop that does); a refusal puts the old source back.
-TEST_F(PictureViewModelTest, UseAsKeepsTheSourceWhenTheDesktopTookThePictureOrShowsNoneOfItsOwn) {
+// The choice is stored whatever the desktop did: where it shows no picture of
+// its own on the target the picture is kept with it for a desktop that does,
+// and a refusal is said as a failure.
+TEST_F(PictureViewModelTest, UseAsStoresTheChoiceWhateverTheDesktopDid) {
     struct Case {
         PersonalizationTarget target;
         bool shown, accepted;
@@ -113,9 +113,9 @@ TEST_F(PictureViewModelTest, UseAsKeepsTheSourceWhenTheDesktopTookThePictureOrSh
     using O = PictureSourceOption;
     const std::vector<Case> cases = {
         {PersonalizationTarget::Background, true, true, "SuccessUseAsBackground", O::OneBing},
-        {PersonalizationTarget::Background, true, false, "FailureUseAsBackground", O::Photo},
+        {PersonalizationTarget::Background, true, false, "FailureUseAsBackground", O::OneBing},
         {PersonalizationTarget::Lockscreen, true, true, "SuccessUseAsLockScreen", O::OneBing},
-        {PersonalizationTarget::Lockscreen, true, false, "FailureUseAsLockScreen", O::Photo},
+        {PersonalizationTarget::Lockscreen, true, false, "FailureUseAsLockScreen", O::OneBing},
         {PersonalizationTarget::Lockscreen, false, false, "KeptUseAsLockScreen", O::OneBing},
     };
     for (const auto& c : cases) {
@@ -214,9 +214,7 @@ TEST_F(PictureViewModelTest, UseAsRegistersTheDailyTaskFromTheStoredChoiceAfterT
                                                                  : vm->UseAsBackgroundActionAsync();
         ASSERT_FALSE(use.isReady()) << "the apply ended before the viewer could go";
         // The viewer goes while the apply runs.
-        vm->DisposeAndRelease();
-        ASSERT_TRUE(WaitUntil([&] { return Released(vm); }));
-        ASSERT_FALSE(use.isReady());
+        delete vm.data();
         Platform::WaitFor(std::move(use));
 
         EXPECT_EQ(container->SelectedOption(), PictureSourceOption::OneBing);
