@@ -249,3 +249,35 @@ TEST_F(PictureRoadTest, ChooseOnTheLockScreenPageOpensTheViewerToChooseAndPutsTh
     // Choosing keeps the page's source as it was.
     EXPECT_EQ(lockscreen->SelectedOption(), PictureSourceOption::OneBing);
 }
+
+// GNOME shows no lock-screen picture of its own: the viewer's "use as lock
+// screen" stores the choice with its picture all the same, says once that
+// this desktop will not show it, and hands the desktop nothing.
+TEST_F(PictureRoadTest, UseAsLockScreenOnADesktopWithoutOneStoresTheChoiceAndSaysSo) {
+    desktop_.emplace();
+    Data::Settings::GeneralSettingsContainer()->SetDisplaySize(QSizeF(1920, 1080));
+    Data::Settings::BackgroundSettingsContainer()->SetSelectedOption(PictureSourceOption::Bing);
+    auto* lockscreen = Data::Settings::LockscreenSettingsContainer();
+    lockscreen->SetSelectedOption(PictureSourceOption::System);
+    StartHost();
+    const QString background = GnomeDesktop::ShownBackground();
+    StartWindow();
+
+    ASSERT_EQ(Do(QStringLiteral("click push button\tEarlier pictures")), "ok") << Requests();
+    ASSERT_EQ(Do(QStringLiteral("expect Use as lock screen\tpush button")), "ok");
+    ASSERT_EQ(Do(QStringLiteral("click push button\tUse as lock screen")), "ok");
+    // The choice, then its picture, kept for a desktop that shows them.
+    std::shared_ptr<Data::Pictures::IPicture> picture;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            picture = lockscreen->CurrentImage();
+            return lockscreen->SelectedOption() == PictureSourceOption::OneBing && picture;
+        },
+        kSessionRunMs))
+        << "the lock-screen choice was not stored with its picture";
+    EXPECT_EQ(picture->PictureUri(), Data::Settings::BingSettingsContainer()->CurrentImage()->PictureUri());
+    // One message, as a screen reader hears it.
+    EXPECT_EQ(Do(QStringLiteral("expect %1\talert").arg(Text("KeptUseAsLockScreen"))), "ok") << Do(QStringLiteral("tree"));
+    // The desktop background is left as it was.
+    EXPECT_EQ(GnomeDesktop::ShownBackground(), background);
+}

@@ -219,15 +219,18 @@ QCoro::Task<> PictureViewModel::UpdateViewModelAsync(Direction direction) {
     auto lock = stepLock_;
     auto hold = co_await lock->LockAsync();
     if (!self || disposing_) co_return;
-    // The provider stays while the step runs, even if a takeover replaces it.
+    // The provider stays while the step runs, even if a takeover replaces it;
+    // a takeover meanwhile makes the step's answer stale: it shows nothing of it.
     const auto provider = provider_;
+    const quint64 takeover = takeovers_;
+    const auto stale = [&] { return !self || disposing_ || takeovers_ != takeover; };
     if (!provider) co_return;
     SetIsLoading(true);
     {
         auto wait = EnsureNotFrozenAsync();
         co_await std::move(wait);
     }
-    if (!self || disposing_) co_return;
+    if (stale()) co_return;
     SetImage(QImage());
     ShowLoadingTexts();
     bool previousBlocked = false;
@@ -238,7 +241,7 @@ QCoro::Task<> PictureViewModel::UpdateViewModelAsync(Direction direction) {
         const Direction asked = !isNextPictureButtonEnabled_ && openingPicture_ ? Direction::Current : direction;
         auto get = provider->GetPictureAsync(asked, false, NetworkConstraint::NetworkAvailability);
         std::shared_ptr<IPicture> shown = co_await std::move(get);
-        if (!self || disposing_) co_return;
+        if (stale()) co_return;
         const bool isOpening = SamePicture(shown, openingPicture_);
         const bool canGoOn = direction == Direction::Next       ? provider->IsNextPictureAvailable()
                              : direction == Direction::Previous ? provider->IsPreviousPictureAvailable()
@@ -251,7 +254,7 @@ QCoro::Task<> PictureViewModel::UpdateViewModelAsync(Direction direction) {
             shown = co_await std::move(back);
             previousBlocked = true;
         }
-        if (!self || disposing_) co_return;
+        if (stale()) co_return;
         picture_ = shown;
     }
 
@@ -259,12 +262,12 @@ QCoro::Task<> PictureViewModel::UpdateViewModelAsync(Direction direction) {
         auto wait = EnsureNotFrozenAsync();
         co_await std::move(wait);
     }
-    if (!self || disposing_) co_return;
+    if (stale()) co_return;
     QImage bitmap;
     if (auto shown = picture_) {
         auto load = shown->GetWriteableBitmapAsync(NetworkConstraint::NetworkAvailability);
         bitmap = co_await std::move(load);
-        if (!self || disposing_) co_return;
+        if (stale()) co_return;
     }
     SetImage(bitmap);
 
@@ -273,7 +276,7 @@ QCoro::Task<> PictureViewModel::UpdateViewModelAsync(Direction direction) {
         ShowPictureTexts(shown);
         auto find = FindLocalFileCopyAsync();
         co_await std::move(find);
-        if (!self) co_return;
+        if (stale()) co_return;
     } else {
         ShowPictureTexts(nullptr);
     }
@@ -340,8 +343,8 @@ QCoro::Task<> PictureViewModel::UseAsAsync(PersonalizationTarget target) {
                    : Data::Settings::BackgroundSettingsContainer();
     const auto option = GetPictureSourceFromType(copy->PictureType());
     // The fitted file is made for the source the target shows: the option
-    // goes first, and back again when the desktop did not take the picture.
-    const auto previous = container->SelectedOption();
+    // goes first. It stays when the desktop did not take the picture: the
+    // choice is stored, and the message says the picture is not shown.
     container->SetSelectedOption(option);
     bool applied = false;
     try {
@@ -355,7 +358,6 @@ QCoro::Task<> PictureViewModel::UseAsAsync(PersonalizationTarget target) {
     if (!applied) {
         auto keep = KeepWhereNotShownAsync(target, copy);
         kept = co_await std::move(keep);
-        if (!kept) container->SetSelectedOption(previous);
     }
     // From the choice now stored, also when the viewer closed meanwhile.
     registerAgain();
@@ -521,6 +523,8 @@ void PictureViewModel::TroubleshootingAction() {
 bool PictureViewModel::UpdateViewModel(QObject* object) {
     auto* other = qobject_cast<PictureViewModel*>(object);
     if (!other || other == this) return false;
+    // A step still running shows nothing of its answer over the state taken here.
+    ++takeovers_;
     // The provider moves: the other model no longer disposes it.
     auto old = std::exchange(provider_, std::exchange(other->provider_, nullptr));
     if (old && old != provider_) {
@@ -540,6 +544,7 @@ bool PictureViewModel::UpdateViewModel(QObject* object) {
     picture_ = other->picture_;
     ShowPictureTexts(picture_);
     SetIsFullscreenOn(other->isFullscreenOn_);
+    SetIsLoading(other->isLoading_);
     SetNavigation(other->isNextPictureButtonEnabled_ || other->IsToOpeningAvailable(),
                   other->isPreviousPictureButtonEnabled_);
     Core::Threading::FireAndForget(SafePictureUpdate(other->image_), ExceptionCode::PVM001,

@@ -214,6 +214,7 @@ private:
     PersonalizationTarget target_;
     quint64 id_;
     quint64 generation_ = 0;
+    quint64 takeovers_ = 0;
 
     QString description_;
     QUrl descriptionLink_;

@@ -274,12 +274,16 @@ TEST_F(PictureOverlayViewModelTest, AFontSizeChangeDrawsThePictureAgainWithTheNe
     Archive(QStringLiteral("OHR.Name_EN-US123_1920x1080.jpg"), FixtureResponse::Bytes(Jpeg(1920, 1080), "image/jpeg"));
     server_.Route("GET", "/HPImageArchive.aspx",
                   FixtureResponse::Json(QByteArray::fromStdString(Fixture("bing_archive.json").dump())));
+    // The day's picture on both targets; only the desktop draws its text.
     Data::Settings::BackgroundSettingsContainer()->SetSelectedOption(PictureSourceOption::OneBing);
+    Data::Settings::LockscreenSettingsContainer()->SetSelectedOption(PictureSourceOption::OneBing);
     Switches(true, false);
-    ASSERT_TRUE(Platform::WaitFor(Imaging::Helpers::PersonalizationHelper::UseDailyImageAsAsync(
-        PersonalizationTarget::Background, Data::Pictures::PictureType::Bing, true)));
-    ASSERT_EQ(desktop->calls.size(), 1u);
+    for (auto target : {PersonalizationTarget::Background, PersonalizationTarget::Lockscreen})
+        ASSERT_TRUE(Platform::WaitFor(Imaging::Helpers::PersonalizationHelper::UseDailyImageAsAsync(
+            target, Data::Pictures::PictureType::Bing, true)));
+    ASSERT_EQ(desktop->calls.size(), 2u);
     const QByteArray before = desktop->calls[0].content;
+    desktop->calls.clear();
     auto picture = Data::Settings::BackgroundSettingsContainer()->CurrentImage();
     ASSERT_NE(picture, nullptr);
     const auto previewBytes = [&] {
@@ -293,11 +297,15 @@ TEST_F(PictureOverlayViewModelTest, AFontSizeChangeDrawsThePictureAgainWithTheNe
     ASSERT_TRUE(WaitUntil([&] { return !vm.IsFontsLoading(); }));
     QSignalSpy drawn(&vm, &PictureOverlayViewModel::targetRendered);
     vm.SetFontSize(vm.FontSize() * 3);
-    // Applying to all (the default) draws both targets; the lock screen has no picture to draw.
+    // Applying to all (the default) draws both targets again and sets them,
+    // the lock screen too, though its own switch is off.
     ASSERT_TRUE(WaitUntil([&] { return drawn.count() == 2; }, 30000));
     EXPECT_EQ(drawn[0][0].toInt(), int(PersonalizationTarget::Background));
+    EXPECT_EQ(drawn[1][0].toInt(), int(PersonalizationTarget::Lockscreen));
     ASSERT_EQ(desktop->calls.size(), 2u);
-    EXPECT_NE(desktop->calls[1].content, before) << "the fitted file was drawn again";
+    EXPECT_EQ(desktop->calls[0].target, RecordingWallpaperBackend::WallpaperTarget::Background);
+    EXPECT_EQ(desktop->calls[1].target, RecordingWallpaperBackend::WallpaperTarget::Lockscreen);
+    EXPECT_NE(desktop->calls[0].content, before) << "the fitted file was drawn again";
     EXPECT_NE(previewBytes(), previewBefore) << "the preview was drawn again";
     Platform::WaitFor(vm.DisposeAsync());
 }

@@ -127,6 +127,17 @@ protected:
             PictureViewModel::CreatePictureViewModelAsync(PictureType::Bing, std::move(opening), type, target));
     }
     static QObject* Find(QObject* root, const char* name) { return root->findChild<QObject*>(QLatin1String(name)); }
+    // The viewer page on the model, once its picture shows: the picture's view, or null.
+    QQuickItem* ShowPicture(PictureViewModel* vm) {
+        auto* page = Show("picture/PicturePage.qml", QVariant::fromValue<QObject*>(vm));
+        auto* view = page ? qobject_cast<QQuickItem*>(Find(page, "pictureView")) : nullptr;
+        if (!view) return nullptr;
+        EXPECT_TRUE(WaitUntil([&] { return view->property("status").toInt() == 1 && view->isVisible() && !vm->IsLoading(); }));
+        return view;
+    }
+    static QPoint CentreOf(QQuickItem* item) {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
     // The lightest and the darkest grey of an item as the window shows it
     // (on a flat button, its glyph is the one far from the bar).
     static std::pair<int, int> Greys(const QImage& shot, QQuickItem* item) {
@@ -217,13 +228,10 @@ TEST_F(PicturePageTest, TheViewerZoomsStepsByKeyboardAndShowsItsCommands) {
 // flashes the overlays; each gesture is counted by its name.
 TEST_F(PicturePageTest, ATapWaitsOutADoubleTapAndEachGestureIsCounted) {
     QPointer<PictureViewModel> vm(Made(Day(2), PicturePreviewViewType::Browsable));
-    auto* page = Show("picture/PicturePage.qml", QVariant::fromValue<QObject*>(vm.data()));
-    ASSERT_NE(page, nullptr);
-    auto* view = qobject_cast<QQuickItem*>(Find(page, "pictureView"));
+    auto* view = ShowPicture(vm.data());
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return view->property("status").toInt() == 1 && view->isVisible() && !vm->IsLoading(); }));
     ASSERT_FALSE(vm->IsFullscreenOn());
-    const QPoint centre = view->mapToScene(QPointF(view->width() / 2, view->height() / 2)).toPoint();
+    const QPoint centre = CentreOf(view);
 
     const auto tap = [&] {
         QTest::mousePress(Window(), Qt::LeftButton, {}, centre);
@@ -241,6 +249,91 @@ TEST_F(PicturePageTest, ATapWaitsOutADoubleTapAndEachGestureIsCounted) {
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].at("Name"), "Tap");
     EXPECT_EQ(events[1].at("Name"), "DoubleTap");
+}
+
+// A wide sideways swipe over the picture steps, leftwards to the previous
+// picture, and is counted; a shorter one does nothing. The right button
+// opens the picture's menu.
+TEST_F(PicturePageTest, ASwipeStepsFromItsWidthAndTheRightButtonOpensTheMenu) {
+    QPointer<PictureViewModel> vm(Made(Day(2), PicturePreviewViewType::Browsable));
+    auto* view = ShowPicture(vm.data());
+    ASSERT_NE(view, nullptr);
+    const QPoint centre = CentreOf(view);
+    const auto swipe = [&](int dx) {
+        const QPoint from = centre - QPoint(dx / 2, 0);
+        QTest::mousePress(Window(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 10; ++step) QTest::mouseMove(Window(), from + QPoint(dx * step / 10, 0), 10);
+        QTest::mouseRelease(Window(), Qt::LeftButton, {}, from + QPoint(dx, 0), 10);
+    };
+    struct Case {
+        int dx;
+        int shown; // the day shown afterwards
+        const char* gesture; // the usage event's name, or none
+    };
+    // Opened on day 2, one past the provider's newest: previous is the newest, next comes back.
+    const Case cases[] = {{-349, 2, nullptr}, {-350, 0, "Left Swipe"}, {349, 0, nullptr}, {420, 2, "Right Swipe"}};
+    size_t counted = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dx);
+        swipe(c.dx);
+        if (c.gesture) {
+            ++counted;
+            ASSERT_TRUE(WaitUntil([&] { return !vm->IsLoading() && DayOf(vm->ShownPicture()) == c.shown; }))
+                << "shown: " << DayOf(vm->ShownPicture());
+            const auto events = SentEvents("PictureTouchGesture", counted);
+            ASSERT_EQ(events.size(), counted);
+            EXPECT_EQ(events.back().at("Name"), c.gesture);
+        } else {
+            WaitUntil([] { return false; }, 400);
+            EXPECT_EQ(DayOf(vm->ShownPicture()), c.shown);
+        }
+        ASSERT_TRUE(WaitUntil([&] { return view->property("status").toInt() == 1 && !vm->IsLoading(); }));
+    }
+    EXPECT_FALSE(vm->IsFullscreenOn()) << "a swipe was taken for a tap";
+
+    auto* menu = view->property("contextMenu").value<QObject*>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->property("opened").toBool());
+    QTest::mouseClick(Window(), Qt::RightButton, {}, centre);
+    EXPECT_TRUE(WaitUntil([&] { return menu->property("opened").toBool(); })) << "the right button opened no menu";
+}
+
+// The shell opens the viewer again while it still steps (a notification's
+// picture, say): the page takes the new model over; the step's provider stays
+// until the step is done, and the step's late answer shows nothing over the
+// picture taken over.
+TEST_F(PicturePageTest, AViewerOpenedAgainDuringAStepShowsTheNewPictureAndTheStepsProviderGoesAfterIt) {
+    QPointer<PictureViewModel> vm(Made(nullptr, PicturePreviewViewType::Browsable));
+    auto firstProvider = std::dynamic_pointer_cast<CountingProvider>(vm->Provider());
+    ASSERT_NE(firstProvider, nullptr);
+    auto* page = Show("picture/PicturePage.qml", QVariant::fromValue<QObject*>(vm.data()));
+    ASSERT_NE(page, nullptr);
+    auto* view = qobject_cast<QQuickItem*>(Find(page, "pictureView"));
+    ASSERT_TRUE(WaitUntil([&] { return view->property("status").toInt() == 1 && !vm->IsLoading(); }));
+    ASSERT_EQ(DayOf(vm->ShownPicture()), 0);
+    // Made first: a held step keeps the source's lock.
+    PictureViewModel* again = Made(Day(3), PicturePreviewViewType::Browsable);
+    Hold(1);
+    QMetaObject::invokeMethod(Find(page, "previousAction"), "trigger");
+    ASSERT_TRUE(WaitUntil([&] { return server_.RequestsTo("/HPImageArchive.aspx").size() >= 1 && vm->IsLoading(); }));
+    // As the shell does when the viewer is the page shown.
+    EXPECT_TRUE(page->UpdateView(QVariant::fromValue<QObject*>(again)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->property("viewModel").value<QObject*>(), vm.data());
+    EXPECT_EQ(firstProvider->disposals, 0) << "the provider went while a step still used it";
+    EXPECT_FALSE(vm->IsLoading());
+    Release();
+    EXPECT_TRUE(WaitUntil([&] { return firstProvider->disposals == 1; }));
+    // Time for the step's answer to have come back and its bitmap to load.
+    WaitUntil([] { return false; }, 500);
+    EXPECT_EQ(DayOf(vm->ShownPicture()), 3);
+    EXPECT_TRUE(vm->Description().contains(QStringLiteral("Day 3"))) << vm->Description().toStdString();
+    EXPECT_FALSE(vm->IsLoading());
+    EXPECT_TRUE(vm->HasPicture());
+    // The bitmap shown is that picture's (day 3 is drawn red 60).
+    ASSERT_FALSE(vm->Image().isNull());
+    EXPECT_NEAR(qRed(vm->Image().pixel(10, 10)), 60, 6);
+    EXPECT_TRUE(WaitUntil([&] { return view->property("status").toInt() == 1 && view->isVisible(); }));
 }
 
 TEST_F(PicturePageTest, SaveAsAsksThroughTheFileDialogAndWritesThePictureWhereThePersonSaid) {

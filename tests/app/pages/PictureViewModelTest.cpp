@@ -1,5 +1,8 @@
 #include "PictureViewerSupport.h"
 #include "app/pages/target/TargetViewModel.h"
+#include "platform/Tasks/BackgroundTaskRegistration.h"
+#include "tasks/Internal/PicturesSyncBackgroundTask.h"
+#include "tests/tasks/TaskHostProcess.h"
 
 using namespace Quorvel::BrightmereApp;
 using namespace Brightmere::Test;
@@ -97,10 +100,10 @@ TEST_F(PictureViewModelTest, ModesAndTheFirstStateFollowTheOpeningPicture) {
               PictureSourceOption::OneWindowsSpotlight);
 }
 
-// The choice stays when the desktop took the picture, and where the desktop
-// shows no picture of its own on the target (kept with its picture for a
-// desktop that does); a refusal puts the old source back.
-TEST_F(PictureViewModelTest, UseAsKeepsTheSourceWhenTheDesktopTookThePictureOrShowsNoneOfItsOwn) {
+// The choice is stored whatever the desktop did: where it shows no picture of
+// its own on the target the picture is kept with it for a desktop that does,
+// and a refusal is said as a failure.
+TEST_F(PictureViewModelTest, UseAsStoresTheChoiceWhateverTheDesktopDid) {
     struct Case {
         PersonalizationTarget target;
         bool shown, accepted;
@@ -110,9 +113,9 @@ TEST_F(PictureViewModelTest, UseAsKeepsTheSourceWhenTheDesktopTookThePictureOrSh
     using O = PictureSourceOption;
     const std::vector<Case> cases = {
         {PersonalizationTarget::Background, true, true, "SuccessUseAsBackground", O::OneBing},
-        {PersonalizationTarget::Background, true, false, "FailureUseAsBackground", O::Photo},
+        {PersonalizationTarget::Background, true, false, "FailureUseAsBackground", O::OneBing},
         {PersonalizationTarget::Lockscreen, true, true, "SuccessUseAsLockScreen", O::OneBing},
-        {PersonalizationTarget::Lockscreen, true, false, "FailureUseAsLockScreen", O::Photo},
+        {PersonalizationTarget::Lockscreen, true, false, "FailureUseAsLockScreen", O::OneBing},
         {PersonalizationTarget::Lockscreen, false, false, "KeptUseAsLockScreen", O::OneBing},
     };
     for (const auto& c : cases) {
@@ -156,6 +159,73 @@ TEST_F(PictureViewModelTest, UseAsLockscreenRegistersAgainAfterTheViewerWent) {
     Platform::WaitFor(std::move(use));
     EXPECT_EQ(Data::Settings::LockscreenSettingsContainer()->SelectedOption(), PictureSourceOption::OneBing);
     EXPECT_EQ(*registrations, 1);
+}
+
+// The program's own registration, kept by the real task host on the test's
+// bus: with the viewer gone while the picture was applied, the daily task is
+// still registered again from the choice stored, a one-picture choice that
+// needs no daily change, so the triggers left from the daily source go.
+TEST_F(PictureViewModelTest, UseAsRegistersTheDailyTaskFromTheStoredChoiceAfterTheViewerWent) {
+    TaskHostProcess host(QStringLiteral("/bin/true"));
+    ASSERT_TRUE(host.Serving());
+    const auto registered = [] {
+        int count = 0;
+        for (const auto& r : Platform::Tasks::BackgroundTaskRegistration::AllTasks())
+            if (r.Name.startsWith(QLatin1String("PicturesSyncBackgroundTask"))) ++count;
+        return count;
+    };
+    struct Case {
+        const char* name;
+        PersonalizationTarget target;
+        bool shown; // the desktop shows a picture of its own there
+    };
+    const Case cases[] = {{"desktop background", PersonalizationTarget::Background, true},
+                          {"lock screen", PersonalizationTarget::Lockscreen, true},
+                          {"a lock screen the desktop does not show", PersonalizationTarget::Lockscreen, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        desktop_->lockscreenSupported = c.shown;
+        desktop_->lockscreenShown = c.shown;
+        auto* container = c.target == PersonalizationTarget::Lockscreen
+                              ? static_cast<Data::Containers::ITargetSettingsContainer*>(
+                                    Data::Settings::LockscreenSettingsContainer())
+                              : Data::Settings::BackgroundSettingsContainer();
+        Data::Settings::BackgroundSettingsContainer()->SetSelectedOption(PictureSourceOption::System);
+        Data::Settings::LockscreenSettingsContainer()->SetSelectedOption(PictureSourceOption::System);
+        container->SetSelectedOption(PictureSourceOption::Bing);
+        // Left from the daily source: a time trigger and the three system triggers.
+        {
+            auto old = std::make_shared<Tasks::Internal::PicturesSyncBackgroundTask>();
+            auto& record = old->TaskSettings();
+            if (!record.IsRegistred()) record.Register(Platform::Tasks::TimeTrigger{240, false}, std::nullopt);
+            for (const char* suffix : {"SessionConnected", "UserPresent", "InternetAvailable"})
+                record.RegisterWithTrigger(QLatin1String(suffix),
+                                           Platform::Tasks::SystemTrigger{Platform::Tasks::SystemTriggerType::UserPresent, false},
+                                           std::nullopt);
+            old->SaveTaskSettings();
+        }
+        ASSERT_EQ(registered(), 4);
+
+        // The viewer as the program makes it, with the program's registration.
+        QPointer<PictureViewModel> vm(Platform::WaitFor(PictureViewModel::CreatePictureViewModelAsync(
+            PictureType::Bing, Day(1), PicturePreviewViewType::Browsable, PersonalizationTarget::None)));
+        ASSERT_FALSE(vm.isNull());
+        auto use = c.target == PersonalizationTarget::Lockscreen ? vm->UseAsLockscreenActionAsync()
+                                                                 : vm->UseAsBackgroundActionAsync();
+        // Fitting the picture for the desktop takes a while; where the desktop
+        // shows nothing there the apply may end at once.
+        if (c.shown) {
+            ASSERT_FALSE(use.isReady()) << "the apply ended before the viewer could go";
+        }
+        // The viewer goes while the apply runs.
+        delete vm.data();
+        Platform::WaitFor(std::move(use));
+
+        EXPECT_EQ(container->SelectedOption(), PictureSourceOption::OneBing);
+        EXPECT_EQ(DayOf(container->CurrentImage()), 1);
+        EXPECT_TRUE(WaitUntil([&] { return registered() == 0; }, 10000))
+            << "the daily registrations still stand: " << registered();
+    }
 }
 
 TEST_F(PictureViewModelTest, UseAsWithoutABitmapDoesNothing) {
