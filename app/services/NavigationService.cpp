@@ -113,6 +113,12 @@ void NavigationService::SetIsDataReady(bool ready) {
     Q_EMIT ReadinessChanged();
 }
 
+void NavigationService::SetIsToastActionRunning(bool running) {
+    if (isToastActionRunning_ == running) return;
+    isToastActionRunning_ = running;
+    Q_EMIT ToastActionRunningChanged();
+}
+
 bool NavigationService::IsReady() const { return rootFrame_ && rootFrame_->IsInitialized() && isDataReady_; }
 
 QCoro::Task<> NavigationService::EnsureIsReadyAsync() {
@@ -218,12 +224,12 @@ void NavigationService::ExecuteToastAction(const QString& toastArgument) {
                          toastArgument ==
                              Imaging::Helpers::ToastHelper::GetToastAppLaunchArgument(PictureType::WindowsSpotlight);
     // Set at once: a navigation control loaded meanwhile keeps its pane hidden.
-    isToastActionRunning_ = tracked;
+    SetIsToastActionRunning(tracked);
     Record(QStringLiteral("toast ") + toastArgument);
     // Cleared however the route ends, so the pane never stays hidden.
     FireAndForget(ToastActionAsync(toastArgument), kToastRouteCode, Scope("ExecuteToastAction"),
                   [self = QPointer(this)] {
-                      if (self) self->isToastActionRunning_ = false;
+                      if (self) self->SetIsToastActionRunning(false);
                   });
 }
 

@@ -72,10 +72,13 @@ public:
     bool IsBackNavigationEnabled() const { return isBackNavigationEnabled_; }
     void SetIsBackNavigationEnabled(bool enabled) { isBackNavigationEnabled_ = enabled; }
     bool IsToastActionRunning() const { return isToastActionRunning_; }
-    void SetIsToastActionRunning(bool running) { isToastActionRunning_ = running; }
+    void SetIsToastActionRunning(bool running);
 
     // The stored data is ready for the window: the start-up's migration has
-    // ended (in any way). Routes read settings, so they wait for it too.
+    // ended (in any way). Routes read what it converts (a daily source's
+    // current picture and its description link for the viewer, a target's
+    // current picture under its new key for the pages), so they wait for it
+    // too: a route taken before would show an old store as empty.
     bool IsDataReady() const { return isDataReady_; }
     void SetIsDataReady(bool ready);
     // Ready: the root frame is initialized and the data is ready.
@@ -111,6 +114,7 @@ public:
 
 Q_SIGNALS:
     void ReadinessChanged();
+    void ToastActionRunningChanged();
     void RouteTaken(const QString& route);
 
 private:

@@ -392,9 +392,24 @@ void NavigationControl::userControlLoaded() {
         // A notification's route is about to show its page over the shell.
         if (!navigation || !navigation->IsToastActionRunning())
             self->SetFlag(self->navigationViewVisible_, true, &NavigationControl::navigationViewVisibleChanged);
+        else
+            self->ShowNavigationViewAfterToastRoute(navigation);
         self->UpdateNavigationBackButtonState();
         Q_EMIT self->loaded();
     });
+}
+
+// A route that ends with nothing over the shell (no update wizard here, a
+// viewer that could not be made) must not leave an empty window behind.
+void NavigationControl::ShowNavigationViewAfterToastRoute(Services::NavigationService* navigation) {
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(navigation, &Services::NavigationService::ToastActionRunningChanged, this,
+                          [this, navigation, connection] {
+                              if (navigation->IsToastActionRunning()) return;
+                              QObject::disconnect(*connection);
+                              if (!overlayFrame_->HasPage())
+                                  SetFlag(navigationViewVisible_, true, &NavigationControl::navigationViewVisibleChanged);
+                          });
 }
 
 void NavigationControl::userControlUnloaded() {

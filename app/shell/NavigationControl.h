@@ -13,6 +13,10 @@
 #include "app/shell/PageFrame.h"
 #include "app/base/PageType.h"
 
+namespace Quorvel::BrightmereApp::Services {
+class NavigationService;
+}
+
 namespace Quorvel::BrightmereApp::Controls {
 
 // The shell's rules: which frame shows a page and with which transition,
@@ -128,6 +132,7 @@ private:
     // The page of the launch argument, or the stored one.
     void SelectFirstPage();
     void WhenNavigationServiceMade(std::function<void()> work);
+    void ShowNavigationViewAfterToastRoute(Services::NavigationService* navigation);
     bool BackNavigationEnabled() const;
     void CloseOverlayPage();
     void OverlayFrame_Navigated();

@@ -24,8 +24,9 @@ void PageBase::SendTelemetryData() { Q_EMIT telemetryDataRequested(); }
 
 bool PageBase::UpdateView(const QVariant& parameter) {
     SetNavigationParameter(parameter);
-    Q_EMIT viewUpdateRequested();
-    return true;
+    ViewUpdate update(parameter);
+    Q_EMIT viewUpdateRequested(&update);
+    return update.accepted();
 }
 
 void PageBase::Closing() {

@@ -120,6 +120,15 @@ TEST_F(NavigationControlTest, ThePageShownTakesANewParameterWithoutANewNavigatio
     EXPECT_EQ(content_->Count(), 1);
     EXPECT_EQ(Control().TrailHistory().size(), 1);
     EXPECT_EQ(content_->Top()->parameter(), QVariant(QStringLiteral("ticket")));
+
+    // A page that does not take the parameter is opened anew with it.
+    QObject::connect(content_->Top(), &PageBase::viewUpdateRequested, content_->Top(),
+                     [](ViewUpdate* update) { update->setAccepted(false); });
+    EXPECT_TRUE(Control().Navigate(Types::AboutPage, QStringLiteral("other"), NavigationLevel::Page));
+    EXPECT_EQ(updated.count(), 2);
+    EXPECT_EQ(content_->Count(), 2);
+    EXPECT_EQ(Control().TrailHistory().size(), 2);
+    EXPECT_EQ(content_->Top()->parameter(), QVariant(QStringLiteral("other")));
 }
 
 struct BackButtonCase {

@@ -38,11 +38,13 @@ PageBase {
     }
     // The shell hands the parameter over once the page is made.
     onParameterChanged: if (!page.viewModel && !page.isClosing) adopt(parameter)
-    onViewUpdateRequested: {
-        // The viewer already shown takes over the new model.
-        const vm = PicturePageSupport.viewModelOf(parameter)
-        if (vm && page.viewModel) page.viewModel.UpdateViewModel(vm)
-        else if (vm) adopt(parameter)
+    // The viewer already shown takes over the model of a new visit; a
+    // parameter that holds none is not taken, and the shell opens it anew.
+    // A page without a model has had the parameter already, as it was set.
+    onViewUpdateRequested: (update) => {
+        if (!page.viewModel) return
+        const vm = PicturePageSupport.viewModelIn(update.parameter)
+        update.accepted = vm === page.viewModel || (vm !== null && page.viewModel.UpdateViewModel(vm))
     }
     onClosingStarted: {
         if (!page.viewModel) return

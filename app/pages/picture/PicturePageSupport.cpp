@@ -21,11 +21,17 @@ void PicturePageSupport::RefuseParameter(const char* page) {
     });
 }
 
-ViewModels::PictureViewModel* PicturePageSupport::viewModelOf(const QVariant& parameter) const {
+ViewModels::PictureViewModel* PicturePageSupport::viewModelIn(const QVariant& parameter) const {
     if (!parameter.isValid() || parameter.isNull()) return nullptr;
     auto* vm = qobject_cast<ViewModels::PictureViewModel*>(parameter.value<QObject*>());
-    if (!vm || vm->IsDisposed()) RefuseParameter("PicturePage");
     return vm && !vm->IsDisposed() ? vm : nullptr;
+}
+
+ViewModels::PictureViewModel* PicturePageSupport::viewModelOf(const QVariant& parameter) const {
+    if (!parameter.isValid() || parameter.isNull()) return nullptr;
+    auto* vm = viewModelIn(parameter);
+    if (!vm) RefuseParameter("PicturePage");
+    return vm;
 }
 
 int PicturePageSupport::overlayTargetOf(const QVariant& parameter) const {

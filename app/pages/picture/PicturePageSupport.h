@@ -20,6 +20,9 @@ public:
 
     // The viewer model the parameter holds, or null (reported, and back).
     Q_INVOKABLE Quorvel::BrightmereApp::ViewModels::PictureViewModel* viewModelOf(const QVariant& parameter) const;
+    // The viewer model the parameter holds, or null, said to nobody: a shown
+    // viewer asks it of a new parameter, which the shell opens anew if it is none.
+    Q_INVOKABLE Quorvel::BrightmereApp::ViewModels::PictureViewModel* viewModelIn(const QVariant& parameter) const;
     // The target (0 desktop, 2 lock screen) the parameter names, or -1
     // (reported, and back).
     Q_INVOKABLE int overlayTargetOf(const QVariant& parameter) const;

@@ -573,6 +573,30 @@ TEST_F(PicturePageTest, AWrongParameterIsRefused) {
     EXPECT_EQ(overlay->property("viewModel").value<QObject*>(), nullptr);
 }
 
+// The viewer already shown takes over the model of a new visit, so the shell
+// opens no second viewer; a parameter that holds no viewer model is not
+// taken (the shell opens the page anew, and that page refuses it).
+TEST_F(PicturePageTest, TheShownViewerTakesOverANewVisitsModelAndNothingElse) {
+    QPointer<PictureViewModel> shown(Made(Day(1), PicturePreviewViewType::Browsable));
+    auto* page = Show("picture/PicturePage.qml", QVariant::fromValue<QObject*>(shown.data()));
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->property("viewModel").value<QObject*>(), shown.data());
+    EXPECT_TRUE(page->UpdateView(QVariant::fromValue<QObject*>(shown.data()))) << "the same visit again";
+
+    QPointer<PictureViewModel> next(Made(Day(3), PicturePreviewViewType::BrowsableAndChoose, PersonalizationTarget::Lockscreen));
+    ASSERT_FALSE(shown->IsChooseModeEnabled());
+    EXPECT_TRUE(page->UpdateView(QVariant::fromValue<QObject*>(next.data())));
+    EXPECT_EQ(page->property("viewModel").value<QObject*>(), shown.data());
+    EXPECT_TRUE(shown->IsChooseModeEnabled());
+    EXPECT_TRUE(WaitUntil([&] { return Find(page, "choosePanel")->property("visible").toBool(); }));
+
+    const auto reportsBefore = Reports().size();
+    EXPECT_FALSE(page->UpdateView(QVariant(42)));
+    EXPECT_FALSE(page->UpdateView(QVariant()));
+    EXPECT_EQ(page->property("viewModel").value<QObject*>(), shown.data());
+    EXPECT_EQ(Reports().size(), reportsBefore) << "said by the page opened anew, not twice";
+}
+
 TEST_F(PicturePageTest, TheOverlayEditorLightAndDark) {
     Helpers::FontsHelper::SetSource(nullptr);
     for (const bool dark : {false, true}) {

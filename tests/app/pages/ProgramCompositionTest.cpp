@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QQuickItem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
 
 #include "app/App.h"
@@ -48,23 +49,59 @@ protected:
     KeptValue<std::function<QCoro::Task<>()>> troubleshooting_{
         ViewModels::AboutViewModel::OpenTroubleshootingDialogAction};
     void TearDown() override {
+        application_.reset();
+        window_.reset();
         Controls::ControlMessages::SetShowMessageWithLinkAction({});
         AppDataHomeTest::TearDown();
+    }
+    // The program's composition as brightmere makes it, then this activation;
+    // the shell it made at once, or null.
+    RootFrame* Start(const Services::ActivationArguments& activation) {
+        Pages::RegisterPages();
+        window_.emplace();
+        application_.emplace(*window_);
+        return ActivatedShell(*application_, activation);
+    }
+    // The shell the activation made, at once; null where it made no
+    // navigation or no shell.
+    static RootFrame* ActivatedShell(App& application, const Services::ActivationArguments& activation) {
+        if (activation.ActivationKind == Services::ActivationArguments::Kind::Launch) application.OnLaunched(activation);
+        else application.OnActivated(activation);
+        auto* navigation = App::NavigationService();
+        return navigation ? dynamic_cast<RootFrame*>(navigation->RootFrame()) : nullptr;
     }
     // The shell of a plain launch once the data are ready and its first page
     // shows; null where the launch left no navigation or no shell.
     static RootFrame* LaunchedShell(App& application) {
-        application.OnLaunched(Services::ActivationArguments::Launch());
+        auto* root = ActivatedShell(application, Services::ActivationArguments::Launch());
         auto* navigation = App::NavigationService();
-        auto* root = navigation ? dynamic_cast<RootFrame*>(navigation->RootFrame()) : nullptr;
         const bool shown = root && WaitUntil([&] {
             return navigation->IsReady() && root->Navigation()->ContentFrame()->CurrentPage() != nullptr;
         }, 60000);
         return shown ? root : nullptr;
     }
+
+    // The drawn pane of pages and the drawn content beside it.
+    struct Drawn {
+        QQuickItem* pane;
+        QQuickItem* content;
+        bool Shown() const { return pane && content && pane->isVisible() && content->isVisible(); }
+    };
+    static Drawn DrawnShell(RootFrame* root) {
+        return {root->findChild<QQuickItem*>(QStringLiteral("pane")),
+                root->findChild<QQuickItem*>(QStringLiteral("contentArea"))};
+    }
+
+    std::optional<Services::QmlAppWindow> window_;
+    std::optional<App> application_;
 };
 
 TEST_F(ProgramCompositionTest, ThePageRegistrationAndTheFirstLaunchLeaveNoHookOfTheWindowUnset) {
+    // Before the composition the hooks are at their empty defaults: the list sees them.
+    const QStringList unsetBefore = Pages::UnsetHooks();
+    for (const char* hook : {"NavigationService.CreatePictureViewModelAsync", "App.CreateThemeService",
+                             "ShellStandIns.GetBitmapImageAsync"})
+        EXPECT_TRUE(unsetBefore.contains(QLatin1String(hook))) << hook;
     Pages::RegisterPages();
     Services::QmlAppWindow window;
     App application(window);
@@ -233,6 +270,60 @@ TEST_F(ProgramCompositionTest, TheUpdateWizardHidesTheDrawnMenuUntilItIsLeft) {
     EXPECT_TRUE(shell->IsNavigationViewVisible());
     EXPECT_TRUE(pane->isVisible());
     EXPECT_TRUE(content->isVisible());
+}
+
+// A pinned page's launcher: the launch argument picks the first page, once
+// the data are ready, and it is the one page the shell makes: no other page
+// under it, no way back.
+TEST_F(ProgramCompositionTest, APinnedPagesLaunchMakesThatPageAloneOnceTheDataAreReady) {
+    auto* root = Start(Services::ActivationArguments::Launch(QStringLiteral("m_network")));
+    ASSERT_NE(root, nullptr);
+    auto* navigation = App::NavigationService();
+    auto* shell = root->Navigation();
+    auto* frame = shell->ContentFrame();
+    // Each page the frame is given, and whether the data were ready then.
+    QStringList made = frame->BackStack();
+    int depth = frame->Depth();
+    QObject::connect(frame, &Controls::PageFrame::stackChanged, frame, [&] {
+        if (frame->Depth() > depth)
+            made << frame->CurrentPageType() + (navigation->IsDataReady() ? QString() : QStringLiteral(" (before the data)"));
+        depth = frame->Depth();
+    });
+    ASSERT_TRUE(WaitUntil([&] { return frame->CurrentPage() != nullptr && navigation->IsReady(); }, 60000));
+    // The launch's own route to the page has run too, and changed nothing.
+    ASSERT_TRUE(WaitUntil([&] { return navigation->Routes().contains(QStringLiteral("tile m_network")); }));
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(made, QStringList{PageTypes::NetworkPage});
+    EXPECT_EQ(frame->Depth(), 1);
+    EXPECT_EQ(frame->CurrentPage()->pageType(), PageTypes::NetworkPage);
+    EXPECT_FALSE(root->CanGoBack());
+    EXPECT_FALSE(shell->IsBackButtonVisible());
+    EXPECT_TRUE(navigation->LaunchArgument().isNull());
+}
+
+// A notification's route started with the window: the shell is not drawn
+// until the route has shown its page over it, and a route that shows nothing
+// (no update wizard where nothing installs updates) leaves the shell drawn,
+// not an empty window.
+TEST_F(ProgramCompositionTest, ANotificationsRouteKeepsTheShellHiddenOnlyUntilItEnds) {
+    auto* root = Start(Services::ActivationArguments::Toast(QStringLiteral("app-updates")));
+    ASSERT_NE(root, nullptr);
+    auto* navigation = App::NavigationService();
+    auto* shell = root->Navigation();
+    const Drawn drawn = DrawnShell(root);
+    auto* pane = drawn.pane;
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(drawn.content, nullptr);
+    bool drawnDuringTheRoute = false;
+    QObject::connect(pane, &QQuickItem::visibleChanged, pane, [&] {
+        if (pane->isVisible() && navigation->IsToastActionRunning()) drawnDuringTheRoute = true;
+    });
+    EXPECT_TRUE(navigation->IsToastActionRunning());
+    EXPECT_FALSE(pane->isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return !navigation->IsToastActionRunning(); }, 60000));
+    EXPECT_FALSE(shell->OverlayFrame()->HasPage());
+    EXPECT_TRUE(WaitUntil([&] { return drawn.Shown(); }));
+    EXPECT_FALSE(drawnDuringTheRoute);
 }
 
 } // namespace
