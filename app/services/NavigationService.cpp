@@ -218,8 +218,8 @@ QCoro::Task<> NavigationService::ReloadAsync(PageType pageType) {
 void NavigationService::ExecuteToastAction(const QString& toastArgument) {
     if (toastArgument.trimmed().isEmpty()) return;
     // These routes show a page over the shell, which keeps its pane hidden
-    // until then; the update wizard's only where something can install.
-    const bool tracked = (toastArgument == kAppUpdates && Hooks().CanInstallUpdates()) ||
+    // until the route ends (one that showed nothing leaves the shell drawn).
+    const bool tracked = toastArgument == kAppUpdates ||
                          toastArgument == Imaging::Helpers::ToastHelper::GetToastAppLaunchArgument(PictureType::Bing) ||
                          toastArgument ==
                              Imaging::Helpers::ToastHelper::GetToastAppLaunchArgument(PictureType::WindowsSpotlight);
