@@ -356,6 +356,7 @@ TestCase {
         desktop.use("GNOME")
         keyClick(Qt.Key_Space)
         tryCompare(desktop, "startedPanel", data.panel, 5000)
+        tryVerify(() => desktop.settingsProgramEnded(), 5000, "the settings program outlived its start")
 
         desktop.use("XFCE")
         keyClick(Qt.Key_Space)

@@ -7,7 +7,17 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "app/App.h"
+#include "app/base/PageType.h"
+#include "app/controls/ControlMessages.h"
 #include "app/dialogs/FeedbackDialog.h"
+#include "app/pages/PagesRegistration.h"
+#include "app/pages/about/AboutViewModel.h"
+#include "app/pages/target/TargetViewModel.h"
+#include "app/shell/NavigationControl.h"
+#include "app/shell/PageFrame.h"
+#include "app/shell/QmlAppWindow.h"
+#include "app/shell/RootFrame.h"
 #include "app/shell/PageBase.h"
 #include "app/shell/ShellStandIns.h"
 #include "app/theme/AppTheme.h"
@@ -16,9 +26,8 @@
 #include "app/shell/WindowLook.h"
 #include "app/theme/WindowTheme.h"
 #include "data/Settings.h"
-#include "data/Startup.h"
-#include "imaging/Startup.h"
 #include "platform/Exception.h"
+#include "tests/app/ShellFakes.h"
 #include "tests/app/theme/RecordingFrame.h"
 #include "tests/support/Contrast.h"
 #include "tests/support/KeptValue.h"
@@ -405,48 +414,76 @@ TEST_F(ThemeTest, AHighContrastChangeRefreshesTheShell) {
     EXPECT_EQ(frame.highContrastRefreshes.last(), qMakePair(false, QString()));
 }
 
-// The lock-screen page reads the desktop's high contrast when it opens and
-// again when the window refreshes it: the notice shows and the picture
-// settings hide while it is on.
+// The lock-screen page of the window as the program composes it (its pages
+// registered, its hooks connected, the application launched over the real
+// window) reads the desktop's high contrast when it opens and keeps it
+// through the refresh the window makes when it shows again; the notice shows
+// and the picture settings hide while it is on, and follow when it changes.
 TEST_F(ThemeTest, TheLockScreenPageFollowsHighContrastAtOpeningAndOnRefresh) {
-    Data::Startup::Initialize();
-    Imaging::Startup::Initialize();
+    Brightmere::Test::ShellHooksGuard shell;
+    Brightmere::Test::KeptValue keptShell(Shell::StandIns::IsHighContrast);
+    Brightmere::Test::KeptValue keptBitmaps(Shell::StandIns::GetBitmapImageAsync);
+    Brightmere::Test::KeptValue keptTarget(ViewModels::TargetViewModel::HighContrastStateAction);
+    Brightmere::Test::KeptValue keptFeedback(ViewModels::AboutViewModel::OpenFeedbackDialogAction);
+    Brightmere::Test::KeptValue keptTroubleshooting(ViewModels::AboutViewModel::OpenTroubleshootingDialogAction);
+    const QList<ThemeService*> before = qApp->findChildren<ThemeService*>(Qt::FindDirectChildrenOnly);
     // A source of the program's own: the preview then depends on the contrast alone.
     Data::Settings::LockscreenSettingsContainer()->SetSelectedOption(Data::Pictures::PictureSourceOption::Photo);
     Set(kA11y, QStringLiteral("high-contrast"), true);
-    RecordingFrame frame;
-    ThemeService service(&frame);
-    // As the program connects the shell to its theme service.
-    Brightmere::Test::KeptValue kept(Shell::StandIns::IsHighContrast);
-    Shell::StandIns::IsHighContrast = [&service] { return service.IsHighContrast(); };
-    ProgramWindow window("LockscreenPage { objectName: \"page\"; anchors.fill: parent }");
-    ASSERT_NE(window.Window(), nullptr);
-    auto* page = window.Window()->findChild<PageBase*>(QStringLiteral("page"));
-    ASSERT_NE(page, nullptr);
-    const auto shown = [&](const char* name) {
-        auto* item = window.Window()->findChild<QQuickItem*>(QLatin1String(name));
-        return item && item->isVisible();
-    };
-    auto* viewModel = page->property("viewModel").value<QObject*>();
-    ASSERT_NE(viewModel, nullptr);
-    EXPECT_TRUE(viewModel->property("isHighContrastEnabled").toBool());
-    EXPECT_FALSE(viewModel->property("hasSystemPreview").toBool());
-    EXPECT_TRUE(shown("highContrastBar"));
-    EXPECT_FALSE(shown("pictureGroup"));
+    {
+        Pages::RegisterPages();
+        Services::QmlAppWindow window;
+        App application(window);
+        application.OnLaunched(Services::ActivationArguments::Launch());
+        auto* navigation = App::NavigationService();
+        ASSERT_NE(navigation, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return navigation->IsReady(); }, 60000));
+        auto* root = dynamic_cast<RootFrame*>(navigation->RootFrame());
+        ASSERT_NE(root, nullptr);
+        auto* frame = root->Navigation()->ContentFrame();
+        navigation->Navigate(PageTypes::LockscreenPage, {}, Services::NavigationLevel::Page);
+        ASSERT_TRUE(WaitUntil([&] { return frame->CurrentPageType() == PageTypes::LockscreenPage && frame->CurrentPage(); }));
+        PageBase* page = frame->CurrentPage();
+        auto* viewModel = page->property("viewModel").value<QObject*>();
+        ASSERT_NE(viewModel, nullptr);
+        const auto shown = [&](const char* name) {
+            auto* item = page->findChild<QQuickItem*>(QLatin1String(name));
+            return item && item->isVisible();
+        };
+        EXPECT_TRUE(viewModel->property("isHighContrastEnabled").toBool());
+        EXPECT_FALSE(viewModel->property("hasSystemPreview").toBool());
+        EXPECT_TRUE(shown("highContrastBar"));
+        EXPECT_FALSE(shown("pictureGroup"));
 
-    Set(kA11y, QStringLiteral("high-contrast"), false);
-    page->RefreshData();
-    EXPECT_FALSE(viewModel->property("isHighContrastEnabled").toBool());
-    EXPECT_TRUE(viewModel->property("hasSystemPreview").toBool());
-    EXPECT_FALSE(shown("highContrastBar"));
-    EXPECT_TRUE(shown("pictureGroup"));
+        // Hidden and shown again, the window refreshes its page, which reads
+        // what changed meanwhile (here a switch another process stored) and
+        // keeps high contrast.
+        auto* settings = Data::Settings::LockscreenSettingsContainer();
+        const bool shuffled = !viewModel->property("isRandomSlideshow").toBool();
+        settings->SetIsRandomSlideshow(shuffled);
+        ASSERT_TRUE(WaitUntil([&] { return window.Window()->isVisible(); }, 30000));
+        window.Window()->hide();
+        window.Window()->show();
+        ASSERT_TRUE(WaitUntil([&] { return viewModel->property("isRandomSlideshow").toBool() == shuffled; }, 30000))
+            << "the page was not refreshed";
+        EXPECT_TRUE(viewModel->property("isHighContrastEnabled").toBool());
+        EXPECT_FALSE(viewModel->property("hasSystemPreview").toBool());
+        EXPECT_TRUE(shown("highContrastBar"));
+        EXPECT_FALSE(shown("pictureGroup"));
 
-    // Refreshing again with high contrast on turns it back, not only the first read.
-    Set(kA11y, QStringLiteral("high-contrast"), true);
-    page->RefreshData();
-    EXPECT_TRUE(shown("highContrastBar"));
-    EXPECT_FALSE(shown("pictureGroup"));
-    page->Closing();
+        // The desktop leaves high contrast, and comes back to it: the page follows.
+        Set(kA11y, QStringLiteral("high-contrast"), false);
+        EXPECT_TRUE(WaitUntil([&] { return !shown("highContrastBar") && shown("pictureGroup"); }));
+        EXPECT_TRUE(viewModel->property("hasSystemPreview").toBool());
+        Set(kA11y, QStringLiteral("high-contrast"), true);
+        EXPECT_TRUE(WaitUntil([&] { return shown("highContrastBar") && !shown("pictureGroup"); }));
+        EXPECT_FALSE(viewModel->property("hasSystemPreview").toBool());
+    }
+    Controls::ControlMessages::SetShowMessageWithLinkAction({});
+    // The application's theme service outlives its window in the program;
+    // here it goes with the window, so later cases' changes reach no window.
+    for (ThemeService* service : qApp->findChildren<ThemeService*>(Qt::FindDirectChildrenOnly))
+        if (!before.contains(service)) delete service;
 }
 
 TEST(ThemeAssetsTest, ContrastQualifiers) {
