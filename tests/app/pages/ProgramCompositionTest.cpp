@@ -22,6 +22,7 @@
 #include "app/shell/RootFrame.h"
 #include "app/shell/ShellStandIns.h"
 #include "tests/app/ShellFakes.h"
+#include "tests/app/pages/ComposedProgram.h"
 #include "tests/support/AppDataHome.h"
 #include "tests/support/KeptValue.h"
 #include "tests/support/QtPrinters.h"
@@ -34,19 +35,7 @@ using namespace Quorvel::BrightmereApp;
 
 class ProgramCompositionTest : public AppDataHomeTest {
 protected:
-    // What the composition sets beyond the shell's own hooks, given back after.
-    ShellHooksGuard shell_;
-    KeptValue<std::function<bool()>> highContrast_{Shell::StandIns::IsHighContrast};
-    KeptValue<std::function<QCoro::Task<QUrl>(QString)>> bitmaps_{Shell::StandIns::GetBitmapImageAsync};
-    KeptValue<std::function<bool()>> targetHighContrast_{ViewModels::TargetViewModel::HighContrastStateAction};
-    KeptValue<std::function<QCoro::Task<>(std::optional<Dialogs::TicketItem>)>> feedback_{
-        ViewModels::AboutViewModel::OpenFeedbackDialogAction};
-    KeptValue<std::function<QCoro::Task<>()>> troubleshooting_{
-        ViewModels::AboutViewModel::OpenTroubleshootingDialogAction};
-    void TearDown() override {
-        Controls::ControlMessages::SetShowMessageWithLinkAction({});
-        AppDataHomeTest::TearDown();
-    }
+    ProgramHooksGuard hooks_;
     // The shell of a plain launch once the data are ready and its first page
     // shows; null where the launch left no navigation or no shell.
     static RootFrame* LaunchedShell(App& application) {

@@ -8,26 +8,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/App.h"
-#include "app/base/PageType.h"
-#include "app/controls/ControlMessages.h"
 #include "app/dialogs/ContentDialogEx.h"
 #include "app/dialogs/MessageDialog.h"
 #include "app/dialogs/MessageDialogModel.h"
-#include "app/pages/PagesRegistration.h"
-#include "app/pages/about/AboutViewModel.h"
-#include "app/pages/target/TargetViewModel.h"
-#include "app/services/NavigationService.h"
-#include "app/shell/NavigationControl.h"
-#include "app/shell/PageBase.h"
-#include "app/shell/PageFrame.h"
-#include "app/shell/QmlAppWindow.h"
-#include "app/shell/RootFrame.h"
-#include "app/shell/ShellStandIns.h"
 #include "core/Resources/LocalizedStrings.h"
-#include "tests/app/ShellFakes.h"
+#include "tests/app/pages/ComposedProgram.h"
 #include "tests/support/AppDataHome.h"
-#include "tests/support/KeptValue.h"
 #include "tests/support/SettingsPanelsDesktop.h"
 #include "tests/support/WaitUntil.h"
 
@@ -38,29 +24,8 @@ using namespace Quorvel::BrightmereApp;
 
 class SystemSettingsRowsTest : public AppDataHomeTest {
 protected:
-    // What the composition sets beyond the shell's own hooks, given back after.
-    ShellHooksGuard shell_;
-    KeptValue<std::function<bool()>> highContrast_{Shell::StandIns::IsHighContrast};
-    KeptValue<std::function<QCoro::Task<QUrl>(QString)>> bitmaps_{Shell::StandIns::GetBitmapImageAsync};
-    KeptValue<std::function<bool()>> targetHighContrast_{ViewModels::TargetViewModel::HighContrastStateAction};
-    KeptValue<std::function<QCoro::Task<>(std::optional<Dialogs::TicketItem>)>> feedback_{
-        ViewModels::AboutViewModel::OpenFeedbackDialogAction};
-    KeptValue<std::function<QCoro::Task<>()>> troubleshooting_{
-        ViewModels::AboutViewModel::OpenTroubleshootingDialogAction};
-    void TearDown() override {
-        Controls::ControlMessages::SetShowMessageWithLinkAction({});
-        AppDataHomeTest::TearDown();
-    }
+    ProgramHooksGuard hooks_;
 
-    // The page of that type, opened in the launched window as the page list opens it.
-    static PageBase* Open(const PageType& type) {
-        auto* navigation = App::NavigationService();
-        auto* root = dynamic_cast<RootFrame*>(navigation->RootFrame());
-        navigation->Navigate(type, {}, Services::NavigationLevel::Page);
-        auto* frame = root->Navigation()->ContentFrame();
-        const bool shown = WaitUntil([&] { return frame->CurrentPageType() == type && frame->CurrentPage(); }, 30000);
-        return shown ? frame->CurrentPage() : nullptr;
-    }
     // Gives the row the keyboard's focus (the row hands it to its inner
     // layout) and presses Space on the window.
     static void Press(QQuickWindow* window, QQuickItem* row) {
@@ -78,13 +43,8 @@ protected:
 
 TEST_F(SystemSettingsRowsTest, EachRowOpensTheDesktopsOwnPanelOrSaysTheDesktopHasNone) {
     SettingsPanelsDesktop desktop;
-    Pages::RegisterPages();
-    Services::QmlAppWindow window;
-    App application(window);
-    application.OnLaunched(Services::ActivationArguments::Launch());
-    auto* navigation = App::NavigationService();
-    ASSERT_NE(navigation, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return navigation->IsReady(); }, 60000));
+    LaunchedWindow window;
+    ASSERT_NE(window.Ready(), nullptr);
     ASSERT_NE(window.Window(), nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.Window()));
 
@@ -101,7 +61,7 @@ TEST_F(SystemSettingsRowsTest, EachRowOpensTheDesktopsOwnPanelOrSaysTheDesktopHa
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.key);
-        PageBase* page = Open(r.page);
+        PageBase* page = window.Open(r.page);
         ASSERT_NE(page, nullptr);
         auto* row = page->findChild<QQuickItem*>(QStringLiteral("systemSettingsRow_") + QLatin1String(r.key));
         ASSERT_NE(row, nullptr);

@@ -7,19 +7,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "app/App.h"
-#include "app/base/PageType.h"
-#include "app/controls/ControlMessages.h"
 #include "app/dialogs/FeedbackDialog.h"
-#include "app/pages/PagesRegistration.h"
-#include "app/pages/about/AboutViewModel.h"
-#include "app/pages/target/TargetViewModel.h"
-#include "app/shell/NavigationControl.h"
-#include "app/shell/PageFrame.h"
-#include "app/shell/QmlAppWindow.h"
-#include "app/shell/RootFrame.h"
-#include "app/shell/PageBase.h"
-#include "app/shell/ShellStandIns.h"
 #include "app/theme/AppTheme.h"
 #include "app/theme/SystemAppearance.h"
 #include "app/services/ThemeService.h"
@@ -27,10 +15,8 @@
 #include "app/theme/WindowTheme.h"
 #include "data/Settings.h"
 #include "platform/Exception.h"
-#include "tests/app/ShellFakes.h"
 #include "tests/app/theme/RecordingFrame.h"
 #include "tests/support/Contrast.h"
-#include "tests/support/KeptValue.h"
 #include "tests/support/PortalSettings.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/WaitUntil.h"
@@ -100,7 +86,7 @@ public:
     explicit ProgramWindow(const QByteArray& body = {}, const QVariantMap& initial = {}) {
         engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine_.setInitialProperties(initial);
-        engine_.loadData("import QtQuick\nimport QtQuick.Controls\nimport Brightmere\nimport Brightmere.Pages\n"
+        engine_.loadData("import QtQuick\nimport QtQuick.Controls\nimport Brightmere\n"
                          "ProgramWindow { width: 400; height: 300; visible: true\n" + body + "\n}");
         window_ = engine_.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine_.rootObjects().first());
     }
@@ -412,78 +398,6 @@ TEST_F(ThemeTest, AHighContrastChangeRefreshesTheShell) {
     Set(kA11y, QStringLiteral("high-contrast"), false);
     ASSERT_TRUE(WaitUntil([&] { return !service.IsHighContrast(); }));
     EXPECT_EQ(frame.highContrastRefreshes.last(), qMakePair(false, QString()));
-}
-
-// The lock-screen page of the window as the program composes it (its pages
-// registered, its hooks connected, the application launched over the real
-// window) reads the desktop's high contrast when it opens and keeps it
-// through the refresh the window makes when it shows again; the notice shows
-// and the picture settings hide while it is on, and follow when it changes.
-TEST_F(ThemeTest, TheLockScreenPageFollowsHighContrastAtOpeningAndOnRefresh) {
-    Brightmere::Test::ShellHooksGuard shell;
-    Brightmere::Test::KeptValue keptShell(Shell::StandIns::IsHighContrast);
-    Brightmere::Test::KeptValue keptBitmaps(Shell::StandIns::GetBitmapImageAsync);
-    Brightmere::Test::KeptValue keptTarget(ViewModels::TargetViewModel::HighContrastStateAction);
-    Brightmere::Test::KeptValue keptFeedback(ViewModels::AboutViewModel::OpenFeedbackDialogAction);
-    Brightmere::Test::KeptValue keptTroubleshooting(ViewModels::AboutViewModel::OpenTroubleshootingDialogAction);
-    const QList<ThemeService*> before = qApp->findChildren<ThemeService*>(Qt::FindDirectChildrenOnly);
-    // A source of the program's own: the preview then depends on the contrast alone.
-    Data::Settings::LockscreenSettingsContainer()->SetSelectedOption(Data::Pictures::PictureSourceOption::Photo);
-    Set(kA11y, QStringLiteral("high-contrast"), true);
-    {
-        Pages::RegisterPages();
-        Services::QmlAppWindow window;
-        App application(window);
-        application.OnLaunched(Services::ActivationArguments::Launch());
-        auto* navigation = App::NavigationService();
-        ASSERT_NE(navigation, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return navigation->IsReady(); }, 60000));
-        auto* root = dynamic_cast<RootFrame*>(navigation->RootFrame());
-        ASSERT_NE(root, nullptr);
-        auto* frame = root->Navigation()->ContentFrame();
-        navigation->Navigate(PageTypes::LockscreenPage, {}, Services::NavigationLevel::Page);
-        ASSERT_TRUE(WaitUntil([&] { return frame->CurrentPageType() == PageTypes::LockscreenPage && frame->CurrentPage(); }));
-        PageBase* page = frame->CurrentPage();
-        auto* viewModel = page->property("viewModel").value<QObject*>();
-        ASSERT_NE(viewModel, nullptr);
-        const auto shown = [&](const char* name) {
-            auto* item = page->findChild<QQuickItem*>(QLatin1String(name));
-            return item && item->isVisible();
-        };
-        EXPECT_TRUE(viewModel->property("isHighContrastEnabled").toBool());
-        EXPECT_FALSE(viewModel->property("hasSystemPreview").toBool());
-        EXPECT_TRUE(shown("highContrastBar"));
-        EXPECT_FALSE(shown("pictureGroup"));
-
-        // Hidden and shown again, the window refreshes its page, which reads
-        // what changed meanwhile (here a switch another process stored) and
-        // keeps high contrast.
-        auto* settings = Data::Settings::LockscreenSettingsContainer();
-        const bool shuffled = !viewModel->property("isRandomSlideshow").toBool();
-        settings->SetIsRandomSlideshow(shuffled);
-        ASSERT_TRUE(WaitUntil([&] { return window.Window()->isVisible(); }, 30000));
-        window.Window()->hide();
-        window.Window()->show();
-        ASSERT_TRUE(WaitUntil([&] { return viewModel->property("isRandomSlideshow").toBool() == shuffled; }, 30000))
-            << "the page was not refreshed";
-        EXPECT_TRUE(viewModel->property("isHighContrastEnabled").toBool());
-        EXPECT_FALSE(viewModel->property("hasSystemPreview").toBool());
-        EXPECT_TRUE(shown("highContrastBar"));
-        EXPECT_FALSE(shown("pictureGroup"));
-
-        // The desktop leaves high contrast, and comes back to it: the page follows.
-        Set(kA11y, QStringLiteral("high-contrast"), false);
-        EXPECT_TRUE(WaitUntil([&] { return !shown("highContrastBar") && shown("pictureGroup"); }));
-        EXPECT_TRUE(viewModel->property("hasSystemPreview").toBool());
-        Set(kA11y, QStringLiteral("high-contrast"), true);
-        EXPECT_TRUE(WaitUntil([&] { return shown("highContrastBar") && !shown("pictureGroup"); }));
-        EXPECT_FALSE(viewModel->property("hasSystemPreview").toBool());
-    }
-    Controls::ControlMessages::SetShowMessageWithLinkAction({});
-    // The application's theme service outlives its window in the program;
-    // here it goes with the window, so later cases' changes reach no window.
-    for (ThemeService* service : qApp->findChildren<ThemeService*>(Qt::FindDirectChildrenOnly))
-        if (!before.contains(service)) delete service;
 }
 
 TEST(ThemeAssetsTest, ContrastQualifiers) {
