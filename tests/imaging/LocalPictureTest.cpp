@@ -1,11 +1,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <exiv2/exiv2.hpp>
 #include <gtest/gtest.h>
 
 #include "ImagingTestPictures.h"
 #include "PictureKindsSupport.h"
+#include "PictureTags.h"
 #include "core/Storage/WindowsFile.h"
 #include "platform/Clock.h"
 #include "platform/Exception.h"
@@ -21,6 +21,8 @@ using Data::Pictures::PictureSourceOption;
 using Data::Pictures::PictureType;
 using Imaging::Pictures::LocalPicture;
 using Platform::Storage::StorageFile;
+
+using Brightmere::Test::Tag;
 
 namespace {
 
@@ -55,16 +57,6 @@ private:
     QString id_;
     QString type_;
 };
-
-// Tags a picture as a camera or a photo tool would, through exiv2 itself.
-void Tag(const QString& path, const QString& title, const QString& subject, const QString& copyright) {
-    auto image = Exiv2::ImageFactory::open(path.toStdString());
-    image->readMetadata();
-    if (!title.isEmpty()) image->exifData()["Exif.Image.ImageDescription"] = title.toStdString();
-    if (!copyright.isEmpty()) image->exifData()["Exif.Image.Copyright"] = copyright.toStdString();
-    if (!subject.isEmpty()) image->xmpData()["Xmp.dc.description"] = "lang=x-default " + subject.toStdString();
-    image->writeMetadata();
-}
 
 class LocalPictureTest : public Brightmere::Test::PictureSettingsTest {
 protected:

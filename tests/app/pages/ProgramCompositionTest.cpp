@@ -27,6 +27,7 @@
 #include "core/Resources/LocalizedStrings.h"
 #include "platform/Exception.h"
 #include "tests/app/ShellFakes.h"
+#include "tests/app/pages/ComposedProgram.h"
 #include "tests/support/AppDataHome.h"
 #include "tests/support/KeptValue.h"
 #include "tests/support/QtPrinters.h"
@@ -40,18 +41,10 @@ using namespace Quorvel::BrightmereApp;
 class ProgramCompositionTest : public AppDataHomeTest {
 protected:
     // What the composition sets beyond the shell's own hooks, given back after.
-    ShellHooksGuard shell_;
-    KeptValue<std::function<bool()>> highContrast_{Shell::StandIns::IsHighContrast};
-    KeptValue<std::function<QCoro::Task<QUrl>(QString)>> bitmaps_{Shell::StandIns::GetBitmapImageAsync};
-    KeptValue<std::function<bool()>> targetHighContrast_{ViewModels::TargetViewModel::HighContrastStateAction};
-    KeptValue<std::function<QCoro::Task<>(std::optional<Dialogs::TicketItem>)>> feedback_{
-        ViewModels::AboutViewModel::OpenFeedbackDialogAction};
-    KeptValue<std::function<QCoro::Task<>()>> troubleshooting_{
-        ViewModels::AboutViewModel::OpenTroubleshootingDialogAction};
+    ProgramHooksGuard hooks_;
     void TearDown() override {
         application_.reset();
         window_.reset();
-        Controls::ControlMessages::SetShowMessageWithLinkAction({});
         AppDataHomeTest::TearDown();
     }
     // The program's composition as brightmere makes it, then this activation;

@@ -19,6 +19,7 @@
 #include "platform/Storage/StorageItems.h"
 #include "tests/support/AppDataHome.h"
 #include "tests/support/GnomeDesktop.h"
+#include "tests/support/KeptValue.h"
 #include "tasks/schedulers/SchedulerMinutes.h"
 #include "tests/support/WaitUntil.h"
 
@@ -228,6 +229,64 @@ TEST_F(TargetViewModelTest, RefreshTakesWhatChangedMeanwhileAndOnlyThat) {
     vm.Refresh();
     EXPECT_TRUE(vm.IsPictureOptionSelected());
     EXPECT_FALSE(vm.IsTimeForChangeSchedule());
+}
+
+// Refresh also re-reads what the page shows of the current picture and of
+// the text switch, the time of day and the folders' depth; the lock screen's
+// model forgets a choice it was loading and reads high contrast again.
+TEST_F(TargetViewModelTest, RefreshReadsThePicturesDetailsAndTheLockScreensOwnState) {
+    for (const auto target : {PersonalizationTarget::Background, PersonalizationTarget::Lockscreen}) {
+        SCOPED_TRACE(int(target));
+        auto* settings = Container(target);
+        settings->SetSelectedOption(PictureSourceOption::Slideshow);
+        bool highContrast = false;
+        Brightmere::Test::KeptValue kept(TargetViewModel::HighContrastStateAction);
+        TargetViewModel::HighContrastStateAction = [&highContrast] { return highContrast; };
+        RecordingViewModel vm(target);
+        ASSERT_TRUE(vm.LocalFileName().isEmpty());
+
+        // Meanwhile a slideshow step of the task shows a picture, and the
+        // other settings change elsewhere.
+        const QString path = Home().MakeDir(QStringLiteral("home/Pictures")) + QStringLiteral("/quay.jpg");
+        QFile(path).open(QIODevice::WriteOnly);
+        auto file = std::make_shared<Core::Storage::WindowsFile>(Platform::Storage::StorageFile::GetFileFromPath(path));
+        auto local = std::make_shared<Imaging::Pictures::LocalPicture>(file, QSizeF(320, 180), target);
+        settings->SetCurrentLocalImage(local);
+        settings->SetHasOverlayDescription(!vm.HasOverlayDescriptionEnabled());
+        settings->SetIsRecursiveSlideshow(!vm.IsRecursiveSlideshow());
+        const Platform::TimeSpan time = std::chrono::hours(7) + std::chrono::minutes(45);
+        settings->SetCustomChangeTime(time);
+        vm.SetIsChooseLoading(true);
+        highContrast = true;
+        QSignalSpy fileName(&vm, &TargetViewModel::localFileNameChanged);
+
+        vm.Refresh();
+        EXPECT_EQ(fileName.count(), 1);
+        EXPECT_EQ(vm.LocalFileName(), local->LocalFileName());
+        EXPECT_EQ(vm.DailyCopyright(), local->FormattedDescription());
+        EXPECT_TRUE(vm.DailyCopyrightLink().isEmpty());
+        EXPECT_FALSE(vm.LocalFilePath().isEmpty());
+        EXPECT_EQ(vm.HasOverlayDescriptionEnabled(), settings->HasOverlayDescription());
+        EXPECT_EQ(vm.IsRecursiveSlideshow(), settings->IsRecursiveSlideshow());
+        EXPECT_EQ(vm.CustomChangeTime(), time);
+        const bool lockscreen = target == PersonalizationTarget::Lockscreen;
+        // Only the lock screen's model lets go of a choice it was loading.
+        EXPECT_EQ(vm.IsChooseLoading(), !lockscreen);
+        if (lockscreen) {
+            EXPECT_TRUE(vm.IsHighContrastEnabled());
+            EXPECT_FALSE(vm.HasSystemPreview());
+            highContrast = false;
+            vm.Refresh();
+            EXPECT_FALSE(vm.IsHighContrastEnabled());
+            EXPECT_TRUE(vm.HasSystemPreview());
+            // The desktop's own source shows no preview, whatever the contrast.
+            settings->SetSelectedOption(PictureSourceOption::System);
+            vm.Refresh();
+            EXPECT_FALSE(vm.HasSystemPreview());
+        } else {
+            EXPECT_FALSE(vm.IsHighContrastEnabled()) << "the desktop's model reads no contrast";
+        }
+    }
 }
 
 TEST_F(TargetViewModelTest, APauseEndingLaterOffersResume) {

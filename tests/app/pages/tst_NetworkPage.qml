@@ -107,6 +107,7 @@ TestCase {
         desktop.use("GNOME")
         mouseClick(row)
         tryCompare(desktop, "startedPanel", "network", 5000)
+        tryVerify(() => desktop.settingsProgramEnded(), 5000, "the settings program outlived its start")
         desktop.use("MATE")
         mouseClick(row)
         tryVerify(() => DialogPresenter.current !== null, 5000)

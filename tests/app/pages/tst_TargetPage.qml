@@ -22,6 +22,7 @@ TestCase {
     StoredSettings { id: store }
     DialogHost { id: dialogs }
     TestDesktop { id: desktop }
+    SlideshowProbe { id: folders }
 
     Component {
         id: background
@@ -381,6 +382,7 @@ TestCase {
         desktop.use("GNOME")
         keyClick(Qt.Key_Space)
         tryCompare(desktop, "startedPanel", data.panel, 5000)
+        tryVerify(() => desktop.settingsProgramEnded(), 5000, "the settings program outlived its start")
 
         desktop.use("XFCE")
         keyClick(Qt.Key_Space)
@@ -418,6 +420,32 @@ TestCase {
         wait(200)
         verify(!find(shown, "notShownBar").visible)
         verify(find(shown, "applyNowButton").enabled)
+    }
+
+    // A picture of the user's own, shown by the slideshow's next step from
+    // the page, shows its own description (the title a photo tool wrote into
+    // it) above its file.
+    function test_aLocalPictureShowsItsDescriptionAboveItsFile() {
+        desktop.showLockscreenPicture(true)
+        const folder = folders.picturesFolder() + "/Harbour"
+        verify(folders.makeTaggedPicture(folder, "quay.jpg", "Boats at the quay").length > 0)
+        folders.storeFolders([folder], [])
+        const page = createTemporaryObject(background, this)
+        waitForRendering(page)
+        pickSource(page, 3)
+        const next = find(page, "applyNowButton")
+        tryVerify(() => next.visible && next.enabled, 20000)
+        next.clicked()
+        const description = find(page, "localDescription")
+        tryVerify(() => description.visible, 20000, "the picture's description never showed")
+        compare(description.text, "Boats at the quay")
+        const file = find(page, "localFileName")
+        verify(file.visible)
+        compare(file.text, "quay.jpg")
+        // Above its file, in the same column.
+        tryVerify(() => file.mapToItem(page, 0, 0).y > description.mapToItem(page, 0, 0).y)
+        // The desktop was handed the picture, not the machine's own desktop.
+        tryVerify(() => desktop.picturesHanded() > 0, 20000)
     }
 
     // The fill colour's picker shows the stored colour also when it changes

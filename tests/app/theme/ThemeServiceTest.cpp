@@ -8,20 +8,15 @@
 #include <memory>
 
 #include "app/dialogs/FeedbackDialog.h"
-#include "app/shell/PageBase.h"
-#include "app/shell/ShellStandIns.h"
 #include "app/theme/AppTheme.h"
 #include "app/theme/SystemAppearance.h"
 #include "app/services/ThemeService.h"
 #include "app/shell/WindowLook.h"
 #include "app/theme/WindowTheme.h"
 #include "data/Settings.h"
-#include "data/Startup.h"
-#include "imaging/Startup.h"
 #include "platform/Exception.h"
 #include "tests/app/theme/RecordingFrame.h"
 #include "tests/support/Contrast.h"
-#include "tests/support/KeptValue.h"
 #include "tests/support/PortalSettings.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/WaitUntil.h"
@@ -91,7 +86,7 @@ public:
     explicit ProgramWindow(const QByteArray& body = {}, const QVariantMap& initial = {}) {
         engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine_.setInitialProperties(initial);
-        engine_.loadData("import QtQuick\nimport QtQuick.Controls\nimport Brightmere\nimport Brightmere.Pages\n"
+        engine_.loadData("import QtQuick\nimport QtQuick.Controls\nimport Brightmere\n"
                          "ProgramWindow { width: 400; height: 300; visible: true\n" + body + "\n}");
         window_ = engine_.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine_.rootObjects().first());
     }
@@ -403,50 +398,6 @@ TEST_F(ThemeTest, AHighContrastChangeRefreshesTheShell) {
     Set(kA11y, QStringLiteral("high-contrast"), false);
     ASSERT_TRUE(WaitUntil([&] { return !service.IsHighContrast(); }));
     EXPECT_EQ(frame.highContrastRefreshes.last(), qMakePair(false, QString()));
-}
-
-// The lock-screen page reads the desktop's high contrast when it opens and
-// again when the window refreshes it: the notice shows and the picture
-// settings hide while it is on.
-TEST_F(ThemeTest, TheLockScreenPageFollowsHighContrastAtOpeningAndOnRefresh) {
-    Data::Startup::Initialize();
-    Imaging::Startup::Initialize();
-    // A source of the program's own: the preview then depends on the contrast alone.
-    Data::Settings::LockscreenSettingsContainer()->SetSelectedOption(Data::Pictures::PictureSourceOption::Photo);
-    Set(kA11y, QStringLiteral("high-contrast"), true);
-    RecordingFrame frame;
-    ThemeService service(&frame);
-    // As the program connects the shell to its theme service.
-    Brightmere::Test::KeptValue kept(Shell::StandIns::IsHighContrast);
-    Shell::StandIns::IsHighContrast = [&service] { return service.IsHighContrast(); };
-    ProgramWindow window("LockscreenPage { objectName: \"page\"; anchors.fill: parent }");
-    ASSERT_NE(window.Window(), nullptr);
-    auto* page = window.Window()->findChild<PageBase*>(QStringLiteral("page"));
-    ASSERT_NE(page, nullptr);
-    const auto shown = [&](const char* name) {
-        auto* item = window.Window()->findChild<QQuickItem*>(QLatin1String(name));
-        return item && item->isVisible();
-    };
-    auto* viewModel = page->property("viewModel").value<QObject*>();
-    ASSERT_NE(viewModel, nullptr);
-    EXPECT_TRUE(viewModel->property("isHighContrastEnabled").toBool());
-    EXPECT_FALSE(viewModel->property("hasSystemPreview").toBool());
-    EXPECT_TRUE(shown("highContrastBar"));
-    EXPECT_FALSE(shown("pictureGroup"));
-
-    Set(kA11y, QStringLiteral("high-contrast"), false);
-    page->RefreshData();
-    EXPECT_FALSE(viewModel->property("isHighContrastEnabled").toBool());
-    EXPECT_TRUE(viewModel->property("hasSystemPreview").toBool());
-    EXPECT_FALSE(shown("highContrastBar"));
-    EXPECT_TRUE(shown("pictureGroup"));
-
-    // Refreshing again with high contrast on turns it back, not only the first read.
-    Set(kA11y, QStringLiteral("high-contrast"), true);
-    page->RefreshData();
-    EXPECT_TRUE(shown("highContrastBar"));
-    EXPECT_FALSE(shown("pictureGroup"));
-    page->Closing();
 }
 
 TEST(ThemeAssetsTest, ContrastQualifiers) {

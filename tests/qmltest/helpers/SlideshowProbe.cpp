@@ -11,6 +11,7 @@
 #include "imaging/providers/LocalPictureProvider.h"
 #include "platform/Storage/KnownFolders.h"
 #include "platform/WaitFor.h"
+#include "tests/imaging/PictureTags.h"
 
 namespace {
 using namespace Quorvel::BrightmereApp;
@@ -30,6 +31,16 @@ QString SlideshowProbe::makePictures(const QString& folder, int count, const QSt
         image.save(QDir(folder).filePath(QStringLiteral("%1%2.jpg").arg(stem).arg(i)), "JPG");
     }
     return folder;
+}
+
+QString SlideshowProbe::makeTaggedPicture(const QString& folder, const QString& name, const QString& title) const {
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(name);
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(QColor(40, 90, 160));
+    if (!image.save(path, "JPG")) return {};
+    Brightmere::Test::Tag(path, title, QString(), QString());
+    return path;
 }
 
 void SlideshowProbe::makeUndecodable(const QString& folder) const {

@@ -16,6 +16,8 @@ public:
     Q_INVOKABLE QString picturesFolder() const;
     // `count` small JPEG files named stem1.jpg … in `folder` (made when missing).
     Q_INVOKABLE QString makePictures(const QString& folder, int count, const QString& stem) const;
+    // One small JPEG `name` in `folder` whose title a photo tool wrote into it; its path.
+    Q_INVOKABLE QString makeTaggedPicture(const QString& folder, const QString& name, const QString& title) const;
     // Files in `folder` that are named as pictures but cannot be decoded:
     // "b-bomb60k.png" (a PNG header and no pixels) and "c-heic-named.jpg"
     // (a HEIF file).

@@ -1,18 +1,15 @@
 #pragma once
 #include <QObject>
 #include <QString>
-#include <QTemporaryDir>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 
 #include "tests/support/RecordingWallpaperBackend.h"
-#include <map>
-#include <memory>
-#include <optional>
-#include <string>
+#include "tests/support/SettingsPanelsDesktop.h"
 
 // The desktop the pages meet: for the system settings rows GNOME with its
-// settings program and its panels installed (a script that writes the panel
-// it was asked for), or a desktop without panels of its own; for the targets a
+// settings program and its panels installed (the test's own program, which
+// writes the panel it was asked for), or a desktop without panels of its own; for the targets a
 // desktop that records what it is handed, with or without a lock-screen
 // picture of its own. The window's messages show in its dialogs, as the
 // program has them. Everything comes back when it goes.
@@ -32,16 +29,15 @@ public:
     Q_INVOKABLE int picturesHanded() const;
     // The session's own desktop, programs and panels again.
     Q_INVOKABLE void restore();
-    // Forgets the panel started last.
-    Q_INVOKABLE void clear();
     // The panel the settings program was started for; empty until it was.
     QString startedPanel();
+    // The settings program was started and has ended: nothing of it outlives the case.
+    Q_INVOKABLE bool settingsProgramEnded() const;
 
 Q_SIGNALS:
     void startedPanelChanged();
 
 private:
-    QTemporaryDir dir_;
+    Brightmere::Test::SettingsPanelsDesktop panels_;
     std::shared_ptr<Brightmere::Test::RecordingWallpaperBackend> wallpaper_;
-    std::map<std::string, std::optional<std::string>> saved_;
 };
