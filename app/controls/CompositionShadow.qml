@@ -26,14 +26,15 @@ Item {
     // shadow's colour, fading outwards, stand for the blur.
     readonly property bool shadersRun: GraphicsInfo.api !== GraphicsInfo.Software
 
-    Loader {
-        anchors.fill: parent
-        sourceComponent: root.shadersRun ? blurred : rings
-    }
-
-    Component {
-        id: blurred
+    // Each drawing is made by a Repeater of one or none: a Loader gives what
+    // it makes a context of its own, where a component bound to this file
+    // refuses to be made at all, and no shadow would be drawn.
+    Repeater {
+        model: root.shadersRun ? 1 : 0
         DropShadow {
+            objectName: "shadowBlur"
+            width: root.width
+            height: root.height
             source: root.castingElement
             horizontalOffset: root.offsetX
             verticalOffset: root.offsetY
@@ -46,24 +47,20 @@ Item {
         }
     }
 
-    Component {
-        id: rings
-        Item {
-            Repeater {
-                model: 4
-                Rectangle {
-                    id: ring
-                    required property int index
-                    readonly property real spread: (ring.index + 1) * root.blurRadius / 4
-                    x: root.offsetX - ring.spread
-                    y: root.offsetY - ring.spread
-                    width: root.width + 2 * ring.spread
-                    height: root.height + 2 * ring.spread
-                    radius: ring.spread
-                    color: root.color
-                    opacity: root.shadowOpacity * 0.06
-                }
-            }
+    Repeater {
+        model: root.shadersRun ? 0 : 4
+        Rectangle {
+            id: ring
+            required property int index
+            readonly property real spread: (ring.index + 1) * root.blurRadius / 4
+            objectName: "shadowRing"
+            x: root.offsetX - ring.spread
+            y: root.offsetY - ring.spread
+            width: root.width + 2 * ring.spread
+            height: root.height + 2 * ring.spread
+            radius: ring.spread
+            color: root.color
+            opacity: root.shadowOpacity * 0.06
         }
     }
 }

@@ -105,6 +105,19 @@ TestCase {
         }
     }
 
+    function init() {
+        // A part of the page its component cannot make is left undrawn.
+        failOnWarning(/Cannot instantiate/)
+    }
+
+    function test_theSampleCastsItsShadow() {
+        const page = open()
+        const shadow = control(page, "sampleShadow")
+        verify(shadow.visible)
+        const drawing = shadow.shadersRun ? "shadowBlur" : "shadowRing"
+        tryVerify(() => findChild(shadow, drawing) !== null, 5000, "the shadow is drawn")
+    }
+
     function test_eachControlStoresItsOwnValue_data() {
         return [
             { tag: "font family", control: "fontFamilyBox", kind: "combo", key: "FontFamily" },
