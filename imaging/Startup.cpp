@@ -3,7 +3,6 @@
 #include "core/Feedback/Feedback.h"
 #include "core/Threading/FireAndForget.h"
 #include "data/Settings/SettingsEvents.h"
-#include "imaging/ImagingLog.h"
 #include "imaging/helpers/CacheHelper.h"
 #include "imaging/helpers/TileHelper.h"
 #include "imaging/pictures/PictureBase.h"
@@ -49,7 +48,6 @@ QCoro::Task<Core::DiagnosticGroup> BingDiagnosticData() {
 
 void Startup::Initialize() {
     if (initialized) return;
-    RouteImagingLibraryLog();
     Pictures::PictureLoader::InstallDataLoaderFactories();
     // A picture's provider is a new one of its kind (and target, for a user's picture).
     Pictures::PictureBase::SetProviderFactory(

@@ -9,7 +9,8 @@ Column {
 
     required property MessageBoxDialog dialog
     readonly property var extra: content.dialog.extraContent
-    readonly property real boxWidth: content.dialog.contentWidthFor(Window.width)
+    readonly property WindowSize room: WindowSize { item: content }
+    readonly property real boxWidth: content.dialog.contentWidthFor(content.room.width)
 
     spacing: 12
 

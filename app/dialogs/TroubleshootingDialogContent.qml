@@ -11,10 +11,9 @@ ColumnLayout {
 
     required property TroubleshootingDialog dialog
     readonly property TroubleshootingDialogModel model: content.dialog.viewModel
-    // The window's size, read from the window itself: the attached Window's
-    // size stays at the nothing it read while the body was made outside it.
-    readonly property real windowWidth: content.Window.window ? content.Window.window.width : 0
-    readonly property real windowHeight: content.Window.window ? content.Window.window.height : 0
+    readonly property WindowSize room: WindowSize { item: content }
+    readonly property real windowWidth: content.room.width
+    readonly property real windowHeight: content.room.height
     readonly property real boxWidth: Math.min(520, Math.max(240, content.windowWidth - 80))
     // Room for the rules' rows with their descriptions and links.
     readonly property real rowsHeight: 440

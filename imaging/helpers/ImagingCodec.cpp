@@ -16,6 +16,7 @@
 // libjpeg's header needs FILE and size_t declared first.
 #include <jpeglib.h>
 
+#include "imaging/ImagingLog.h"
 #include "platform/Exception.h"
 #include "platform/System/ImagingEnvironment.h"
 
@@ -428,6 +429,8 @@ QString CodecName(PictureCodec codec) {
 void EnsureImagingLibrary() {
     static std::once_flag once;
     std::call_once(once, [] {
+        // From its first line on, libvips warns in the imaging log.
+        RouteImagingLibraryLog();
         // libvips loads every module of its home at start-up, though only the
         // loaders below are ever allowed; the program's start pointed its home
         // at one without modules. Without that, libvips would load them and

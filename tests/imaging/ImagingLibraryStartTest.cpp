@@ -1,4 +1,6 @@
 #include <QFile>
+#include <QLoggingCategory>
+#include <QtGlobal>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <atomic>
@@ -8,8 +10,9 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
-#include <vips/vips.h>
+#include <vips/vips8>
 
 #include "imaging/helpers/ImagingCodec.h"
 #include "platform/System/ImagingEnvironment.h"
@@ -96,4 +99,84 @@ TEST(ImagingLibraryStartTest, StartingLeavesTheEnvironmentAsItWasAndTheModulesOu
             std::_Exit(faults.empty() ? 0 : 1); // the process's other threads are left as they are
         },
         ::testing::ExitedWithCode(0), "started cleanly");
+}
+
+namespace {
+
+// What a process that starts the library and decodes a cut JPEG, twice,
+// writes: its bare standard error, and the lines of the imaging library's
+// category, while it is on and once a logging rule has turned it off.
+struct CutJpegOutput {
+    std::string standardError;
+    std::vector<std::string> linesWhenOn, linesWhenOff;
+};
+
+std::vector<std::string>* libraryLines = nullptr;
+
+void KeepLibraryLines(QtMsgType, const QMessageLogContext& context, const QString& text) {
+    if (libraryLines && context.category && std::string(context.category) == "brightmere.imaging.vips")
+        libraryLines->push_back(text.toStdString());
+}
+
+void DecodeCut(const QByteArray& cut) {
+    try {
+        (void)Imaging::Helpers::EncodedPicture::FromBytes(cut).Decode().avg();
+    } catch (const std::exception&) {
+        // A cut picture fails; what it writes on the way is what counts here.
+    }
+}
+
+CutJpegOutput DecodeACutJpegTwice() {
+    CutJpegOutput output;
+    qInstallMessageHandler(&KeepLibraryLines);
+    std::fflush(stderr);
+    const int kept = dup(STDERR_FILENO);
+    std::FILE* caught = std::tmpfile(); // gone once closed
+    dup2(fileno(caught), STDERR_FILENO);
+
+    Imaging::Helpers::EnsureImagingLibrary();
+    const vips::VImage picture = vips::VImage::black(640, 480, vips::VImage::option()->set("bands", 3)) + 128;
+    void* buffer = nullptr;
+    size_t size = 0;
+    picture.write_to_buffer(".jpg", &buffer, &size);
+    const QByteArray cut(static_cast<const char*>(buffer), qsizetype(size / 2));
+    g_free(buffer);
+    libraryLines = &output.linesWhenOn;
+    DecodeCut(cut);
+    QLoggingCategory::setFilterRules(QStringLiteral("brightmere.imaging.vips=false"));
+    libraryLines = &output.linesWhenOff;
+    DecodeCut(cut);
+    libraryLines = nullptr;
+
+    std::fflush(stderr);
+    dup2(kept, STDERR_FILENO);
+    close(kept);
+    std::rewind(caught);
+    char chunk[512];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, caught)) > 0;) output.standardError.append(chunk, n);
+    std::fclose(caught);
+    qInstallMessageHandler(nullptr);
+    return output;
+}
+
+} // namespace
+
+// In a process of its own, so that the library is started there: its
+// warnings are lines of the program's imaging log, which QT_LOGGING_RULES
+// turns on and off, never bare lines on standard error.
+TEST(ImagingLibraryStartTest, TheLibrarysWarningsGoToTheImagingLog) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const CutJpegOutput output = DecodeACutJpegTwice();
+            std::vector<std::string> faults;
+            if (!output.standardError.empty()) faults.push_back("bare on standard error: " + output.standardError);
+            if (output.linesWhenOn.empty()) faults.emplace_back("no warning of the cut picture in the imaging log");
+            for (const auto& line : output.linesWhenOff) faults.push_back("logged while turned off: " + line);
+            for (const auto& f : faults) std::fprintf(stderr, "%s\n", f.c_str());
+            if (faults.empty()) std::fprintf(stderr, "routed\n");
+            std::fflush(stderr);
+            std::_Exit(faults.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "routed");
 }

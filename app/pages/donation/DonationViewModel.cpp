@@ -88,10 +88,9 @@ std::optional<QString> DonationItem::PaymentAmount(const QString& price) {
 
 void DonationItem::SetDonationMenuActivated(bool activated) {
     Data::Settings::GeneralSettingsContainer()->SetIsDonationMenuActivated(activated);
-    if (auto* navigation = App::NavigationService()) {
-        navigation->RefreshMenu();
-        navigation->RefreshCurrentView();
-    }
+    // The shown page follows (the donation page's switch); the menu, as
+    // after that switch, at its next refresh.
+    if (auto* navigation = App::NavigationService()) navigation->RefreshCurrentView();
 }
 
 QCoro::Task<> DonationItem::MakeDonationActionAsync() {

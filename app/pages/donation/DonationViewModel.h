@@ -55,7 +55,7 @@ public:
     // whatever the language. None for a text that is no positive amount.
     static std::optional<QString> PaymentAmount(const QString& price);
     // The thank-you message's choice: hiding (or showing again) the menu's
-    // donation entry, which the menu and the shown page follow at once.
+    // donation entry; the shown page follows at once.
     static void SetDonationMenuActivated(bool activated);
     // The maker's payment page named at build time; empty: there is none.
     static QString PaymentPage;
@@ -91,7 +91,7 @@ public:
     const QList<DonationItem*>& DonationItems() const { return donationItems_; }
     QList<QObject*> DonationItemObjects() const;
     bool IsMenuActivated() const { return isMenuActivated_; }
-    // Stores the switch and has the menu show or hide its entry at once.
+    // Stores the switch; the menu shows or hides its entry at its next refresh.
     void SetIsMenuActivated(bool value);
     QList<QObject*> RightPaneItems() const { return rightPaneItems_; }
 

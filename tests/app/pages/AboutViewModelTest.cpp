@@ -236,14 +236,16 @@ TEST_F(AboutPagesTest, TheDonationSwitchesHideAndShowTheMenuEntry) {
     menu.Refresh();
     EXPECT_TRUE(entry->IsVisible());
 
-    // The thank-you box's choice: the menu and the shown page follow.
+    // The thank-you box's choice: the shown page follows, the menu (as after
+    // the page's switch) at its next refresh.
     DonationItem::SetDonationMenuActivated(false);
-    ASSERT_TRUE(WaitUntil([&] {
-        return Calls(QStringLiteral("RefreshMenu")) == 2 && Calls(QStringLiteral("RefreshCurrentView")) == 1;
-    }));
+    ASSERT_TRUE(WaitUntil([&] { return Calls(QStringLiteral("RefreshCurrentView")) == 1; }));
+    EXPECT_FALSE(general->IsDonationMenuActivated());
     DonationItem::SetDonationMenuActivated(true);
     ASSERT_TRUE(WaitUntil([&] { return Calls(QStringLiteral("RefreshCurrentView")) == 2; }));
     EXPECT_TRUE(general->IsDonationMenuActivated());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Calls(QStringLiteral("RefreshMenu")), 1);
 }
 
 TEST_F(AboutPagesTest, PaymentAmountsUseAPointWhateverTheLanguage) {

@@ -105,6 +105,34 @@ TestCase {
         }
     }
 
+    function init() {
+        // A part of the page its component cannot make is left undrawn.
+        failOnWarning(/Cannot instantiate/)
+    }
+
+    function test_theSampleCastsItsShadow() {
+        const page = open()
+        const shadow = control(page, "sampleShadow")
+        verify(shadow.visible)
+        const drawing = shadow.shadersRun ? "shadowBlur" : "shadowRing"
+        tryVerify(() => findChild(shadow, drawing) !== null, 5000, "the shadow is drawn")
+        if (shadow.shadersRun)
+            return
+        // Without shaders the rings stand around the text's lines, not over
+        // the whole of the sample's area.
+        const sample = control(page, "sampleText")
+        verify(sample.contentWidth < sample.width / 2, "a sample narrower than its area")
+        let rings = 0
+        for (let i = 0; i < shadow.children.length; ++i) {
+            const ring = shadow.children[i]
+            if (ring.objectName !== "shadowRing")
+                continue
+            ++rings
+            verify(ring.width <= sample.contentWidth + 2 * ring.spread + 1, "a ring " + ring.width + " wide")
+        }
+        verify(rings > 0)
+    }
+
     function test_eachControlStoresItsOwnValue_data() {
         return [
             { tag: "font family", control: "fontFamilyBox", kind: "combo", key: "FontFamily" },
