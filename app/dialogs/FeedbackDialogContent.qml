@@ -12,7 +12,8 @@ ColumnLayout {
 
     required property FeedbackDialog dialog
     readonly property FeedbackDialogModel model: content.dialog.viewModel
-    readonly property real boxWidth: Window.width > 532 ? 480 : Math.max(200, Window.width - 52)
+    readonly property WindowSize room: WindowSize { item: content }
+    readonly property real boxWidth: content.room.width > 532 ? 480 : Math.max(200, content.room.width - 52)
 
     spacing: 12
     width: content.boxWidth
@@ -139,7 +140,7 @@ ColumnLayout {
         ScrollView {
             id: messageScroller
             Layout.fillWidth: true
-            Layout.preferredHeight: Math.max(96, Math.min(200, content.Window.height - 460))
+            Layout.preferredHeight: Math.max(96, Math.min(200, content.room.height - 460))
             // Rimmed as Fusion rims the boxes above.
             background: Rectangle {
                 color: content.palette.base
