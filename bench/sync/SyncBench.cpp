@@ -15,9 +15,13 @@
 //   download checked whole with its pixels kept, the captioned fit and the
 //   preview made from them; what the change takes beyond it is its download,
 //   records, copies and hand-overs.
-// Under valgrind --tool=callgrind --zero-before='*TimeChange*'
-// --dump-after='*TimeChange*' (or TimeLimit, TimePixelWorkAlone) each round's
-// part is dumped on its own.
+// Under callgrind each part of a round is counted on its own (the change up
+// to the next round's limit, so with that round's fresh home; orc's compiled
+// code needs --smc-check=all):
+//   valgrind --tool=callgrind --smc-check=all --zero-before='*TimeChange*'
+//     --dump-before='*TimeLimit*' --zero-before='*TimeLimit*'
+//     --dump-after='*TimeLimit*' --zero-before='*TimePixelWorkAlone*'
+//     --dump-after='*TimePixelWorkAlone*' sync_bench
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -84,15 +88,28 @@ struct Timed {
     bool ok = false;
     double ms = 0;
     double cpuMs = 0;
+    double sysMs = 0; // of the CPU time, in the kernel
+    double faults = 0; // pages first touched
 };
+
+rusage Usage() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage;
+}
 
 template <typename Work> Timed Time(Work&& work) {
     const double cpu = CpuSeconds();
+    const rusage before = Usage();
     const auto start = std::chrono::steady_clock::now();
     Timed timed;
     timed.ok = work();
     timed.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     timed.cpuMs = (CpuSeconds() - cpu) * 1e3;
+    const rusage after = Usage();
+    timed.sysMs = double(after.ru_stime.tv_sec - before.ru_stime.tv_sec) * 1e3 +
+                  double(after.ru_stime.tv_usec - before.ru_stime.tv_usec) / 1e3;
+    timed.faults = double(after.ru_minflt - before.ru_minflt);
     return timed;
 }
 
@@ -217,7 +234,7 @@ void BM_DailyArchiveChange(benchmark::State& state) {
         if (e.Name.startsWith(QLatin1String("Exception_"))) qWarning("%s", qPrintable(e.Name));
     });
     std::vector<double> cpus, changes, limits, limitCpus, ratios, cpuRatios, alones, aloneCpus, aloneRatios, beyond,
-        beyondCpus;
+        beyondCpus, sys, faults, aloneSys, aloneFaults;
     state.counters["start_MiB"] = PeakMiB();
     for (auto _ : state) {
         ForgetTheDaysPicture();
@@ -257,6 +274,10 @@ void BM_DailyArchiveChange(benchmark::State& state) {
         aloneRatios.push_back(alone.ms / limit.ms);
         beyond.push_back(change.ms - alone.ms);
         beyondCpus.push_back(change.cpuMs - alone.cpuMs);
+        sys.push_back(change.sysMs);
+        faults.push_back(change.faults);
+        aloneSys.push_back(alone.sysMs);
+        aloneFaults.push_back(alone.faults);
     }
     // The mean has the first change's start-up in it; the median does not.
     if (!cpus.empty())
@@ -273,6 +294,10 @@ void BM_DailyArchiveChange(benchmark::State& state) {
     state.counters["pixel_work_per_limit"] = Median(aloneRatios);
     state.counters["beyond_pixel_work_ms_median"] = Median(beyond);
     state.counters["beyond_pixel_work_cpu_ms_median"] = Median(beyondCpus);
+    state.counters["sys_ms_median"] = Median(sys);
+    state.counters["faults_median"] = Median(faults);
+    state.counters["pixel_work_sys_ms_median"] = Median(aloneSys);
+    state.counters["pixel_work_faults_median"] = Median(aloneFaults);
     state.counters["peak_MiB"] = PeakMiB();
     Platform::Wallpaper::UserProfilePersonalizationSettings::SetBackend(nullptr);
 }
