@@ -15,13 +15,8 @@
 //   download checked whole with its pixels kept, the captioned fit and the
 //   preview made from them; what the change takes beyond it is its download,
 //   records, copies and hand-overs.
-// Under callgrind each part of a round is counted on its own (the change up
-// to the next round's limit, so with that round's fresh home; orc's compiled
-// code needs --smc-check=all):
-//   valgrind --tool=callgrind --smc-check=all --zero-before='*TimeChange*'
-//     --dump-before='*TimeLimit*' --zero-before='*TimeLimit*'
-//     --dump-after='*TimeLimit*' --zero-before='*TimePixelWorkAlone*'
-//     --dump-after='*TimePixelWorkAlone*' sync_bench
+// Under valgrind --tool=callgrind --smc-check=all (orc's compiled code needs
+// it) each part of each round is counted on its own: a dump named after it.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -36,6 +31,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 
 #include "BenchPictures.h"
 #include "LibjpegAlone.h"
@@ -98,7 +99,9 @@ rusage Usage() {
     return usage;
 }
 
-template <typename Work> Timed Time(Work&& work) {
+// `part` names its callgrind dump.
+template <typename Work> Timed Time(const char* part, Work&& work) {
+    CALLGRIND_ZERO_STATS;
     const double cpu = CpuSeconds();
     const rusage before = Usage();
     const auto start = std::chrono::steady_clock::now();
@@ -107,6 +110,7 @@ template <typename Work> Timed Time(Work&& work) {
     timed.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     timed.cpuMs = (CpuSeconds() - cpu) * 1e3;
     const rusage after = Usage();
+    CALLGRIND_DUMP_STATS_AT(part);
     timed.sysMs = double(after.ru_stime.tv_sec - before.ru_stime.tv_sec) * 1e3 +
                   double(after.ru_stime.tv_usec - before.ru_stime.tv_usec) / 1e3;
     timed.faults = double(after.ru_minflt - before.ru_minflt);
@@ -134,17 +138,17 @@ std::vector<QSize> EncodedSizes() {
             QSize(int(ImagingHelper::RoundToUInt32(preview.width())), int(ImagingHelper::RoundToUInt32(preview.height())))};
 }
 
-__attribute__((noinline)) Timed TimeLimit(unsigned eighths, const std::vector<QSize>& sizes) {
-    return Time([&] { return Brightmere::Bench::DecodeAndEncodeWithLibjpeg(g_download, eighths, sizes); });
+Timed TimeLimit(unsigned eighths, const std::vector<QSize>& sizes) {
+    return Time("limit", [&] { return Brightmere::Bench::DecodeAndEncodeWithLibjpeg(g_download, eighths, sizes); });
 }
 
 // The change's pixel work through the program's own imaging, on a copy of
 // the download that nothing was made from yet: checked whole with its pixels
 // kept for the display, then the captioned fit and the preview made from them.
-__attribute__((noinline)) Timed TimePixelWorkAlone(const QString& copy, const QString& caption) {
+Timed TimePixelWorkAlone(const QString& copy, const QString& caption) {
     using namespace Imaging;
     const QString fitted = copy + QStringLiteral(".fitted.jpg"), preview = copy + QStringLiteral(".preview.jpg");
-    const Timed timed = Time([&] {
+    const Timed timed = Time("pixel work", [&] {
         const auto& pixels = Helpers::Internal::Pixels();
         try {
             pixels.DecodeWhole(copy, kDisplay); // fails on a file that is not whole
@@ -164,8 +168,8 @@ __attribute__((noinline)) Timed TimePixelWorkAlone(const QString& copy, const QS
     return timed;
 }
 
-__attribute__((noinline)) Timed TimeChange() {
-    return Time([] {
+Timed TimeChange() {
+    return Time("change", [] {
         auto task = std::make_shared<Tasks::Internal::PicturesSyncBackgroundTask>();
         return Platform::WaitFor(task->ExecuteAsync(Data::Pictures::PictureType::Bing)) ==
                Tasks::Enums::TaskExecutionStatus::Succeeded;
