@@ -39,11 +39,11 @@
 #endif
 
 #include "BenchPictures.h"
+#include "ChangePixelWork.h"
 #include "LibjpegAlone.h"
 #include "core/Telemetry.h"
 #include "data/Settings.h"
 #include "imaging/helpers/ImagingHelper.h"
-#include "imaging/helpers/internal/ImagingPixels.h"
 #include "platform/Paths.h"
 #include "platform/System/HeapTuning.h"
 #include "platform/System/ImagingEnvironment.h"
@@ -142,26 +142,13 @@ Timed TimeLimit(unsigned eighths, const std::vector<QSize>& sizes) {
     return Time("limit", [&] { return Brightmere::Bench::DecodeAndEncodeWithLibjpeg(g_download, eighths, sizes); });
 }
 
-// The change's pixel work through the program's own imaging, on a copy of
-// the download that nothing was made from yet: checked whole with its pixels
-// kept for the display, then the captioned fit and the preview made from them.
+// The change's pixel work alone, on a copy of the download that nothing was
+// made from yet.
 Timed TimePixelWorkAlone(const QString& copy, const QString& caption) {
-    using namespace Imaging;
     const QString fitted = copy + QStringLiteral(".fitted.jpg"), preview = copy + QStringLiteral(".preview.jpg");
+    const QSizeF previewSize = Data::Settings::GeneralSettingsContainer()->DisplayPreviewSize();
     const Timed timed = Time("pixel work", [&] {
-        const auto& pixels = Helpers::Internal::Pixels();
-        try {
-            pixels.DecodeWhole(copy, kDisplay); // fails on a file that is not whole
-        } catch (const std::exception&) {
-            return false;
-        }
-        pixels.MarkDecodedWhole(copy, copy);
-        PictureOptimizeOptions fit(kDisplay);
-        fit.TextOverlay = PictureTextOverlayOptions(caption);
-        const PictureOptimizeOptions small(Data::Settings::GeneralSettingsContainer()->DisplayPreviewSize());
-        const bool ok = pixels.FitPictureFile(copy, fitted, fit, false) && pixels.FitPictureFile(copy, preview, small, true);
-        pixels.ForgetDecoded();
-        return ok;
+        return Brightmere::Bench::ChangePixelWork(copy, kDisplay, previewSize, caption, fitted, preview);
     });
     QFile::remove(fitted);
     QFile::remove(preview);
