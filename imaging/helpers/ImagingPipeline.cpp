@@ -87,6 +87,8 @@ BitmapBounds UnturnedBounds(const BitmapBounds& b, std::uint32_t width, std::uin
     return s;
 }
 
+void FreeShrunk(VipsImage*, void* pixels) { g_free(pixels); }
+
 // Pixels held in memory shrunk by a whole factor, averaged as libvips'
 // shrink averages them (down the columns first, then along the rows, each
 // rounded to the nearest; the last row and column repeated to fill the
@@ -100,7 +102,9 @@ VImage ShrinkHeld(const VImage& held, int factor) {
     const int outHeight = std::max(1, int(std::lround(double(height) / factor)));
     const auto* in = static_cast<const unsigned char*>(held.get_image()->data);
     const size_t inRow = size_t(width) * size_t(bands), outRow = size_t(outWidth) * size_t(bands);
-    std::vector<unsigned char> column(inRow), out(outRow * size_t(outHeight));
+    const size_t outSize = outRow * size_t(outHeight);
+    auto* out = static_cast<unsigned char*>(g_malloc(outSize)); // the shrunk picture's own, freed with it
+    std::vector<unsigned char> column(inRow);
     std::vector<int> sum(inRow);
     for (int y = 0; y < outHeight; ++y) {
         std::fill(sum.begin(), sum.end(), 0);
@@ -109,7 +113,7 @@ VImage ShrinkHeld(const VImage& held, int factor) {
             for (size_t i = 0; i < inRow; ++i) sum[i] += row[i];
         }
         for (size_t i = 0; i < inRow; ++i) column[i] = static_cast<unsigned char>((sum[i] + factor / 2) / factor);
-        unsigned char* q = out.data() + size_t(y) * outRow;
+        unsigned char* q = out + size_t(y) * outRow;
         for (int x = 0; x < outWidth; ++x)
             for (int b = 0; b < bands; ++b) {
                 int total = 0;
@@ -117,8 +121,16 @@ VImage ShrinkHeld(const VImage& held, int factor) {
                 q[size_t(x) * bands + b] = static_cast<unsigned char>((total + factor / 2) / factor);
             }
     }
-    VImage shrunk = FromPackedMemory(out.data(), out.size(), outWidth, outHeight, bands, held.interpretation())
-                        .copy(VImage::option()->set("xres", held.xres())->set("yres", held.yres()));
+    VipsImage* raw = vips_image_new_from_memory(out, outSize, outWidth, outHeight, bands, VIPS_FORMAT_UCHAR);
+    if (!raw) {
+        g_free(out);
+        throw vips::VError();
+    }
+    g_signal_connect(raw, "postclose", G_CALLBACK(FreeShrunk), out);
+    VImage shrunk = VImage(raw).copy(VImage::option()
+                                         ->set("interpretation", held.interpretation())
+                                         ->set("xres", held.xres())
+                                         ->set("yres", held.yres()));
     if (held.get_typeof(VIPS_META_ICC_NAME)) {
         size_t length = 0;
         const void* profile = held.get_blob(VIPS_META_ICC_NAME, &length);
