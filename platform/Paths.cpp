@@ -30,7 +30,8 @@ QString Ensure(const QString& base) {
 }
 } // namespace
 
-QString Paths::ConfigDir() { return Ensure(Xdg("XDG_CONFIG_HOME", Home() + QStringLiteral("/.config"))); }
+QString Paths::ConfigHome() { return Xdg("XDG_CONFIG_HOME", Home() + QStringLiteral("/.config")); }
+QString Paths::ConfigDir() { return Ensure(ConfigHome()); }
 QString Paths::LocalFolder() { return Ensure(Xdg("XDG_DATA_HOME", Home() + QStringLiteral("/.local/share"))); }
 QString Paths::CacheDir() { return Ensure(Xdg("XDG_CACHE_HOME", Home() + QStringLiteral("/.cache"))); }
 QString Paths::RuntimeDir() {

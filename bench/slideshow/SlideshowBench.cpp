@@ -23,18 +23,16 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-// libjpeg's header needs FILE and size_t declared first.
-#include <jpeglib.h>
 #include <vips/vips8>
 
 #include "BenchPictures.h"
+#include "LibjpegAlone.h"
 #include "data/Settings.h"
 #include "imaging/helpers/ImagingHelper.h"
 #include "platform/AppData/ApplicationData.h"
@@ -86,54 +84,10 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// The step's limit: libjpeg-turbo on its own decodes the file at half its
-// size on one thread (its Huffman data has no restart markers to split it
-// by) and encodes 2560 x 1440 of it at our quality, 4:2:0. No step of ours
-// can take less. Returns false when the file cannot be decoded.
+// The step's limit: the file decoded at half its size and 2560 x 1440 of it
+// encoded, by libjpeg-turbo alone.
 bool DecodeAtHalfAndEncode(const QString& path) {
-    std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
-    if (!file) return false;
-    jpeg_decompress_struct in{};
-    jpeg_error_mgr errors{};
-    in.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&in);
-    jpeg_stdio_src(&in, file);
-    jpeg_read_header(&in, TRUE);
-    in.out_color_space = JCS_RGB;
-    in.scale_num = 1;
-    in.scale_denom = 2;
-    jpeg_start_decompress(&in);
-    const unsigned width = in.output_width, height = in.output_height;
-    std::vector<JSAMPLE> pixels(size_t(width) * height * 3);
-    while (in.output_scanline < height) {
-        JSAMPROW row = pixels.data() + size_t(in.output_scanline) * width * 3;
-        jpeg_read_scanlines(&in, &row, 1);
-    }
-    jpeg_finish_decompress(&in);
-    jpeg_destroy_decompress(&in);
-    std::fclose(file);
-
-    jpeg_compress_struct out{};
-    out.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&out);
-    unsigned char* encoded = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&out, &encoded, &size);
-    out.image_width = std::min(width, 2560u);
-    out.image_height = std::min(height, 1440u);
-    out.input_components = 3;
-    out.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&out);
-    jpeg_set_quality(&out, 90, TRUE); // libjpeg's defaults halve the chroma both ways, as ours
-    jpeg_start_compress(&out, TRUE);
-    while (out.next_scanline < out.image_height) {
-        JSAMPROW row = pixels.data() + size_t(out.next_scanline) * width * 3;
-        jpeg_write_scanlines(&out, &row, 1);
-    }
-    jpeg_finish_compress(&out);
-    jpeg_destroy_compress(&out);
-    std::free(encoded);
-    return size > 0;
+    return Brightmere::Bench::DecodeAndEncodeWithLibjpeg(path, 4, {QSize(2560, 1440)});
 }
 
 // libvips on its own: the file decoded at half its size, Lanczos3 to fill

@@ -1,7 +1,9 @@
 #include "imaging/helpers/internal/ImagingPipeline.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <vector>
 
 #include "core/Rounding.h"
 #include "imaging/helpers/ImagingTextLayout.h"
@@ -85,6 +87,58 @@ BitmapBounds UnturnedBounds(const BitmapBounds& b, std::uint32_t width, std::uin
     return s;
 }
 
+void FreeShrunk(VipsImage*, void* pixels) { g_free(pixels); }
+
+// Pixels held in memory shrunk by a whole factor, averaged as libvips'
+// shrink averages them (down the columns first, then along the rows, each
+// rounded to the nearest; the last row and column repeated to fill the
+// last box). libvips' own, fed tile by tile, clears a buffer as wide as the
+// picture for every row of every tile, which costs more than the shrink.
+VImage ShrinkHeld(const VImage& held, int factor) {
+    if (held.format() != VIPS_FORMAT_UCHAR || held.get_image()->dtype != VIPS_IMAGE_SETBUF)
+        return held.shrink(double(factor), double(factor));
+    const int width = held.width(), height = held.height(), bands = held.bands();
+    const int outWidth = std::max(1, int(std::lround(double(width) / factor)));
+    const int outHeight = std::max(1, int(std::lround(double(height) / factor)));
+    const auto* in = static_cast<const unsigned char*>(held.get_image()->data);
+    const size_t inRow = size_t(width) * size_t(bands), outRow = size_t(outWidth) * size_t(bands);
+    const size_t outSize = outRow * size_t(outHeight);
+    auto* out = static_cast<unsigned char*>(g_malloc(outSize)); // the shrunk picture's own, freed with it
+    std::vector<unsigned char> column(inRow);
+    std::vector<int> sum(inRow);
+    for (int y = 0; y < outHeight; ++y) {
+        std::fill(sum.begin(), sum.end(), 0);
+        for (int k = 0; k < factor; ++k) {
+            const unsigned char* row = in + size_t(std::min(y * factor + k, height - 1)) * inRow;
+            for (size_t i = 0; i < inRow; ++i) sum[i] += row[i];
+        }
+        for (size_t i = 0; i < inRow; ++i) column[i] = static_cast<unsigned char>((sum[i] + factor / 2) / factor);
+        unsigned char* q = out + size_t(y) * outRow;
+        for (int x = 0; x < outWidth; ++x)
+            for (int b = 0; b < bands; ++b) {
+                int total = 0;
+                for (int k = 0; k < factor; ++k) total += column[size_t(std::min(x * factor + k, width - 1)) * bands + b];
+                q[size_t(x) * bands + b] = static_cast<unsigned char>((total + factor / 2) / factor);
+            }
+    }
+    VipsImage* raw = vips_image_new_from_memory(out, outSize, outWidth, outHeight, bands, VIPS_FORMAT_UCHAR);
+    if (!raw) {
+        g_free(out);
+        throw vips::VError();
+    }
+    g_signal_connect(raw, "postclose", G_CALLBACK(FreeShrunk), out);
+    VImage shrunk = VImage(raw).copy(VImage::option()
+                                         ->set("interpretation", held.interpretation())
+                                         ->set("xres", held.xres())
+                                         ->set("yres", held.yres()));
+    if (held.get_typeof(VIPS_META_ICC_NAME)) {
+        size_t length = 0;
+        const void* profile = held.get_blob(VIPS_META_ICC_NAME, &length);
+        vips_image_set_blob_copy(shrunk.get_image(), VIPS_META_ICC_NAME, profile, length);
+    }
+    return shrunk;
+}
+
 } // namespace
 
 // Decodes, scales, turns and crops the picture as the transform says. A JPEG
@@ -101,7 +155,7 @@ VImage ApplyTransform(const EncodedPicture& picture, const BitmapTransform& t, b
         // Lanczos over every pixel of a much larger picture costs far more.
         const std::uint64_t whole =
             std::min(std::uint64_t(decoded->width()) / sw, std::uint64_t(decoded->height()) / sh);
-        image = whole >= 2 ? decoded->shrink(double(whole), double(whole)) : *decoded;
+        image = whole >= 2 ? ShrinkHeld(*decoded, int(whole)) : *decoded;
     } else {
         image = picture.DecodeAtLeast(sw, sh, !knownWhole);
     }

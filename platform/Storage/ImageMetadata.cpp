@@ -363,7 +363,8 @@ void ImageMetadataEditor::SetProperties(const BitmapPropertySet& properties) {
 }
 
 void ImageMetadataEditor::Flush() {
-    QByteArray bytes;
+    const Exiv2::byte* result = nullptr;
+    long size = 0;
     {
         std::lock_guard lock(Exiv2Mutex());
         if (!state_->changed) return;
@@ -371,23 +372,28 @@ void ImageMetadataEditor::Flush() {
             state_->image->writeMetadata();
             Exiv2::BasicIo& io = state_->image->io();
             io.open();
-            // exiv2 wrote the result into a buffer of its own: the bytes read
-            // from the file go now, or a large picture is held three times here.
-            if (io.mmap() != reinterpret_cast<const Exiv2::byte*>(state_->bytes.constData()))
-                state_->bytes = QByteArray();
-            io.seek(0, Exiv2::BasicIo::beg);
-            bytes.resize(static_cast<qsizetype>(io.size()));
-            const long read = io.read(reinterpret_cast<Exiv2::byte*>(bytes.data()), static_cast<long>(io.size()));
-            io.close();
-            if (read != static_cast<long>(bytes.size()))
-                throw IOException(
-                    QStringLiteral("Writing the metadata of \"%1\" gave a short result.").arg(state_->path), nullptr,
-                    HResults::Fail);
+            result = io.mmap();
+            size = io.size();
         } catch (const Exiv2::AnyError& e) {
             Rethrow(e, QStringLiteral("Writing the metadata of"), state_->path);
         }
+        // exiv2 wrote the result into a buffer of its own: the bytes read
+        // from the file go now, or a large picture is held twice here.
+        if (result != reinterpret_cast<const Exiv2::byte*>(state_->bytes.constData())) state_->bytes = QByteArray();
     }
-    WriteFileAtomically(state_->path, bytes);
+    if (!result && size > 0)
+        throw IOException(QStringLiteral("Writing the metadata of \"%1\" gave no result.").arg(state_->path), nullptr,
+                          HResults::Fail);
+    // Written from exiv2's buffer as it is, not copied once more: nothing but
+    // this editor touches its picture's buffer.
+    WriteFileAtomically(state_->path,
+                        QByteArray::fromRawData(reinterpret_cast<const char*>(result), static_cast<qsizetype>(size)));
+    {
+        std::lock_guard lock(Exiv2Mutex());
+        Exiv2::BasicIo& io = state_->image->io();
+        io.munmap();
+        io.close();
+    }
     state_->changed = false;
 }
 

@@ -7,9 +7,9 @@ namespace Quorvel::BrightmereApp::Platform::Storage {
 
 class KnownFolders {
 public:
-    // The user's Pictures folder: what `xdg-user-dir PICTURES` names, or
-    // ~/Pictures when that tool is missing or names no folder of its own (an
-    // XDG folder set to the home folder itself is switched off).
+    // The user's Pictures folder: what user-dirs.dirs names (as
+    // `xdg-user-dir PICTURES` answers), or ~/Pictures when it names no folder
+    // of its own (an XDG folder set to the home folder itself is switched off).
     static QString PicturesLibraryPath();
     // That folder; fails as StorageFolder::GetFolderFromPath does when it is
     // missing or cannot be listed.

@@ -42,11 +42,7 @@ QString TargetName(WallpaperTarget target) {
 QString WallpaperFiles::Folder() { return Paths::LocalFolder() + QStringLiteral("/Wallpaper"); }
 
 QString WallpaperFiles::Stage(WallpaperTarget target, const QString& source) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) Storage::ThrowErrno(ENOENT, QStringLiteral("Reading"), source);
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) Storage::ThrowErrno(EIO, QStringLiteral("Reading"), source);
-
+    if (!QFileInfo(source).isFile()) Storage::ThrowErrno(ENOENT, QStringLiteral("Reading"), source);
     if (!QDir().mkpath(Folder())) Storage::ThrowErrno(EACCES, QStringLiteral("Creating"), Folder());
     const auto existing = StagedFiles(target);
     const qint64 next = existing.empty() ? 1 : existing.back().number + 1;
@@ -55,7 +51,9 @@ QString WallpaperFiles::Stage(WallpaperTarget target, const QString& source) {
     static const QRegularExpression plain(QStringLiteral("^[a-z0-9]{1,8}$"));
     if (!plain.match(suffix).hasMatch()) suffix = QStringLiteral("jpg");
     const QString path = QStringLiteral("%1/%2-%3.%4").arg(Folder(), TargetName(target)).arg(next).arg(suffix);
-    Storage::WriteFileAtomically(path, bytes);
+    // The kernel copies (or shares the blocks): the picture never passes
+    // through this process.
+    Storage::CopyFileAtomically(source, path);
     return path;
 }
 

@@ -287,6 +287,12 @@ TEST_F(StorageHelperTest, PicturesLibraryIsTheXdgPicturesFolder) {
     // Set to the home folder itself, the folder is switched off: ~/Pictures again.
     WriteFile(Home().ConfigHome() + "/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/\"\n");
     EXPECT_EQ(StorageHelper::TryGetPicturesLibrary()->Path(), Home().Home() + "/Pictures");
+    // An absolute path, the last of the assignments, as the shell would take them.
+    const QString photos = Home().MakeDir("home/Photos Folder");
+    WriteFile(Home().ConfigHome() + "/user-dirs.dirs",
+              "# written by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\nXDG_PICTURES_DIR=\"" +
+                  photos.toUtf8() + "\"\n");
+    EXPECT_EQ(StorageHelper::TryGetPicturesLibrary()->Path(), photos);
 }
 
 TEST_F(StorageHelperTest, TokensNameFoldersUntilNoSettingUsesThem) {

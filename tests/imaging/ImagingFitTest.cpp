@@ -5,11 +5,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <cstdint>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
 
+#include "imaging/helpers/ImagingCodec.h"
 #include "imaging/helpers/ImagingHelper.h"
+#include "imaging/helpers/internal/ImagingPipeline.h"
 #include "platform/WaitFor.h"
 #include "tests/imaging/ImagingTestPictures.h"
 #include "tests/support/TestChild.h"
@@ -1178,4 +1182,50 @@ TEST_F(ImagingFitFileTest, AFailureReportNamesTheFilesSizeBoundsAndFit) {
         {"Code", "IHP001"},
     };
     for (const auto& [key, value] : expected) EXPECT_EQ(sent[0].count(key) ? sent[0].at(key) : "(none)", value) << key;
+}
+
+// The pixels a checked download keeps are shrunk by whole pixels before a
+// smaller fit scales them, exactly as libvips' own shrink averages them:
+// grey and colour, and the last row and column repeated where the shrunk
+// size rounds up (the scaling then takes the rest).
+TEST(ImagingKeptPixelsTest, KeptPixelsShrinkAsLibvipsShrinks) {
+    Imaging::Helpers::EnsureImagingLibrary();
+    VipsBlob* blob = VImage::black(8, 8).jpegsave_buffer();
+    const QByteArray carrier(static_cast<const char*>(VIPS_AREA(blob)->data), qsizetype(VIPS_AREA(blob)->length));
+    vips_area_unref(VIPS_AREA(blob));
+    const auto picture = Imaging::Helpers::EncodedPicture::FromBytes(carrier);
+    struct Case {
+        int width, height, bands;
+        std::uint32_t scaledWidth, scaledHeight;
+    };
+    for (const Case& c : {Case{2560, 1440, 3, 853, 480}, Case{2561, 1442, 3, 853, 480}, Case{1001, 601, 1, 250, 150},
+                          Case{1003, 603, 3, 200, 120}}) {
+        VImage held = VImage::gaussnoise(c.width, c.height, VImage::option()->set("mean", 128.0)->set("sigma", 50.0));
+        for (int b = 1; b < c.bands; ++b)
+            held = held.bandjoin(
+                VImage::gaussnoise(c.width, c.height, VImage::option()->set("mean", 100.0)->set("sigma", 60.0)));
+        held = held.cast(VIPS_FORMAT_UCHAR)
+                   .copy(VImage::option()->set("interpretation",
+                                                c.bands == 1 ? VIPS_INTERPRETATION_B_W : VIPS_INTERPRETATION_sRGB))
+                   .copy_memory();
+        BitmapTransform t;
+        t.ScaledWidth = c.scaledWidth;
+        t.ScaledHeight = c.scaledHeight;
+        const VImage fitted = Imaging::Helpers::Internal::ApplyTransform(picture, t, true, &held);
+
+        const int factor = int(std::min(std::uint32_t(c.width) / c.scaledWidth, std::uint32_t(c.height) / c.scaledHeight));
+        VImage expected = held.shrink(factor, factor);
+        if (expected.width() != int(c.scaledWidth) || expected.height() != int(c.scaledHeight))
+            expected = Imaging::Helpers::Internal::ScaleTo(expected, int(c.scaledWidth), int(c.scaledHeight));
+        ASSERT_EQ(fitted.width(), int(c.scaledWidth)) << c.width;
+        ASSERT_EQ(fitted.height(), int(c.scaledHeight)) << c.width;
+        ASSERT_EQ(fitted.bands(), c.bands) << c.width;
+        size_t fittedSize = 0, expectedSize = 0;
+        void* a = fitted.write_to_memory(&fittedSize);
+        void* b = expected.write_to_memory(&expectedSize);
+        ASSERT_EQ(fittedSize, expectedSize);
+        EXPECT_EQ(std::memcmp(a, b, fittedSize), 0) << c.width << " x " << c.height << ", " << c.bands << " bands";
+        g_free(a);
+        g_free(b);
+    }
 }
