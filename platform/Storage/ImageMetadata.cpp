@@ -386,14 +386,20 @@ void ImageMetadataEditor::Flush() {
                           HResults::Fail);
     // Written from exiv2's buffer as it is, not copied once more: nothing but
     // this editor touches its picture's buffer.
-    WriteFileAtomically(state_->path,
-                        QByteArray::fromRawData(reinterpret_cast<const char*>(result), static_cast<qsizetype>(size)));
-    {
+    const auto release = [this] {
         std::lock_guard lock(Exiv2Mutex());
         Exiv2::BasicIo& io = state_->image->io();
         io.munmap();
         io.close();
+    };
+    try {
+        WriteFileAtomically(state_->path,
+                            QByteArray::fromRawData(reinterpret_cast<const char*>(result), static_cast<qsizetype>(size)));
+    } catch (...) {
+        release();
+        throw;
     }
+    release();
     state_->changed = false;
 }
 
