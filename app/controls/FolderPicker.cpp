@@ -16,6 +16,7 @@
 #include <mutex>
 #include <vector>
 
+#include "app/theme/WindowTheme.h"
 #include "core/Resources/LocalizedStrings.h"
 #include "platform/Storage/PortalFileChooser.h"
 
@@ -73,14 +74,13 @@ void NameUnnamedControls(QObject* dialog) {
 // from the page: they keep clear of the edges, with the surface, rim and veil
 // of the window's own dialogs. Called once the dialog is modal (its veil is
 // made then).
-void SetApart(QObject* dialog, QQmlEngine* engine) {
+void SetApart(QObject* dialog) {
     dialog->setProperty("margins", 12);
-    const int themeType = qmlTypeId("Brightmere", 1, 0, "WindowTheme");
-    QObject* theme = engine && themeType >= 0 ? engine->singletonInstance<QObject*>(themeType) : nullptr;
+    const auto* theme = Themes::WindowTheme::Instance();
     auto* surface = dialog->property("background").value<QQuickItem*>();
-    if (!theme || !surface) return;
-    surface->setProperty("color", theme->property("dialogBackground"));
-    if (auto* rim = surface->property("border").value<QObject*>()) rim->setProperty("color", theme->property("controlBorder"));
+    if (!surface) return;
+    surface->setProperty("color", theme->dialogBackground());
+    if (auto* rim = surface->property("border").value<QObject*>()) rim->setProperty("color", theme->controlBorder());
     // The veil, made as it turned modal, is the overlay's item just below the dialog's own.
     QQuickItem* shown = surface->parentItem();
     QQuickItem* overlay = shown ? shown->parentItem() : nullptr;
@@ -88,7 +88,7 @@ void SetApart(QObject* dialog, QQmlEngine* engine) {
     const QList<QQuickItem*> layers = overlay->childItems();
     const qsizetype at = layers.indexOf(shown);
     if (at > 0 && layers[at - 1]->metaObject()->indexOfProperty("color") >= 0)
-        layers[at - 1]->setProperty("color", theme->property("scrim"));
+        layers[at - 1]->setProperty("color", theme->scrim());
 }
 
 // Qt's own folder dialog clears its choice when one goes into a folder,
@@ -161,7 +161,7 @@ QCoro::Task<std::shared_ptr<QObject>> OpenQuickDialogAsync(QPointer<QQmlEngine> 
         shown->setProperty("modal", true);
         QObject::connect(shown, SIGNAL(closed()), &outcome, SLOT(onClosed()));
         NameUnnamedControls(shown);
-        SetApart(shown, engine);
+        SetApart(shown);
         if (shown->inherits("QQuickFolderDialogImpl") && !shown->findChild<ShownFolderKeeper*>())
             new ShownFolderKeeper(shown);
     }

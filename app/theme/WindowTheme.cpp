@@ -1,7 +1,5 @@
 #include "app/theme/WindowTheme.h"
 
-#include <algorithm>
-
 #include "app/theme/SystemAppearance.h"
 
 namespace Quorvel::BrightmereApp::Themes {
@@ -65,8 +63,7 @@ const WindowTheme::Surfaces& WindowTheme::SurfacesFor(bool dark, bool highContra
 }
 
 QColor WindowTheme::RimSourceFor(const Surfaces& surfaces) {
-    const QColor border = surfaces.controlBorder.toHsv();
-    return QColor::fromHsvF(border.hsvHueF(), border.hsvSaturationF(), std::min(1.0f, border.valueF() * 1.4f));
+    return surfaces.controlBorder.lighter(140);
 }
 
 void WindowTheme::SetRequestedTheme(ElementTheme theme) {
