@@ -12,9 +12,7 @@ ColumnLayout {
     required property TroubleshootingDialog dialog
     readonly property TroubleshootingDialogModel model: content.dialog.viewModel
     readonly property WindowSize room: WindowSize { item: content }
-    readonly property real windowWidth: content.room.width
-    readonly property real windowHeight: content.room.height
-    readonly property real boxWidth: Math.min(520, Math.max(240, content.windowWidth - 80))
+    readonly property real boxWidth: Math.min(520, Math.max(240, content.room.width - 80))
     // Room for the rules' rows with their descriptions and links.
     readonly property real rowsHeight: 440
 
@@ -47,7 +45,7 @@ ColumnLayout {
         // change as they check again (after a network change too), and a
         // dialog that resized then would move Check under the pointer onto a
         // row's link. Rows beyond it scroll.
-        Layout.preferredHeight: Math.max(200, Math.min(content.rowsHeight, content.windowHeight - 220))
+        Layout.preferredHeight: Math.max(200, Math.min(content.rowsHeight, content.room.height - 220))
         contentWidth: availableWidth
         clip: true
 
