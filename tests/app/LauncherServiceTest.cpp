@@ -1,6 +1,7 @@
 // The window's start-up after the data migration, over the real settings of
 // a temporary home, with the work it starts recorded.
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "app/services/LauncherService.h"
 #include "data/Settings.h"
@@ -14,6 +15,7 @@
 #include "tests/support/AppDataHome.h"
 #include "tests/support/GatedDelay.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/support/WarningLog.h"
 
 namespace {
 
@@ -256,14 +258,6 @@ TEST_F(LauncherServiceTest, ADataChangeIsARoamingSyncOrABackgroundMarkerThatIsCl
     EXPECT_EQ(general->DataFromBackground(), QStringLiteral("RefreshPreview"));
 }
 
-QStringList g_qualityWarnings;
-
-void KeepQualityWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg && QLatin1String(context.category) == QLatin1String("brightmere.data.settings") &&
-        message.contains(QLatin1String("PictureQualityLevelKey")))
-        g_qualityWarnings << message;
-}
-
 TEST_F(LauncherServiceTest, AQualityKeyNamingNoFormatIsReadAsAutoAndTheStepsAfterTheStartRun) {
     // The real format table, as the window's imaging start-up installs it.
     KeptPictureFactories kept;
@@ -273,8 +267,7 @@ TEST_F(LauncherServiceTest, AQualityKeyNamingNoFormatIsReadAsAutoAndTheStepsAfte
     Settings::GeneralSettingsContainer()->SetHasDynamicDisplayManagement(false);
     Settings::GeneralSettingsContainer()->SetDisplaySize(uiDisplay_);
     StoreSizesFor(uiDisplay_);
-    g_qualityWarnings.clear();
-    const auto previous = qInstallMessageHandler(&KeepQualityWarnings);
+    std::optional<WarningLog> warnings(std::in_place, "brightmere.data.settings");
     for (const QString& key : {QStringLiteral("8K"), QStringLiteral("uhd"), QStringLiteral("1920x1080 ")}) {
         SCOPED_TRACE(key.toStdString());
         log_.clear();
@@ -290,10 +283,11 @@ TEST_F(LauncherServiceTest, AQualityKeyNamingNoFormatIsReadAsAutoAndTheStepsAfte
         EXPECT_EQ(roaming.Lookup(QStringLiteral("BingSettings"), QStringLiteral("PictureQualityLevelKey")),
                   Platform::SettingsValue(key));
     }
-    qInstallMessageHandler(previous);
+    const QStringList qualityWarnings = warnings->Containing(QStringLiteral("PictureQualityLevelKey"));
+    warnings.reset();
     // Said once, naming what was stored.
-    ASSERT_EQ(g_qualityWarnings.size(), 1) << g_qualityWarnings.join(u'\n').toStdString();
-    EXPECT_TRUE(g_qualityWarnings.first().contains(QLatin1String("8K")));
+    ASSERT_EQ(qualityWarnings.size(), 1) << qualityWarnings.join(u'\n').toStdString();
+    EXPECT_TRUE(qualityWarnings.first().contains(QLatin1String("8K")));
 
     // The user's own choice replaces it.
     bing->SetPictureQualityLevelKey(QStringLiteral("UHD"));

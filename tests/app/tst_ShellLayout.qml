@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Brightmere
 import Brightmere.Testing
+import "pages/PageItems.js" as PageItems
 
 // The program's window at the widths a person uses it (a narrow window, a
 // laptop's, a maximised one on a large display): where the page's title and
@@ -21,19 +22,8 @@ TestCase {
     LaunchedProgram { id: program }
 
     // The shown item of that name in the visual tree.
-    function shown(root, name) {
-        if (!root || !root.visible) return null
-        if (root.objectName === name) return root
-        for (let i = 0; i < root.children.length; ++i) {
-            const found = shown(root.children[i], name)
-            if (found) return found
-        }
-        return null
-    }
-    function part(root, name) {
-        tryVerify(() => shown(root, name) !== null, 10000, name)
-        return shown(root, name)
-    }
+    function shown(root, name) { return PageItems.findShown(root, name) }
+    function part(root, name) { return PageItems.shownPart(testCase, root, name, 10000) }
     function leftOf(item) {
         return Math.round(item.mapToItem(null, 0, 0).x)
     }

@@ -84,6 +84,7 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         second.setProcessEnvironment(environment);
+        EndWithThisProcess(second);
         second.start(QStringLiteral(WINDOW_PROGRAM), arguments);
         ASSERT_TRUE(second.waitForFinished(WindowDriver::kStartMs));
         EXPECT_EQ(second.exitCode(), 0);

@@ -365,6 +365,11 @@ bool MarkImmutable(const QString& path, bool on) {
     ::close(fd);
     return done;
 }
+// The number stored under C/k, or -1 where there is none.
+int StoredNumber(SettingsStore& store) {
+    const auto value = store.Lookup("C", "k");
+    return value ? value->toInt32() : -1;
+}
 } // namespace
 
 // A file SQLite may only read is opened for reading without a word: the store
@@ -398,20 +403,27 @@ TEST_F(AppDataHomeTest, AFileThatCanOnlyBeReadIsReadAsItStandsAndSaysWhyAWriteFa
             std::cout << "[ SKIPPED  ] " << c.name << ": cannot be made by this user on this file system\n";
             continue;
         }
-        SettingsStore store(path, report);
-        EXPECT_TRUE(store.IsReadOnly());
-        EXPECT_EQ(store.WhyReadOnly(), QString::fromLatin1(c.reason));
-        EXPECT_EQ(store.Lookup("C", "k")->toInt32(), 7);
-        try {
-            store.Set("C", "k", 8);
-            ADD_FAILURE() << "a write went through";
-        } catch (const IOException& e) {
-            EXPECT_TRUE(e.Message().contains(QLatin1String(c.reason))) << qPrintable(e.Message());
+        {
+            // The mark goes however the case ends: an immutable file outlives its home.
+            struct Unmark {
+                const Case& c;
+                const QString& path;
+                ~Unmark() { c.undo(path); }
+            } unmark{c, path};
+            SettingsStore store(path, report);
+            EXPECT_TRUE(store.IsReadOnly());
+            EXPECT_EQ(store.WhyReadOnly(), QString::fromLatin1(c.reason));
+            EXPECT_EQ(StoredNumber(store), 7);
+            try {
+                store.Set("C", "k", 8);
+                ADD_FAILURE() << "a write went through";
+            } catch (const IOException& e) {
+                EXPECT_TRUE(e.Message().contains(QLatin1String(c.reason))) << qPrintable(e.Message());
+            }
+            EXPECT_EQ(StoredNumber(store), 7);
         }
-        EXPECT_EQ(store.Lookup("C", "k")->toInt32(), 7);
-        c.undo(path);
         SettingsStore after(path, report);
-        EXPECT_EQ(after.Lookup("C", "k")->toInt32(), 7);
+        EXPECT_EQ(StoredNumber(after), 7);
     }
 }
 

@@ -46,17 +46,23 @@ void SettingsPanelsDesktop::Use(const QString& desktop) {
     qputenv("PATH", bin.toUtf8() + (path.isEmpty() ? QByteArray() : ':' + path));
     qputenv("XDG_DATA_DIRS", share.toUtf8());
     if (desktop != QLatin1String("GNOME")) return;
+    // A stand-in that could not be written would leave the machine's own program on PATH.
+    const auto must = [](bool done, const QString& what) {
+        if (!done) qFatal("settings panels stand-in: %s cannot be written", qPrintable(what));
+    };
     QFile program(bin + QStringLiteral("/gnome-control-center"));
-    program.open(QIODevice::WriteOnly);
+    must(program.open(QIODevice::WriteOnly), program.fileName());
     program.write(QStringLiteral("#!/bin/sh\n{ echo \"$@\"; echo $$; } > '%1/started.tmp' && "
                                  "/bin/mv '%1/started.tmp' '%1/started'\n")
                       .arg(dir_.path())
                       .toUtf8());
     program.close();
-    program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    must(program.error() == QFileDevice::NoError &&
+             program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner),
+         program.fileName());
     for (const char* panel : {"background", "lock", "network"}) {
         QFile launcher(share + QStringLiteral("/applications/gnome-%1-panel.desktop").arg(QLatin1String(panel)));
-        launcher.open(QIODevice::WriteOnly);
+        must(launcher.open(QIODevice::WriteOnly), launcher.fileName());
         launcher.write("[Desktop Entry]\nType=Application\nName=Panel\nExec=gnome-control-center\n");
     }
 }

@@ -19,6 +19,24 @@ function findWhere(item, test) {
     return null
 }
 
+// The shown item of that name below `root` (itself included), depth first
+// through children only: a hidden item hides all below it.
+function findShown(root, name) {
+    if (!root || !root.visible) return null
+    if (root.objectName === name) return root
+    for (let i = 0; i < root.children.length; ++i) {
+        const found = findShown(root.children[i], name)
+        if (found) return found
+    }
+    return null
+}
+
+// The same, once it shows within `ms`; `test` is the TestCase that waits.
+function shownPart(test, root, name, ms) {
+    test.tryVerify(() => findShown(root, name) !== null, ms, name)
+    return findShown(root, name)
+}
+
 // The settings row whose header reads `header`.
 function rowOf(page, header) {
     return findWhere(page, it => it.header === header && it.hasOwnProperty("isClickEnabled"))

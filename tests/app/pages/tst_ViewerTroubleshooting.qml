@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Brightmere
 import Brightmere.Testing
+import "PageItems.js" as PageItems
 
 // The health checks asked for from the picture viewer of the running
 // program: its pictures come over the network, so the checks count the
@@ -21,19 +22,8 @@ TestCase {
     LaunchedProgram { id: program }
 
     // The shown item of that name in the visual tree.
-    function shown(root, name) {
-        if (!root || !root.visible) return null
-        if (root.objectName === name) return root
-        for (let i = 0; i < root.children.length; ++i) {
-            const found = shown(root.children[i], name)
-            if (found) return found
-        }
-        return null
-    }
-    function part(root, name) {
-        tryVerify(() => shown(root, name) !== null, 15000, name)
-        return shown(root, name)
-    }
+    function shown(root, name) { return PageItems.findShown(root, name) }
+    function part(root, name) { return PageItems.shownPart(testCase, root, name, 15000) }
     function checksEnded(dialog) {
         return !dialog.viewModel.troubleshootIsInProgress && dialog.viewModel.rules[0].state >= 3
     }

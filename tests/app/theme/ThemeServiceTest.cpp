@@ -20,6 +20,7 @@
 #include "tests/support/PortalSettings.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/support/WarningLog.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ using Brightmere::Test::Contrast;
 using Brightmere::Test::PortalSettings;
 using Brightmere::Test::RecordingFrame;
 using Brightmere::Test::WaitUntil;
+using Brightmere::Test::WarningLog;
 using Data::Enums::ApplicationTheme;
 using Infrastructure::ThemeService;
 using Themes::ElementTheme;
@@ -342,28 +344,23 @@ TEST_F(ThemeTest, EveryTextFieldsRimStandsOutFromItsRowInEveryLook) {
     Set(kA11y, QStringLiteral("high-contrast"), false);
 }
 
-QStringList g_warnings;
-void KeepWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    // Said where every stored setting that cannot be read is.
-    if (type == QtWarningMsg && QLatin1String(context.category) == QLatin1String("brightmere.data.settings") &&
-        message.contains(QLatin1String("ApplicationTheme")))
-        g_warnings << message;
-}
-
 TEST_F(ThemeTest, AStoredThemeOfTwoIsReadAsDefaultAndReportedOnce) {
     StoreTheme(2);
-    g_warnings.clear();
-    auto previous = qInstallMessageHandler(&KeepWarnings);
     RecordingFrame frame;
+    QStringList warnings;
     {
-        ThemeService first(&frame);
-        ThemeService second(&frame);
+        // Said where every stored setting that cannot be read is.
+        WarningLog log("brightmere.data.settings");
+        {
+            ThemeService first(&frame);
+            ThemeService second(&frame);
+        }
+        EXPECT_EQ(Themes::StoredApplicationTheme(), ApplicationTheme::Default);
+        warnings = log.Containing(QStringLiteral("ApplicationTheme"));
     }
-    EXPECT_EQ(Themes::StoredApplicationTheme(), ApplicationTheme::Default);
-    qInstallMessageHandler(previous);
     EXPECT_EQ(frame.themesSet, (QList<ElementTheme>{ElementTheme::Default, ElementTheme::Default}));
-    ASSERT_EQ(g_warnings.size(), 1);
-    EXPECT_TRUE(g_warnings.first().contains(QLatin1String("2")));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.first().contains(QLatin1String("2")));
     // The window still opens.
     ProgramWindow window;
     EXPECT_NE(window.Window(), nullptr);

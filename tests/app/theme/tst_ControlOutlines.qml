@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Brightmere
 import Brightmere.Testing
+import "../pages/PageItems.js" as PageItems
 
 // The outlines of the window's buttons, drop-down lists and spin boxes as
 // drawn in the real shell, in each look the desktop can ask for: every side
@@ -35,19 +36,9 @@ TestCase {
     }
 
     // The shown item of that name in the window's visual tree (popups too).
-    function shown(root, name) {
-        if (!root || !root.visible) return null
-        if (root.objectName === name) return root
-        for (let i = 0; i < root.children.length; ++i) {
-            const found = shown(root.children[i], name)
-            if (found) return found
-        }
-        return null
-    }
-    function part(window, name) {
-        tryVerify(() => shown(window.contentItem.parent, name) !== null, 10000, name)
-        return shown(window.contentItem.parent, name)
-    }
+    // The shown item of that name in the visual tree.
+    function shown(root, name) { return PageItems.findShown(root, name) }
+    function part(window, name) { return PageItems.shownPart(testCase, window.contentItem.parent, name, 10000) }
 
     function luminance(c) {
         const f = (v) => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Brightmere
 import Brightmere.Testing
+import "../pages/PageItems.js" as PageItems
 
 // The mock desktop over the background page's preview, in the real shell,
 // in each look the desktop can ask for: its panels follow the desktop's
@@ -31,19 +32,9 @@ TestCase {
         }
     }
 
-    function shown(root, name) {
-        if (!root || !root.visible) return null
-        if (root.objectName === name) return root
-        for (let i = 0; i < root.children.length; ++i) {
-            const found = shown(root.children[i], name)
-            if (found) return found
-        }
-        return null
-    }
-    function part(window, name) {
-        tryVerify(() => shown(window.contentItem.parent, name) !== null, 10000, name)
-        return shown(window.contentItem.parent, name)
-    }
+    // The shown item of that name in the visual tree.
+    function shown(root, name) { return PageItems.findShown(root, name) }
+    function part(window, name) { return PageItems.shownPart(testCase, window.contentItem.parent, name, 10000) }
     function same(a, b) { return Qt.colorEqual(a, b) }
 
     function init() {

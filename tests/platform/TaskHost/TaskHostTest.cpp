@@ -13,6 +13,7 @@
 #include "tests/platform/NotificationTestSupport.h"
 #include "tests/platform/TaskHost/TaskHostTestSupport.h"
 #include "tests/support/NetworkManagerMock.h"
+#include "tests/support/WarningLog.h"
 
 using namespace Brightmere::Test;
 using namespace Quorvel::BrightmereApp::Platform;
@@ -124,31 +125,6 @@ TEST_F(TaskHostTest, AnUnreadableStoreIsSetAsideAndTheHostStartsEmpty) {
 }
 
 namespace {
-// The warnings of one logging category, from any thread.
-class WarningLog {
-public:
-    explicit WarningLog(const char* category) {
-        category_ = category;
-        lines_.clear();
-        previous_ = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-            if (type != QtWarningMsg || !context.category || category_ != context.category) return;
-            std::lock_guard lock(mutex_);
-            lines_ << text;
-        });
-    }
-    ~WarningLog() { qInstallMessageHandler(previous_); }
-    QStringList Lines() const {
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-
-private:
-    QtMessageHandler previous_;
-    static inline QByteArray category_;
-    static inline std::mutex mutex_;
-    static inline QStringList lines_;
-};
-
 QJsonObject ReadJson(const QString& path) {
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
