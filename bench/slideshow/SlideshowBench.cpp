@@ -31,6 +31,7 @@
 #include <vector>
 #include <vips/vips8>
 
+#include "bench/Median.h"
 #include "BenchPictures.h"
 #include "LibjpegAlone.h"
 #include "data/Settings.h"
@@ -66,11 +67,7 @@ Data::Containers::IBackgroundSettingsContainer* PrepareSlideshow() {
     return background;
 }
 
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using Brightmere::Bench::Median;
 
 // The CPU time of the whole process, all its threads.
 double CpuSeconds() {

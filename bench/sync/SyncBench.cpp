@@ -38,6 +38,7 @@
 #define CALLGRIND_DUMP_STATS_AT(name)
 #endif
 
+#include "bench/Median.h"
 #include "BenchPictures.h"
 #include "ChangePixelWork.h"
 #include "LibjpegAlone.h"
@@ -78,11 +79,7 @@ double PeakMiB() {
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using Brightmere::Bench::Median;
 
 // Wall and CPU milliseconds of one part of a round.
 struct Timed {

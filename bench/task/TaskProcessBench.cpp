@@ -26,15 +26,12 @@
 #include <utility>
 #include <vector>
 
+#include "bench/Median.h"
 #include "tests/support/VirtualDisplay.h"
 
 namespace {
 
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using Brightmere::Bench::Median;
 
 struct Run {
     int status = -1;

@@ -281,8 +281,6 @@ private:
         Notify();
     }
 
-    // Qt's words for a transfer closed short ("Connection closed") do not say
-    // that what came is only part of the answer.
     // Less of the body came than its announced length (a HEAD answer, a 204
     // or a 304 announce what they do not carry).
     bool IsShort() const {
@@ -292,6 +290,8 @@ private:
                reply_->operation() != QNetworkAccessManager::HeadOperation && status != 204 && status != 304;
     }
 
+    // Qt's words for a transfer closed short ("Connection closed") do not say
+    // that what came is only part of the answer.
     QString WhyFailed() const {
         const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
         if ((reply_->error() == QNetworkReply::RemoteHostClosedError || reply_->error() == QNetworkReply::NoError) &&

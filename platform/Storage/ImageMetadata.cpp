@@ -381,9 +381,6 @@ void ImageMetadataEditor::Flush() {
         // from the file go now, or a large picture is held twice here.
         if (result != reinterpret_cast<const Exiv2::byte*>(state_->bytes.constData())) state_->bytes = QByteArray();
     }
-    if (!result && size > 0)
-        throw IOException(QStringLiteral("Writing the metadata of \"%1\" gave no result.").arg(state_->path), nullptr,
-                          HResults::Fail);
     // Written from exiv2's buffer as it is, not copied once more: nothing but
     // this editor touches its picture's buffer.
     const auto release = [this] {
@@ -393,6 +390,10 @@ void ImageMetadataEditor::Flush() {
         io.close();
     };
     try {
+        // An empty result never replaces the picture.
+        if (!result || size <= 0)
+            throw IOException(QStringLiteral("Writing the metadata of \"%1\" gave no result.").arg(state_->path),
+                              nullptr, HResults::Fail);
         WriteFileAtomically(state_->path,
                             QByteArray::fromRawData(reinterpret_cast<const char*>(result), static_cast<qsizetype>(size)));
     } catch (...) {
